@@ -1,0 +1,76 @@
+# One helper per kind of target, so that compile settings live here only.
+
+set(HRB_PCH_HEADERS
+  <QtCore/QString>
+  <QtCore/QList>
+  <QtCore/QHash>
+  <QtCore/QObject>
+  <QtCore/QDateTime>
+  <QtWidgets/QWidget>
+  <memory>
+  <vector>)
+
+function(hrb_apply_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_definitions(${target} PRIVATE QT_NO_FOREACH QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  if(NOT HRB_NO_PCH)
+    target_precompile_headers(${target} PRIVATE ${HRB_PCH_HEADERS})
+  endif()
+endfunction()
+
+# hrb_add_library(NAME SOURCES ... LIBS ...): a shared library of the program folder.
+function(hrb_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  hrb_apply_settings(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# hrb_add_genre_plugin(NAME SOURCES ... LIBS ...): a plug-in loaded by name;
+# only its extern "C" entry points are visible.
+function(hrb_add_genre_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX ""
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  hrb_apply_settings(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# hrb_add_program(NAME SOURCES ... LIBS ...)
+function(hrb_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  hrb_apply_settings(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# hrb_add_test(NAME SOURCES ... LIBS ... [QTEST]): GoogleTest by default (with a
+# QApplication on the offscreen platform), a QtTest executable with QTEST.
+# Tests live outside the program folder and find it through HRB_BIN_DIR.
+function(hrb_add_test name)
+  cmake_parse_arguments(ARG "QTEST" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  hrb_apply_settings(${name})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    INSTALL_RPATH "${HRB_BIN_DIR}")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    HRB_BIN_DIR="${HRB_BIN_DIR}"
+    HRB_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  if(ARG_QTEST)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} HrbTestSupport Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} HrbTestSupport HrbGTestMain GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+
+// A programmer error that must not bring the program down: logs where it
+// happened and lets the caller recover.
+#define HRB_SOFT_ASSERT(cond)                                                                      \
+    ((cond) ? true                                                                                 \
+            : (qCWarning(lcPlatform, "soft assert failed: %s (%s:%d)", #cond, __FILE__, __LINE__), \
+               false))

@@ -1,0 +1,23 @@
+#include "platform/testing/Screenshot.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+namespace hrb::test {
+
+QString saveScreenshot(QWidget *widget, const QString &name)
+{
+    if (!widget)
+        return QString();
+#ifdef HRB_SCREENSHOT_DIR
+    const QString folder = QStringLiteral(HRB_SCREENSHOT_DIR);
+#else
+    const QString folder = QDir::tempPath() + QStringLiteral("/hrb-screenshots");
+#endif
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+} // namespace hrb::test

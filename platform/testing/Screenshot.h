@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace hrb::test {
+
+// Writes what the widget shows to <build>/screenshots/<name>.png, so that a
+// reviewer can look at what a user sees. Returns the file's path, or an empty
+// text when it could not be written.
+QString saveScreenshot(QWidget *widget, const QString &name);
+
+} // namespace hrb::test

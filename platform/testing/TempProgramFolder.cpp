@@ -1,0 +1,36 @@
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace hrb::test {
+
+TempProgramFolder::TempProgramFolder()
+{
+    if (m_dir.isValid())
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+}
+
+bool TempProgramFolder::writeFile(const QString &relative, const QByteArray &bytes) const
+{
+    const QString target = filePath(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+bool TempProgramFolder::linkBuiltProgram(const QString &builtBinDir) const
+{
+    const QDir bin(builtBinDir);
+    const auto entries = bin.entryInfoList(QDir::Files);
+    for (const QFileInfo &entry : entries) {
+        if (!QFile::link(entry.absoluteFilePath(), filePath(entry.fileName())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace hrb::test

@@ -1,0 +1,94 @@
+#include "platform/files/FileOps.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace hrb;
+
+namespace {
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Makes every step named `step` fail while it lives.
+class FailStep
+{
+public:
+    explicit FailStep(QString step)
+    {
+        m_previous = files::setFaultHook([s = std::move(step)](const QString &st, const QString &) {
+            return st == s;
+        });
+    }
+    ~FailStep() { files::setFaultHook(std::move(m_previous)); }
+
+private:
+    files::FaultHook m_previous;
+};
+} // namespace
+
+TEST(FileOps, ExistsTakesNoWildcards)
+{
+    test::TempProgramFolder folder;
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/a.hrb"), "x"));
+    EXPECT_TRUE(files::exists(folder.filePath(QStringLiteral("data/a.hrb"))));
+    EXPECT_FALSE(files::exists(folder.filePath(QStringLiteral("data/*.hrb"))));
+    EXPECT_FALSE(files::exists(folder.filePath(QStringLiteral("data/?.hrb"))));
+    EXPECT_FALSE(files::exists(QString()));
+}
+
+TEST(FileOps, FailedAtomicReplaceLeavesTheOldFile)
+{
+    test::TempProgramFolder folder;
+    const QString target = folder.filePath(QStringLiteral("Hrb.ini"));
+    ASSERT_TRUE(files::replaceAtomically(target, "old").ok());
+    {
+        FailStep fail(QStringLiteral("write"));
+        EXPECT_FALSE(files::replaceAtomically(target, "new").ok());
+    }
+    EXPECT_EQ(contents(target), "old");
+    // A target in a folder that does not exist fails and writes nothing.
+    EXPECT_FALSE(files::replaceAtomically(folder.filePath(QStringLiteral("no/such/x")), "y").ok());
+    ASSERT_TRUE(files::replaceAtomically(target, "new").ok());
+    EXPECT_EQ(contents(target), "new");
+}
+
+TEST(FileOps, RenameNoReplaceRefusesAnExistingTarget)
+{
+    test::TempProgramFolder folder;
+    const QString a = folder.filePath(QStringLiteral("a"));
+    const QString b = folder.filePath(QStringLiteral("b"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("a"), "A"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("b"), "B"));
+    EXPECT_FALSE(files::renameNoReplace(a, b).ok());
+    EXPECT_EQ(contents(a), "A");
+    EXPECT_EQ(contents(b), "B");
+
+    ASSERT_TRUE(files::remove(b).ok());
+    ASSERT_TRUE(files::renameNoReplace(a, b).ok());
+    EXPECT_FALSE(files::exists(a));
+    EXPECT_EQ(contents(b), "A");
+    EXPECT_FALSE(files::remove(a).ok());
+}
+
+TEST(FileOps, CopyReplaceWritesAWholeCopyOrNothing)
+{
+    test::TempProgramFolder folder;
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("src"), QByteArray(200000, 'z')));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("dst"), "keep"));
+    {
+        FailStep fail(QStringLiteral("copy"));
+        EXPECT_FALSE(files::copyReplace(folder.filePath(QStringLiteral("src")),
+                                        folder.filePath(QStringLiteral("dst")))
+                         .ok());
+    }
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))), "keep");
+    ASSERT_TRUE(files::copyReplace(folder.filePath(QStringLiteral("src")),
+                                   folder.filePath(QStringLiteral("dst")))
+                    .ok());
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))).size(), 200000);
+}
