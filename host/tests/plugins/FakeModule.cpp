@@ -1,0 +1,76 @@
+// A genre plug-in reduced to its entry points, with switches that make it
+// lack an entry point or fail a call. It counts the calls it gets so that
+// tests can tell whether the host called it at all.
+
+#include "host/CalendarDataInfo.h"
+#include "host/GenreModuleAbi.h"
+
+#include <QWidget>
+
+#include <cstring>
+
+#ifndef FAKE_INFO_RESULT
+#define FAKE_INFO_RESULT 0
+#endif
+#ifndef FAKE_INIT_RESULT
+#define FAKE_INIT_RESULT 0
+#endif
+
+namespace {
+int g_selectCalls = 0;
+}
+
+HRBGM_EXPORT int HrbGM_Infomation(st_HrbGenreModuleInfomation *info)
+{
+    if (!info)
+        return HRBGM_NULL_RECORD;
+    std::strcpy(info->name, FAKE_NAME);
+    std::strcpy(info->id, FAKE_ID);
+    info->version = 100;
+    return FAKE_INFO_RESULT;
+}
+
+HRBGM_EXPORT int HrbGM_Initialize(st_HrbGenreModuleInitializeData *)
+{
+    return FAKE_INIT_RESULT;
+}
+
+HRBGM_EXPORT int HrbGM_Startup(QWidget *parent, QWidget **list, QWidget **card)
+{
+    *list = new QWidget(parent);
+    *card = new QWidget(parent);
+    return 0;
+}
+
+#ifndef FAKE_NO_SHUTDOWN
+HRBGM_EXPORT int HrbGM_Shutdown()
+{
+    return 0;
+}
+#endif
+
+HRBGM_EXPORT int HrbGM_CommandSelect(int)
+{
+    ++g_selectCalls;
+    return 0;
+}
+
+// Reports how often CommandSelect ran.
+HRBGM_EXPORT int HrbGM_GetDataCount(int *count)
+{
+    *count = g_selectCalls;
+    return 0;
+}
+
+#ifndef FAKE_NO_COPY
+HRBGM_EXPORT int HrbGM_CommandCopy()
+{
+    return 0;
+}
+#endif
+
+HRBGM_EXPORT int HrbGM_GetNotifyData(hrb::DateTime *from, hrb::DateTime *, CalendarItemList *items, int)
+{
+    items->append(new CCalendarDataInfo(-1, 7, 0, 0, QIcon(), QIcon(), QStringLiteral("受診"), *from));
+    return 0;
+}
