@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/datetime/DateTime.h"
+
+#include <QList>
+#include <QString>
+
+// The date routines every genre module shares: a recurring date's dates
+// inside a period, the month-end rule, and the dates of calendar queries.
+// They use no module data; the module base class inherits them.
+class CHrbGenreModuleDates
+{
+public:
+    // Recurrence kinds: 0 once, 1 every month, 2..12 every that many months,
+    // -1 every year. Fills out with the event's dates inside from..to, never
+    // before the base date; returns their number.
+    static int GetCorrespondedDates(const hrb::DateTime &base, int kind, const hrb::DateTime &intervalBase,
+        const hrb::DateTime &from, const hrb::DateTime &to, QList<hrb::DateTime> &out);
+    static int GetCorrespondedDates(const hrb::DateTime &base, int kind, const hrb::DateTime &from,
+        const hrb::DateTime &to, QList<hrb::DateTime> &out);
+
+    static int GetLastDayOfMonth(int year, int month);
+    // Removes every entry on the same day; true when one was removed.
+    static bool RemoveDate(QList<hrb::DateTime> &dates, const hrb::DateTime &date);
+    // A date that is not valid becomes today at 00:00:00.
+    static void DefaultToToday(hrb::DateTime &date);
+    // Every "[name]" of a calendar query becomes "#<from>#" for FromDate and
+    // "#<to>#" for any other name.
+    static QString ReplaceDateParameter(const QString &query, const QString &fromText, const QString &toText);
+    // The text up to the first "(" read as a date without time.
+    static hrb::DateTime GetDateFromText(const QString &text);
+};

@@ -1,0 +1,5 @@
+list(APPEND HRB_FRAMEWORK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GenreDates.h
+  ${CMAKE_CURRENT_LIST_DIR}/GenreDates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextRoutines.h
+  ${CMAKE_CURRENT_LIST_DIR}/TextRoutines.cpp)

@@ -1,0 +1,116 @@
+#include "genre/framework/dates/GenreDates.h"
+
+#include <gtest/gtest.h>
+
+using hrb::DateTime;
+
+namespace {
+DateTime d(const char *text)
+{
+    DateTime value;
+    value.parseDateTime(QString::fromLatin1(text));
+    return value;
+}
+
+QStringList texts(const QList<DateTime> &dates)
+{
+    QStringList out;
+    for (const DateTime &date : dates)
+        out.append(date.format(QStringLiteral("%Y/%m/%d")));
+    return out;
+}
+} // namespace
+
+struct RecurrenceCase
+{
+    const char *name;
+    const char *base;
+    int kind;
+    const char *intervalBase;
+    const char *from;
+    const char *to;
+    const char *expected; // dates joined by blanks
+};
+
+inline void PrintTo(const RecurrenceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CorrespondedDates : public ::testing::TestWithParam<RecurrenceCase>
+{ };
+
+TEST_P(CorrespondedDates, DatesInsideThePeriod)
+{
+    const RecurrenceCase &c = GetParam();
+    QList<DateTime> out { DateTime(1999, 1, 1) }; // emptied first
+    const int n = CHrbGenreModuleDates::GetCorrespondedDates(
+        d(c.base), c.kind, d(c.intervalBase), d(c.from), d(c.to), out);
+    const QString expected = QString::fromLatin1(c.expected);
+    const QStringList want = expected.isEmpty() ? QStringList() : expected.split(u' ');
+    EXPECT_EQ(texts(out), want);
+    EXPECT_EQ(n, want.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CorrespondedDates,
+    ::testing::Values(
+        RecurrenceCase { "monthly_on_31st_falls_on_month_end", "2004/1/31", 1, "2000/12/31", "2004/1/1",
+            "2004/6/30", "2004/01/31 2004/02/29 2004/03/31 2004/04/30 2004/05/31 2004/06/30" },
+        RecurrenceCase { "yearly_29_february", "2000/2/29", -1, "2000/2/29", "2001/1/1", "2004/12/31",
+            "2001/02/28 2002/02/28 2003/02/28 2004/02/29" },
+        RecurrenceCase { "every_3_months_jumps_into_the_period", "2003/5/10", 3, "2000/12/10", "2004/1/1",
+            "2004/12/31", "2004/02/10 2004/05/10 2004/08/10 2004/11/10" },
+        RecurrenceCase { "once_inside", "2004/3/3", 0, "2004/3/3", "2004/1/1", "2004/12/31", "2004/03/03" },
+        RecurrenceCase { "once_outside", "2003/3/3", 0, "2003/3/3", "2004/1/1", "2004/12/31", "" },
+        RecurrenceCase { "kind_13_gives_nothing", "2004/3/3", 13, "2004/3/3", "2004/1/1", "2004/12/31", "" },
+        RecurrenceCase { "period_before_base", "2005/3/3", 1, "2000/12/3", "2004/1/1", "2004/12/31", "" },
+        RecurrenceCase { "nothing_before_base", "2004/6/15", 1, "2000/12/15", "2004/1/1", "2004/8/31",
+            "2004/06/15 2004/07/15 2004/08/15" },
+        RecurrenceCase { "yearly_follows_interval_month", "2004/1/1", -1, "2000/7/7", "2004/1/1",
+            "2005/12/31", "2004/07/07 2005/07/07" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(GenreDates, LastDayOfMonth)
+{
+    EXPECT_EQ(CHrbGenreModuleDates::GetLastDayOfMonth(2100, 2), 28);
+    EXPECT_EQ(CHrbGenreModuleDates::GetLastDayOfMonth(2000, 2), 29);
+    EXPECT_EQ(CHrbGenreModuleDates::GetLastDayOfMonth(9999, 12), 31);
+}
+
+TEST(GenreDates, RemoveDateMatchesTheDayOnly)
+{
+    QList<DateTime> dates { DateTime(2004, 1, 1, 10), DateTime(2004, 1, 2), DateTime(2004, 1, 1) };
+    EXPECT_TRUE(CHrbGenreModuleDates::RemoveDate(dates, DateTime(2004, 1, 1)));
+    EXPECT_EQ(texts(dates), QStringList { QStringLiteral("2004/01/02") });
+    EXPECT_FALSE(CHrbGenreModuleDates::RemoveDate(dates, DateTime(2004, 1, 1)));
+}
+
+struct ReplaceCase
+{
+    const char *name;
+    const char *query;
+    const char *expected;
+};
+
+inline void PrintTo(const ReplaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReplaceDateParameter : public ::testing::TestWithParam<ReplaceCase>
+{ };
+
+TEST_P(ReplaceDateParameter, BracketedNamesBecomeDateLiterals)
+{
+    EXPECT_EQ(CHrbGenreModuleDates::ReplaceDateParameter(QString::fromLatin1(GetParam().query),
+                  QStringLiteral("2004/01/01"), QStringLiteral("2004/12/31")),
+        QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceDateParameter,
+    ::testing::Values(ReplaceCase { "between", "where D between [FromDate] and [ToDate]",
+                          "where D between #2004/01/01# and #2004/12/31#" },
+        ReplaceCase { "only_to_date", "[ToDate]", "#2004/12/31#" },
+        ReplaceCase { "other_name_is_the_end", "x < [Until]", "x < #2004/12/31#" },
+        ReplaceCase { "unclosed_drops_the_rest", "a [FromDate", "a #" }, ReplaceCase { "empty", "", "" }),
+    [](const auto &info) { return std::string(info.param.name); });
