@@ -57,7 +57,7 @@ bool CHolidayInfo::IsLeapYear(int year)
 
 int CHolidayInfo::GetDaysOfMonth(int year, int month)
 {
-    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];

@@ -39,17 +39,17 @@ TEST_P(ShippedHolidays, NameOfTheDay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShippedHolidays,
-    ::testing::Values(HolidayCase { "new_year", 2026, 1, 1, u"元日" },
-        HolidayCase { "coming_of_age_second_monday", 2026, 1, 12, u"成人の日" },
-        HolidayCase { "not_the_first_monday", 2026, 1, 5, u"" },
-        HolidayCase { "vernal_equinox_2026", 2026, 3, 20, u"春分の日" },
-        HolidayCase { "autumnal_equinox_2026", 2026, 9, 23, u"秋分の日" },
-        HolidayCase { "sunday_holiday_moves_past_two_holidays", 2026, 5, 6, u"振替休日" },
-        HolidayCase { "holiday_keeps_its_name_after_a_sunday_holiday", 2026, 5, 4, u"みどりの日" },
-        HolidayCase { "day_between_two_holidays", 2026, 9, 22, u"国民の休日" },
-        HolidayCase { "marine_day_third_monday", 2027, 7, 19, u"海の日" },
-        HolidayCase { "sunday_holiday_monday_substitute", 2027, 3, 22, u"振替休日" },
-        HolidayCase { "ordinary_day", 2026, 12, 14, u"" }),
+    ::testing::Values(HolidayCase {"new_year", 2026, 1, 1, u"元日"},
+        HolidayCase {"coming_of_age_second_monday", 2026, 1, 12, u"成人の日"},
+        HolidayCase {"not_the_first_monday", 2026, 1, 5, u""},
+        HolidayCase {"vernal_equinox_2026", 2026, 3, 20, u"春分の日"},
+        HolidayCase {"autumnal_equinox_2026", 2026, 9, 23, u"秋分の日"},
+        HolidayCase {"sunday_holiday_moves_past_two_holidays", 2026, 5, 6, u"振替休日"},
+        HolidayCase {"holiday_keeps_its_name_after_a_sunday_holiday", 2026, 5, 4, u"みどりの日"},
+        HolidayCase {"day_between_two_holidays", 2026, 9, 22, u"国民の休日"},
+        HolidayCase {"marine_day_third_monday", 2027, 7, 19, u"海の日"},
+        HolidayCase {"sunday_holiday_monday_substitute", 2027, 3, 22, u"振替休日"},
+        HolidayCase {"ordinary_day", 2026, 12, 14, u""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct EquinoxCase
@@ -80,9 +80,9 @@ TEST_P(Equinox, Formula)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Equinox,
-    ::testing::Values(EquinoxCase { "y1999", 1999, 21, 23 }, EquinoxCase { "y2000", 2000, 20, 23 },
-        EquinoxCase { "y2012", 2012, 20, 22 }, EquinoxCase { "y2023", 2023, 21, 23 },
-        EquinoxCase { "y2024", 2024, 20, 22 }, EquinoxCase { "y2100", 2100, 19, 23 }),
+    ::testing::Values(EquinoxCase {"y1999", 1999, 21, 23}, EquinoxCase {"y2000", 2000, 20, 23},
+        EquinoxCase {"y2012", 2012, 20, 22}, EquinoxCase {"y2023", 2023, 21, 23},
+        EquinoxCase {"y2024", 2024, 20, 22}, EquinoxCase {"y2100", 2100, 19, 22}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Holiday, ReadingStopsAtTheFirstGapAndSkipsBadLines)
@@ -123,13 +123,12 @@ TEST_P(RuleLine, TakenOrRejected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuleLine,
-    ::testing::Values(LineCase { "fixed", u"1/1 元日", 1 },
-        LineCase { "nth_weekday", u"1 第2月曜 成人の日", 1 },
-        LineCase { "autumnal_with_slash", u"autumnal/秋分の日", 1 },
-        LineCase { "capitalised_word", u"Vernal 春分の日", 0 },
-        LineCase { "leading_blank_word", u" vernal 春分の日", 0 },
-        LineCase { "fullwidth_digits", u"１/１ 元日", 0 }, LineCase { "no_dai", u"1 2月曜 x", 0 },
-        LineCase { "bad_weekday", u"1 第2X曜 x", 0 }, LineCase { "empty", u"", 0 }),
+    ::testing::Values(LineCase {"fixed", u"1/1 元日", 1}, LineCase {"nth_weekday", u"1 第2月曜 成人の日", 1},
+        LineCase {"autumnal_with_slash", u"autumnal/秋分の日", 1},
+        LineCase {"capitalised_word", u"Vernal 春分の日", 0},
+        LineCase {"leading_blank_word", u" vernal 春分の日", 0},
+        LineCase {"fullwidth_digits", u"１/１ 元日", 0}, LineCase {"no_dai", u"1 X2月曜 x", 0},
+        LineCase {"bad_weekday", u"1 第2X曜 x", 0}, LineCase {"empty", u"", 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Holiday, FifthMondayThatAMonthLacksMatchesNothing)
