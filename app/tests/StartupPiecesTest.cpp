@@ -1,0 +1,78 @@
+#include "app/startup/ColorText.h"
+#include "app/ui/AboutDlg.h"
+#include "app/ui/SplashWindow.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+struct ColorCase
+{
+    const char *name;
+    const char *text;
+    int r, g, b;
+};
+
+inline void PrintTo(const ColorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ColorText : public ::testing::TestWithParam<ColorCase>
+{ };
+
+TEST_P(ColorText, ThreeNumbersModulo256)
+{
+    EXPECT_EQ(ParseColorText(QString::fromLatin1(GetParam().text)),
+        QColor(GetParam().r, GetParam().g, GetParam().b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColorText,
+    ::testing::Values(ColorCase {"three", "51,51,153", 51, 51, 153},
+        ColorCase {"two_numbers", "0,128", 0, 128, 0}, ColorCase {"over_255_wraps", "300,0,0", 44, 0, 0},
+        ColorCase {"blanks", " 1 , 2 , 3", 1, 2, 3}, ColorCase {"empty", "", 0, 0, 0},
+        ColorCase {"not_numbers", "red,green", 0, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AboutDlg, ShowsTheRegisteredUserOrNothing)
+{
+    hrb::test::TempProgramFolder folder;
+    {
+        CAboutDlg without(nullptr, folder.iniFile());
+        EXPECT_TRUE(without.userName().isEmpty());
+        EXPECT_TRUE(without.organization().isEmpty());
+    }
+    ASSERT_TRUE(folder.writeFile(
+        QStringLiteral("Hrb.ini"), "[UserInfo]\nUserName=山田太郎\nOrganization=山田商店\n"));
+    CAboutDlg dialog(nullptr, folder.iniFile());
+    EXPECT_EQ(dialog.userName(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(dialog.organization(), QStringLiteral("山田商店"));
+    dialog.show();
+    hrb::test::saveScreenshot(&dialog, QStringLiteral("about-dialog"));
+}
+
+TEST(SplashWindow, PictureFromTheFileBesideTheProgramElseBuiltIn)
+{
+    hrb::test::TempProgramFolder folder;
+    const QPixmap builtIn = CSplashWindow::loadPicture(folder.path());
+    EXPECT_FALSE(builtIn.isNull());
+
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("HrbSplash.bmp")), "BMP"));
+    EXPECT_EQ(CSplashWindow::loadPicture(folder.path()).size(), QSize(400, 300));
+}
+
+TEST(SplashWindow, DisabledSplashShowsNothing)
+{
+    CSplashWindow::EnableSplashScreen(false);
+    CSplashWindow::ShowSplashScreen(nullptr);
+    EXPECT_EQ(CSplashWindow::current(), nullptr);
+    CSplashWindow::EnableSplashScreen(true);
+    CSplashWindow::ShowSplashScreen(nullptr);
+    ASSERT_NE(CSplashWindow::current(), nullptr);
+    hrb::test::saveScreenshot(CSplashWindow::current(), QStringLiteral("splash"));
+    delete CSplashWindow::current();
+}
