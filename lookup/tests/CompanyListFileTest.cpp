@@ -74,6 +74,11 @@ struct ParseCase
     QStringList names;
 };
 
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CompanyFileParse : public testing::TestWithParam<ParseCase>
 { };
 

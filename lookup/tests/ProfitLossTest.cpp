@@ -95,6 +95,11 @@ struct AmountCase
     QString shown;
 };
 
+void PrintTo(const AmountCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AmountText : public testing::TestWithParam<AmountCase>
 { };
 

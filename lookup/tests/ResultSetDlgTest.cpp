@@ -3,6 +3,7 @@
 #include "lookup/dic/HrbResultSetDlg.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ TEST(ResultSetDialog, MissingKeysShowTheValuesInForceAndConfirmingKeepsThem)
     dialog.show();
     EXPECT_TRUE(control<QRadioButton>(&dialog, 1030)->isChecked());
     EXPECT_FALSE(control<QCheckBox>(&dialog, 1032)->isChecked());
+    hrb::test::saveScreenshot(&dialog, QStringLiteral("lookup-result-settings"));
 
     click(control<QPushButton>(&dialog, 1));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -12,6 +12,11 @@ struct PostalKeyCase
     std::optional<QString> key;
 };
 
+void PrintTo(const PostalKeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PostalKey : public testing::TestWithParam<PostalKeyCase>
 { };
 

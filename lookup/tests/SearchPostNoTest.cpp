@@ -18,6 +18,11 @@ struct PostalCase
     QString addressOut;
 };
 
+void PrintTo(const PostalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PostalSearchSingleMode : public testing::TestWithParam<PostalCase>
 { };
 

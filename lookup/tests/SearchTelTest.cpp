@@ -101,6 +101,11 @@ struct FailureCase
     long count;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TelSearchFailure : public testing::TestWithParam<FailureCase>
 { };
 

@@ -61,6 +61,11 @@ struct CodeCase
     QStringList addresses;
 };
 
+void PrintTo(const CodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PostalCodeSearch : public testing::TestWithParam<CodeCase>
 { };
 
@@ -94,6 +99,11 @@ struct AddressCase
     QString key;
     QStringList codes;
 };
+
+void PrintTo(const AddressCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PostalAddressSearch : public testing::TestWithParam<AddressCase>
 { };

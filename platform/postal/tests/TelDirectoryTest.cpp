@@ -16,6 +16,11 @@ struct TelCase
     QStringList names;
 };
 
+void PrintTo(const TelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TelDirectorySearch : public testing::TestWithParam<TelCase>
 { };
 
