@@ -1,0 +1,134 @@
+#include "lookup/dic/HrbSearchPostNo.h"
+
+#include "lookup/dic/LookupSettings.h"
+#include "lookup/dic/ResultChooser.h"
+#include "lookup/dic/SearchKeys.h"
+#include "platform/postal/PostalDictionary.h"
+
+#include <QDir>
+#include <QSet>
+
+using hrb::postal::DictionaryState;
+using hrb::postal::PostalDictionary;
+using hrb::postal::PostalHit;
+
+namespace {
+
+constexpr long kNoDictionary = -15;
+constexpr long kUnreadableDictionary = -9;
+constexpr long kEmptyKey = -5;
+constexpr long kBadKey = -1;
+
+// Appends hits not yet listed; the number appended.
+long appendNew(
+    const QList<PostalHit> &hits, QStringList &postNos, QStringList &addresses, QSet<QString> &listed)
+{
+    long added = 0;
+    for (const PostalHit &hit : hits) {
+        const QString address = hrb::dic::withoutRemark(hit.address);
+        const QString pair = hit.postalCode + QChar(0x1F) + address;
+        if (listed.contains(pair))
+            continue;
+        listed.insert(pair);
+        postNos.append(hit.postalCode);
+        addresses.append(address);
+        ++added;
+    }
+    return added;
+}
+
+} // namespace
+
+CHrbSearchPostNo::CHrbSearchPostNo() = default;
+
+CHrbSearchPostNo::CHrbSearchPostNo(int bList)
+    : m_mode(bList ? 1 : 2)
+{ }
+
+CHrbSearchPostNo::~CHrbSearchPostNo() = default;
+
+long CHrbSearchPostNo::SearchData(QString &postNo, QString &address, long &count)
+{
+    if (postNo.isEmpty() && address.isEmpty())
+        return -6;
+    const int dspList = hrb::dic::readResultSettings(hrb::dic::iniPath()).dspList;
+
+    m_postNos.clear();
+    m_addresses.clear();
+    count = CHrbPostNoData(postNo, address, 0).GetRecordCount(m_postNos, m_addresses);
+    if (count <= 0)
+        return 0;
+
+    if (m_mode == 2) {
+        if (count > 1)
+            return -3;
+    } else if (count > 1 || dspList == 1) {
+        return ShowList(postNo, address);
+    }
+    postNo = m_postNos.first();
+    address = m_addresses.first();
+    return 0;
+}
+
+long CHrbSearchPostNo::ShowList(QString &postNo, QString &address)
+{
+    hrb::dic::SearchResultList list;
+    list.form = hrb::dic::SearchResultList::Form::Postal;
+    list.keys = m_postNos;
+    list.addresses = m_addresses;
+    const int chosen = hrb::dic::chooseResult(list);
+    if (chosen < 0)
+        return -4;
+    postNo = m_postNos.at(chosen);
+    address = m_addresses.at(chosen);
+    return 0;
+}
+
+CHrbPostNoData::CHrbPostNoData(QString postNo, QString address, long /*reserved*/)
+    : m_postNo(std::move(postNo))
+    , m_address(std::move(address))
+{ }
+
+long CHrbPostNoData::GetRecordCount(QStringList &postNos, QStringList &addresses)
+{
+    const auto loaded
+        = PostalDictionary::shared(QDir(hrb::dic::dataFolder()).filePath(PostalDictionary::fileName()));
+    switch (loaded.state) {
+    case DictionaryState::Missing:
+        return kNoDictionary;
+    case DictionaryState::Unreadable:
+        return kUnreadableDictionary;
+    case DictionaryState::Ready:
+        break;
+    }
+    const PostalDictionary &dict = *loaded.dictionary;
+
+    QSet<QString> listed;
+    for (int i = 0; i < postNos.size() && i < addresses.size(); ++i)
+        listed.insert(postNos.at(i) + QChar(0x1F) + addresses.at(i));
+
+    // Each search on its own; a key that cannot be searched adds nothing.
+    auto addressSearch = [&]() -> long {
+        if (m_address.isEmpty())
+            return kEmptyKey;
+        const std::optional<QString> key = hrb::dic::addressKey(m_address);
+        if (!key)
+            return kBadKey;
+        return appendNew(dict.searchAddress(*key), postNos, addresses, listed);
+    };
+    auto postalSearch = [&]() -> long {
+        if (m_postNo.isEmpty())
+            return kEmptyKey;
+        const std::optional<QString> key = hrb::dic::postalKey(m_postNo);
+        if (!key)
+            return kBadKey;
+        return appendNew(dict.searchPostalCode(*key), postNos, addresses, listed);
+    };
+
+    long count = 0;
+    if (!m_address.isEmpty())
+        count = std::max(0L, addressSearch());
+    if (!m_postNo.isEmpty())
+        count += std::max(0L, postalSearch());
+    return count;
+}
