@@ -50,6 +50,13 @@ private:
 
 } // namespace
 
+QString FormatRecordStatus(int currentIndex, int count)
+{
+    if (count < 1 || currentIndex == -1)
+        return QStringLiteral("  *  /%1 ").arg(count, 5);
+    return QStringLiteral("%1/%2").arg(currentIndex + 1, 5).arg(count, 5);
+}
+
 CHrbRecordBar::CHrbRecordBar(QWidget *parent)
     : QWidget(parent)
 {

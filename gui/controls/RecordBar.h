@@ -7,6 +7,11 @@
 
 class CHrbBitmapButton;
 
+// The record position shown in the status pane beside the record bar:
+// "%5d/%5d" (current index + 1, count), or "  *  /%5d " (count) on a new card
+// (index -1) or an empty genre.
+QString FormatRecordStatus(int currentIndex, int count);
+
 // The record navigator: a horizontal scroll bar between a first-record and a
 // last-record button. Every move, the user's or a button's, is sent to the
 // main window as a command (scroll number, new position).

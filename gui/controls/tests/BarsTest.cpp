@@ -6,6 +6,7 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -318,4 +319,59 @@ TEST(InfomationBar, SameTextDoesNotRepaintAndLongTextGrowsTheBar)
     EXPECT_GT(counter.paints, 0);
     EXPECT_GT(info->height(), oneLine + info->GetTextFont().pointSize());
     EXPECT_EQ(info->CalcFixedLayout(false, true).height(), info->height());
+}
+
+TEST(MenuBar, LogoSitsAtTheRightEndAndAWideOneShowsItsRightPart)
+{
+    hrb::test::TempProgramFolder folder;
+    hrb::gui::setProgramFolder(folder.path());
+    const auto barImage = [&](const QImage &logo) {
+        logo.save(folder.filePath(QStringLiteral("HrbMenuLogo.bmp")), "BMP");
+        CHrbMenuBar bar;
+        bar.resize(800, bar.GetHeight());
+        return bar.grab().toImage();
+    };
+
+    QImage narrow(40, 20, QImage::Format_RGB32);
+    narrow.fill(Qt::red);
+    const QImage withNarrow = barImage(narrow);
+    EXPECT_EQ(QColor(withNarrow.pixel(799, 23)), QColor(Qt::red));
+    EXPECT_EQ(QColor(withNarrow.pixel(760, 13)), QColor(Qt::red)) << "centred vertically";
+    EXPECT_EQ(QColor(withNarrow.pixel(759, 23)), QColor(241, 241, 241));
+    EXPECT_EQ(QColor(withNarrow.pixel(780, 12)), QColor(241, 241, 241));
+
+    QImage wide(400, 20, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 200; x < 400; ++x)
+            wide.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    const QImage withWide = barImage(wide);
+    EXPECT_EQ(QColor(withWide.pixel(586, 23)), QColor(Qt::green))
+        << "from x 586 on: the picture's last 214 pixels";
+    EXPECT_EQ(QColor(withWide.pixel(600, 23)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(withWide.pixel(585, 23)), QColor(241, 241, 241)) << "the exit button's right edge";
+
+    QFile::remove(folder.filePath(QStringLiteral("HrbMenuLogo.bmp")));
+    const QImage without = barImage(QImage());
+    EXPECT_EQ(QColor(without.pixel(700, 23)), QColor(241, 241, 241));
+    hrb::gui::setProgramFolder(QString());
+}
+
+TEST(MenuBar, AButtonWithoutPicturesIsLeftOut)
+{
+    CHrbMenuBar bar;
+    const int left = bar.LeftEdge();
+    EXPECT_FALSE(bar.AddBitmapButton(0xC999, QStringLiteral("無"), 99998, 99999, 0, 0, true));
+    EXPECT_EQ(bar.LeftEdge(), left);
+    EXPECT_EQ(bar.FindButton(0xC999), nullptr);
+}
+
+TEST(RecordBar, StatusTextShowsThePositionOrTheNewCardForm)
+{
+    EXPECT_EQ(FormatRecordStatus(2, 12), QStringLiteral("    3/   12"));
+    EXPECT_EQ(FormatRecordStatus(-1, 12), QStringLiteral("  *  /   12 "));
+    EXPECT_EQ(FormatRecordStatus(0, 0), QStringLiteral("  *  /    0 ")) << "an empty genre";
+    EXPECT_EQ(FormatRecordStatus(99999, 100000), QStringLiteral("100000/100000"))
+        << "wider than five: not cut";
 }

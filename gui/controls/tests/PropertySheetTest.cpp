@@ -111,3 +111,18 @@ TEST(ColorPropertySheet, ApplyFollowsModifiedPagesAndCancelAppliesNothing)
     EXPECT_EQ(sheet.genre.cancels, 0);
     EXPECT_EQ(sheet.general.applies, 1);
 }
+
+TEST(ColorPropertySheet, EscapeCancelsLikeTheButton)
+{
+    Sheet sheet;
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    clickTab(sheet, 1);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), CColorPropertySheet::IDCANCEL);
+    EXPECT_EQ(sheet.general.cancels, 1);
+    EXPECT_EQ(sheet.genre.cancels, 1);
+    EXPECT_EQ(sheet.notify.cancels, 0) << "never shown";
+}
