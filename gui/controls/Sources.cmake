@@ -10,6 +10,7 @@ list(APPEND HRB_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TreeListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GenreListView.h
   ${CMAKE_CURRENT_LIST_DIR}/GenreListView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectViewItem.h
   ${CMAKE_CURRENT_LIST_DIR}/ColorTabCtrl.h
   ${CMAKE_CURRENT_LIST_DIR}/ColorTabCtrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TabView.h

@@ -220,3 +220,18 @@ TEST(TreeListView, EmptyTreeNeitherScrollsNorSelectsOnClick)
     EXPECT_EQ(tree->GetSelectItem(), nullptr);
     EXPECT_TRUE(parent.received.isEmpty());
 }
+
+TEST(TreeListView, SelectedRowAndItsGroupAreFilledTheirOwnColours)
+{
+    TwoGroups t;
+    t.tree->SetBackColor(QColor(100, 100, 100));
+    t.tree->SetSelectItem(t.entries[0][1]);
+    const QImage image = t.tree->grab().toImage();
+    const int g = t.groupRowHeight();
+    const int e = t.entryRowHeight();
+    const int x = 195; // right of every caption
+    EXPECT_EQ(QColor(image.pixel(x, g / 2)), QColor((204 + 100) / 2, (236 + 100) / 2, (255 + 100) / 2));
+    EXPECT_EQ(QColor(image.pixel(x, g + 1 + e + 1 + e / 2)), QColor(204, 236, 255));
+    EXPECT_EQ(QColor(image.pixel(x, g + 1 + e / 2)), QColor(100, 100, 100));
+    EXPECT_EQ(QColor(image.pixel(x, g)), QColor(100, 100, 100)) << "the separator line";
+}
