@@ -49,7 +49,7 @@ CColorPropertySheet::~CColorPropertySheet()
 {
     // Pages are the derived sheet's members: take them out before Qt would
     // delete them as children.
-    for (CPropertyPage *page : std::as_const(m_pages)) {
+    for (const QPointer<CPropertyPage> &page : std::as_const(m_pages)) {
         if (page && page->parentWidget() == m_stack)
             page->setParent(nullptr);
     }
@@ -79,8 +79,8 @@ bool CColorPropertySheet::OnInitDialog()
     if (!m_tabAttached) {
         m_tabAttached = true;
         m_inInit = true;
-        for (CPropertyPage *page : std::as_const(m_pages))
-            m_tabCtrl.addTab(page->GetCaption());
+        for (const QPointer<CPropertyPage> &page : std::as_const(m_pages))
+            m_tabCtrl.addTab(page ? page->GetCaption() : QString());
         m_inInit = false;
     }
     if (m_activeIndex < 0 && !m_pages.isEmpty())
@@ -130,7 +130,7 @@ bool CColorPropertySheet::applyAll()
         return false;
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage *page = m_pages.at(i);
-        if (!page->m_initialized)
+        if (!page || !page->m_initialized)
             continue;
         if (!page->OnApply()) {
             if (i != m_activeIndex)
@@ -138,8 +138,10 @@ bool CColorPropertySheet::applyAll()
             return false;
         }
     }
-    for (CPropertyPage *page : std::as_const(m_pages))
-        page->m_modified = false;
+    for (const QPointer<CPropertyPage> &page : std::as_const(m_pages)) {
+        if (page)
+            page->m_modified = false;
+    }
     updateApplyButton();
     return true;
 }
@@ -159,8 +161,8 @@ bool CColorPropertySheet::PressApply()
 
 void CColorPropertySheet::PressCancel()
 {
-    for (CPropertyPage *page : std::as_const(m_pages)) {
-        if (page->m_initialized)
+    for (const QPointer<CPropertyPage> &page : std::as_const(m_pages)) {
+        if (page && page->m_initialized)
             page->OnCancel();
     }
     EndDialog(IDCANCEL);
@@ -169,8 +171,8 @@ void CColorPropertySheet::PressCancel()
 void CColorPropertySheet::reject()
 {
     // Escape and the close box cancel like the button.
-    for (CPropertyPage *page : std::as_const(m_pages)) {
-        if (page->m_initialized)
+    for (const QPointer<CPropertyPage> &page : std::as_const(m_pages)) {
+        if (page && page->m_initialized)
             page->OnCancel();
     }
     done(IDCANCEL);
@@ -207,7 +209,7 @@ QPushButton *CColorPropertySheet::GetButton(ButtonId id) const
 void CColorPropertySheet::updateApplyButton()
 {
     bool any = false;
-    for (const CPropertyPage *page : std::as_const(m_pages))
-        any = any || page->m_modified;
+    for (const QPointer<CPropertyPage> &page : std::as_const(m_pages))
+        any = any || (page && page->m_modified);
     m_apply->setEnabled(any);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 class CPropertyPage;
 class QPushButton;
@@ -58,7 +59,8 @@ private:
     void activate(int index);
     void updateApplyButton();
 
-    QList<CPropertyPage *> m_pages;
+    // Watched: a derived sheet's member pages are gone before this base is.
+    QList<QPointer<CPropertyPage>> m_pages;
     CColorTabCtrl m_tabCtrl;
     QStackedWidget *m_stack;
     QPushButton *m_ok;

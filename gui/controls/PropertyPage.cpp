@@ -9,6 +9,11 @@ CPropertyPage::CPropertyPage(const QString &caption, QWidget *parent)
 
 CPropertyPage::~CPropertyPage() = default;
 
+CColorPropertySheet *CPropertyPage::GetParentSheet() const
+{
+    return m_sheet.data();
+}
+
 void CPropertyPage::SetModified(bool modified)
 {
     m_modified = modified;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,7 +16,7 @@ public:
 
     QString GetCaption() const { return m_caption; }
     bool IsInitialized() const { return m_initialized; }
-    CColorPropertySheet *GetParentSheet() const { return m_sheet; }
+    CColorPropertySheet *GetParentSheet() const;
 
     // Marks the page changed; the sheet's Apply button is enabled while any
     // page is marked.
@@ -37,5 +38,5 @@ private:
     QString m_caption;
     bool m_initialized = false;
     bool m_modified = false;
-    CColorPropertySheet *m_sheet = nullptr;
+    QPointer<CColorPropertySheet> m_sheet;
 };
