@@ -118,6 +118,13 @@ QCheckBox *DateControlBase::addNotifyCheck(const QRect &du)
 {
     m_notifyCheck = new QCheckBox(QStringLiteral("通知設定"), this);
     placeDu(m_notifyCheck, kNotifyId, du);
+    // The box is the last field of its row: it may take the room its text
+    // needs in our font.
+    const int wanted = m_notifyCheck->sizeHint().width();
+    if (wanted > m_notifyCheck->width()) {
+        m_notifyCheck->resize(wanted, m_notifyCheck->height());
+        resize(qMax(width(), m_notifyCheck->geometry().right() + 1), height());
+    }
     watchField(m_notifyCheck);
     return m_notifyCheck;
 }

@@ -32,8 +32,17 @@ CHrbRegSetDlg::CHrbRegSetDlg(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("定期の設定"));
     setModal(true);
-    auto place = [this](QWidget *w, int id, const QRect &du) {
-        w->setGeometry(hrb::dialogUnitsToPixels(this, du));
+    // The radio buttons' texts need more room in our font than the layout
+    // gives them; everything right of them moves over by the difference.
+    const int radioRoom = hrb::dialogUnitsToPixelsX(this, 23);
+    const int extra = qMax(0, QRadioButton(QStringLiteral("毎月")).sizeHint().width() - radioRoom);
+    auto place = [this, extra](QWidget *w, int id, const QRect &du) {
+        QRect pixels = hrb::dialogUnitsToPixels(this, du);
+        if (du.x() >= 53)
+            pixels.translate(extra, 0);
+        else if (qobject_cast<QRadioButton *>(w))
+            pixels.setWidth(pixels.width() + extra);
+        w->setGeometry(pixels);
         if (id != -1)
             hrb::setControlId(w, id);
     };
@@ -72,7 +81,7 @@ CHrbRegSetDlg::CHrbRegSetDlg(QWidget *parent)
     place(new QLabel(QStringLiteral("日"), this), -1, QRect(94, 9, 8, 8));
     place(new QLabel(QStringLiteral("日"), this), -1, QRect(157, 24, 8, 8));
     place(new QLabel(QStringLiteral("日"), this), -1, QRect(157, 38, 8, 8));
-    setFixedSize(hrb::dialogUnitsToPixelsX(this, 225), hrb::dialogUnitsToPixelsY(this, 57));
+    setFixedSize(hrb::dialogUnitsToPixelsX(this, 225) + extra, hrb::dialogUnitsToPixelsY(this, 57));
 
     m_monthsList->setCurrentIndex(-1);
     m_yearMonthList->setCurrentIndex(-1);
