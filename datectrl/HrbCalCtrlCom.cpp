@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcEra, "hrb.datectrl")
+Q_LOGGING_CATEGORY(lcEra, "hrb.datectrl", QtWarningMsg)
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "datectrl/HrbCalNormCal.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/InputMode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +56,9 @@ TEST_F(PlainControl, NewControlListsErasAndShowsToday)
     get(e, y, m, d);
     EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 2024, 3, 15 }));
     EXPECT_EQ(hrb::controlById(control, 32701), control->yearEdit());
+    control->yearEdit()->setFocus();
+    EXPECT_EQ(hrb::inputMode(control->yearEdit()), hrb::InputMode::None);
+    EXPECT_TRUE(control->yearEdit()->hasSelectedText());
 }
 
 TEST_F(PlainControl, SetChoiceDataShowsTheEraOfTheYear)
@@ -108,6 +112,30 @@ TEST_F(PlainControl, EraSwitchByKeyboard)
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1941"));
     get(e, y, m, d);
     EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 1, 1941 }));
+}
+
+// A row without a name is left out of the list; list positions used to be
+// taken as row numbers, so every later era converted with the wrong row.
+TEST_F(ControlFixture, UnnamedEraRowShiftsNoConversion)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"),
+        QStringLiteral("-1,-1,西暦,1\r\n2019,-1,,0\r\n1989,2018,平成,0\r\n"
+                       "1926,1988,昭和,0\r\n")
+            .toUtf8()));
+    CHrbCalNorm control;
+    control.Create(&card);
+    EXPECT_EQ(control.eraList()->count(), 3);
+    control.SetChoiceData(0, 2002, 8, 5);
+    EXPECT_EQ(control.eraList()->currentText(), QStringLiteral("平成"));
+    EXPECT_EQ(control.yearEdit()->text(), QStringLiteral("14"));
+    int e, y, m, d;
+    control.GetChoiceData(e, y, m, d);
+    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 0, 2002 }));
+    control.eraList()->setFocus();
+    QTest::keyClick(control.eraList(), Qt::Key_Down); // 昭和14
+    control.GetChoiceData(e, y, m, d);
+    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 0, 1939 }));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // A zero date used to leave the previous record's year in the edit, and
