@@ -318,7 +318,7 @@ void DateControlBase::showValue()
     const int month = m_month;
     const int day = m_day;
     if (m_year > 0) {
-        chgYear(m_year, m_eraFlag, true);
+        showYear(m_year, m_eraFlag);
     } else {
         m_eraList->setCurrentIndex(westernEntry());
         m_oldSel = westernEntry();
@@ -327,6 +327,20 @@ void DateControlBase::showValue()
     }
     setNumber(m_monthEdit, month);
     setNumber(m_dayEdit, day);
+}
+
+void DateControlBase::showYear(int year, int eraFlag)
+{
+    if (chgYear(year, eraFlag, true))
+        return;
+    // No era holds the year (the message has been shown): show it western
+    // rather than leave the previous value's year in the edit.
+    m_eraList->setCurrentIndex(westernEntry());
+    m_oldSel = westernEntry();
+    m_westernDisplay = true;
+    m_eraFlag = 1;
+    m_yearEdit->setMaxLength(4);
+    setYearText(year);
 }
 
 void DateControlBase::showToday()

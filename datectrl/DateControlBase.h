@@ -89,6 +89,9 @@ protected:
     void readEraAndYear(int &eraFlag, int &year);
     void showValue();
     void showToday();
+    // The western year in the notation eraFlag asks for; western when no era
+    // holds it.
+    void showYear(int year, int eraFlag);
     void clearDate();
     void setYearText(int year);
     static void setNumber(QLineEdit *edit, int value);

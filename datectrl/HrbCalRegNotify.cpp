@@ -95,7 +95,7 @@ void CHrbCalRegNotify::putDateIntoFields()
     }
     const int month = m_month;
     const int day = m_day;
-    chgYear(m_year, m_eraFlag, true);
+    showYear(m_year, m_eraFlag);
     setNumber(m_monthEdit, month);
     setNumber(m_dayEdit, day);
     m_month = month;

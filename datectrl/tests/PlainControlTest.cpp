@@ -153,12 +153,27 @@ TEST_F(PlainControl, ZeroDateLeavesNothingOfThePreviousDate)
     EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 0, 0, 0 }));
 }
 
+// A date in no era used to leave the previous date's year in the edit, and
+// GetChoiceData returned that year with the new month and day.
+TEST_F(PlainControl, DateBeforeEveryEraIsShownWestern)
+{
+    control->SetChoiceData(0, 2002, 8, 5);
+    control->SetChoiceData(0, 1800, 1, 2);
+    EXPECT_EQ(boxes.texts(), QStringList({ kInputError }));
+    EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("西暦"));
+    EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1800"));
+    int e, y, m, d;
+    get(e, y, m, d);
+    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 1800, 1, 2 }));
+}
+
 // Years below 100 used to add up start years (14 showed as 平成16).
 TEST_F(PlainControl, YearBelow100IsInNoEra)
 {
     control->SetChoiceData(0, 14, 1, 1);
     EXPECT_EQ(boxes.texts(), QStringList({ kInputError }));
     EXPECT_EQ(control->eraList()->currentIndex(), 0);
+    EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("14"));
 
     boxes.clear();
     control->SetChoiceData(1, 2002, 1, 1);

@@ -281,6 +281,29 @@ TEST_F(RecurringControl, UseControlGreysHiddenControlsToo)
     EXPECT_FALSE(control->dateButton()->isEnabled());
 }
 
+TEST_F(ControlFixture, RecurringControlWithoutCheckBox)
+{
+    auto *control = new CHrbCalReg;
+    control->Create(&card);
+    control->show();
+    EXPECT_EQ(control->notifyCheck(), nullptr);
+    control->SetChoiceData(0, 2002, 8, 16, 6, hrb::DateTime(2000, 12, 20));
+    EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("6ヶ月に1回の20日"));
+    int e, y, m, d, k;
+    hrb::DateTime base;
+    control->GetChoiceData(e, y, m, d, k, base);
+    EXPECT_EQ(QList<int>({ e, y, m, d, k }), QList<int>({ 0, 2002, 8, 16, 6 }));
+    EXPECT_EQ(base.date(), QDate(2000, 12, 20));
+    // Tab leaves the control from "日時" in recurrence mode.
+    auto *next = new QLineEdit(&card);
+    next->show();
+    control->SetParentCtrl(nullptr, next);
+    control->SetFocusCalCtrl(false);
+    EXPECT_TRUE(control->dateButton()->hasFocus());
+    QTest::keyClick(control->dateButton(), Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+}
+
 class NoDateControl : public ControlFixture
 {
 protected:
