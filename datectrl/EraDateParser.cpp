@@ -1,5 +1,7 @@
 #include "datectrl/EraDateParser.h"
 
+#include "datectrl/HrbCalCtrlCom.h"
+
 namespace hrb {
 
 std::optional<int> parseDatePart(const QString &text)
@@ -59,6 +61,13 @@ DateTime parseEraDate(const QString &text, const EraTable &table)
     DateTime value;
     value.parseDateTime(QString::number(western) + rest.mid(end));
     return value;
+}
+
+DateTime parseEraDate(const QString &text)
+{
+    EraTable table;
+    CHrbCalCtrlCom().ReadEraInfo(table);
+    return parseEraDate(text, table);
 }
 
 } // namespace hrb

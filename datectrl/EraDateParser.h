@@ -15,6 +15,8 @@ namespace hrb {
 // held against the era's end); without one (or with the western row's name)
 // Y must be 100..9999. A day that does not exist in its month is invalid.
 DateTime parseEraDate(const QString &text, const EraTable &table);
+// The same with the era table read from the era file.
+DateTime parseEraDate(const QString &text);
 
 // The number a date field holds: an optional "-" and ASCII digits only,
 // nothing else. Every reading of a date field goes through this one rule.

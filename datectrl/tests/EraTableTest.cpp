@@ -188,6 +188,13 @@ INSTANTIATE_TEST_SUITE_P(, FromEraText,
         FromEraCase { "Year1800IsEmpty", 0, 1800, 1, 1, u"" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(EraFileTest, ParseReadsTheEraFile)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), QByteArray("-1,-1,W,1\n2000,-1,X,0\n")));
+    EXPECT_EQ(hrb::parseEraDate(QStringLiteral("X3/8/16")).date(), QDate(2002, 8, 16));
+    EXPECT_FALSE(hrb::parseEraDate(QStringLiteral("平成14/8/16")).isValid());
+}
+
 TEST_F(EraFileTest, InvalidDateInWesternNotation)
 {
     EXPECT_EQ(CHrbCalCtrlUtil().FromEra(1, hrb::DateTime::invalid()), QStringLiteral("-1/-1/-1"));
