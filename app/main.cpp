@@ -1,16 +1,19 @@
-#include "platform/msgbox/MessageBox.h"
+#include "app/HrbApp.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(hrb::appCaption());
-    window.setCentralWidget(new QLabel(QStringLiteral("ドミバ"), &window));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    CHrbApp app;
+    CHrbApp::Services services;
+    // Until the database library is part of the program, the data file is
+    // left as it is.
+    services.checkDataFile = [](const QString &) { return 1; };
+    if (app.InitInstance(application.arguments(), QCoreApplication::applicationDirPath(), services)
+        != CHrbApp::Start::Run)
+        return app.ExitInstance();
+    const int code = application.exec();
+    app.ExitInstance();
+    return code;
 }

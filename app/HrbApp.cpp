@@ -1,0 +1,217 @@
+#include "app/HrbApp.h"
+
+#include "app/frame/MainFrame.h"
+#include "app/frame/RightFrame.h"
+#include "app/startup/ColorText.h"
+#include "app/startup/PasswordHash.h"
+#include "app/startup/SingleInstance.h"
+#include "app/ui/LoginDlg.h"
+#include "app/ui/SplashWindow.h"
+#include "gui/controls/EditBar.h"
+#include "gui/controls/GenreListView.h"
+#include "gui/controls/InfomationBar.h"
+#include "gui/controls/MenuBar.h"
+#include "gui/controls/TabView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QLocale>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+CHrbApp *g_app = nullptr;
+
+} // namespace
+
+bool isAutomationStart(const QStringList &arguments)
+{
+    for (const QString &arg : arguments.mid(1)) {
+        if (arg.size() < 2 || (arg[0] != u'-' && arg[0] != u'/'))
+            continue;
+        const QString flag = arg.mid(1);
+        if (flag.compare(QStringLiteral("Embedding"), Qt::CaseInsensitive) == 0
+            || flag.compare(QStringLiteral("Automation"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void setJapaneseLocaleAndTimeZone()
+{
+    // A POSIX zone rule, so no zone database is needed.
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+CHrbApp::CHrbApp(std::unique_ptr<ModuleAgentPort> agent)
+    : m_GenreModuleAgent(agent ? std::move(agent) : std::make_unique<NoModuleAgent>())
+{
+    g_app = this;
+}
+
+CHrbApp::~CHrbApp()
+{
+    // The window goes before the host it talks to.
+    delete m_mainFrame.data();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CHrbApp *CHrbApp::instance()
+{
+    return g_app;
+}
+
+CHrbApp::Start CHrbApp::InitInstance(
+    const QStringList &arguments, const QString &programFolder, Services services)
+{
+    setJapaneseLocaleAndTimeZone();
+    if (!claimSingleInstance())
+        return Start::Exit;
+
+    // An automation start has no window to show: the program ends at once.
+    if (isAutomationStart(arguments)) {
+        CSplashWindow::EnableSplashScreen(false);
+        return Start::Exit;
+    }
+
+    m_settings = hrb::app::AppSettings::forProgramFolder(programFolder);
+    if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, services.checkDataFile)
+        != hrb::app::StartupFiles::Ready)
+        return Start::Exit;
+    if (!login(services))
+        return Start::Exit;
+
+    createMainFrame();
+    showMainFrame();
+    if (m_singleInstance)
+        m_singleInstance->listen();
+
+    if (!m_settings.doNotNotify && services.notify)
+        services.notify(m_mainFrame);
+    return Start::Run;
+}
+
+int CHrbApp::ExitInstance()
+{
+    return 0;
+}
+
+bool CHrbApp::claimSingleInstance()
+{
+    m_singleInstance = std::make_unique<SingleInstance>(QStringLiteral("Hrb"), m_instanceFolder);
+    switch (m_singleInstance->claim()) {
+    case SingleInstance::Outcome::First:
+        QObject::connect(
+            m_singleInstance.get(), &SingleInstance::raiseRequested, m_singleInstance.get(), [this] {
+                if (!m_mainFrame)
+                    return;
+                if (m_mainFrame->isMinimized())
+                    m_mainFrame->showNormal();
+                m_mainFrame->raise();
+                m_mainFrame->activateWindow();
+            });
+        return true;
+    case SingleInstance::Outcome::AlreadyShown:
+        hrb::messageBox(nullptr, QStringLiteral("ドミバはすでに起動しています。"), hrb::MsgButtons::Ok,
+            hrb::MsgIcon::Information);
+        break;
+    case SingleInstance::Outcome::Busy:
+        hrb::messageBox(
+            nullptr, QStringLiteral("ドミバは動作中です。"), hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
+        break;
+    }
+    m_singleInstance.reset();
+    return false;
+}
+
+bool CHrbApp::login(const Services &services)
+{
+    const QString stored = services.readLoginPassword
+        ? services.readLoginPassword(m_settings.dataFile, m_settings.password)
+        : QString();
+    if (stored.isEmpty())
+        return true;
+
+    CLoginDlg dialog(nullptr, 1, m_settings.programFolder);
+    hrb::login::AskPassword ask = services.askPassword;
+    if (!ask) {
+        ask = [&dialog]() -> std::optional<QString> {
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.m_strLoginText;
+        };
+    }
+    std::optional<QString> accepted;
+    const hrb::login::AskPassword remember = [&]() {
+        accepted = ask();
+        return accepted;
+    };
+    if (!hrb::login::runLoginLoop(stored, remember, services.wait))
+        return false;
+    // A clear-text row of an older file is replaced by its hash once it has
+    // proved right.
+    if (!hrb::login::isHashed(stored) && accepted && services.writeLoginPassword)
+        services.writeLoginPassword(
+            m_settings.dataFile, m_settings.password, hrb::login::hashPassword(*accepted));
+    return true;
+}
+
+void CHrbApp::createMainFrame()
+{
+    m_mainFrame = new CMainFrame(*this);
+    CMainFrame &frame = *m_mainFrame;
+    CHrbRightFrame &right = frame.rightFrame();
+    m_GenreModuleAgent->attachWindows(&frame.genreList(), &right.infomationBar(), &right.tabView(),
+        &right.editBar(), &right, frame.statusBar());
+
+    QString color;
+    if (hrb::ini::readText(
+            m_settings.iniFile, QStringLiteral("Color"), QStringLiteral("GenreListBGColor"), color)
+        > 0)
+        frame.genreList().SetListBackgroundColor(ParseColorText(color));
+    color.clear();
+    if (hrb::ini::readText(
+            m_settings.iniFile, QStringLiteral("Color"), QStringLiteral("GenreListTextColor"), color)
+        > 0)
+        frame.genreList().SetListTextColor(ParseColorText(color));
+
+    right.editBar().GetEditBarIDs(m_EditBarIDs);
+    frame.toolBar().GetBarIDs(m_MenuBarIDs);
+
+    m_GenreModuleAgent->start(
+        m_settings.iniFile, m_settings.dataFile, m_settings.password, m_settings.programFolder);
+
+    frame.genreList().SetSelectItem(0);
+    QString last;
+    if (hrb::ini::readText(m_settings.iniFile, QStringLiteral("Setting"), QStringLiteral("LastSelect"), last)
+        > 0)
+        frame.genreList().SetSelectItem(last);
+}
+
+void CHrbApp::showMainFrame()
+{
+    CMainFrame &frame = *m_mainFrame;
+    const hrb::app::WindowPlacement placement
+        = hrb::app::WindowPlacement::read(m_settings.iniFile, frame.geometry().size());
+    m_settings.readSettings();
+    frame.setGeometry(placement.rect);
+    // Only 0, 1 and 2 are ever written; any other value shows the window as
+    // it is rather than not at all.
+    switch (placement.state) {
+    case 1:
+        frame.showMaximized();
+        break;
+    case 2:
+        frame.showMinimized();
+        break;
+    default:
+        frame.show();
+        break;
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+class CHrbGenreListView;
+class CHrbInfomationBar;
+class CHrbTabView;
+class CHrbEditBar;
+class QStatusBar;
+class QWidget;
+
+// What the main frame and the right frame ask of the genre module host. The
+// application object owns the host; the frames only hold this view of it.
+// Results are the host's: 0 success, 0x8000/0x8001 failure.
+class ModuleAgentPort
+{
+public:
+    virtual ~ModuleAgentPort() = default;
+
+    // The frame's windows the host fills (any may be null).
+    virtual void attachWindows(CHrbGenreListView *genreList, CHrbInfomationBar *infoBar, CHrbTabView *tabView,
+        CHrbEditBar *editBar, QWidget *rightFrame, QStatusBar *statusBar)
+        = 0;
+    // Loads the modules of the program folder and orders the genre groups.
+    virtual void start(const QString &iniFile, const QString &dataFile, const QString &password,
+        const QString &programFolder)
+        = 0;
+    // Orders and shows the groups again after the settings changed.
+    virtual void refreshGenreSettings(
+        const QString &iniFile, const QString &dataFile, const QString &password)
+        = 0;
+
+    virtual int ChangeActiveModule(int index) = 0;
+    virtual int ActiveIndex() const = 0;
+    virtual int FindModuleIndex(const QString &caption) const = 0;
+    virtual int ChangeCheck() = 0;
+    virtual void ChangeData() = 0;
+    virtual void ClearChange() = 0;
+    virtual int CommandNew() = 0;
+    virtual int CommandWrite() = 0;
+    virtual int CommandErase() = 0;
+    virtual int CommandCopy() = 0;
+    virtual int CommandPaste() = 0;
+    virtual int CommandSelect(int index) = 0;
+    // The active module's record count and current index, 0 and 0 with none.
+    virtual int ActiveDataCount() = 0;
+    virtual int ActiveNowIndex() = 0;
+    // Closes the active module's database before the data file is touched.
+    virtual void ActiveDatabaseClose() = 0;
+
+    virtual bool dataChanged() const = 0;
+    virtual void setDataChanged(bool changed) = 0;
+    virtual void setSkipEmptyNew(bool skip) = 0;
+
+    // The host object itself, for the components that ask the main window
+    // for it (HRB2_GET_GENREMODULEAGENT); null when there is none.
+    virtual void *hostObject() = 0;
+};
+
+// The host as it is while no module library can be loaded: an empty genre
+// list, and every command answered "no active module".
+class NoModuleAgent final : public ModuleAgentPort
+{
+public:
+    void attachWindows(CHrbGenreListView *, CHrbInfomationBar *, CHrbTabView *, CHrbEditBar *, QWidget *,
+        QStatusBar *) override
+    { }
+    void start(const QString &, const QString &, const QString &, const QString &) override { }
+    void refreshGenreSettings(const QString &, const QString &, const QString &) override { }
+    int ChangeActiveModule(int index) override { return index == -1 ? 0 : 0x8001; }
+    int ActiveIndex() const override { return -1; }
+    int FindModuleIndex(const QString &) const override { return -1; }
+    int ChangeCheck() override { return 1; }
+    void ChangeData() override { }
+    void ClearChange() override { }
+    int CommandNew() override { return 0x8000; }
+    int CommandWrite() override { return 0x8000; }
+    int CommandErase() override { return 0x8000; }
+    int CommandCopy() override { return 0x8000; }
+    int CommandPaste() override { return 0x8000; }
+    int CommandSelect(int) override { return 0x8000; }
+    int ActiveDataCount() override { return 0; }
+    int ActiveNowIndex() override { return 0; }
+    void ActiveDatabaseClose() override { }
+    bool dataChanged() const override { return m_changed; }
+    void setDataChanged(bool changed) override { m_changed = changed; }
+    void setSkipEmptyNew(bool) override { }
+    void *hostObject() override { return nullptr; }
+
+private:
+    bool m_changed = false;
+};
