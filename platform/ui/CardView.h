@@ -22,7 +22,7 @@ class CardView : public QScrollArea
 public:
     enum class Change {
         Text, // an edit's text, typed or set by code; an editable combo box's edit field
-        Selection, // the chosen entry of a combo box or list
+        Selection, // the entry the user chose in a combo box
         Check, // the check of a check box or radio button
         DateTime, // the value of a date-and-time picker
     };

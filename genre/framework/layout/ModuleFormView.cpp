@@ -8,7 +8,6 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -120,14 +119,13 @@ void CHrbModuleFormView::WatchControl(QWidget *control)
     } else if (auto *edit = qobject_cast<QPlainTextEdit *>(control)) {
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { ReportEditChange(edit); });
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        connect(combo, &QComboBox::currentIndexChanged, this,
-            [this, combo] { ReportChange(combo, Change::Selection); });
+        // The user's choice only: a selection made by code is not reported,
+        // as a list's selection set by a program never was.
+        connect(
+            combo, &QComboBox::activated, this, [this, combo] { ReportChange(combo, Change::Selection); });
         // Only an editable combo box has an edit field to report.
         connect(
             combo, &QComboBox::editTextChanged, this, [this, combo] { ReportChange(combo, Change::Text); });
-    } else if (auto *list = qobject_cast<QListWidget *>(control)) {
-        connect(list, &QListWidget::itemSelectionChanged, this,
-            [this, list] { ReportChange(list, Change::Selection); });
     } else if (auto *picker = qobject_cast<QDateTimeEdit *>(control)) {
         connect(picker, &QDateTimeEdit::dateTimeChanged, this,
             [this, picker] { ReportChange(picker, Change::DateTime); });

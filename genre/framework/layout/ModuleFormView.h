@@ -16,10 +16,11 @@
 //   new text, typed or set by code, first to the main window as
 //   HRB2_DATA_NOTIFY with lParam 0 (which marks the card changed), then as
 //   controlChanged(id, edit, Change::Text);
-// - a combo box reports its selection as Change::Selection and the text of
-//   its edit field, when editable, as Change::Text; a list widget its
-//   selection; a check box or radio button its check as Change::Check; a
-//   date-and-time edit its value as Change::DateTime.
+// - a combo box reports the user's choice of an entry as Change::Selection
+//   (not a selection made by code) and the text of its edit field, when
+//   editable, as Change::Text; a check box or radio button its check, also
+//   when set by code, as Change::Check; a date-and-time edit its value as
+//   Change::DateTime.
 // Controls are watched from the moment they are polished (at the latest when
 // the card is first shown). Controls inside a child dialog of the card (a
 // date control's fields) report through that dialog, not here.

@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -98,6 +100,7 @@ TEST(ModuleFormView, ResizingTheViewMovesTheControls)
     const QRect name = view.control(1002)->geometry();
     const QRect memo = view.control(1008)->geometry();
     EXPECT_EQ(label.topLeft(), QPoint(16, 16));
+    EXPECT_EQ(label.height(), QFontMetrics(view.font()).height() + 4 + 2); // rows measured on the font
     EXPECT_EQ(name.right() + 1 + 16 + 16, view.viewport()->width()); // gap after it, border
     EXPECT_EQ(memo.bottom() + 1 + 16 + 16, view.viewport()->height());
 
@@ -179,11 +182,23 @@ TEST(ModuleFormView, ChangesReachTheWatcherAndEditsMarkTheCardOnTheMainWindow)
     // edits alone.
     reports.clear();
     commands.clear();
-    view.control<QComboBox>(1009)->setCurrentIndex(1);
+    view.control<QComboBox>(1009)->setCurrentIndex(1); // by code: not reported
+    QTest::keyClick(view.control<QComboBox>(1009), Qt::Key_Up);
     view.control<QCheckBox>(1010)->click();
     QTest::keyClicks(inner, QStringLiteral("12"));
     EXPECT_EQ(reports, (QList<Report> { { 1009, C::Selection }, { 1010, C::Check } }));
     EXPECT_TRUE(commands.isEmpty());
+
+    // A watcher may refuse a text by putting the old one back.
+    auto *extension = view.control<QLineEdit>(1006);
+    QObject::connect(card, &hrb::CardView::controlChanged, card, [extension](int, QWidget *control) {
+        if (control == extension && extension->text().contains(u'a')) {
+            const QSignalBlocker blocker(extension);
+            extension->setText(extension->text().remove(u'a'));
+        }
+    });
+    QTest::keyClicks(extension, QStringLiteral("1a2"));
+    EXPECT_EQ(extension->text(), QStringLiteral("12"));
 
     // A control added to a shown card reports as well.
     reports.clear();
@@ -194,6 +209,27 @@ TEST(ModuleFormView, ChangesReachTheWatcherAndEditsMarkTheCardOnTheMainWindow)
     EXPECT_EQ(reports, (QList<Report> { { 3000, C::Text } }));
 
     hrb::MainWindow::install(nullptr, {});
+}
+
+TEST(ModuleFormView, HostWatchesACardBuiltInAPlugin)
+{
+    QLibrary library(QStringLiteral(HRB_LAYOUT_TEST_CARD));
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    using Create = QWidget *(*)();
+    const auto create = reinterpret_cast<Create>(library.resolve("CreateTestCard"));
+    ASSERT_NE(create, nullptr) << qPrintable(library.errorString());
+
+    std::unique_ptr<QWidget> cardWindow(create());
+    auto *card = qobject_cast<hrb::CardView *>(cardWindow.get());
+    ASSERT_NE(card, nullptr);
+    QList<int> ids;
+    QObject::connect(card, &hrb::CardView::controlChanged, card, [&](int id) { ids.append(id); });
+    showAt(*cardWindow, QSize(300, 100));
+    auto *edit = qobject_cast<QLineEdit *>(hrb::controlById(card->widget(), 1));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->pos(), QPoint(16, 16));
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_EQ(ids, QList<int>({ 1 }));
 }
 
 TEST(ModuleFormView, SampleCardScreenshot)
