@@ -148,6 +148,7 @@ QSize CHrbLayoutItem::MeasureGroup()
     const auto closeLine = [&](int next) {
         if (line.count > 0) {
             line.fixedHeight = allFixedHeight ? line.height : 0;
+            line.stretchesHeight = !allFixedHeight;
             if (!allFixedHeight)
                 ++m_stretchLineCount;
             m_lines.push_back(line);
@@ -223,13 +224,7 @@ void CHrbLayoutItem::PlaceControl(QWidget *parent, const QRect &area) const
 
 void CHrbLayoutItem::PlaceChildren(QWidget *parent, const QRect &area)
 {
-    int fixedHeights = 0;
-    for (const Line &line : m_lines)
-        fixedHeights += line.fixedHeight;
-    const int freeHeight = area.height() - fixedHeights;
-    const int heightShare
-        = (freeHeight != 0 && m_stretchLineCount != 0) ? freeHeight / m_stretchLineCount : 0;
-
+    const int heightShare = HeightShare(area.height());
     int y = area.top();
     for (const Line &line : m_lines) {
         const int widthShare = WidthShare(line, area.width());
@@ -246,6 +241,38 @@ void CHrbLayoutItem::PlaceChildren(QWidget *parent, const QRect &area)
             lineHeight = std::max(lineHeight, height);
         }
         y += lineHeight;
+    }
+}
+
+// The lines with a stretchable height share the height the fixed lines
+// leave. A line taller than its share keeps its height and leaves the rest
+// to the others, as items do with the width, so that no line is pushed
+// below the area.
+int CHrbLayoutItem::HeightShare(int areaHeight) const
+{
+    int rest = areaHeight;
+    for (const Line &line : m_lines)
+        rest -= line.fixedHeight;
+    int count = m_stretchLineCount;
+    if (rest == 0 || count == 0)
+        return 0;
+    int share = rest / count;
+    std::vector<bool> takenOut(m_lines.size(), false);
+    for (;;) {
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const Line &line = m_lines[i];
+            if (takenOut[i] || !line.stretchesHeight || line.height <= share)
+                continue;
+            takenOut[i] = true;
+            rest -= line.height;
+            --count;
+        }
+        if (count < 1)
+            return 0;
+        const int next = rest / count;
+        if (next == share)
+            return share;
+        share = next;
     }
 }
 

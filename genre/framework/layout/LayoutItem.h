@@ -55,6 +55,7 @@ private:
         int first = 0; // index of the line's first child
         int count = 0;
         int fixedHeight = 0; // the line's height when every item on it is fixed-height, else 0
+        bool stretchesHeight = false;
         int height = 0; // tallest item
         int fixedWidth = 0; // sum of the fixed widths
         int stretchCount = 0; // items whose width stretches
@@ -66,6 +67,7 @@ private:
     QSize MeasureGroup();
     void PlaceControl(QWidget *parent, const QRect &area) const;
     void PlaceChildren(QWidget *parent, const QRect &area);
+    int HeightShare(int areaHeight) const;
     int WidthShare(const Line &line, int areaWidth) const;
     void CopyChildrenFrom(const CHrbLayoutItem &other);
 

@@ -34,7 +34,12 @@ CHrbModuleFormView::CHrbModuleFormView(int dialogId, QWidget *parent)
     setWidget(form);
 }
 
-CHrbModuleFormView::~CHrbModuleFormView() = default;
+CHrbModuleFormView::~CHrbModuleFormView()
+{
+    // The controls go while the view is whole, so that nothing they emit on
+    // the way reaches a half-destroyed view.
+    delete widget();
+}
 
 void CHrbModuleFormView::SetFormLayout(std::unique_ptr<CHrbFormLayout> layout)
 {

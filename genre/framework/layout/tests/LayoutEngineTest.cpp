@@ -180,6 +180,27 @@ TEST(LayoutEngine, OnlyLinesWithAStretchableItemShareTheSpareHeight)
     EXPECT_EQ(card.at(3), QRect(0, rowHeight + share, 42, share - kGap));
 }
 
+// A stretchable line taller than the share once kept its height and still
+// counted in the share, so the lines below it ran past the area's bottom.
+TEST(LayoutEngine, StretchableLineTallerThanTheShareLeavesTheRestToTheOthers)
+{
+    const Table table { control(1, 40, 1, kLabelFlags), open(LI_ROW),
+        control(2, 40, 5, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW), open(LI_ROW),
+        control(3, 40, 1, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW) };
+    CHrbFormLayout layout(table.data());
+    Card card;
+    for (int id = 1; id <= 3; ++id)
+        card.add(id);
+    const int oneRow = kRow + kEdge + kGap;
+    const int fiveRows = 5 * kRow + kEdge + kGap;
+    ASSERT_EQ(layout.GetSize().height(), 2 * oneRow + fiveRows);
+    const QRect area(QPoint(0, 0), layout.GetSize() + QSize(0, 20));
+    layout.GetRoot().MoveItems(&card.widget, area);
+    EXPECT_EQ(card.at(2), QRect(0, oneRow, 42, fiveRows - kGap));
+    EXPECT_EQ(card.at(3).top(), oneRow + fiveRows);
+    EXPECT_EQ(card.at(3).bottom() + 1 + kGap, area.bottom() + 1);
+}
+
 TEST(LayoutEngine, ChildDialogGroupPlacesItsChildrenInsideTheChildDialog)
 {
     const Table table { open(LI_CHILDDLG, 50), control(32700, 60, 1, kLabelFlags), close(LI_CHILDDLG),
