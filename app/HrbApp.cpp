@@ -1,5 +1,6 @@
 #include "app/HrbApp.h"
 
+#include "app/db/PasswordRecordSet.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/RightFrame.h"
 #include "app/startup/ColorText.h"
@@ -48,6 +49,34 @@ void setJapaneseLocaleAndTimeZone()
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
+CHrbApp::Services CHrbApp::databaseServices()
+{
+    Services s;
+    s.checkDataFile = [](const QString &file, const QString &password) {
+        CHrbDaoRecordSet check(file.toUtf8().constData(), password.toUtf8().constData());
+        return check.InitDB();
+    };
+    s.readLoginPassword = [](const QString &file, const QString &password) {
+        // An unreadable file or a missing table means no login.
+        CHrbPasswordRecordSet rs;
+        QString stored;
+        if (rs.OpenDB(file.toUtf8().constData(), password.toUtf8().constData())) {
+            stored = rs.ReadPassword();
+            rs.CloseDB();
+        }
+        return stored;
+    };
+    s.writeLoginPassword = [](const QString &file, const QString &password, const QString &text) {
+        CHrbPasswordRecordSet rs;
+        if (!rs.OpenDB(file.toUtf8().constData(), password.toUtf8().constData()))
+            return false;
+        const bool written = rs.CreatePasswordTable() && rs.WritePassword(text.toUtf8().constData());
+        rs.CloseDB();
+        return written;
+    };
+    return s;
+}
+
 CHrbApp::CHrbApp(std::unique_ptr<ModuleAgentPort> agent)
     : m_GenreModuleAgent(agent ? std::move(agent) : std::make_unique<NoModuleAgent>())
 {
@@ -81,7 +110,8 @@ CHrbApp::Start CHrbApp::InitInstance(
     }
 
     m_settings = hrb::app::AppSettings::forProgramFolder(programFolder);
-    if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, services.checkDataFile)
+    const auto check = [&](const QString &file) { return services.checkDataFile(file, m_settings.password); };
+    if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, check)
         != hrb::app::StartupFiles::Ready)
         return Start::Exit;
     if (!login(services))
@@ -157,8 +187,7 @@ bool CHrbApp::login(const Services &services)
     // A clear-text row of an older file is replaced by its hash once it has
     // proved right.
     if (!hrb::login::isHashed(stored) && accepted && services.writeLoginPassword)
-        services.writeLoginPassword(
-            m_settings.dataFile, m_settings.password, hrb::login::hashPassword(*accepted));
+        services.writeLoginPassword(m_settings.dataFile, m_settings.password, *accepted);
     return true;
 }
 

@@ -26,10 +26,12 @@ public:
     // start-up can run over a test's program folder.
     struct Services
     {
-        hrb::app::DataFileCheck checkDataFile; // required
+        // The data file's start-up check (1 sound, 0 unreadable, 2 no engine).
+        std::function<int(const QString &dataFile, const QString &password)> checkDataFile;
         // The stored login text of the data file (empty: no login).
         std::function<QString(const QString &dataFile, const QString &password)> readLoginPassword;
-        // Replaces a clear-text row with its hash after a good login.
+        // Stores the login password (as its hash); used to replace a
+        // clear-text row of an older file after a good login.
         std::function<bool(const QString &dataFile, const QString &password, const QString &text)>
             writeLoginPassword;
         // Asks for the password; the login dialog when empty.
@@ -43,6 +45,9 @@ public:
         Run, // the main window is shown; run the event loop
         Exit, // nothing to run: end the program
     };
+
+    // The services over the database library.
+    static Services databaseServices();
 
     explicit CHrbApp(std::unique_ptr<ModuleAgentPort> agent = nullptr);
     ~CHrbApp();

@@ -1,11 +1,11 @@
 #include "app/startup/DataFileSteps.h"
 
+#include "db/StartupCopy.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace hrb::app {
 
@@ -13,9 +13,7 @@ namespace {
 
 QString startupCopyOf(const QString &dataFile)
 {
-    // The extension of the file name (never of a folder) becomes ".BAK".
-    const QFileInfo info(dataFile);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".BAK"));
+    return hrb::startupCopyPath(dataFile);
 }
 
 QString withTrailingSlash(const QString &folder)
