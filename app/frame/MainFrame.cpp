@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -80,6 +81,13 @@ CMainFrame::CMainFrame(CHrbApp &app)
             if (msg == CHrbGenreListView::SelectMessageID())
                 onTreeSelect();
         });
+
+    // F1: the general help, as the accelerator of the original did.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (m_app.commands().appHelp)
+            m_app.commands().appHelp();
+    });
 
     hrb::MainWindow::install(
         this, [this](hrb::WParam wParam, hrb::LParam lParam) { return OnCommand(wParam, lParam); });

@@ -77,7 +77,6 @@ TEST_F(DatabaseStartup, FirstStartCreatesAnEncryptedFileAndExitWithoutChangesKee
     ASSERT_FALSE(atStart.startsWith("<missing>"));
     EXPECT_FALSE(atStart.startsWith("SQLite format 3")); // encrypted
     EXPECT_TRUE(hrb::files::exists(copy()));
-    EXPECT_TRUE(hrb::files::exists(folder.iniFile()) || true);
 
     ASSERT_TRUE(app->mainFrame()->close());
     EXPECT_FALSE(hrb::files::exists(copy()));
@@ -85,6 +84,17 @@ TEST_F(DatabaseStartup, FirstStartCreatesAnEncryptedFileAndExitWithoutChangesKee
     // The file is the start-up state again and still opens.
     CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kKey);
     EXPECT_TRUE(reopen.OpenDB());
+}
+
+TEST_F(DatabaseStartup, ExitWithoutChangesLeavesTheFileAsItWasBeforeTheStart)
+{
+    makeFileWithClearPassword("");
+    const QByteArray before = readAll(folder.dataFile());
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_NE(readAll(folder.dataFile()), before); // compacted at start
+    ASSERT_TRUE(app->mainFrame()->close());
+    EXPECT_EQ(readAll(folder.dataFile()), before);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(DatabaseStartup, ClearPasswordOfAnOlderFileIsAcceptedOnceAndReplacedByItsHash)

@@ -16,6 +16,7 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -113,6 +114,33 @@ TEST_F(App, SelectingAGenreAndARecordUpdatesTitleAndStatus)
     selectGenre(QStringLiteral("その他$/メモ"));
     EXPECT_EQ(agent->active, -1);
     EXPECT_EQ(frame().recordPane().text(), QStringLiteral("  *  /    0 "));
+}
+
+TEST_F(App, WindowIsNeverSmallerThan640By480)
+{
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    frame().resize(300, 200);
+    EXPECT_EQ(frame().size(), QSize(640, 480));
+}
+
+TEST_F(App, ToolBarCommandsRunTheirComponentAfterTheCardCheck)
+{
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    int setups = 0, helps = 0;
+    app->commands().setup = [&] { ++setups; };
+    app->commands().appHelp = [&] { ++helps; };
+    QTest::mouseClick(frame().toolBar().FindButton(app->m_MenuBarIDs.nSetupID), Qt::LeftButton);
+    EXPECT_EQ(setups, 1);
+    agent->changeCheckResult = 0; // an invalid card ends the command
+    QTest::mouseClick(frame().toolBar().FindButton(app->m_MenuBarIDs.nSetupID), Qt::LeftButton);
+    EXPECT_EQ(setups, 1);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QTest::keyClick(&frame(), Qt::Key_F1);
+    EXPECT_EQ(helps, 1);
+    // A component not yet there does nothing.
+    QTest::mouseClick(frame().toolBar().FindButton(app->m_MenuBarIDs.nPrintID), Qt::LeftButton);
+    EXPECT_TRUE(frame().isVisible());
 }
 
 TEST_F(App, EditBarButtonsReachTheHostAndTheRecordBar)
