@@ -480,10 +480,10 @@ int CHrbDaoRecordSet::GetRecValue(long lRecIndex, QStringList *pArray, int bKanm
     const int fields = m_set->fieldCount();
     pArray->reserve(fields);
     for (int f = 0; f < fields; ++f) {
-        Variant value;
-        if (!GetValue(f, &value))
+        const Variant *value = nullptr;
+        if (!Fail(m_set->valueRef(f, &value)))
             return 0;
-        pArray->append(CHrbCnvType::strVARIANT(value, bKanma));
+        pArray->append(CHrbCnvType::strVARIANT(*value, bKanma));
     }
     return 1;
 }

@@ -157,6 +157,9 @@ TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
     ASSERT_TRUE(list.OpenRS(QStringLiteral("SELECT GOLF.* FROM GOLF INNER JOIN GOLF_SORT ON "
                                            "GOLF_SORT.SortIndex = GOLF.ID ORDER BY GOLF_SORT.DataID")));
     ASSERT_EQ(count(list), 2);
+    QStringList row;
+    ASSERT_TRUE(list.GetRecValue(1L, &row, 0));
+    ASSERT_EQ(row[3], "1");
 
     CHrbDaoRecordSet notify;
     ASSERT_TRUE(notify.OpenDB(path.constData(), kPassword));
@@ -168,9 +171,8 @@ TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
     QStringList appended { "x" };
     EXPECT_EQ(notify.AddRecValue(&appended, 0), 0) << "a join takes no new rows";
 
-    QStringList row;
     ASSERT_TRUE(list.GetRecValue(1L, &row, 0));
-    EXPECT_EQ(row[3], "0");
+    EXPECT_EQ(row[3], "0") << "read again after the write, not from what was read before";
     ASSERT_TRUE(list.GetRecValue(0L, &row, 0));
     EXPECT_EQ(row[3], "1");
 }
