@@ -3,7 +3,6 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/JetSql.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -341,25 +340,27 @@ Result Dynaset::readBlock(long first)
             sqlite3_bind_int64(stmt, int(r) + 1, k);
         }
         // The row of a key may stand in several places (joins); fill each.
-        QMultiHash<std::int64_t, long> rowsOf;
-        rowsOf.reserve(rows);
+        std::vector<std::pair<std::int64_t, long>> rowsOf;
+        rowsOf.reserve(size_t(rows));
         std::vector<char> missing(size_t(rows), 0);
         for (long r = 0; r < rows; ++r) {
             const std::int64_t k = key(size_t(first + r), t);
             if (k != NoKey) {
-                rowsOf.insert(k, r);
+                rowsOf.emplace_back(k, r);
                 missing[size_t(r)] = 1; // until its row comes back
             }
         }
+        std::sort(rowsOf.begin(), rowsOf.end());
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            for (auto it = rowsOf.constFind(sqlite3_column_int64(stmt, 0));
-                 it != rowsOf.constEnd() && it.key() == sqlite3_column_int64(stmt, 0); ++it) {
-                const size_t base = size_t(it.value()) * fields;
+            const std::int64_t id = sqlite3_column_int64(stmt, 0);
+            auto it = std::lower_bound(rowsOf.begin(), rowsOf.end(), std::make_pair(id, long(-1)));
+            for (; it != rowsOf.end() && it->first == id; ++it) {
+                const size_t base = size_t(it->second) * fields;
                 for (size_t j = 0; j < tableFields.size(); ++j)
                     m_block[base + size_t(tableFields[j])]
                         = readColumn(stmt, int(j) + 1, m_fields[size_t(tableFields[j])].type);
-                missing[size_t(it.value())] = 0;
+                missing[size_t(it->second)] = 0;
             }
         }
         for (long r = 0; r < rows; ++r)
