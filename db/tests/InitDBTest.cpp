@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,30 @@ TEST(StartupCheckNames, FileNameWithoutExtensionTouchesNothing)
     CHrbDaoRecordSet none;
     EXPECT_EQ(none.InitDB(), 0);
     EXPECT_STREQ(none.GetErrorMsg(), "データベース情報がありません");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartupCheckFile, NewDataFileIsEncryptedUnderTheKeyInTheGeneralOrder)
+{
+    hrb::test::TempProgramFolder folder;
+    QDir().mkpath(folder.dataFolder());
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+
+    QProcess plain;
+    plain.start(QStringLiteral("sqlite3"), { folder.dataFile(), QStringLiteral("PRAGMA user_version;") });
+    ASSERT_TRUE(plain.waitForFinished());
+    EXPECT_NE(plain.exitCode(), 0);
+
+    QProcess keyed;
+    keyed.start(QStringLiteral("sqlcipher"), { folder.dataFile() });
+    keyed.write(QByteArray("PRAGMA key='") + kPassword + "';\nPRAGMA user_version;\n");
+    keyed.closeWriteChannel();
+    ASSERT_TRUE(keyed.waitForFinished());
+    EXPECT_EQ(keyed.readAllStandardOutput().trimmed(), QByteArray("1033"));
 }
 
 } // namespace
