@@ -4,6 +4,7 @@
 #include "db/HrbDaoRecordSet.h"
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/KeyCache.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -104,6 +105,16 @@ void OpenRecordSet_FirstInProcess_SQLCipherKdf(benchmark::State &state)
     }
 }
 
+void KeyDerivation_OncePerFile(benchmark::State &state)
+{
+    // Paid by the first open of a file in the process (and by each file a
+    // compaction writes); later opens use the derived key.
+    for (auto _ : state) {
+        const QByteArray salt = hrb::dao::keys::newSalt();
+        benchmark::DoNotOptimize(hrb::dao::keys::rawKeyLiteral(kPassword, salt));
+    }
+}
+
 void OpenRecordSet_200Records(benchmark::State &state)
 {
     const QByteArray file = genreFile(200).toUtf8();
@@ -185,6 +196,7 @@ void StartupCheck_50MB(benchmark::State &state)
 
 // Medians of three runs: the machine may be busy with other work.
 BENCHMARK(OpenRecordSet_FirstInProcess_SQLCipherKdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyDerivation_OncePerFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenRecordSet_200Records)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)

@@ -167,4 +167,27 @@ TEST(StartupCheckFile, NewDataFileIsEncryptedUnderTheKeyInTheGeneralOrder)
     EXPECT_EQ(keyed.readAllStandardOutput().trimmed(), QByteArray("1033"));
 }
 
+TEST(StartupCheckFile, NumbersAreNotReusedAfterTheCompaction)
+{
+    hrb::test::TempProgramFolder folder;
+    QDir().mkpath(folder.dataFolder());
+    const QByteArray data = folder.dataFile().toUtf8();
+    makeData(folder.dataFile(), 3);
+    {
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(data.constData(), kPassword));
+        ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
+        ASSERT_TRUE(rs.DeleteRecValue(2L));
+    }
+    CHrbDaoRecordSet check(data.constData(), kPassword);
+    ASSERT_EQ(check.InitDB(), 1) << check.GetErrorMsg();
+    CHrbDaoRecordSet rs;
+    ASSERT_TRUE(rs.OpenDB(data.constData(), kPassword));
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
+    QStringList row { QStringLiteral("new") };
+    ASSERT_TRUE(rs.AddRecValue(&row, 0));
+    ASSERT_TRUE(rs.GetRecValue(2L, &row, 0));
+    EXPECT_EQ(row, (QStringList { "4", "new" }));
+}
+
 } // namespace

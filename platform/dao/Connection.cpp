@@ -263,8 +263,11 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
             + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     } while (files::exists(temp));
 
-    const QByteArray key
-        = password.isEmpty() ? QByteArray() : keys::rawKeyWithSaltLiteral(password, keys::newSalt());
+    // The copy keeps this file's salt: it holds the same data under the same
+    // password, and its key is then derived already.
+    const QByteArray key = password.isEmpty()
+        ? QByteArray()
+        : keys::rawKeyWithSaltLiteral(password, m_salt.isEmpty() ? keys::newSalt() : m_salt);
     sqlite3_stmt *attach = nullptr;
     if (sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS hrb_export KEY ?2", -1, &attach, nullptr)
         != SQLITE_OK)
