@@ -220,12 +220,15 @@ public:
     {
         for (const Run &r : runs) {
             const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !ms.count(name))
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !ms.count(name)) {
                 ms[name] = r.GetAdjustedRealTime();
+                cpu[name] = r.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
+    std::map<std::string, double> cpu;
 };
 
 } // namespace
@@ -236,16 +239,21 @@ int main(int argc, char **argv)
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = [&](const char *name) { return reporter.ms[name]; };
+    // Both loops only compute: their processor times compare fairly on a busy machine.
+    auto c = [&](const char *name) { return reporter.cpu[name]; };
     std::printf("\nData file figures (targets in brackets):\n");
     std::printf("  opening a genre's record set after the first open: %.2f ms [at most 2 ms]; "
                 "with the key stretched at every open it would be %.1f ms\n",
         t("OpenRecordSet_200Records"), t("OpenRecordSet_FirstInProcess_SQLCipherKdf"));
-    if (t("PlainStepLoop_10000Records") > 0)
+    if (t("KeyDerivation_OncePerFile") > 0)
+        std::printf(
+            "  deriving the key for a file, once per process: %.1f ms\n", t("KeyDerivation_OncePerFile"));
+    if (c("PlainStepLoop_10000Records") > 0)
         std::printf("  reading 10,000 records one by one: %.1f ms, %.2f times a plain step loop (%.1f ms) "
-                    "[at most 3 times]\n",
-            t("WalkByPosition_10000Records"),
-            t("WalkByPosition_10000Records") / t("PlainStepLoop_10000Records"),
-            t("PlainStepLoop_10000Records"));
+                    "[at most 3 times; processor time]\n",
+            c("WalkByPosition_10000Records"),
+            c("WalkByPosition_10000Records") / c("PlainStepLoop_10000Records"),
+            c("PlainStepLoop_10000Records"));
     if (t("Export_50MB") > 0)
         std::printf("  start-up check of a 50 MB data file: %.0f ms, %.2f times one export (%.0f ms) "
                     "[at most 2 times]\n",

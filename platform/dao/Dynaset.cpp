@@ -309,7 +309,8 @@ Result Dynaset::readBlock(long first)
 {
     const long rows = std::min<long>(BlockRows, long(m_rowCount) - first);
     const size_t fields = m_fields.size();
-    m_block.assign(size_t(rows) * fields, Variant::null());
+    // Every cell is written below; the old values are overwritten in place.
+    m_block.resize(size_t(rows) * fields);
     m_blockMissing.assign(size_t(rows), 0);
     m_blockStart = -1;
     for (int t = 0; t < int(m_tables.size()); ++t) {
@@ -363,8 +364,13 @@ Result Dynaset::readBlock(long first)
                 missing[size_t(it->second)] = 0;
             }
         }
-        for (long r = 0; r < rows; ++r)
+        for (long r = 0; r < rows; ++r) {
+            if (missing[size_t(r)] || key(size_t(first + r), t) == NoKey) {
+                for (int f : tableFields)
+                    m_block[size_t(r) * fields + size_t(f)] = Variant::null();
+            }
             m_blockMissing[size_t(r)] |= missing[size_t(r)];
+        }
         const Result failed
             = rc == SQLITE_DONE ? Result::success() : Result::failure(m_connection.lastError());
         sqlite3_reset(stmt);
