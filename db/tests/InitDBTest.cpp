@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -154,17 +153,9 @@ TEST(StartupCheckFile, NewDataFileIsEncryptedUnderTheKeyInTheGeneralOrder)
     CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
     ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
 
-    QProcess plain;
-    plain.start(QStringLiteral("sqlite3"), { folder.dataFile(), QStringLiteral("PRAGMA user_version;") });
-    ASSERT_TRUE(plain.waitForFinished());
-    EXPECT_NE(plain.exitCode(), 0);
-
-    QProcess keyed;
-    keyed.start(QStringLiteral("sqlcipher"), { folder.dataFile() });
-    keyed.write(QByteArray("PRAGMA key='") + kPassword + "';\nPRAGMA user_version;\n");
-    keyed.closeWriteChannel();
-    ASSERT_TRUE(keyed.waitForFinished());
-    EXPECT_EQ(keyed.readAllStandardOutput().trimmed(), QByteArray("1033"));
+    EXPECT_FALSE(hrb::test::readableWithoutKey(folder.dataFile()));
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1033"));
 }
 
 TEST(StartupCheckFile, NumbersAreNotReusedAfterTheCompaction)

@@ -3,24 +3,11 @@
 #include "platform/dao/Connection.h"
 #include "platform/testing/TempProgramFolder.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 using hrb::test::kPassword;
 
 namespace {
-
-// Output of the sqlcipher tool reading file with the key.
-QByteArray sqlcipher(const QString &file, const char *key, const char *sql)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("sqlcipher"), { file });
-    tool.write(QByteArray("PRAGMA key='") + key + "';\n" + sql + "\n");
-    tool.closeWriteChannel();
-    tool.waitForFinished();
-    return tool.readAllStandardOutput().trimmed();
-}
 
 class RecordSet : public ::testing::Test
 {
@@ -73,22 +60,20 @@ TEST_F(RecordSet, CreatedFileIsUnreadableWithoutTheKeyAndReadsWithIt)
 {
     addGolf({ { "a", "2004/01/02", "1", "" } });
     rs.CloseDB();
-    QProcess plain;
-    plain.start(
-        QStringLiteral("sqlite3"), { folder.dataFile(), QStringLiteral("SELECT count(*) FROM GOLF;") });
-    ASSERT_TRUE(plain.waitForFinished());
-    EXPECT_NE(plain.exitCode(), 0);
+    EXPECT_FALSE(hrb::test::readableWithoutKey(folder.dataFile()));
 
-    EXPECT_EQ(sqlcipher(folder.dataFile(), kPassword, "SELECT Name FROM GOLF;"), QByteArray("a"));
-    EXPECT_EQ(sqlcipher(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1041"))
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "SELECT Name FROM GOLF;"), QByteArray("a"));
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1041"))
         << "created in the Japanese collating order";
 
     // A compacted copy: encrypted under the same key, general order.
     const QString copy = folder.filePath(QStringLiteral("data/copy.hrb"));
     CHrbDaoRecordSet backup(path.constData(), kPassword);
     ASSERT_TRUE(backup.CompactDB(&copy)) << backup.GetErrorMsg();
-    EXPECT_EQ(sqlcipher(copy, kPassword, "SELECT Name FROM GOLF;"), QByteArray("a"));
-    EXPECT_EQ(sqlcipher(copy, kPassword, "PRAGMA user_version;"), QByteArray("1033"));
+    EXPECT_EQ(hrb::test::readWithKey(copy, kPassword, "SELECT Name FROM GOLF;"), QByteArray("a"));
+    EXPECT_EQ(hrb::test::readWithKey(copy, kPassword, "PRAGMA user_version;"), QByteArray("1033"));
     EXPECT_EQ(backup.CompactDB(&copy), 0) << "an existing target is refused";
 }
 
@@ -110,6 +95,7 @@ TEST_F(RecordSet, FileWithoutKeyOpensWhenAKeyIsGiven)
         ASSERT_TRUE(maker.OpenDB(plainFile.toUtf8().constData(), ""));
         ASSERT_TRUE(hrb::test::createTable(maker, "PASSWORD", { { "LoginPassword", 10, 50, 0 } }, {}));
     }
+    EXPECT_TRUE(hrb::test::readableWithoutKey(plainFile));
     CHrbDaoDB db(plainFile.toUtf8().constData(), "");
     EXPECT_EQ(db.ChkBlankPassword(), 1);
     CHrbDaoRecordSet reader;
