@@ -1,0 +1,160 @@
+#include "datectrl/HrbCalCtrlCom.h"
+
+#include "platform/files/FileOps.h"
+#include "platform/text/TextCodec.h"
+#include "platform/ui/InputMode.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEra, "hrb.datectrl", QtWarningMsg)
+
+namespace {
+
+// An era file is a handful of lines; anything much larger is not one.
+constexpr qint64 kMaxEraFileBytes = 64 * 1024;
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// One row per line "start,end,name,flag". Lines may end in CR LF or LF, and
+// the last one may have no line end at all; a line without the three commas
+// is no row.
+EraTable parseEraText(const QString &text)
+{
+    EraTable table;
+    const QStringList lines = text.split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const int c1 = line.indexOf(u',');
+        const int c2 = c1 < 0 ? -1 : line.indexOf(u',', c1 + 1);
+        const int c3 = c2 < 0 ? -1 : line.indexOf(u',', c2 + 1);
+        if (c3 < 0)
+            continue;
+        CHrbEra row;
+        row.SetEraInfo(hrb::atoiText(line.mid(c3 + 1)), line.mid(c2 + 1, c3 - c2 - 1),
+            hrb::atoiText(line.left(c1)), hrb::atoiText(line.mid(c1 + 1, c2 - c1 - 1)));
+        table.append(row);
+    }
+    return table;
+}
+
+bool hasUsableRow(const EraTable &table)
+{
+    for (const CHrbEra &row : table) {
+        if (!row.GetEraname().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+EraTable CHrbCalCtrlCom::builtInTable()
+{
+    struct Row
+    {
+        const char16_t *name;
+        int start;
+        int end;
+        int flag;
+    };
+    // 令和 closes 平成 at 2018: the era is decided by the western year alone.
+    static const Row rows[] = {
+        { u"西暦", 0, 0, 1 },
+        { u"令和", 2019, 0, 0 },
+        { u"平成", 1989, 2018, 0 },
+        { u"昭和", 1926, 1988, 0 },
+        { u"大正", 1912, 1925, 0 },
+        { u"明治", 1868, 1911, 0 },
+    };
+    EraTable table;
+    for (const Row &r : rows) {
+        CHrbEra row;
+        row.SetEraInfo(r.flag, QString::fromUtf16(r.name), r.start, r.end);
+        table.append(row);
+    }
+    return table;
+}
+
+int CHrbCalCtrlCom::ReadEraInfo(EraTable &table)
+{
+    const QString path = eraFilePath();
+    QFile file(path);
+    if (file.exists() && file.size() <= kMaxEraFileBytes && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(kMaxEraFileBytes + 1);
+        const bool complete = file.error() == QFileDevice::NoError && bytes.size() == file.size();
+        file.close();
+        if (complete) {
+            const EraTable rows = parseEraText(hrb::decodeText(bytes));
+            // A file that names no era at all would leave every era date
+            // blank: it counts as unreadable.
+            if (hasUsableRow(rows)) {
+                table.append(rows);
+                return 1;
+            }
+        }
+    }
+    qCInfo(lcEra) << "era file missing or unreadable, using the built-in table:" << path;
+    const EraTable builtIn = builtInTable();
+    table.append(builtIn);
+    WriteFile(builtIn);
+    return 0;
+}
+
+int CHrbCalCtrlCom::WriteFile(const EraTable &table)
+{
+    QString text;
+    for (const CHrbEra &row : table) {
+        text += QString::number(row.GetStartYear()) + u',' + QString::number(row.GetEndYear()) + u','
+            + row.GetEraname() + u',' + QString::number(row.GetDiv()) + QStringLiteral("\r\n");
+    }
+    const hrb::Status status = hrb::files::writeTextAtomically(eraFilePath(), text);
+    if (!status) {
+        qCInfo(lcEra) << "era file not written:" << status.error();
+        return 0;
+    }
+    return 1;
+}
+
+void CHrbCalCtrlCom::ImeOff(QWidget *window)
+{
+    hrb::setInputMode(window, hrb::InputMode::None);
+}
+
+bool CHrbCalCtrlCom::ChkInputDay(int day)
+{
+    return day >= 1 && day <= 31;
+}
+
+int CHrbCalCtrlCom::GetStrToMonth(const QString &text)
+{
+    for (int month = 1; month <= 12; ++month) {
+        if (text == QString::number(month) + u'月')
+            return month;
+    }
+    return 0;
+}
+
+void CHrbCalCtrlCom::setProgramFolder(const QString &folder)
+{
+    programFolderOverride() = folder;
+}
+
+QString CHrbCalCtrlCom::programFolder()
+{
+    const QString &folder = programFolderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+QString CHrbCalCtrlCom::eraFilePath()
+{
+    return programFolder() + QStringLiteral("/data/era.dat");
+}

@@ -1,0 +1,67 @@
+#include "datectrl/HrbCalCtrlUtil.h"
+
+#include "datectrl/HrbCalCtrlCom.h"
+
+CHrbCalCtrlUtil::CHrbCalCtrlUtil()
+{
+    CHrbCalCtrlCom().ReadEraInfo(m_eras);
+}
+
+QString CHrbCalCtrlUtil::FromEra(int eraFlag, int year, int month, int day) const
+{
+    if (eraFlag != 0)
+        return QString::asprintf("%d/%02d/%02d", year, month, day);
+    for (const CHrbEra &row : m_eras) {
+        const int end = row.GetEndYear() <= 0 ? 9999 : row.GetEndYear();
+        if (row.GetDiv() == 0 && !row.GetEraname().isEmpty() && row.GetStartYear() <= year && year <= end)
+            return row.GetEraname()
+                + QString::asprintf("%d/%02d/%02d", year - row.GetStartYear() + 1, month, day);
+    }
+    return QString();
+}
+
+QString CHrbCalCtrlUtil::FromEra(int eraFlag, const hrb::DateTime &date) const
+{
+    if (!date.isValid())
+        return FromEra(eraFlag, -1, -1, -1);
+    return FromEra(eraFlag, date.year(), date.month(), date.day());
+}
+
+QString CHrbCalCtrlUtil::FromSettingNotify(bool notify)
+{
+    return notify ? QStringLiteral("通知する") : QStringLiteral("通知しない");
+}
+
+QString CHrbCalCtrlUtil::FromSettingNotifyAndInterval(bool notify, int kind, const hrb::DateTime &base)
+{
+    if (!notify)
+        return QStringLiteral("通知しない");
+    QString prefix;
+    if (kind == -1)
+        prefix = QStringLiteral("毎年%1月%2日に").arg(base.month()).arg(base.day());
+    else if (kind == 1)
+        prefix = QStringLiteral("毎月%1日に").arg(base.day());
+    else if (kind >= 2 && kind <= 12)
+        prefix = QStringLiteral("%1ヶ月に1回の%2日に").arg(kind).arg(base.day());
+    return prefix + QStringLiteral("通知する");
+}
+
+CEraDate::CEraDate()
+    : m_date(hrb::DateTime::currentTime())
+{ }
+
+CEraDate::CEraDate(int eraFlag, const hrb::DateTime &date)
+    : m_eraFlag(eraFlag)
+    , m_date(date)
+{ }
+
+void CEraDate::SetEraDate(int eraFlag, const hrb::DateTime &date)
+{
+    m_eraFlag = eraFlag;
+    m_date = date;
+}
+
+QString CEraDate::Format() const
+{
+    return CHrbCalCtrlUtil().FromEra(m_eraFlag, m_date);
+}

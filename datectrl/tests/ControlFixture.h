@@ -1,0 +1,87 @@
+#pragma once
+
+#include "datectrl/HrbCalCtrlCom.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/winmsg/Messages.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPair>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A card with the controls under test, shown and active, a main window that
+// records the commands it gets, a fixed "today" (2024/03/15) and recorded
+// message boxes. The era file lives in a temporary program folder.
+class ControlFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CHrbCalCtrlCom::setProgramFolder(folder.path());
+        hrb::MainWindow::install(&mainWindow, [this](hrb::WParam w, hrb::LParam l) {
+            commands.append({ w, l });
+            return hrb::LResult(0);
+        });
+        card.resize(520, 260);
+        card.show();
+        QApplication::setActiveWindow(&card);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    }
+    void TearDown() override
+    {
+        hrb::MainWindow::install(nullptr, nullptr);
+        CHrbCalCtrlCom::setProgramFolder(QString());
+    }
+
+    int count(const char *message) const
+    {
+        const unsigned int number = hrb::registerMessage(QString::fromLatin1(message));
+        int n = 0;
+        for (const auto &c : commands)
+            n += c.first == number ? 1 : 0;
+        return n;
+    }
+    QList<hrb::LParam> params(const char *message) const
+    {
+        const unsigned int number = hrb::registerMessage(QString::fromLatin1(message));
+        QList<hrb::LParam> out;
+        for (const auto &c : commands) {
+            if (c.first == number)
+                out.append(c.second);
+        }
+        return out;
+    }
+
+    // Runs action on the modal dialog as soon as one is up.
+    static void whenModal(std::function<void(QWidget *)> action)
+    {
+        QTimer::singleShot(0, [action] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                action(modal);
+            else
+                whenModal(action);
+        });
+    }
+
+    hrb::test::TempProgramFolder folder;
+    hrb::test::FixedClock clock { QDate(2024, 3, 15) };
+    hrb::test::MessageBoxRecorder boxes;
+    QWidget mainWindow;
+    QWidget card;
+    QList<QPair<hrb::WParam, hrb::LParam>> commands;
+};

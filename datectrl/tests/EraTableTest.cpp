@@ -1,0 +1,269 @@
+#include "datectrl/EraDateParser.h"
+#include "datectrl/HrbCalCtrlCom.h"
+#include "datectrl/HrbCalCtrlUtil.h"
+#include "datectrl/HrbEra.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/text/TextCodec.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EraFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CHrbCalCtrlCom::setProgramFolder(folder.path()); }
+    void TearDown() override { CHrbCalCtrlCom::setProgramFolder(QString()); }
+
+    QByteArray eraFileBytes() const
+    {
+        QFile file(folder.filePath(QStringLiteral("data/era.dat")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int read(EraTable &table) const { return CHrbCalCtrlCom().ReadEraInfo(table); }
+
+    hrb::test::TempProgramFolder folder;
+};
+
+const QByteArray kBuiltInFile = QStringLiteral("-1,-1,西暦,1\r\n"
+                                               "2019,-1,令和,0\r\n"
+                                               "1989,2018,平成,0\r\n"
+                                               "1926,1988,昭和,0\r\n"
+                                               "1912,1925,大正,0\r\n"
+                                               "1868,1911,明治,0\r\n")
+                                    .toUtf8();
+
+TEST_F(EraFileTest, MissingFileGivesBuiltInTableAndWritesIt)
+{
+    EraTable table;
+    EXPECT_EQ(read(table), 0);
+    ASSERT_EQ(table.size(), 6);
+    EXPECT_EQ(table.at(0).GetDiv(), 1);
+    EXPECT_EQ(table.at(1).GetEraname(), QStringLiteral("令和"));
+    EXPECT_EQ(table.at(1).GetEndYear(), -1);
+    EXPECT_EQ(table.at(2).GetEndYear(), 2018);
+    EXPECT_EQ(eraFileBytes(), kBuiltInFile);
+
+    // Read back from the file it wrote.
+    EraTable again;
+    EXPECT_EQ(read(again), 1);
+    EXPECT_EQ(again.size(), 6);
+}
+
+TEST_F(EraFileTest, ExistingFileIsReadAsItStands)
+{
+    // An older file without 令和: 平成 stays open and nothing is rewritten.
+    const QByteArray old = QStringLiteral("-1,-1,西暦,1\r\n1989,-1,平成,0\r\n").toUtf8();
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), old));
+    EraTable table;
+    EXPECT_EQ(read(table), 1);
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_TRUE(table.at(1).ChkEra(2002));
+    EXPECT_FALSE(table.at(1).ChkEra(1988));
+    EXPECT_EQ(CHrbCalCtrlUtil().FromEra(0, 2020, 1, 1), QStringLiteral("平成32/01/01"));
+    EXPECT_EQ(eraFileBytes(), old);
+}
+
+struct LineEndingCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class EraFileLineEndings : public EraFileTest, public ::testing::WithParamInterface<LineEndingCase>
+{ };
+
+// Files written on Linux end their lines in LF, and editors drop the last
+// line end: neither may leave the era dates blank.
+TEST_P(EraFileLineEndings, EveryRowIsRead)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), GetParam().bytes));
+    EraTable table;
+    EXPECT_EQ(read(table), 1);
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_EQ(table.at(2).GetEraname(), QStringLiteral("昭和"));
+    EXPECT_EQ(table.at(2).GetDiv(), 0);
+    EXPECT_EQ(CHrbCalCtrlUtil().FromEra(0, 1960, 4, 1), QStringLiteral("昭和35/04/01"));
+    EXPECT_EQ(CHrbCalCtrlUtil().FromEra(0, 2019, 5, 1), QStringLiteral("令和1/05/01"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EraFileLineEndings,
+    ::testing::Values(LineEndingCase { "CrLf",
+                          QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n").toUtf8() },
+        LineEndingCase {
+            "LfOnly", QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1926,1988,昭和,0\n").toUtf8() },
+        LineEndingCase { "LastLineWithoutNewline",
+            QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0").toUtf8() },
+        LineEndingCase { "Cp932FromWindows",
+            hrb::encodeCp932(QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n")) }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EraFileTest, FileNamingNoEraIsReplacedByBuiltInTable)
+{
+    for (const QByteArray &bytes : { QByteArray(), QByteArray("garbage without commas\n") }) {
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), bytes));
+        EraTable table;
+        EXPECT_EQ(read(table), 0);
+        EXPECT_EQ(table.size(), 6);
+        EXPECT_EQ(eraFileBytes(), kBuiltInFile);
+    }
+}
+
+TEST_F(EraFileTest, EditBetweenTwoFormatsChangesTheSecond)
+{
+    const CEraDate date(0, hrb::DateTime(2002, 8, 16));
+    EXPECT_EQ(date.Format(), QStringLiteral("平成14/08/16"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), QByteArray("-1,-1,W,1\r\n2000,-1,X,0\r\n")));
+    EXPECT_EQ(date.Format(), QStringLiteral("X3/08/16"));
+}
+
+TEST(EraRow, YearsOutside100To9999ReadAsNone)
+{
+    for (int year : { 0, -1, 50, 10000 }) {
+        CHrbEra row;
+        row.SetEraInfo(0, QStringLiteral("x"), year, year);
+        EXPECT_EQ(row.GetStartYear(), -1) << year;
+        EXPECT_EQ(row.GetEndYear(), -1) << year;
+    }
+    CHrbEra western;
+    western.SetEraInfo(1, QStringLiteral("西暦"), 0, 0);
+    EXPECT_FALSE(western.ChkEra(2002));
+}
+
+TEST(EraRow, StaticChecks)
+{
+    EXPECT_TRUE(CHrbEra::ChkDay(QStringLiteral("2004"), QStringLiteral("2"), QStringLiteral("29")));
+    EXPECT_FALSE(CHrbEra::ChkDay(QStringLiteral("2003"), QStringLiteral("2"), QStringLiteral("29")));
+    EXPECT_FALSE(CHrbEra::ChkDay(QStringLiteral("1900"), QStringLiteral("2"), QStringLiteral("29")));
+    EXPECT_TRUE(CHrbEra::ChkDay(QStringLiteral("2000"), QStringLiteral("2"), QStringLiteral("29")));
+    EXPECT_TRUE(CHrbEra::ChkDay(QStringLiteral("0"), QStringLiteral("13"), QStringLiteral("40")));
+    EXPECT_FALSE(CHrbEra::ChkDay(QString(), QStringLiteral("1"), QStringLiteral("1")));
+    EXPECT_FALSE(CHrbEra::ChkNum(QString()));
+    EXPECT_FALSE(CHrbEra::ChkNum(QStringLiteral("12a")));
+    EXPECT_FALSE(CHrbEra::ChkNum(QStringLiteral("１２")));
+    EXPECT_TRUE(CHrbEra::ChkNum(QStringLiteral("0012")));
+    EXPECT_EQ(CHrbCalCtrlCom::GetStrToMonth(QStringLiteral("12月")), 12);
+    EXPECT_EQ(CHrbCalCtrlCom::GetStrToMonth(QStringLiteral("１2月")), 0);
+    EXPECT_EQ(CHrbCalCtrlCom::GetStrToMonth(QStringLiteral("13月")), 0);
+}
+
+// ---- era/western conversion and date texts, on the built-in table
+
+struct FromEraCase
+{
+    const char *name;
+    int eraFlag;
+    int year;
+    int month;
+    int day;
+    const char16_t *text;
+};
+
+class FromEraText : public EraFileTest, public ::testing::WithParamInterface<FromEraCase>
+{ };
+
+TEST_P(FromEraText, Converts)
+{
+    const FromEraCase &c = GetParam();
+    EXPECT_EQ(CHrbCalCtrlUtil().FromEra(c.eraFlag, c.year, c.month, c.day), QString::fromUtf16(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FromEraText,
+    ::testing::Values(FromEraCase { "Western", 1, 2002, 8, 5, u"2002/08/05" },
+        FromEraCase { "WesternThreeDigitYear", 1, 999, 1, 1, u"999/01/01" },
+        FromEraCase { "Heisei14", 0, 2002, 8, 5, u"平成14/08/05" },
+        FromEraCase { "Heisei30LastYear", 0, 2018, 12, 31, u"平成30/12/31" },
+        FromEraCase { "Heisei31IsReiwa1", 0, 2019, 4, 30, u"令和1/04/30" },
+        FromEraCase { "Reiwa6", 0, 2024, 3, 15, u"令和6/03/15" },
+        FromEraCase { "WholeOf1989IsHeisei", 0, 1989, 1, 1, u"平成1/01/01" },
+        FromEraCase { "Showa63", 0, 1988, 12, 31, u"昭和63/12/31" },
+        FromEraCase { "Showa1", 0, 1926, 1, 1, u"昭和1/01/01" },
+        FromEraCase { "Taisho14", 0, 1925, 12, 31, u"大正14/12/31" },
+        FromEraCase { "Taisho1", 0, 1912, 1, 1, u"大正1/01/01" },
+        FromEraCase { "Meiji44", 0, 1911, 12, 31, u"明治44/12/31" },
+        FromEraCase { "Meiji1", 0, 1868, 1, 1, u"明治1/01/01" },
+        FromEraCase { "BeforeMeijiIsEmpty", 0, 1867, 12, 31, u"" },
+        FromEraCase { "Year1800IsEmpty", 0, 1800, 1, 1, u"" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EraFileTest, ParseReadsTheEraFile)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), QByteArray("-1,-1,W,1\n2000,-1,X,0\n")));
+    EXPECT_EQ(hrb::parseEraDate(QStringLiteral("X3/8/16")).date(), QDate(2002, 8, 16));
+    EXPECT_FALSE(hrb::parseEraDate(QStringLiteral("平成14/8/16")).isValid());
+}
+
+TEST_F(EraFileTest, InvalidDateInWesternNotation)
+{
+    EXPECT_EQ(CHrbCalCtrlUtil().FromEra(1, hrb::DateTime::invalid()), QStringLiteral("-1/-1/-1"));
+}
+
+TEST(NotifyText, Sentences)
+{
+    const hrb::DateTime may10(2000, 5, 10);
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotifyAndInterval(true, 3, may10),
+        QStringLiteral("3ヶ月に1回の10日に通知する"));
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotifyAndInterval(true, -1, may10),
+        QStringLiteral("毎年5月10日に通知する"));
+    EXPECT_EQ(
+        CHrbCalCtrlUtil::FromSettingNotifyAndInterval(true, 1, may10), QStringLiteral("毎月10日に通知する"));
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotifyAndInterval(true, 0, may10), QStringLiteral("通知する"));
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotifyAndInterval(true, 13, may10), QStringLiteral("通知する"));
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotifyAndInterval(false, -1, may10), QStringLiteral("通知しない"));
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotify(true), QStringLiteral("通知する"));
+    EXPECT_EQ(CHrbCalCtrlUtil::FromSettingNotify(false), QStringLiteral("通知しない"));
+}
+
+// ---- the one date parse
+
+struct ParseCase
+{
+    const char *name;
+    const char16_t *text;
+    int year; // 0: invalid
+    int month;
+    int day;
+};
+
+class EraDateParse : public EraFileTest, public ::testing::WithParamInterface<ParseCase>
+{ };
+
+TEST_P(EraDateParse, Parses)
+{
+    const ParseCase &c = GetParam();
+    const hrb::DateTime value = hrb::parseEraDate(QString::fromUtf16(c.text), CHrbCalCtrlUtil().eraTable());
+    if (c.year == 0) {
+        EXPECT_FALSE(value.isValid());
+        return;
+    }
+    ASSERT_TRUE(value.isValid());
+    EXPECT_EQ(value.date(), QDate(c.year, c.month, c.day));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EraDateParse,
+    ::testing::Values(ParseCase { "Western", u"2002/8/5", 2002, 8, 5 },
+        ParseCase { "WesternWithTime", u"2004/2/29 10:30", 2004, 2, 29 },
+        ParseCase { "WesternRowNameCountsAsNone", u"西暦2002/08/05", 2002, 8, 5 },
+        ParseCase { "Heisei14", u"平成14/8/5", 2002, 8, 5 }, ParseCase { "Reiwa1", u"令和1/5/1", 2019, 5, 1 },
+        ParseCase { "Heisei31NotHeldAgainstEraEnd", u"平成31/4/30", 2019, 4, 30 },
+        ParseCase { "Heisei16LeapDay", u"平成16/2/29", 2004, 2, 29 },
+        ParseCase { "Heisei14NoLeapDay", u"平成14/2/29", 0, 0, 0 },
+        ParseCase { "EraYearZero", u"平成0/1/1", 0, 0, 0 }, ParseCase { "February30", u"2002/2/30", 0, 0, 0 },
+        ParseCase { "TwoDigitWesternYear", u"14/8/5", 0, 0, 0 },
+        ParseCase { "UnknownEra", u"天保3/1/1", 0, 0, 0 }, ParseCase { "Letters", u"2002/8/5x", 0, 0, 0 },
+        ParseCase { "Empty", u"", 0, 0, 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DatePart, OnlyAsciiDigits)
+{
+    EXPECT_EQ(hrb::parseDatePart(QStringLiteral("05")), 5);
+    EXPECT_EQ(hrb::parseDatePart(QStringLiteral("-3")), -3);
+    EXPECT_FALSE(hrb::parseDatePart(QStringLiteral("2002x")).has_value());
+    EXPECT_FALSE(hrb::parseDatePart(QStringLiteral("１２")).has_value());
+    EXPECT_FALSE(hrb::parseDatePart(QString()).has_value());
+    EXPECT_EQ(hrb::datePartValue(QStringLiteral("2002x")), 0);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "db/HrbCnvType.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using hrb::dao::Variant;
+
+namespace {
+
+QString typeName(unsigned short vt)
+{
+    static const struct
+    {
+        unsigned short vt;
+        const char *name;
+    } names[] = {
+        { 0, "VT_EMPTY" },
+        { 1, "VT_NULL" },
+        { 2, "VT_I2" },
+        { 3, "VT_I4" },
+        { 4, "VT_R4" },
+        { 5, "VT_R8" },
+        { 6, "VT_CY" },
+        { 7, "VT_DATE" },
+        { 8, "VT_BSTR" },
+        { 9, "VT_DISPATCH" },
+        { 10, "VT_ERROR" },
+        { 11, "VT_BOOL" },
+        { 12, "VT_VARIANT" },
+        { 13, "VT_UNKNOWN" },
+        { 16, "VT_I1" },
+        { 17, "VT_UI1" },
+        { 18, "VT_UI2" },
+        { 19, "VT_UI4" },
+        { 20, "VT_I8" },
+        { 21, "VT_UI8" },
+        { 22, "VT_INT" },
+        { 23, "VT_UINT" },
+        { 24, "VT_VOID" },
+        { 25, "VT_HRESULT" },
+        { 26, "VT_PTR" },
+        { 27, "VT_SAFEARRAY" },
+        { 28, "VT_CARRAY" },
+        { 29, "VT_USERDEFINED" },
+        { 30, "VT_LPSTR" },
+        { 31, "VT_LPWSTR" },
+        { 64, "VT_FILETIME" },
+        { 65, "VT_BLOB" },
+        { 66, "VT_STREAM" },
+        { 67, "VT_STORAGE" },
+        { 68, "VT_STREAMED_OBJECT" },
+        { 69, "VT_STORED_OBJECT" },
+        { 70, "VT_BLOB_OBJECT" },
+        { 71, "VT_CF" },
+        { 72, "VT_CLSID" },
+    };
+    for (const auto &n : names) {
+        if (n.vt == vt)
+            return QString::fromLatin1(n.name);
+    }
+    return QString();
+}
+
+// "%e" as the original runtime printed it: at least three exponent digits.
+QString exponential(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%e", v);
+    char *e = std::strchr(buf, 'e');
+    if (!e || !(e[1] == '+' || e[1] == '-'))
+        return QString::fromLatin1(buf);
+    const QByteArray digits(e + 2);
+    QByteArray out(buf, int(e - buf) + 2);
+    out += QByteArray(std::max<qsizetype>(0, 3 - digits.size()), '0') + digits;
+    return QString::fromLatin1(out);
+}
+
+QString currencyText(std::int64_t tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(tenThousandths)
+                                                  : static_cast<unsigned long long>(tenThousandths);
+    QString text = QString::number(magnitude / 10000);
+    unsigned long long fraction = magnitude % 10000;
+    if (fraction != 0) {
+        QString f = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+        while (f.endsWith(u'0'))
+            f.chop(1);
+        text += u'.' + f;
+    }
+    return negative ? u'-' + text : text;
+}
+
+} // namespace
+
+QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
+{
+    const unsigned short vt = value.vt();
+    if (vt & (hrb::dao::VT_ARRAY | hrb::dao::VT_BYREF)) {
+        const unsigned short base = vt & ~(hrb::dao::VT_ARRAY | hrb::dao::VT_BYREF);
+        QString text;
+        if (vt & hrb::dao::VT_ARRAY)
+            text += QStringLiteral("Array of ");
+        if (vt & hrb::dao::VT_BYREF)
+            text += QStringLiteral("Pointer to ");
+        return text + typeName(base);
+    }
+    switch (vt) {
+    case hrb::dao::VT_EMPTY:
+    case hrb::dao::VT_NULL:
+        return QString();
+    case hrb::dao::VT_I2:
+        return QString::number(static_cast<short>(value.integer()));
+    case hrb::dao::VT_I4:
+        return QString::number(static_cast<int>(value.integer()));
+    case hrb::dao::VT_R4:
+    case hrb::dao::VT_R8:
+        return exponential(value.real());
+    case hrb::dao::VT_CY: {
+        QString text = currencyText(value.integer());
+        if (bKanma)
+            strKanma(&text);
+        return text;
+    }
+    case hrb::dao::VT_DATE: {
+        const hrb::DateTime &d = value.dateTime();
+        return QString::asprintf("%04d/%02d/%02d", d.year(), d.month(), d.day());
+    }
+    case hrb::dao::VT_BSTR:
+        return value.text();
+    case hrb::dao::VT_BOOL:
+        return strBOOL(value.integer() != 0);
+    case hrb::dao::VT_UI1:
+        return QString::asprintf("0x%02hX", static_cast<unsigned short>(value.integer() & 0xFF));
+    default:
+        return typeName(vt);
+    }
+}
+
+QString CHrbCnvType::strBOOL(int bValue)
+{
+    return bValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void CHrbCnvType::strKanma(QString *pStr)
+{
+    if (!pStr)
+        return;
+    const qsizetype point = pStr->indexOf(u'.');
+    QString whole = point < 0 ? *pStr : pStr->left(point);
+    const QString fraction = point < 0 ? QString() : pStr->mid(point + 1);
+    int counter = 0;
+    for (qsizetype p = whole.size(); p >= 1; --p) {
+        if (counter < 3) {
+            ++counter;
+        } else if (whole[p - 1] != u'-') {
+            whole.insert(p, u',');
+            counter = 1;
+        }
+    }
+    *pStr = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "db/HrbDaoRecordSet.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace hrb::test {
+
+inline const char *const kPassword = "test-key-1";
+
+struct FieldSpec
+{
+    const char *name;
+    short type;
+    long size;
+    long attributes;
+};
+
+// Creates a table through the record set as the genre modules do: fields in
+// order, a primary index "ID" on the given key fields.
+inline bool createTable(CHrbDaoRecordSet &rs, const char *table, std::initializer_list<FieldSpec> fields,
+    std::initializer_list<const char *> key = { "ID" })
+{
+    if (!rs.CreateTable(table))
+        return false;
+    for (const FieldSpec &f : fields) {
+        if (!rs.CreateField(f.name, f.type, f.size, f.attributes))
+            return false;
+    }
+    if (key.size() == 0)
+        return rs.AddTable() && rs.CloseTable();
+    CDaoIndexInfo index;
+    index.name = QStringLiteral("ID");
+    index.primary = true;
+    for (const char *k : key)
+        index.fields.append({ QString::fromUtf8(k), false });
+    return rs.CreateIndex(&index) && rs.AddTable() && rs.CloseTable();
+}
+
+inline QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+} // namespace hrb::test

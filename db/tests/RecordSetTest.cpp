@@ -1,0 +1,288 @@
+#include "DaoTestSupport.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using hrb::test::kPassword;
+
+namespace {
+
+class RecordSet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = hrb::test::utf8(folder.dataFile());
+        ASSERT_TRUE(rs.OpenDB(path.constData(), kPassword)) << rs.GetErrorMsg();
+        ASSERT_TRUE(hrb::test::createTable(rs, "GOLF",
+            { { "ID", 4, 0, 0x10 }, { "Name", 10, 20, 0 }, { "Date", 8, 0, 0 }, { "SettingNotify", 1, 0, 0 },
+                { "UpdateDay ", 8, 0, 0 } }))
+            << rs.GetErrorMsg();
+        ASSERT_TRUE(hrb::test::createTable(
+            rs, "GOLF_SORT", { { "DataID", 4, 0, 0x10 }, { "SortIndex", 4, 0, 0 } }, { "DataID" }))
+            << rs.GetErrorMsg();
+    }
+
+    // Adds records with their sort rows, as a genre module writes a card.
+    void addGolf(std::initializer_list<QStringList> rows)
+    {
+        CHrbDaoRecordSet golf, sort;
+        ASSERT_TRUE(golf.OpenDB(path.constData(), kPassword));
+        ASSERT_TRUE(sort.OpenDB(path.constData(), kPassword));
+        ASSERT_TRUE(golf.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+        ASSERT_TRUE(sort.OpenRS(QStringLiteral("SELECT * FROM GOLF_SORT")));
+        for (QStringList row : rows) {
+            ASSERT_TRUE(golf.AddRecValue(&row, 0)) << golf.GetErrorMsg();
+            long n = 0;
+            QStringList last;
+            ASSERT_TRUE(golf.GetRecCount(&n));
+            ASSERT_TRUE(golf.GetRecValue(n - 1, &last, 0));
+            QStringList sortRow { last[0] };
+            ASSERT_TRUE(sort.AddRecValue(&sortRow, 0)) << sort.GetErrorMsg();
+        }
+    }
+
+    long count(CHrbDaoRecordSet &set)
+    {
+        long n = -1;
+        EXPECT_TRUE(set.GetRecCount(&n)) << set.GetErrorMsg();
+        return n;
+    }
+
+    hrb::test::TempProgramFolder folder;
+    QByteArray path;
+    CHrbDaoRecordSet rs;
+};
+
+TEST_F(RecordSet, CreatedFileIsUnreadableWithoutTheKeyAndReadsWithIt)
+{
+    addGolf({ { "a", "2004/01/02", "1", "" } });
+    rs.CloseDB();
+    QProcess plain;
+    plain.start(
+        QStringLiteral("sqlite3"), { folder.dataFile(), QStringLiteral("SELECT count(*) FROM GOLF;") });
+    ASSERT_TRUE(plain.waitForFinished());
+    EXPECT_NE(plain.exitCode(), 0);
+
+    QProcess keyed;
+    keyed.start(QStringLiteral("sqlcipher"), { folder.dataFile() });
+    keyed.write(QByteArray("PRAGMA key='") + kPassword + "';\nSELECT Name FROM GOLF;\n");
+    keyed.closeWriteChannel();
+    ASSERT_TRUE(keyed.waitForFinished());
+    EXPECT_EQ(keyed.readAllStandardOutput().trimmed(), QByteArray("a"));
+}
+
+TEST_F(RecordSet, WrongPasswordIsRefusedWithItsText)
+{
+    rs.CloseDB();
+    CHrbDaoRecordSet other;
+    EXPECT_EQ(other.OpenDB(path.constData(), "wrong"), 0);
+    EXPECT_STREQ(other.GetErrorMsg(), "パスワードが違います。");
+    CHrbDaoDB db(path.constData(), "");
+    EXPECT_EQ(db.ChkBlankPassword(), 0);
+}
+
+TEST_F(RecordSet, FileWithoutKeyOpensWhenAKeyIsGiven)
+{
+    const QString plainFile = folder.filePath(QStringLiteral("data/plain.hrb"));
+    {
+        CHrbDaoRecordSet maker;
+        ASSERT_TRUE(maker.OpenDB(plainFile.toUtf8().constData(), ""));
+        ASSERT_TRUE(hrb::test::createTable(maker, "PASSWORD", { { "LoginPassword", 10, 50, 0 } }, {}));
+    }
+    CHrbDaoDB db(plainFile.toUtf8().constData(), "");
+    EXPECT_EQ(db.ChkBlankPassword(), 1);
+    CHrbDaoRecordSet reader;
+    ASSERT_TRUE(reader.OpenDB(plainFile.toUtf8().constData(), kPassword)) << reader.GetErrorMsg();
+    EXPECT_TRUE(reader.GetTableInfo("password"));
+}
+
+TEST_F(RecordSet, OpenOnAnotherFileWhileOpenIsRefused)
+{
+    EXPECT_EQ(rs.OpenDB(path.constData(), kPassword), 1);
+    const QByteArray other = hrb::test::utf8(folder.filePath(QStringLiteral("data/other.hrb")));
+    EXPECT_EQ(rs.OpenDB(other.constData(), kPassword), 0);
+}
+
+TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
+{
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("select * from golf")));
+    for (const char *name : { "a", "b", "c" }) {
+        QStringList row { QString::fromUtf8(name), "2004/01/01", "0", "" };
+        ASSERT_TRUE(rs.AddRecValue(&row, 0)) << rs.GetErrorMsg();
+    }
+    QStringList last;
+    ASSERT_EQ(count(rs), 3);
+    ASSERT_TRUE(rs.GetRecValue(2L, &last, 0));
+    EXPECT_EQ(last.mid(0, 2), (QStringList { "3", "c" }));
+    ASSERT_TRUE(rs.DeleteRecValue(2L));
+    QStringList row { "d", "", "", "" };
+    ASSERT_TRUE(rs.AddRecValue(&row, 0));
+    ASSERT_TRUE(rs.GetRecValue(2L, &last, 0));
+    EXPECT_EQ(last.mid(0, 2), (QStringList { "4", "d" }));
+    EXPECT_EQ(last[2], QString()) << "an empty text leaves the field unset";
+
+    QStringList beyond;
+    EXPECT_EQ(rs.GetRecValue(3L, &beyond, 0), 0);
+    EXPECT_STREQ(rs.GetErrorMsg(), "指定されたレコードに誤りがあります");
+}
+
+TEST_F(RecordSet, DeletingTheFirstRowCountTimesEmptiesTheTable)
+{
+    addGolf({ { "a", "", "", "" }, { "b", "", "", "" }, { "c", "", "", "" }, { "d", "", "", "" } });
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    const long n = count(rs);
+    ASSERT_EQ(n, 4);
+    for (long i = 0; i < n; ++i) {
+        ASSERT_TRUE(rs.DeleteRecValue(0L)) << i << rs.GetErrorMsg();
+        EXPECT_EQ(count(rs), n - i - 1);
+    }
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    EXPECT_EQ(count(rs), 0);
+    QStringList stale { "old" };
+    EXPECT_EQ(rs.GetRecValue(1, &stale, 0), 1);
+    EXPECT_TRUE(stale.isEmpty());
+    EXPECT_STREQ(rs.GetErrorMsg(), "対象データがありません");
+}
+
+TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
+{
+    addGolf({ { "a", "2004/05/01", "1", "" }, { "b", "2004/06/01", "1", "" } });
+    CHrbDaoRecordSet list;
+    ASSERT_TRUE(list.OpenDB(path.constData(), kPassword));
+    ASSERT_TRUE(list.OpenRS(QStringLiteral("SELECT GOLF.* FROM GOLF INNER JOIN GOLF_SORT ON "
+                                           "GOLF_SORT.SortIndex = GOLF.ID ORDER BY GOLF_SORT.DataID")));
+    ASSERT_EQ(count(list), 2);
+
+    CHrbDaoRecordSet notify;
+    ASSERT_TRUE(notify.OpenDB(path.constData(), kPassword));
+    ASSERT_TRUE(
+        notify.OpenRS(QStringLiteral("SELECT GOLF_SORT.DataID, SettingNotify FROM GOLF_SORT INNER JOIN GOLF "
+                                     "ON GOLF_SORT.SortIndex = GOLF.ID WHERE GOLF_SORT.DataID = 2")));
+    QStringList off { "0" };
+    ASSERT_TRUE(notify.UpdateRecValue(1, &off)) << notify.GetErrorMsg();
+    QStringList appended { "x" };
+    EXPECT_EQ(notify.AddRecValue(&appended, 0), 0) << "a join takes no new rows";
+
+    QStringList row;
+    ASSERT_TRUE(list.GetRecValue(1L, &row, 0));
+    EXPECT_EQ(row[3], "0");
+    ASSERT_TRUE(list.GetRecValue(0L, &row, 0));
+    EXPECT_EQ(row[3], "1");
+}
+
+TEST_F(RecordSet, MembershipIsFixedAtOpen)
+{
+    addGolf({ { "a", "", "", "" } });
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    addGolf({ { "b", "", "", "" } });
+    EXPECT_EQ(count(rs), 1);
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    EXPECT_EQ(count(rs), 2);
+}
+
+TEST_F(RecordSet, FieldCreatedWithTrailingBlankIsFoundWithoutIt)
+{
+    addGolf({ { "a", "", "", "2004/02/03" } });
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT UpdateDay FROM GOLF")));
+    QString name;
+    ASSERT_TRUE(rs.GetFieldName(0, &name));
+    EXPECT_EQ(name, "UpdateDay");
+    QStringList row;
+    ASSERT_TRUE(rs.GetRecValue(0L, &row, 0));
+    EXPECT_EQ(row, QStringList { "2004/02/03" });
+}
+
+TEST_F(RecordSet, CompositeKeyRefusesDuplicates)
+{
+    ASSERT_TRUE(hrb::test::createTable(rs, "GOLF_COURCE",
+        { { "ID", 4, 0, 0 }, { "SeqNo", 3, 0, 0 }, { "Course", 10, 50, 0 } }, { "ID", "SeqNo" }))
+        << rs.GetErrorMsg();
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF_COURCE WHERE ID = 1 ORDER BY ID, SeqNo")));
+    QStringList row { "1", "1", "A" };
+    ASSERT_TRUE(rs.AddRecValue(&row, 1)) << rs.GetErrorMsg();
+    EXPECT_EQ(rs.AddRecValue(&row, 1), 0);
+    EXPECT_EQ(count(rs), 1);
+    EXPECT_EQ(rs.CreateTable("GOLF_COURCE"), 1);
+    EXPECT_EQ(rs.CreateField("ID", 4, 0, 0), 1);
+    EXPECT_EQ(rs.AddTable(), 0) << "a table of that name exists";
+}
+
+TEST_F(RecordSet, ClosedSetAddsNothingAndSaysSo)
+{
+    QStringList row { "a" };
+    EXPECT_EQ(rs.AddRecValue(&row, 0), 0);
+    EXPECT_STREQ(rs.GetErrorMsg(), "レコード情報がありません");
+}
+
+TEST_F(RecordSet, PasswordChangeTakesEffect)
+{
+    rs.CloseDB();
+    const QString next = QStringLiteral("next-key");
+    const QString old = QString::fromUtf8(kPassword);
+    rs.m_pDaoDB->SetDBFileName(folder.dataFile());
+    ASSERT_TRUE(rs.ChgPassword(&next, &old)) << rs.GetErrorMsg();
+    CHrbDaoRecordSet withOld, withNew;
+    EXPECT_EQ(withOld.OpenDB(path.constData(), kPassword), 0);
+    EXPECT_EQ(withNew.OpenDB(path.constData(), "next-key"), 1) << withNew.GetErrorMsg();
+    EXPECT_TRUE(withNew.GetTableInfo("GOLF"));
+}
+
+// The statements the callers send, in their own dialect.
+struct QueryCase
+{
+    const char *name;
+    const char *sql;
+    long rows;
+    const char *firstValue;
+};
+
+class CallerSql : public RecordSet, public ::testing::WithParamInterface<QueryCase>
+{ };
+
+TEST_P(CallerSql, RunsAsWritten)
+{
+    addGolf(
+        { { "a", "2004/05/01", "1", "" }, { "", "2004/12/31", "0", "" }, { "c", "2005/01/01", "1", "" } });
+    ASSERT_TRUE(hrb::test::createTable(rs, "VERSIONMANAGE",
+        { { "ID", 4, 0, 0x10 }, { "TableName", 10, 50, 0 }, { "CreateDate", 8, 0, 0 },
+            { "MajorVersion", 4, 0, 0 }, { "MinorVersion", 4, 0, 0 } }));
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM VERSIONMANAGE")));
+    QStringList version { "FAMILY", "2004/3/7 9:5:0", "2", "1" };
+    ASSERT_TRUE(rs.AddRecValue(&version, 0));
+
+    ASSERT_TRUE(rs.OpenRS(QString::fromUtf8(GetParam().sql))) << rs.GetErrorMsg();
+    ASSERT_EQ(count(rs), GetParam().rows);
+    QStringList first;
+    ASSERT_TRUE(rs.GetRecValue(0L, &first, 0));
+    EXPECT_EQ(first[0], QString::fromUtf8(GetParam().firstValue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialect, CallerSql,
+    ::testing::Values(QueryCase { "date_literals_between",
+                          "select * from GOLF where Date between #2004/01/01# and #2004/12/31#", 2, "1" },
+        QueryCase { "access_parentheses_and_format",
+            "SELECT Format(GOLF.Date, \"yyyy/mm/dd\") AS D FROM GOLF WHERE (((GOLF.Date) Between "
+            "#2004/01/01# "
+            "And #2005/12/31#) AND ((GOLF.SettingNotify)<>0))",
+            2, "2004/05/01" },
+        QueryCase { "double_quoted_text_any_case",
+            "SELECT MAJORVERSION FROM VERSIONMANAGE WHERE TABLENAME = \"family\"", 1, "2" },
+        QueryCase { "empty_text_literal", "SELECT Name FROM GOLF WHERE Name <>''", 2, "a" },
+        QueryCase { "brackets_and_true", "SELECT [Name] FROM [Golf] WHERE SettingNotify = True", 2, "a" },
+        QueryCase { "constant_column_and_is_not_null",
+            "SELECT 12 AS IntervalDay, Format(Date, \"yyyy/mm/dd\") AS D FROM GOLF WHERE (((GOLF.Date) Is "
+            "Not "
+            "Null)) ORDER BY Date DESC",
+            3, "12" },
+        QueryCase { "left_join_catalog",
+            "SELECT GOLF.*, GOLF_SORT.DataID FROM GOLF LEFT JOIN GOLF_SORT ON GOLF.ID = GOLF_SORT.SortIndex "
+            "ORDER BY GOLF_SORT.DataID",
+            3, "1" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

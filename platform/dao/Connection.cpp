@@ -1,0 +1,343 @@
+#include "platform/dao/Connection.h"
+
+#include "platform/dao/JetSql.h"
+#include "platform/dao/KeyCache.h"
+#include "platform/files/FileOps.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace hrb::dao {
+
+namespace {
+
+constexpr char PlainHeader[] = "SQLite format 3"; // 16 bytes with the NUL
+constexpr int BusyTimeoutMs = 2000;
+
+QString notFound(const QString &path)
+{
+    return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
+}
+
+QString alreadyExists(const QString &path)
+{
+    return QStringLiteral("ファイル '%1' は既に存在します。").arg(path);
+}
+
+// The first 16 bytes: the salt of an encrypted file, or the plain header.
+Result readHeader(const QString &path, QByteArray *header)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(
+            QStringLiteral("ファイル '%1' を開けません: %2").arg(path, file.errorString()));
+    *header = file.read(keys::SaltSize);
+    return Result::success();
+}
+
+bool isPlainHeader(const QByteArray &header)
+{
+    return header.size() < keys::SaltSize
+        || std::memcmp(header.constData(), PlainHeader, keys::SaltSize) == 0;
+}
+
+} // namespace
+
+Connection::~Connection()
+{
+    close();
+}
+
+Result Connection::checkEngine()
+{
+    static const Result result = [] {
+        const QString unavailable
+            = QStringLiteral("Unable to initialize the database engine (SQLCipher): %1");
+        if (sqlite3_initialize() != SQLITE_OK)
+            return Result::failure(unavailable.arg(QStringLiteral("sqlite3_initialize")), EngineUnavailable);
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return Result::failure(unavailable.arg(QStringLiteral("open")), EngineUnavailable);
+        }
+        bool cipher = false;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            cipher = sqlite3_column_bytes(stmt, 0) > 0;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        if (!cipher)
+            return Result::failure(unavailable.arg(QStringLiteral("no cipher support")), EngineUnavailable);
+        return Result::success();
+    }();
+    return result;
+}
+
+Result Connection::open(const QString &path, const QByteArray &password, bool exclusive)
+{
+    close();
+    if (Result r = checkEngine(); !r)
+        return r;
+    if (!files::exists(path))
+        return Result::failure(notFound(path));
+    QByteArray header;
+    if (Result r = readHeader(path, &header); !r)
+        return r;
+    const bool plain = isPlainHeader(header);
+    const QByteArray name = QFile::encodeName(path);
+    // The file exists (tested above); the create flag is for the files a
+    // compaction attaches.
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const Result r = Result::failure(lastError());
+        close();
+        return r;
+    }
+    // A file written without a key is read without one; an empty file gets
+    // a key and a salt of its own when it is first written.
+    QByteArray salt;
+    if (!password.isEmpty() && header.size() < keys::SaltSize) {
+        salt = keys::newSalt();
+        const QByteArray key = keys::rawKeyWithSaltLiteral(password, salt);
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+    } else if (!password.isEmpty() && !plain) {
+        salt = header;
+        const QByteArray key = keys::rawKeyLiteral(password, salt);
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+    }
+    const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const Result r = rc == SQLITE_NOTADB
+            ? Result::failure(QStringLiteral("パスワードが違います。"), WrongPassword)
+            : Result::failure(lastError());
+        close();
+        return r;
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    // No side files: the data file is renamed, copied and compacted whole.
+    Result r = exec("PRAGMA journal_mode=DELETE");
+    if (r && exclusive)
+        r = exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+    if (!r) {
+        close();
+        return r;
+    }
+    registerJetFunctions(m_db);
+    m_path = path;
+    m_salt = salt;
+    return Result::success();
+}
+
+Result Connection::create(const QString &path, const QByteArray &password, int order)
+{
+    close();
+    if (Result r = checkEngine(); !r)
+        return r;
+    if (files::exists(path))
+        return Result::failure(alreadyExists(path));
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const Result r = Result::failure(lastError());
+        close();
+        return r;
+    }
+    QByteArray salt;
+    if (!password.isEmpty()) {
+        salt = keys::newSalt();
+        const QByteArray key = keys::rawKeyWithSaltLiteral(password, salt);
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+    }
+    Result r = exec("PRAGMA journal_mode=DELETE");
+    if (r)
+        r = exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());
+    if (!r) {
+        close();
+        // Only the file this call made goes.
+        if (files::exists(path))
+            (void)files::remove(path);
+        return r;
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    registerJetFunctions(m_db);
+    m_path = path;
+    m_salt = salt;
+    return Result::success();
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        // Statements still alive belong to record sets that outlive us; the
+        // handle then closes when the last one goes.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+    m_salt.clear();
+}
+
+Result Connection::exec(const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : lastError();
+        sqlite3_free(message);
+        return Result::failure(text);
+    }
+    return Result::success();
+}
+
+Result Connection::execute(const QString &jetSql)
+{
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    QString sql;
+    if (Result r = translateJetSql(jetSql, &sql); !r)
+        return r;
+    if (Result r = begin(); !r)
+        return r;
+    if (Result r = exec(sql.toUtf8().constData()); !r) {
+        rollback();
+        return r;
+    }
+    return commit();
+}
+
+Result Connection::tableExists(const QString &name, bool *exists)
+{
+    *exists = false;
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+            -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return Result::failure(lastError());
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return Result::failure(lastError());
+    *exists = rc == SQLITE_ROW;
+    return Result::success();
+}
+
+Result Connection::tableCount(int *count)
+{
+    *count = 0;
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite!_%' "
+            "ESCAPE '!'",
+            -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return Result::failure(lastError());
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        *count = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW ? Result::success() : Result::failure(lastError());
+}
+
+Result Connection::exportTo(const QString &target, const QByteArray &password, int order)
+{
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    if (files::exists(target))
+        return Result::failure(alreadyExists(target));
+    QString temp;
+    do {
+        temp = target
+            + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    } while (files::exists(temp));
+
+    const QByteArray key
+        = password.isEmpty() ? QByteArray() : keys::rawKeyWithSaltLiteral(password, keys::newSalt());
+    sqlite3_stmt *attach = nullptr;
+    if (sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS hrb_export KEY ?2", -1, &attach, nullptr)
+        != SQLITE_OK)
+        return Result::failure(lastError());
+    const QByteArray name = QFile::encodeName(temp);
+    sqlite3_bind_text(attach, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    // An explicit empty key: the copy must not inherit this file's key.
+    sqlite3_bind_text(attach, 2, key.constData(), int(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_DONE) {
+        const Result r = Result::failure(lastError());
+        if (files::exists(temp))
+            (void)files::remove(temp);
+        return r;
+    }
+    Result r = exec("SELECT sqlcipher_export('hrb_export')");
+    if (r)
+        r = exec(QByteArray("PRAGMA hrb_export.user_version=" + QByteArray::number(order)).constData());
+    const Result detached = exec("DETACH DATABASE hrb_export");
+    if (r && !detached)
+        r = detached;
+    if (r)
+        r = [&] {
+            const Status moved = files::renameNoReplace(temp, target);
+            return moved ? Result::success() : Result::failure(moved.error());
+        }();
+    if (!r && files::exists(temp))
+        (void)files::remove(temp);
+    return r;
+}
+
+Result Connection::changePassword(const QByteArray &newPassword)
+{
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    if (m_salt.isEmpty())
+        return Result::failure(QStringLiteral("暗号化されていないファイルのパスワードは変更できません。"));
+    if (newPassword.isEmpty())
+        return Result::failure(QStringLiteral("空のパスワードには変更できません。"));
+    const QByteArray key = keys::rawKeyLiteral(newPassword, m_salt);
+    if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        return Result::failure(lastError());
+    return Result::success();
+}
+
+Result Connection::begin()
+{
+    return exec("BEGIN");
+}
+
+Result Connection::commit()
+{
+    Result r = exec("COMMIT");
+    if (!r)
+        rollback();
+    return r;
+}
+
+void Connection::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+QString Connection::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+}
+
+Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order)
+{
+    Connection c;
+    if (Result r = c.open(source, password); !r)
+        return r;
+    return c.exportTo(target, password, order);
+}
+
+} // namespace hrb::dao

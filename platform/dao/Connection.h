@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/dao/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+namespace hrb::dao {
+
+// Collating-order tags of the data file, kept in the file's user_version.
+constexpr int JapaneseOrder = 0x0411;
+constexpr int GeneralOrder = 0x0409;
+
+// One open data file. The key is handed to the engine as bytes, never as SQL
+// text. A file that was written without a key opens whatever key is given.
+class Connection final
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Result EngineUnavailable when the engine or its cipher cannot start.
+    static Result checkEngine();
+
+    // Opens an existing file (never creates one). A wrong key is WrongPassword.
+    Result open(const QString &path, const QByteArray &password, bool exclusive = false);
+    // Creates a new file (refused when it exists), encrypted with password when
+    // it is not empty, tagged with the collating order; left open.
+    Result create(const QString &path, const QByteArray &password, int order);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs statements of the callers' dialect, all or nothing.
+    Result execute(const QString &jetSql);
+    Result tableExists(const QString &name, bool *exists);
+    Result tableCount(int *count);
+    // Writes a compacted copy of this file to target (refused when it exists)
+    // under the same password, tagged with order: written beside the target
+    // under a temporary name, then renamed into place.
+    Result exportTo(const QString &target, const QByteArray &password, int order);
+    Result changePassword(const QByteArray &newPassword);
+
+    Result begin();
+    Result commit();
+    void rollback();
+
+    QString lastError() const;
+
+private:
+    Result exec(const char *sql);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QByteArray m_salt; // empty for a file without a key
+};
+
+// Compacts source (opened with password) into target.
+Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order);
+
+} // namespace hrb::dao

@@ -1,0 +1,547 @@
+#include "platform/dao/Dynaset.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/JetSql.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace hrb::dao {
+
+namespace {
+
+constexpr std::int64_t NoKey = INT64_MIN; // the table has no row here (outer join)
+
+Result noCurrentRecord()
+{
+    return Result::failure(QStringLiteral("カレント レコードがありません。"), NoCurrentRecord);
+}
+
+Result notUpdatable()
+{
+    return Result::failure(QStringLiteral("このレコードセットは更新できません。"));
+}
+
+QString trimmedName(const char *name)
+{
+    QString n = QString::fromUtf8(name ? name : "");
+    while (n.endsWith(u' '))
+        n.chop(1);
+    return n;
+}
+
+// A column of a table this library did not create: by SQLite's own rules.
+std::optional<FieldType> typeByAffinity(const char *declared)
+{
+    if (!declared)
+        return std::nullopt;
+    const QByteArray d = QByteArray(declared).toUpper();
+    if (d.contains("INT"))
+        return FieldType::Long;
+    if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+        return FieldType::Memo;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB"))
+        return FieldType::Double;
+    if (d.contains("BLOB"))
+        return FieldType::LongBinary;
+    return std::nullopt;
+}
+
+struct Statement
+{
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+Dynaset::Dynaset(Connection &connection)
+    : m_connection(connection)
+    , m_db(connection.handle())
+{ }
+
+Dynaset::~Dynaset()
+{
+    for (sqlite3_stmt *s : m_fetch)
+        sqlite3_finalize(s);
+}
+
+std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &jetSql, Result *result)
+{
+    *result = Result::success();
+    if (!connection.isOpen()) {
+        *result = Result::failure(QStringLiteral("データベースが開かれていません。"));
+        return nullptr;
+    }
+    std::unique_ptr<Dynaset> set(new Dynaset(connection));
+    sqlite3 *db = set->m_db;
+    QString sql;
+    if (Result r = translateJetSql(jetSql, &sql); !r) {
+        *result = r;
+        return nullptr;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    Statement probe;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &probe.stmt, nullptr) != SQLITE_OK
+        || !probe.stmt) {
+        *result
+            = Result::failure(probe.stmt ? connection.lastError() : QStringLiteral("SQL 文がありません。"));
+        if (!probe.stmt && sqlite3_errcode(db) != SQLITE_OK)
+            *result = Result::failure(connection.lastError());
+        return nullptr;
+    }
+    const int columns = sqlite3_column_count(probe.stmt);
+    if (columns == 0) {
+        *result = Result::failure(QStringLiteral("選択クエリではありません。"));
+        return nullptr;
+    }
+
+    const QueryShape shape = analyseQuery(sql);
+    std::vector<QString> origins(static_cast<size_t>(columns));
+    std::vector<std::optional<FieldType>> declared(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        FieldMeta meta;
+        meta.name = trimmedName(sqlite3_column_name(probe.stmt, c));
+        const char *table = sqlite3_column_table_name(probe.stmt, c);
+        const char *decl = sqlite3_column_decltype(probe.stmt, c);
+        int size = 0;
+        declared[size_t(c)] = fieldTypeOfDeclared(decl, &size);
+        if (!declared[size_t(c)])
+            declared[size_t(c)] = typeByAffinity(decl);
+        meta.size = size;
+        if (table && !shape.grouped && shape.afterSelect >= 0) {
+            origins[size_t(c)] = QString::fromUtf8(table);
+            meta.column = QString::fromUtf8(sqlite3_column_origin_name(probe.stmt, c));
+            if (!set->m_tables.contains(origins[size_t(c)], Qt::CaseInsensitive))
+                set->m_tables.append(origins[size_t(c)]);
+        }
+        set->m_fields.push_back(meta);
+    }
+
+    // The row key of every table a column comes from goes in front of the
+    // caller's columns.
+    Statement rows;
+    if (!set->m_tables.isEmpty()) {
+        QString keys;
+        for (const QString &t : std::as_const(set->m_tables))
+            keys += quoteIdentifier(t) + QStringLiteral(".rowid,");
+        const QByteArray injected
+            = (sql.left(shape.afterSelect) + u' ' + keys + sql.mid(shape.afterSelect)).toUtf8();
+        if (sqlite3_prepare_v2(db, injected.constData(), int(injected.size()), &rows.stmt, nullptr)
+            != SQLITE_OK) {
+            // Tables under other names (aliases): the rows are read once, as values.
+            sqlite3_finalize(rows.stmt);
+            rows.stmt = nullptr;
+            set->m_tables.clear();
+        }
+    }
+    if (set->m_tables.isEmpty()) {
+        std::swap(rows.stmt, probe.stmt);
+        std::fill(origins.begin(), origins.end(), QString());
+    }
+    const int k = int(set->m_tables.size());
+    set->m_tableFields.resize(size_t(k));
+    std::vector<bool> typeKnown(size_t(columns), false);
+    for (int c = 0; c < columns; ++c) {
+        FieldMeta &meta = set->m_fields[size_t(c)];
+        if (!origins[size_t(c)].isEmpty()) {
+            for (qsizetype t = 0; t < set->m_tables.size(); ++t) {
+                if (set->m_tables[t].compare(origins[size_t(c)], Qt::CaseInsensitive) == 0)
+                    meta.source = int(t);
+            }
+            set->m_tableFields[size_t(meta.source)].push_back(c);
+            set->m_computedSlot.push_back(-1);
+        } else {
+            meta.column.clear();
+            set->m_computedSlot.push_back(set->m_computedCount++);
+        }
+        if (declared[size_t(c)]) {
+            meta.type = *declared[size_t(c)];
+            typeKnown[size_t(c)] = true;
+        }
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+        for (int t = 0; t < k; ++t) {
+            set->m_keys.push_back(sqlite3_column_type(rows.stmt, t) == SQLITE_NULL
+                    ? NoKey
+                    : sqlite3_column_int64(rows.stmt, t));
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (set->m_computedSlot[size_t(c)] < 0)
+                continue;
+            const int col = k + c;
+            if (!typeKnown[size_t(c)] && sqlite3_column_type(rows.stmt, col) != SQLITE_NULL) {
+                set->m_fields[size_t(c)].type = fieldTypeOfValue(rows.stmt, col);
+                typeKnown[size_t(c)] = true;
+            }
+            set->m_computed.push_back(readColumn(rows.stmt, col, set->m_fields[size_t(c)].type));
+        }
+        ++set->m_rowCount;
+    }
+    if (rc != SQLITE_DONE) {
+        *result = Result::failure(connection.lastError());
+        return nullptr;
+    }
+    set->m_appendable = k == 1 && shape.singleTable;
+    set->m_fetch.assign(size_t(k), nullptr);
+    set->m_cache.resize(size_t(columns));
+    set->m_pos = 0;
+    return set;
+}
+
+int Dynaset::fieldIndex(const QString &name) const
+{
+    QString n = name;
+    while (n.endsWith(u' '))
+        n.chop(1);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+Result Dynaset::setPosition(long pos)
+{
+    m_mode = Mode::None;
+    m_currentDeleted = false;
+    m_pos = std::clamp(pos, -1L, long(m_rowCount));
+    invalidate();
+    return Result::success();
+}
+
+Result Dynaset::moveFirst()
+{
+    if (m_rowCount == 0)
+        return noCurrentRecord();
+    return setPosition(0);
+}
+
+Result Dynaset::moveLast()
+{
+    if (m_rowCount == 0)
+        return noCurrentRecord();
+    return setPosition(long(m_rowCount) - 1);
+}
+
+Result Dynaset::moveNext()
+{
+    if (isEOF())
+        return noCurrentRecord();
+    // After a delete the next row has already moved into this place.
+    return setPosition(m_currentDeleted ? m_pos : m_pos + 1);
+}
+
+Result Dynaset::movePrevious()
+{
+    if (isBOF())
+        return noCurrentRecord();
+    return setPosition(m_pos - 1);
+}
+
+Result Dynaset::move(long rows)
+{
+    if (!hasCurrent() && !(m_currentDeleted && !isEOF() && !isBOF()))
+        return noCurrentRecord();
+    long target = m_pos + rows;
+    if (m_currentDeleted && rows > 0)
+        --target;
+    return setPosition(target);
+}
+
+Result Dynaset::find(FindType type, const QString &jetCriteria, bool *found)
+{
+    *found = false;
+    if (m_tables.size() != 1)
+        return Result::failure(QStringLiteral("このレコードセットでは検索できません。"));
+    QString criteria;
+    if (Result r = translateJetSql(jetCriteria, &criteria); !r)
+        return r;
+    const QByteArray sql = (QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(m_tables[0])
+        + QStringLiteral(" WHERE (") + criteria + u')')
+                               .toUtf8();
+    Statement s;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
+        return Result::failure(m_connection.lastError());
+    QSet<std::int64_t> matching;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+        matching.insert(sqlite3_column_int64(s.stmt, 0));
+    if (rc != SQLITE_DONE)
+        return Result::failure(m_connection.lastError());
+
+    const long n = long(m_rowCount);
+    long from = 0, step = 1;
+    switch (type) {
+    case FindType::First:
+        from = 0;
+        break;
+    case FindType::Last:
+        from = n - 1;
+        step = -1;
+        break;
+    case FindType::Next:
+        from = m_currentDeleted ? m_pos : m_pos + 1;
+        break;
+    case FindType::Previous:
+        from = m_pos - 1;
+        step = -1;
+        break;
+    }
+    for (long row = std::max(from, -1L); row >= 0 && row < n; row += step) {
+        if (matching.contains(key(size_t(row), 0))) {
+            *found = true;
+            return setPosition(row);
+        }
+    }
+    return Result::success();
+}
+
+Result Dynaset::fetchCurrent()
+{
+    if (!hasCurrent())
+        return noCurrentRecord();
+    const size_t row = size_t(m_pos);
+    for (int t = 0; t < int(m_tables.size()); ++t) {
+        const std::vector<int> &fields = m_tableFields[size_t(t)];
+        const std::int64_t k = key(row, t);
+        if (k == NoKey) {
+            for (int f : fields)
+                m_cache[size_t(f)] = Variant::null();
+            continue;
+        }
+        sqlite3_stmt *&stmt = m_fetch[size_t(t)];
+        if (!stmt) {
+            QString columns;
+            for (int f : fields)
+                columns += (columns.isEmpty() ? QString() : QStringLiteral(","))
+                    + quoteIdentifier(m_fields[size_t(f)].column);
+            const QByteArray sql = (QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ")
+                + quoteIdentifier(m_tables[t]) + QStringLiteral(" WHERE rowid=?1"))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                stmt = nullptr;
+                return Result::failure(m_connection.lastError());
+            }
+        }
+        sqlite3_bind_int64(stmt, 1, k);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            for (size_t j = 0; j < fields.size(); ++j)
+                m_cache[size_t(fields[j])] = readColumn(stmt, int(j), m_fields[size_t(fields[j])].type);
+        }
+        const Result failed = rc == SQLITE_ROW ? Result::success()
+            : rc == SQLITE_DONE ? Result::failure(QStringLiteral("レコードは削除されています。"))
+                                : Result::failure(m_connection.lastError());
+        // Reset at once: no read lock stays behind between calls.
+        sqlite3_reset(stmt);
+        if (!failed)
+            return failed;
+    }
+    if (m_computedCount > 0) {
+        for (size_t f = 0; f < m_fields.size(); ++f) {
+            const int slot = m_computedSlot[f];
+            if (slot >= 0)
+                m_cache[f] = m_computed[row * size_t(m_computedCount) + size_t(slot)];
+        }
+    }
+    m_cacheValid = true;
+    return Result::success();
+}
+
+Result Dynaset::value(int index, Variant *out)
+{
+    if (index < 0 || index >= fieldCount())
+        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
+    if (!m_cacheValid) {
+        if (Result r = fetchCurrent(); !r)
+            return r;
+    }
+    *out = m_cache[size_t(index)];
+    return Result::success();
+}
+
+Result Dynaset::addNew()
+{
+    if (!m_appendable)
+        return notUpdatable();
+    m_mode = Mode::Adding;
+    m_pending.assign(m_fields.size(), std::nullopt);
+    return Result::success();
+}
+
+Result Dynaset::edit()
+{
+    if (!canUpdate())
+        return notUpdatable();
+    if (!hasCurrent())
+        return noCurrentRecord();
+    m_mode = Mode::Editing;
+    m_pending.assign(m_fields.size(), std::nullopt);
+    return Result::success();
+}
+
+Result Dynaset::setValue(int index, const Variant &value)
+{
+    if (m_mode == Mode::None)
+        return Result::failure(QStringLiteral("AddNew または Edit が実行されていません。"));
+    if (index < 0 || index >= fieldCount())
+        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
+    const FieldMeta &meta = m_fields[size_t(index)];
+    if (meta.source < 0)
+        return Result::failure(QStringLiteral("フィールド '%1' は更新できません。").arg(meta.name));
+    Cell cell;
+    if (Result r = toCell(value, meta.type, meta.size, &cell); !r)
+        return Result::failure(QStringLiteral("%1 (%2)").arg(r.text(), meta.name));
+    m_pending[size_t(index)] = cell;
+    return Result::success();
+}
+
+Result Dynaset::update()
+{
+    if (m_mode == Mode::None)
+        return Result::failure(QStringLiteral("AddNew または Edit が実行されていません。"));
+    if (m_mode == Mode::Adding) {
+        QString names, params;
+        std::vector<const Cell *> cells;
+        for (size_t f = 0; f < m_fields.size(); ++f) {
+            if (!m_pending[f])
+                continue;
+            names
+                += (names.isEmpty() ? QString() : QStringLiteral(",")) + quoteIdentifier(m_fields[f].column);
+            params += (params.isEmpty() ? QString() : QStringLiteral(",")) + u'?';
+            cells.push_back(&*m_pending[f]);
+        }
+        const QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(m_tables[0])
+            + (cells.empty() ? QStringLiteral(" DEFAULT VALUES")
+                             : QStringLiteral(" (%1) VALUES (%2)").arg(names, params));
+        const QByteArray utf8 = sql.toUtf8();
+        Statement s;
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &s.stmt, nullptr) != SQLITE_OK)
+            return Result::failure(m_connection.lastError());
+        for (size_t i = 0; i < cells.size(); ++i)
+            bindCell(s.stmt, int(i) + 1, *cells[i]);
+        if (sqlite3_step(s.stmt) != SQLITE_DONE)
+            return Result::failure(m_connection.lastError());
+        m_keys.push_back(sqlite3_last_insert_rowid(m_db));
+        for (int c = 0; c < m_computedCount; ++c)
+            m_computed.push_back(Variant::null());
+        ++m_rowCount;
+        m_mode = Mode::None;
+        invalidate();
+        return Result::success();
+    }
+
+    const int tables = int(m_tables.size());
+    const bool several = std::count_if(m_tableFields.begin(), m_tableFields.end(),
+                             [&](const std::vector<int> &fs) {
+                                 return std::any_of(fs.begin(), fs.end(),
+                                     [&](int f) { return m_pending[size_t(f)].has_value(); });
+                             })
+        > 1;
+    if (several) {
+        if (Result r = m_connection.begin(); !r)
+            return r;
+    }
+    for (int t = 0; t < tables; ++t) {
+        QString sets;
+        std::vector<int> changed;
+        for (int f : m_tableFields[size_t(t)]) {
+            if (!m_pending[size_t(f)])
+                continue;
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(","))
+                + quoteIdentifier(m_fields[size_t(f)].column) + QStringLiteral("=?");
+            changed.push_back(f);
+        }
+        if (changed.empty())
+            continue;
+        const std::int64_t k = key(size_t(m_pos), t);
+        auto fail = [&](Result r) {
+            if (several)
+                m_connection.rollback();
+            return r;
+        };
+        if (k == NoKey)
+            return fail(notUpdatable());
+        const QByteArray sql = (QStringLiteral("UPDATE ") + quoteIdentifier(m_tables[t])
+            + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE rowid=?"))
+                                   .toUtf8();
+        Statement s;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
+            return fail(Result::failure(m_connection.lastError()));
+        for (size_t i = 0; i < changed.size(); ++i)
+            bindCell(s.stmt, int(i) + 1, *m_pending[size_t(changed[i])]);
+        sqlite3_bind_int64(s.stmt, int(changed.size()) + 1, k);
+        if (sqlite3_step(s.stmt) != SQLITE_DONE)
+            return fail(Result::failure(m_connection.lastError()));
+        // A new value of the table's integer key moves the row's key with it.
+        for (int f : changed) {
+            int pk = 0, autoinc = 0, notNull = 0;
+            const char *decl = nullptr, *coll = nullptr;
+            const QByteArray table = m_tables[t].toUtf8(), column = m_fields[size_t(f)].column.toUtf8();
+            const Cell &cell = *m_pending[size_t(f)];
+            if (sqlite3_table_column_metadata(m_db, nullptr, table.constData(), column.constData(), &decl,
+                    &coll, &notNull, &pk, &autoinc)
+                    == SQLITE_OK
+                && pk && cell.kind == Cell::Int && decl && qstricmp(decl, "INTEGER") == 0) {
+                Statement check;
+                const QByteArray q = (QStringLiteral("SELECT 1 FROM ") + quoteIdentifier(m_tables[t])
+                    + QStringLiteral(" WHERE rowid=?1"))
+                                         .toUtf8();
+                if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &check.stmt, nullptr)
+                    == SQLITE_OK) {
+                    sqlite3_bind_int64(check.stmt, 1, k);
+                    if (sqlite3_step(check.stmt) != SQLITE_ROW)
+                        m_keys[size_t(m_pos) * size_t(tables) + size_t(t)] = cell.i;
+                }
+            }
+        }
+    }
+    if (several) {
+        if (Result r = m_connection.commit(); !r)
+            return r;
+    }
+    m_mode = Mode::None;
+    invalidate();
+    return Result::success();
+}
+
+void Dynaset::cancelUpdate()
+{
+    m_mode = Mode::None;
+}
+
+Result Dynaset::deleteCurrent()
+{
+    if (!m_appendable)
+        return notUpdatable();
+    if (!hasCurrent())
+        return noCurrentRecord();
+    const QByteArray sql
+        = (QStringLiteral("DELETE FROM ") + quoteIdentifier(m_tables[0]) + QStringLiteral(" WHERE rowid=?1"))
+              .toUtf8();
+    Statement s;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
+        return Result::failure(m_connection.lastError());
+    sqlite3_bind_int64(s.stmt, 1, key(size_t(m_pos), 0));
+    if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        return Result::failure(m_connection.lastError());
+    m_keys.erase(m_keys.begin() + m_pos);
+    if (m_computedCount > 0) {
+        const auto first = m_computed.begin() + m_pos * m_computedCount;
+        m_computed.erase(first, first + m_computedCount);
+    }
+    --m_rowCount;
+    m_mode = Mode::None;
+    m_currentDeleted = true;
+    invalidate();
+    return Result::success();
+}
+
+} // namespace hrb::dao

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/dao/Result.h"
+#include "platform/dao/Storage.h"
+#include "platform/dao/Variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hrb::dao {
+
+class Connection;
+
+struct FieldMeta
+{
+    QString name;
+    FieldType type = FieldType::Text;
+    long size = 0;
+    int source = -1; // index of the table it is read from; -1: computed at open
+    QString column; // its column in that table
+};
+
+// Find directions, numbered as the callers number them.
+enum class FindType : long { Next = 1, Previous = 2, First = 3, Last = 4 };
+
+// The rows of one SELECT. Which rows belong is fixed when it opens (the key
+// of each table a column comes from); their values are read from the tables
+// whenever a row becomes current, so changes made elsewhere show. Rows added
+// through the set go to its end; rows deleted through it leave it. Columns
+// computed by the query keep the value they had at open.
+class Dynaset final
+{
+public:
+    ~Dynaset();
+    Dynaset(const Dynaset &) = delete;
+    Dynaset &operator=(const Dynaset &) = delete;
+
+    static std::unique_ptr<Dynaset> open(Connection &connection, const QString &jetSql, Result *result);
+
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldMeta &field(int index) const { return m_fields[size_t(index)]; }
+    // Case-insensitive; trailing blanks of the name are not significant.
+    int fieldIndex(const QString &name) const;
+
+    long recordCount() const { return long(m_rowCount); }
+    bool isBOF() const { return m_rowCount == 0 || m_pos < 0; }
+    bool isEOF() const { return m_rowCount == 0 || m_pos >= long(m_rowCount); }
+    long position() const { return m_pos; }
+    sqlite3 *handle() const { return m_db; }
+
+    Result moveFirst();
+    Result moveLast();
+    Result moveNext();
+    Result movePrevious();
+    Result move(long rows);
+    // 1 found (now current), 0 none (position kept).
+    Result find(FindType type, const QString &jetCriteria, bool *found);
+
+    Result value(int index, Variant *out);
+
+    bool canAppend() const { return m_appendable; }
+    bool canUpdate() const { return !m_tables.isEmpty(); }
+    Result addNew();
+    Result edit();
+    Result setValue(int index, const Variant &value);
+    Result update();
+    void cancelUpdate();
+    Result deleteCurrent();
+
+private:
+    Dynaset(Connection &connection);
+    bool hasCurrent() const { return !m_currentDeleted && !isBOF() && !isEOF(); }
+    std::int64_t key(size_t row, int table) const
+    {
+        return m_keys[row * size_t(m_tables.size()) + size_t(table)];
+    }
+    Result fetchCurrent();
+    void invalidate() { m_cacheValid = false; }
+    Result setPosition(long pos);
+
+    Connection &m_connection;
+    sqlite3 *m_db = nullptr;
+    std::vector<FieldMeta> m_fields;
+    QStringList m_tables; // tables whose row keys the set holds
+    std::vector<int> m_computedSlot; // per field: slot in m_computed, or -1
+    int m_computedCount = 0;
+    bool m_appendable = false;
+
+    std::vector<std::int64_t> m_keys; // rows x tables
+    std::vector<Variant> m_computed; // rows x computed columns
+    size_t m_rowCount = 0;
+    long m_pos = 0;
+    bool m_currentDeleted = false;
+
+    std::vector<std::vector<int>> m_tableFields; // per table: the fields read from it
+    std::vector<sqlite3_stmt *> m_fetch; // per table, lazily prepared
+    std::vector<Variant> m_cache;
+    bool m_cacheValid = false;
+
+    enum class Mode { None, Adding, Editing } m_mode = Mode::None;
+    std::vector<std::optional<Cell>> m_pending;
+};
+
+} // namespace hrb::dao

@@ -1,0 +1,250 @@
+#include "platform/dao/JetSql.h"
+
+#include "platform/dao/Storage.h"
+
+#include <sqlite3.h>
+
+namespace hrb::dao {
+
+namespace {
+
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c.unicode() >= 0x80;
+}
+
+bool isIdentChar(QChar c)
+{
+    return isIdentStart(c) || c.isDigit() || c == u'$';
+}
+
+QString singleQuoted(const QString &text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// Reads a run delimited by quote starting at i (which holds the opening
+// quote); a doubled quote stands for one. Sets i past the closing quote.
+bool readDelimited(const QString &s, qsizetype &i, QChar close, QString *out)
+{
+    out->clear();
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == close) {
+            if (close != u']' && i + 1 < s.size() && s[i + 1] == close) {
+                out->append(close);
+                ++i;
+                continue;
+            }
+            ++i;
+            return true;
+        }
+        out->append(s[i]);
+    }
+    return false;
+}
+
+// Walks the SQL text token by token, outside literals.
+struct Token
+{
+    enum Kind { Word, Quoted, Literal, Symbol } kind;
+    QString text;
+    qsizetype begin;
+    qsizetype end;
+};
+
+QList<Token> tokens(const QString &s)
+{
+    QList<Token> out;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        const qsizetype begin = i;
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            QString body;
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            readDelimited(s, i, close, &body);
+            out.append({ c == u'\'' ? Token::Literal : Token::Quoted, body, begin, i });
+        } else if (isIdentStart(c)) {
+            while (i < s.size() && isIdentChar(s[i]))
+                ++i;
+            out.append({ Token::Word, s.mid(begin, i - begin), begin, i });
+        } else {
+            ++i;
+            out.append({ Token::Symbol, QString(c), begin, i });
+        }
+    }
+    return out;
+}
+
+QString formatDate(const DateTime &dt, const QString &pattern)
+{
+    // Access-style picture: yyyy yy mm m dd d hh h nn n ss s; other text kept.
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        auto run = [&](QChar ch) {
+            qsizetype n = 0;
+            while (i + n < pattern.size() && pattern[i + n].toLower() == ch)
+                ++n;
+            return n;
+        };
+        const QChar c = pattern[i].toLower();
+        qsizetype n = 0;
+        int value = -1;
+        int width = 0;
+        if (c == u'y') {
+            n = run(u'y');
+            value = n >= 4 ? dt.year() : dt.year() % 100;
+            width = n >= 4 ? 4 : 2;
+        } else if (c == u'm' || c == u'd' || c == u'h' || c == u'n' || c == u's') {
+            n = run(c);
+            value = c == u'm' ? dt.month()
+                : c == u'd'   ? dt.day()
+                : c == u'h'   ? dt.hour()
+                : c == u'n'   ? dt.minute()
+                              : dt.second();
+            width = n >= 2 ? 2 : 1;
+        }
+        if (value < 0) {
+            out.append(pattern[i]);
+            ++i;
+            continue;
+        }
+        out.append(QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')));
+        i += n;
+    }
+    return out;
+}
+
+void formatFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto text = [](sqlite3_value *v) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    };
+    const QString value = text(argv[0]);
+    QString result = value;
+    if (argc >= 2 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        if (const auto dt = dateFromStorage(value))
+            result = formatDate(*dt, text(argv[1]));
+    }
+    const QByteArray utf8 = result.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+QString quoteIdentifier(const QString &name)
+{
+    QString n = name;
+    while (n.endsWith(u' '))
+        n.chop(1);
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+Result translateJetSql(const QString &jet, QString *sql)
+{
+    QString out;
+    out.reserve(jet.size() + 16);
+    qsizetype i = 0;
+    while (i < jet.size()) {
+        const QChar c = jet[i];
+        if (c == u'\'') {
+            const qsizetype begin = i;
+            QString body;
+            if (!readDelimited(jet, i, u'\'', &body))
+                return Result::failure(QStringLiteral("文字列が閉じられていません: %1").arg(jet.mid(begin)));
+            out.append(jet.mid(begin, i - begin));
+        } else if (c == u'"') {
+            QString body;
+            if (!readDelimited(jet, i, u'"', &body))
+                return Result::failure(QStringLiteral("文字列が閉じられていません: %1").arg(jet));
+            out.append(singleQuoted(body));
+        } else if (c == u'[') {
+            QString body;
+            if (!readDelimited(jet, i, u']', &body))
+                return Result::failure(QStringLiteral("角かっこが閉じられていません: %1").arg(jet));
+            out.append(quoteIdentifier(body));
+        } else if (c == u'#') {
+            QString body;
+            if (!readDelimited(jet, i, u'#', &body))
+                return Result::failure(QStringLiteral("日付の区切り # が閉じられていません: %1").arg(jet));
+            DateTime dt;
+            if (!dt.parseDateTime(body.trimmed()))
+                return Result::failure(QStringLiteral("日付の書式が正しくありません: #%1#").arg(body));
+            out.append(singleQuoted(dateToStorage(dt)));
+        } else if (isIdentStart(c)) {
+            const qsizetype begin = i;
+            while (i < jet.size() && isIdentChar(jet[i]))
+                ++i;
+            const QStringView word = QStringView(jet).mid(begin, i - begin);
+            // A qualified name part (T.True) stays a name.
+            const bool qualified = begin > 0 && jet[begin - 1] == u'.';
+            if (!qualified && word.compare(u"True", Qt::CaseInsensitive) == 0)
+                out.append(u'1');
+            else if (!qualified && word.compare(u"False", Qt::CaseInsensitive) == 0)
+                out.append(u'0');
+            else
+                out.append(word);
+        } else {
+            out.append(c);
+            ++i;
+        }
+    }
+    *sql = out;
+    return Result::success();
+}
+
+QueryShape analyseQuery(const QString &sql)
+{
+    QueryShape shape;
+    const QList<Token> t = tokens(sql);
+    if (t.isEmpty() || t[0].kind != Token::Word || t[0].text.compare(u"SELECT", Qt::CaseInsensitive) != 0)
+        return shape;
+    shape.afterSelect = t[0].end;
+    int depth = 0;
+    bool inFrom = false;
+    bool multi = false;
+    for (const Token &k : t) {
+        if (k.kind == Token::Symbol) {
+            if (k.text == u"(")
+                ++depth;
+            else if (k.text == u")")
+                --depth;
+            else if (k.text == u"," && depth == 0 && inFrom)
+                multi = true;
+            continue;
+        }
+        if (k.kind != Token::Word)
+            continue;
+        const QString w = k.text.toUpper();
+        if (w == u"DISTINCT" || w == u"GROUP" || w == u"UNION" || w == u"HAVING" || w == u"INTERSECT"
+            || w == u"EXCEPT")
+            shape.grouped = true;
+        if (depth != 0)
+            continue;
+        if (w == u"FROM")
+            inFrom = true;
+        else if (w == u"WHERE" || w == u"ORDER" || w == u"LIMIT")
+            inFrom = false;
+        else if (inFrom && w == u"JOIN")
+            multi = true;
+    }
+    shape.singleTable = !multi && !shape.grouped;
+    return shape;
+}
+
+void registerJetFunctions(sqlite3 *db)
+{
+    sqlite3_create_function(
+        db, "Format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, formatFunction, nullptr, nullptr);
+    sqlite3_create_function(
+        db, "Format", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, formatFunction, nullptr, nullptr);
+}
+
+} // namespace hrb::dao

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+namespace hrb::dao {
+
+// Error numbers the callers test for; every other failure is an engine error
+// whose text is what matters.
+enum ErrorCode : int {
+    NoError = 0,
+    EngineError = 1,
+    EngineUnavailable = 2, // the engine itself cannot start
+    NoCurrentRecord = 3021,
+    WrongPassword = 3031,
+};
+
+class [[nodiscard]] Result final
+{
+public:
+    static Result success() { return Result(); }
+    static Result failure(QString text, int code = EngineError) { return Result(code, std::move(text)); }
+
+    bool ok() const { return m_code == NoError; }
+    explicit operator bool() const { return ok(); }
+    int code() const { return m_code; }
+    const QString &text() const { return m_text; }
+
+private:
+    Result() = default;
+    Result(int code, QString text)
+        : m_code(code)
+        , m_text(std::move(text))
+    { }
+
+    int m_code = NoError;
+    QString m_text;
+};
+
+} // namespace hrb::dao
