@@ -181,6 +181,7 @@ bool CCtrlWalk::Attach(unsigned int firstId, QWidget *card)
     m_card = card;
     m_items.clear();
     m_current = -1;
+    m_bChanged = false;
     QGuiApplication::inputMethod()->reset();
 
     for (int i = 0; i < m_table.size(); ++i) {
@@ -215,7 +216,7 @@ bool CCtrlWalk::Attach(unsigned int firstId, QWidget *card)
 
 bool CCtrlWalk::Detach(int *answer)
 {
-    if (m_card || !m_items.isEmpty())
+    if ((m_card || !m_items.isEmpty()) && QGuiApplication::instance())
         QGuiApplication::inputMethod()->reset();
     QuerySave(answer);
     for (CCtrlWalkItem &item : m_items)
@@ -376,8 +377,6 @@ bool CCtrlWalk::eventFilter(QObject *watched, QEvent *event)
     const int item = itemOf(watched);
     if (item < 0)
         return QObject::eventFilter(watched, event);
-    auto *widget = static_cast<QWidget *>(watched);
-
     switch (event->type()) {
     case QEvent::FocusIn:
         if (item == m_current) {
@@ -425,7 +424,6 @@ bool CCtrlWalk::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    Q_UNUSED(widget);
     return false;
 }
 

@@ -81,8 +81,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class CheckScope { Current, All };
-
     QWidget *findControl(int entry, QWidget **container = nullptr) const;
     QWidget *editField(QWidget *control) const;
     int itemOf(const QObject *object) const;
@@ -107,5 +105,4 @@ private:
     QString m_strSaved; // the last accepted text of the current control
     QPointer<QWidget> m_card;
     int m_current = -1; // item (= entry) the walker holds
-    bool m_restoring = false; // putting a saved text back
 };

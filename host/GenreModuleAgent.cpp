@@ -10,9 +10,11 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/winmsg/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -364,6 +366,10 @@ bool CHrbGenreModuleAgent::activate(int index)
     if (m_pTabView) {
         if (QWidget *frame = m_pTabView->parentWidget(); frame && frame->layout())
             frame->layout()->activate();
+        // The view sizes its tab row only when it is resized; one sized while
+        // it had no tabs would keep a row of no height.
+        QResizeEvent resize(m_pTabView->size(), m_pTabView->size());
+        QCoreApplication::sendEvent(m_pTabView, &resize);
     }
     module.ReloadList();
     module.Select(0);
@@ -484,15 +490,18 @@ int CHrbGenreModuleAgent::CommandErase()
         != hrb::IdYes)
         return HRBGM_FAILED;
     if (nowIndex() == -1) {
-        module.Select(count - 1);
+        // Showing a stored record is no edit, as in CommandSelect.
+        if (module.Select(count - 1) == HRBGM_OK)
+            m_walker.ClearChanged();
         updateStatusPane();
         return HRBGM_FAILED;
     }
     const int result = module.Erase();
     if (result == HRBGM_OK) {
         m_bDataChanged = true;
-        m_walker.ClearChanged();
         module.Select(nowIndex());
+        // After the select: loading the next record into the card is no edit.
+        m_walker.ClearChanged();
         UpdateCalendar();
     }
     updateScrollRange(true);

@@ -1,5 +1,6 @@
 #include "host/GenreModuleAgent.h"
 
+#include "gui/controls/ColorTabCtrl.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/InfomationBar.h"
@@ -8,6 +9,7 @@
 #include "host/CalendarDataInfo.h"
 #include "host/tests/TypeText.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -39,8 +41,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        auto *layout = new QHBoxLayout(&window);
+        auto *outer = new QVBoxLayout(&window);
+        auto *layout = new QHBoxLayout;
+        outer->addLayout(layout, 1);
         list = new CHrbGenreListView(&window);
+        list->setFixedWidth(170);
         right = new QWidget(&window);
         auto *rightLayout = new QVBoxLayout(right);
         infoBar = new CHrbInfomationBar(right);
@@ -55,7 +60,7 @@ protected:
         pane = new QLabel(status);
         pane->setObjectName(CHrbGenreModuleAgent::StatusPaneName());
         status->addPermanentWidget(pane);
-        layout->addWidget(status);
+        outer->addWidget(status);
         window.resize(700, 500);
 
         agent = std::make_unique<CHrbGenreModuleAgent>();
@@ -230,6 +235,8 @@ TEST_F(AgentTest, ActivationPutsCardAndListIntoTheTabView)
     EXPECT_EQ(tabView->GetItemText(1), QStringLiteral("一覧表示"));
     EXPECT_EQ(tabView->GetActiveItem(), 0);
     EXPECT_TRUE(tabView->isVisible());
+    // The tab row has its height although the view was sized before it had tabs.
+    EXPECT_GT(tabView->GetTabCtrl().height(), 0);
     EXPECT_EQ(infoBar->GetText(), QStringLiteral("日記"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ドミバ - 日記"));
     EXPECT_EQ(pane->text(), QStringLiteral("    1/    2"));
@@ -239,6 +246,8 @@ TEST_F(AgentTest, ActivationPutsCardAndListIntoTheTabView)
     EXPECT_EQ(agent->Walker().CurrentControl(), cardField(1001));
     EXPECT_EQ(cardField(1001)->text(), QStringLiteral("記録1"));
     EXPECT_FALSE(agent->IsCardChanged());
+    QCoreApplication::processEvents(); // let the bars lay out before the picture
+    hrb::test::saveScreenshot(&window, QStringLiteral("host_agent_active_genre"));
 
     // The same genre again: not restarted.
     EXPECT_EQ(agent->ChangeActiveModule(0), 0);
@@ -384,11 +393,13 @@ TEST_F(AgentTest, EraseAsksAndOnANewCardShowsTheLastRecord)
     EXPECT_EQ(agent->CommandErase(), HRBGM_FAILED);
     EXPECT_FALSE(log(0).contains(QStringLiteral("Erase")));
     EXPECT_EQ(cardField(1001)->text(), QStringLiteral("記録2"));
+    EXPECT_FALSE(agent->IsCardChanged());
 
     boxes.answer(hrb::IdYes);
     EXPECT_EQ(agent->CommandErase(), 0);
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("表示中のデータを削除しますか？"));
     EXPECT_EQ(pane->text(), QStringLiteral("    1/    1"));
+    EXPECT_FALSE(agent->IsCardChanged());
     EXPECT_TRUE(agent->m_bDataChanged);
 }
 

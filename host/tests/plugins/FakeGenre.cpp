@@ -140,6 +140,11 @@ HRBGM_EXPORT int HrbGM_Startup(QWidget *parent, QWidget **list, QWidget **card)
         auto *edit = new QLineEdit(form);
         hrb::setControlId(edit, id);
         layout->addWidget(edit);
+        // As a genre's card does: every new text is reported, also one set
+        // by code when a record is loaded.
+        QObject::connect(edit, &QLineEdit::textChanged, s.card, [card = s.card.data(), id, edit] {
+            Q_EMIT card->controlChanged(id, edit, hrb::CardView::Change::Text);
+        });
     }
     s.card->setWidget(form);
     s.card->setWidgetResizable(true);
