@@ -212,6 +212,17 @@ TEST_F(AgentTest, SearchTakesPluginsByUpperCasedNameAndSortOrdersGroupsByIni)
     // A hidden genre cannot be activated.
     EXPECT_EQ(agent->ChangeActiveModule(0), HRBGM_FAILED);
     EXPECT_EQ(agent->ActiveIndex(), -1);
+
+    // Shown again by the settings: the group comes back, last, with its genres.
+    ASSERT_TRUE(
+        folder.writeFile(QStringLiteral("Hrb.ini"), "[GenreSort]\nSort=記録帳,資産,旅行\n[Genre]\n口座=0\n"));
+    EXPECT_EQ(agent->Sort(), 0);
+    EXPECT_EQ(
+        groups(), QStringList({QStringLiteral("記録帳"), QStringLiteral("資産"), QStringLiteral("記録")}));
+    EXPECT_TRUE(list->SetSelectItem(QStringLiteral("記録$/書けない")));
+    EXPECT_TRUE((*agent)[0].IsEnable());
+    EXPECT_FALSE((*agent)[2].IsEnable());
+    EXPECT_EQ(agent->ChangeActiveModule(0), 0);
 }
 
 TEST_F(AgentTest, SearchWithoutModulesFails)
@@ -310,6 +321,28 @@ TEST_F(AgentTest, AFailedSaveStopsTheSwitchAndKeepsTheCard)
     // Other commands that leave the card stop as well.
     EXPECT_EQ(agent->CommandSelect(0), HRBGM_FAILED);
     EXPECT_EQ(name->text(), QStringLiteral("記録1X"));
+}
+
+TEST_F(AgentTest, SavingChecksEveryListedFieldNotOnlyTheFocusedOne)
+{
+    link(kThree);
+    ASSERT_EQ(start(), 0);
+    showWindow();
+    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+
+    // A value put in by code (a lookup, a paste) while the name has the focus.
+    cardField(1002)->setText(QStringLiteral("5000"));
+    agent->ChangeData();
+    EXPECT_EQ(agent->CommandWrite(), HRBGM_FAILED);
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("値が範囲外です。")}));
+    EXPECT_FALSE(log(0).contains(QStringLiteral("Write")));
+    EXPECT_EQ(QApplication::focusWidget(), cardField(1002));
+    EXPECT_TRUE(agent->IsCardChanged());
+
+    cardField(1002)->setText(QStringLiteral("500"));
+    EXPECT_EQ(agent->CommandWrite(), 0);
+    EXPECT_TRUE(log(0).contains(QStringLiteral("Write")));
+    EXPECT_FALSE(agent->IsCardChanged());
 }
 
 TEST_F(AgentTest, ChangeGenreAndRecordShowsThatRecordOnTheCard)
