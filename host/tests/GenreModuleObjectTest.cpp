@@ -52,9 +52,10 @@ TEST_P(GenreModuleLoad, ResultOfLoading)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GenreModuleLoad,
-    ::testing::Values(LoadCase {"missing_shutdown_is_refused_and_freed", "HrbFakeNoShutdown", 0xA000, false},
-        LoadCase {"info_argument_error_translated", "HrbFakeInfoFails", 0x8002, true},
-        LoadCase {"no_such_file", "HrbNoSuchModule", 0x8001, false}),
+    ::testing::Values(
+        LoadCase { "missing_shutdown_is_refused_and_freed", "HrbFakeNoShutdown", 0xA000, false },
+        LoadCase { "info_argument_error_translated", "HrbFakeInfoFails", 0x8002, true },
+        LoadCase { "no_such_file", "HrbNoSuchModule", 0x8001, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GenreModuleObject, GatedCallsWaitForStartup)
