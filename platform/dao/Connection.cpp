@@ -92,7 +92,8 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     const QByteArray name = QFile::encodeName(path);
     // The file exists (tested above); the create flag is for the files a
     // compaction attaches.
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(name.constData(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const Result r = Result::failure(lastError());
         close();
@@ -141,7 +142,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     if (files::exists(path))
         return Result::failure(alreadyExists(path));
     const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(name.constData(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const Result r = Result::failure(lastError());
         close();
@@ -202,6 +204,7 @@ Result Connection::execute(const QString &jetSql)
         return r;
     if (Result r = begin(); !r)
         return r;
+    noteWrite();
     if (Result r = exec(sql.toUtf8().constData()); !r) {
         rollback();
         return r;
@@ -260,8 +263,11 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
             + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     } while (files::exists(temp));
 
-    const QByteArray key
-        = password.isEmpty() ? QByteArray() : keys::rawKeyWithSaltLiteral(password, keys::newSalt());
+    // The copy keeps this file's salt: it holds the same data under the same
+    // password, and its key is then derived already.
+    const QByteArray key = password.isEmpty()
+        ? QByteArray()
+        : keys::rawKeyWithSaltLiteral(password, m_salt.isEmpty() ? keys::newSalt() : m_salt);
     sqlite3_stmt *attach = nullptr;
     if (sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS hrb_export KEY ?2", -1, &attach, nullptr)
         != SQLITE_OK)
@@ -303,6 +309,7 @@ Result Connection::changePassword(const QByteArray &newPassword)
     if (newPassword.isEmpty())
         return Result::failure(QStringLiteral("空のパスワードには変更できません。"));
     const QByteArray key = keys::rawKeyLiteral(newPassword, m_salt);
+    noteWrite();
     if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return Result::failure(lastError());
     return Result::success();
@@ -330,6 +337,20 @@ void Connection::rollback()
 QString Connection::lastError() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+}
+
+namespace {
+std::uint64_t generation = 1;
+}
+
+std::uint64_t writeGeneration()
+{
+    return generation;
+}
+
+void noteWrite()
+{
+    ++generation;
 }
 
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order)
