@@ -1,6 +1,7 @@
 #include "app/HrbApp.h"
 
 #include "app/db/PasswordRecordSet.h"
+#include "app/frame/HostAgent.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/RightFrame.h"
 #include "app/startup/ColorText.h"
@@ -78,7 +79,7 @@ CHrbApp::Services CHrbApp::databaseServices()
 }
 
 CHrbApp::CHrbApp(std::unique_ptr<ModuleAgentPort> agent)
-    : m_GenreModuleAgent(agent ? std::move(agent) : std::make_unique<NoModuleAgent>())
+    : m_GenreModuleAgent(agent ? std::move(agent) : std::make_unique<HostAgent>())
 {
     g_app = this;
 }

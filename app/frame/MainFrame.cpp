@@ -8,6 +8,7 @@
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
 #include "gui/controls/RecordBar.h"
+#include "host/GenreModuleAgent.h"
 #include "platform/ini/IniFile.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -62,6 +63,8 @@ CMainFrame::CMainFrame(CHrbApp &app)
         menu.exec(m_wndMenuBar->mapToGlobal(pos));
     });
 
+    // The host writes the record position into this pane, found by name.
+    m_recordPane->setObjectName(CHrbGenreModuleAgent::StatusPaneName());
     m_recordPane->setText(QStringLiteral("00000/00000"));
     m_recordPane->setMinimumWidth(m_recordPane->sizeHint().width());
     m_recordPane->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

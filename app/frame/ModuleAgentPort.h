@@ -56,37 +56,3 @@ public:
     // for it (HRB2_GET_GENREMODULEAGENT); null when there is none.
     virtual void *hostObject() = 0;
 };
-
-// The host as it is while no module library can be loaded: an empty genre
-// list, and every command answered "no active module".
-class NoModuleAgent final : public ModuleAgentPort
-{
-public:
-    void attachWindows(CHrbGenreListView *, CHrbInfomationBar *, CHrbTabView *, CHrbEditBar *, QWidget *,
-        QStatusBar *) override
-    { }
-    void start(const QString &, const QString &, const QString &, const QString &) override { }
-    void refreshGenreSettings(const QString &, const QString &, const QString &) override { }
-    int ChangeActiveModule(int index) override { return index == -1 ? 0 : 0x8001; }
-    int ActiveIndex() const override { return -1; }
-    int FindModuleIndex(const QString &) const override { return -1; }
-    int ChangeCheck() override { return 1; }
-    void ChangeData() override { }
-    void ClearChange() override { }
-    int CommandNew() override { return 0x8000; }
-    int CommandWrite() override { return 0x8000; }
-    int CommandErase() override { return 0x8000; }
-    int CommandCopy() override { return 0x8000; }
-    int CommandPaste() override { return 0x8000; }
-    int CommandSelect(int) override { return 0x8000; }
-    int ActiveDataCount() override { return 0; }
-    int ActiveNowIndex() override { return 0; }
-    void ActiveDatabaseClose() override { }
-    bool dataChanged() const override { return m_changed; }
-    void setDataChanged(bool changed) override { m_changed = changed; }
-    void setSkipEmptyNew(bool) override { }
-    void *hostObject() override { return nullptr; }
-
-private:
-    bool m_changed = false;
-};
