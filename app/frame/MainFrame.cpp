@@ -3,6 +3,7 @@
 #include "app/HrbApp.h"
 #include "app/frame/RightFrame.h"
 #include "app/ui/AboutDlg.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/SplashWindow.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
@@ -45,8 +46,7 @@ CMainFrame::CMainFrame(CHrbApp &app)
     // The smallest size the card layouts were drawn for.
     setMinimumSize(640, 480);
 
-    const QString icon = app.m_settings.programFolder + QStringLiteral("Hrb.ico");
-    setWindowIcon(QFileInfo::exists(icon) ? QIcon(icon) : QApplication::windowIcon());
+    setWindowIcon(LoadAppIcon(app.m_settings.programFolder));
 
     setMenuWidget(m_wndMenuBar);
     connect(m_wndMenuBar, &CHrbMenuBar::command, this,

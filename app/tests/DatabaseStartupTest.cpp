@@ -122,3 +122,28 @@ TEST_F(DatabaseStartup, UnreadableFileIsKeptAsideAndANewOneCreated)
     CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kKey);
     EXPECT_TRUE(reopen.OpenDB());
 }
+
+TEST_F(DatabaseStartup, PasswordTableAddsRowZeroThenUpdatesItAndNeverHoldsTheText)
+{
+    CHrbDaoRecordSet init(folder.dataFile().toUtf8().constData(), kKey);
+    ASSERT_EQ(init.InitDB(), 1);
+    CHrbPasswordRecordSet rs;
+    ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kKey));
+    EXPECT_TRUE(rs.ReadPassword().isEmpty()); // no table: no login
+    ASSERT_EQ(rs.CreatePasswordTable(), 1);
+    EXPECT_EQ(rs.CreatePasswordTable(), 1);
+    ASSERT_EQ(rs.WritePassword("First1"), 1);
+    ASSERT_EQ(rs.WritePassword("Second2"), 1);
+    long rows = 0;
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM PASSWORD")));
+    ASSERT_TRUE(rs.GetRecCount(&rows));
+    EXPECT_EQ(rows, 1);
+    const QString stored = rs.ReadPassword();
+    EXPECT_FALSE(stored.contains(QStringLiteral("Second2")));
+    EXPECT_TRUE(hrb::login::matches(QStringLiteral("Second2"), stored));
+    EXPECT_FALSE(hrb::login::matches(QStringLiteral("First1"), stored));
+    // An empty password means no login again.
+    ASSERT_EQ(rs.WritePassword(""), 1);
+    EXPECT_TRUE(rs.ReadPassword().isEmpty());
+    rs.CloseDB();
+}

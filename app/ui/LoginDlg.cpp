@@ -1,5 +1,7 @@
 #include "app/ui/LoginDlg.h"
 
+#include "app/ui/AppIcon.h"
+
 #include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
@@ -18,8 +20,7 @@ CLoginDlg::CLoginDlg(QWidget *parent, int mode, const QString &programFolder)
 {
     setWindowTitle(
         mode == 1 ? QStringLiteral("ドミバ - ログイン画面") : QStringLiteral("ドミバ - パスワード確認画面"));
-    const QString icon = QDir(m_programFolder).filePath(QStringLiteral("Hrb.ico"));
-    setWindowIcon(QFileInfo::exists(icon) ? QIcon(icon) : QApplication::windowIcon());
+    setWindowIcon(LoadAppIcon(m_programFolder));
 
     m_edit = new QLineEdit(this);
     m_edit->setEchoMode(QLineEdit::Password);
