@@ -17,6 +17,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/msgbox/MessageBox.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QStatusBar>
 
@@ -231,6 +232,7 @@ void CHrbApp::showMainFrame()
         = hrb::app::WindowPlacement::read(m_settings.iniFile, frame.geometry().size());
     m_settings.readSettings();
     frame.setGeometry(placement.rect);
+    frame.rememberNormalRect(frame.geometry());
     // Only 0, 1 and 2 are ever written; any other value shows the window as
     // it is rather than not at all.
     switch (placement.state) {

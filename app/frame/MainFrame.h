@@ -44,6 +44,8 @@ public:
     // The last rectangle in the normal state and the state to remember
     // (1 maximised, 2 minimised, 0 otherwise).
     QRect normalRect() const { return m_normalRect; }
+    // The placement read at start-up, before the window is first shown.
+    void rememberNormalRect(const QRect &rect) { m_normalRect = rect; }
     int placementState() const;
 
 protected:

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,6 +272,48 @@ TEST_F(App, ClosingWritesPlacementSettingsAndTheSelectedGenre)
     EXPECT_EQ(agent->active, -1);
     EXPECT_EQ(
         ini(QStringLiteral("Setting"), QStringLiteral("DatabasePassword")), QStringLiteral("<missing>"));
+}
+
+TEST_F(App, StartedMaximisedAndClosedKeepsTheRectangleOfTheFile)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"),
+        "[WindowLocate]\nLocate_X=30\nLocate_Y=40\nLocate_Width=700\nLocate_Height=500\nWindow=1\n"));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Window")), QStringLiteral("1"));
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_X")), QStringLiteral("30"));
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_Height")), QStringLiteral("500"));
+}
+
+namespace {
+// A date field that reports an impossible year when it loses the focus, as
+// the date controls do.
+class BadDateField final : public QLineEdit
+{
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB_DATE_ERROR_MESSAGE")), 0);
+        QLineEdit::focusOutEvent(event);
+    }
+};
+} // namespace
+
+TEST_F(App, CloseStopsWhenADateFieldReportsAnInvalidYearOnLeaving)
+{
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    selectGenre(QStringLiteral("口座$/普通預金"));
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    auto *field = new BadDateField;
+    field->setParent(agent->card);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_FALSE(frame().close());
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_FALSE(agent->calls.contains(QStringLiteral("DatabaseClose")));
 }
 
 TEST_F(App, ExitWithChangesAskedNoReturnsToTheStartState)
