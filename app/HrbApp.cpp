@@ -101,6 +101,15 @@ CHrbApp *CHrbApp::instance()
 CHrbApp::Start CHrbApp::InitInstance(
     const QStringList &arguments, const QString &programFolder, Services services)
 {
+    // The boxes and the login dialog of start-up are windows of their own;
+    // closing one must not end the program before its main window exists.
+    struct QuitGuard
+    {
+        bool previous = QGuiApplication::quitOnLastWindowClosed();
+        QuitGuard() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+        ~QuitGuard() { QGuiApplication::setQuitOnLastWindowClosed(previous); }
+    } quitGuard;
+
     setJapaneseLocaleAndTimeZone();
     if (!claimSingleInstance())
         return Start::Exit;

@@ -147,3 +147,21 @@ TEST_F(DatabaseStartup, PasswordTableAddsRowZeroThenUpdatesItAndNeverHoldsTheTex
     EXPECT_TRUE(rs.ReadPassword().isEmpty());
     rs.CloseDB();
 }
+
+TEST_F(DatabaseStartup, OnlyTheStartupCopyLeftIsTheDataNotReplacedByAnEmptyFile)
+{
+    // A session cut short between its two file steps leaves the data only in
+    // the start-up copy.
+    makeFileWithClearPassword("");
+    {
+        CHrbPasswordRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kKey));
+        ASSERT_EQ(rs.WritePassword("Keep1"), 1);
+        rs.CloseDB();
+    }
+    ASSERT_TRUE(hrb::files::renameNoReplace(folder.dataFile(), copy()).ok());
+    services.askPassword = []() -> std::optional<QString> { return QStringLiteral("Keep1"); };
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(hrb::login::matches(QStringLiteral("Keep1"), storedPassword()));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
