@@ -363,14 +363,6 @@ bool CHrbGenreModuleAgent::activate(int index)
     }
     if (m_pTabView && list)
         m_pTabView->CreateItem(kListTab, list);
-    if (m_pTabView) {
-        if (QWidget *frame = m_pTabView->parentWidget(); frame && frame->layout())
-            frame->layout()->activate();
-        // The view sizes its tab row only when it is resized; one sized while
-        // it had no tabs would keep a row of no height.
-        QResizeEvent resize(m_pTabView->size(), m_pTabView->size());
-        QCoreApplication::sendEvent(m_pTabView, &resize);
-    }
     module.ReloadList();
     module.Select(0);
     if (m_pInfomationBar)

@@ -181,6 +181,7 @@ void Connection::close()
         m_db = nullptr;
     }
     m_path.clear();
+    m_depth = 0;
     m_salt.clear();
 }
 
@@ -315,23 +316,50 @@ Result Connection::changePassword(const QByteArray &newPassword)
     return Result::success();
 }
 
+// Transactions nest: an inner one is a savepoint of the outer, so a caller
+// can make several steps that each guard themselves land together.
 Result Connection::begin()
 {
-    return exec("BEGIN");
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    if (sqlite3_get_autocommit(m_db))
+        m_depth = 0; // the engine ended a transaction by itself after an error
+    const QByteArray sql = m_depth == 0 ? QByteArray("BEGIN") : "SAVEPOINT hrb_" + QByteArray::number(m_depth);
+    Result r = exec(sql.constData());
+    if (r)
+        ++m_depth;
+    return r;
 }
 
 Result Connection::commit()
 {
-    Result r = exec("COMMIT");
-    if (!r)
-        rollback();
+    if (m_depth == 0)
+        return exec("COMMIT");
+    const int level = m_depth - 1;
+    const QByteArray sql = level == 0 ? QByteArray("COMMIT") : "RELEASE hrb_" + QByteArray::number(level);
+    Result r = exec(sql.constData());
+    if (r) {
+        m_depth = level;
+        return r;
+    }
+    rollback();
     return r;
 }
 
 void Connection::rollback()
 {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_db)
+        return;
+    if (m_depth <= 1) {
+        m_depth = 0;
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const int level = --m_depth;
+    const QByteArray name = "hrb_" + QByteArray::number(level);
+    sqlite3_exec(m_db, QByteArray("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, QByteArray("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
 }
 
 QString Connection::lastError() const

@@ -58,6 +58,7 @@ private:
     Result exec(const char *sql);
 
     sqlite3 *m_db = nullptr;
+    int m_depth = 0; // open transactions, the outer one first
     QString m_path;
     QByteArray m_salt; // empty for a file without a key
 };
