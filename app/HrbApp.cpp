@@ -9,20 +9,25 @@
 #include "app/startup/SingleInstance.h"
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
+#include "db/StartupCopy.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/InfomationBar.h"
 #include "gui/controls/MenuBar.h"
 #include "gui/controls/TabView.h"
+#include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QStatusBar>
 
 #include <cstdlib>
 #include <ctime>
+
+Q_LOGGING_CATEGORY(lcApp, "hrb.app")
 
 namespace {
 
@@ -196,9 +201,15 @@ bool CHrbApp::login(const Services &services)
     if (!hrb::login::runLoginLoop(stored, remember, services.wait))
         return false;
     // A clear-text row of an older file is replaced by its hash once it has
-    // proved right.
-    if (!hrb::login::isHashed(stored) && accepted && services.writeLoginPassword)
-        services.writeLoginPassword(m_settings.dataFile, m_settings.password, *accepted);
+    // proved right, in the start-up copy too: a run without changes puts
+    // that copy back at exit.
+    if (!hrb::login::isHashed(stored) && accepted && services.writeLoginPassword) {
+        for (const QString &file : {m_settings.dataFile, hrb::startupCopyPath(m_settings.dataFile)}) {
+            if (hrb::files::exists(file)
+                && !services.writeLoginPassword(file, m_settings.password, *accepted))
+                qCWarning(lcApp) << "login password not rewritten as a hash in" << file;
+        }
+    }
     return true;
 }
 

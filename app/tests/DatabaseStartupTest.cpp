@@ -108,6 +108,10 @@ TEST_F(DatabaseStartup, ClearPasswordOfAnOlderFileIsAcceptedOnceAndReplacedByIts
     const QString stored = storedPassword();
     EXPECT_TRUE(hrb::login::isHashed(stored)) << stored.toStdString();
     EXPECT_TRUE(hrb::login::matches(QStringLiteral("OldPw"), stored));
+
+    // A run without changes puts the start-up copy back: the hash stays.
+    ASSERT_TRUE(app->mainFrame()->close());
+    EXPECT_TRUE(hrb::login::isHashed(storedPassword()));
 }
 
 TEST_F(DatabaseStartup, UnreadableFileIsKeptAsideAndANewOneCreated)
