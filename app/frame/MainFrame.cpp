@@ -157,10 +157,15 @@ bool CMainFrame::OnCmdMsg(unsigned int id)
 void CMainFrame::runDialogCommand(const std::function<void()> &command)
 {
     // A changed card is saved first; an invalid one ends the command.
-    if (m_app.agent().ChangeCheck() == 0)
+    if (m_app.agent().ChangeCheck() == 0 || !command)
         return;
-    if (command)
-        command();
+    // The calendar window stays still while the dialog is up.
+    const FrameCommands &commands = m_app.commands();
+    if (commands.enableCalendar)
+        commands.enableCalendar(false);
+    command();
+    if (commands.enableCalendar)
+        commands.enableCalendar(true);
 }
 
 hrb::LResult CMainFrame::OnCommand(hrb::WParam wParam, hrb::LParam lParam)

@@ -128,10 +128,14 @@ TEST_F(App, ToolBarCommandsRunTheirComponentAfterTheCardCheck)
 {
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     int setups = 0, helps = 0;
-    app->commands().setup = [&] { ++setups; };
+    QStringList calendar;
+    app->commands().setup = [&] { setups += calendar == QStringList {QStringLiteral("off")} ? 1 : 100; };
+    app->commands().enableCalendar
+        = [&](bool on) { calendar << (on ? QStringLiteral("on") : QStringLiteral("off")); };
     app->commands().appHelp = [&] { ++helps; };
     QTest::mouseClick(frame().toolBar().FindButton(app->m_MenuBarIDs.nSetupID), Qt::LeftButton);
-    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(setups, 1); // with the calendar disabled meanwhile
+    EXPECT_EQ(calendar, (QStringList {QStringLiteral("off"), QStringLiteral("on")}));
     agent->changeCheckResult = 0; // an invalid card ends the command
     QTest::mouseClick(frame().toolBar().FindButton(app->m_MenuBarIDs.nSetupID), Qt::LeftButton);
     EXPECT_EQ(setups, 1);
