@@ -157,10 +157,18 @@ bool CHrbApp::claimSingleInstance()
             m_singleInstance.get(), &SingleInstance::raiseRequested, m_singleInstance.get(), [this] {
                 if (!m_mainFrame)
                     return;
-                if (m_mainFrame->isMinimized())
-                    m_mainFrame->showNormal();
+                // Restored as it was before it was minimised (maximised or not).
+                if (m_mainFrame->isMinimized()) {
+                    m_mainFrame->setWindowState(m_mainFrame->windowState() & ~Qt::WindowMinimized);
+                    m_mainFrame->show();
+                }
                 m_mainFrame->raise();
                 m_mainFrame->activateWindow();
+                // A dialog the user left open comes forward with its window.
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    modal->raise();
+                    modal->activateWindow();
+                }
             });
         return true;
     case SingleInstance::Outcome::AlreadyShown:
