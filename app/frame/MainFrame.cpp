@@ -173,15 +173,13 @@ hrb::LResult CMainFrame::OnCommand(hrb::WParam wParam, hrb::LParam lParam)
     if (OnCmdMsg(wParam))
         return 1;
     ModuleAgentPort &agent = m_app.agent();
-    hrb::LResult result = 0;
-    // Rows that "continue" let the comparisons go on; the others answer.
+    // Rows that "continue" let the comparisons go on; the others answer. The
+    // calendar window's own closing (HRB2_PCALWND_CLEAR) is the business of
+    // whoever holds that window.
     if (wParam == message("HRB2_CALWND_ENABLE")) {
         if (m_app.commands().enableCalendar)
             m_app.commands().enableCalendar(lParam != 0);
         return 1;
-    }
-    if (wParam == message("HRB2_PCALWND_CLEAR")) {
-        // The calendar window is going by itself; it keeps its own pointer.
     }
     if (wParam == message("HRB_DATE_ERROR_MESSAGE"))
         m_bDateError = true;
@@ -234,7 +232,7 @@ hrb::LResult CMainFrame::OnCommand(hrb::WParam wParam, hrb::LParam lParam)
         m_bSuppressMemoError = lParam != 0;
         return 1;
     }
-    return result;
+    return 0;
 }
 
 void CMainFrame::onTreeSelect()
