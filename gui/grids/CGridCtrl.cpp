@@ -57,8 +57,8 @@ void CGridCtrl::InitInstance()
     m_crFaceShadow = pal.color(QPalette::Shadow);
     m_cellDefault = st_GridCtrlCell { QString(), DtSingleLine, AttrReadOnly | AttrSelectable, 0 };
     m_columnDefault = st_GridCtrlColumn { 0, 50 };
-    m_font = font();
-    m_font.setPointSize(12);
+    // The Japanese gothic face installed in place of the original's.
+    m_font = QFont(QStringLiteral("Noto Sans CJK JP"), 12);
     m_rcClient = QRect();
     m_bVerticalLineSelect = m_bHorizontalLineSelect = false;
     m_bCellSelect = m_bDoubleBuffer = true;
@@ -74,7 +74,8 @@ void CGridCtrl::ExitInstance()
 
 int CGridCtrl::AdjustHeight()
 {
-    m_nDefaultHeight = QFontMetrics(m_font).height();
+    // The height a line of the font really takes, leading included.
+    m_nDefaultHeight = QFontMetrics(m_font).lineSpacing();
     return 1;
 }
 

@@ -106,7 +106,7 @@ void CGridDateEdit::focusOutEvent(QFocusEvent *event)
 CHrbSickGridCtrl::CHrbSickGridCtrl(QWidget *parent)
     : CGridCtrl(parent)
 {
-    m_nDefaultHeight = QFontMetrics(m_font).height() + 4;
+    m_nDefaultHeight = QFontMetrics(m_font).lineSpacing() + 4;
 }
 
 CHrbSickGridCtrl::~CHrbSickGridCtrl()

@@ -4,6 +4,7 @@
 #include "gui/grids/CHrbSickGridCtrl.h"
 #include "platform/grid/WindowCommand.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/winmsg/Messages.h"
 
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void newRowOpensTheDatePickerAndEnterStoresTheDate();
     void selectionIsReportedToTheMainWindowOfTheMoment();
     void cardGridAddBottomRowNotifiesOnce();
+    void cardGridTellsItsPageWhenItsEditorOpensAndCloses();
+    void dateGridScreenshot();
 };
 
 void GridCtrlTest::resultCodesOfTheOwnerDrawnGrid()
@@ -120,7 +123,7 @@ void GridCtrlTest::resultCodesOfTheOwnerDrawnGrid()
     CGridCtrl grid;
     QCOMPARE(grid.GetSelectColumn(), -1);
     QCOMPARE(grid.GetSelectRow(), -1);
-    QCOMPARE(grid.GetDefaultHeight(), QFontMetrics(grid.gridFont()).height());
+    QCOMPARE(grid.GetDefaultHeight(), QFontMetrics(grid.gridFont()).lineSpacing());
     QCOMPARE(grid.InsertRow(0, 0), 3);
     QCOMPARE(grid.InsertColumn(0, 0, nullptr), 1);
     QCOMPARE(grid.GetColumns(), 0);
@@ -468,6 +471,39 @@ void GridCtrlTest::cardGridAddBottomRowNotifiesOnce()
     QCOMPARE(grid.rows(), 3);
     QCOMPARE(notices, 1);
     hrb::MainWindow::install(nullptr, nullptr);
+}
+
+void GridCtrlTest::cardGridTellsItsPageWhenItsEditorOpensAndCloses()
+{
+    CommandSink page;
+    page.resize(400, 300);
+    auto *grid = new CHrbCardGrid(&page);
+    grid->setGeometry(0, 0, 400, 300);
+    grid->InitializeGrid();
+    grid->setCols(3);
+    grid->setRows(3);
+    grid->setFixedRows(1);
+    grid->SetParentParent(&page, nullptr);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    grid->setFocus();
+    QVERIFY(grid->isFocused());
+    QCOMPARE(page.count("HRB2_END_EDIT_GRID"), 1);
+    grid->SelectCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->editWindow());
+    QCOMPARE(page.count("HRB2_BEGIN_EDIT_GRID"), 1);
+    QTest::keyClick(grid->editWindow(), Qt::Key_Return);
+    QCOMPARE(page.count("HRB2_END_EDIT_GRID"), 2);
+}
+
+void GridCtrlTest::dateGridScreenshot()
+{
+    SickFixture f(3);
+    f.grid->SetCellText(2, 2, QStringLiteral("一行目\r\n二行目"));
+    f.grid->AutoAllAdjust();
+    f.selectCell(1, 2);
+    QVERIFY(!hrb::test::saveScreenshot(&f.parent, QStringLiteral("date-grid")).isEmpty());
 }
 
 QTEST_MAIN(GridCtrlTest)
