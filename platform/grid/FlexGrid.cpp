@@ -1047,10 +1047,10 @@ void FlexGrid::clear(int where, int what)
             if ((where == 1 && !fixed) || (where == 2 && fixed))
                 continue;
             GridCell *cell = m_model->cellAt(r, c);
-            if (what == 0 || what == 2) {
+            if (what == 0 || what == 2)
                 cell->text.clear();
+            if (what == 0)
                 cell->data = 0;
-            }
             if (what == 0 || what == 1)
                 cell->style.reset();
         }

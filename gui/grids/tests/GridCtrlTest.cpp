@@ -414,6 +414,14 @@ void GridCtrlTest::newRowOpensTheDatePickerAndEnterStoresTheDate()
     QTest::keyClick(picker, Qt::Key_Return);
     QCOMPARE(f.grid->Cell(0, 2).strText, QStringLiteral("2024/03/09"));
     QVERIFY(f.parent.count("HRB_GRID_CHANGE") >= 1);
+    // A date followed by its weekday keeps only the date once the picker opens.
+    f.closePicker();
+    f.grid->SetCellText(0, 1, QStringLiteral("2024/01/01 (月)"));
+    f.grid->SetSelectCell(0, 1);
+    QVERIFY(f.grid->dateEdit());
+    QCOMPARE(f.grid->dateEdit()->date(), QDate(2024, 1, 1));
+    QCOMPARE(f.grid->Cell(0, 1).strText, QStringLiteral("2024/01/01"));
+
     // Ctrl+N on an empty last row adds nothing.
     f.closePicker();
     f.grid->SetCellText(0, 2, QString());
