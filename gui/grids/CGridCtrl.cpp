@@ -1,7 +1,7 @@
 #include "gui/grids/CGridCtrl.h"
 
 #include "gui/grids/CGridEdit.h"
-#include "platform/grid/WindowCommand.h"
+#include "platform/winmsg/WindowCommand.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "gui/grids/CGridEdit.h"
 
 #include "gui/grids/CGridCtrl.h"
-#include "platform/grid/WindowCommand.h"
+#include "platform/winmsg/WindowCommand.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/InputMode.h"
 #include "platform/winmsg/Messages.h"

@@ -2,7 +2,7 @@
 #include "gui/grids/CHrbCardGrid.h"
 #include "gui/grids/CHrbGridCtrl.h"
 #include "gui/grids/CHrbSickGridCtrl.h"
-#include "platform/grid/WindowCommand.h"
+#include "platform/winmsg/WindowCommand.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
