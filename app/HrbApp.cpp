@@ -15,6 +15,7 @@
 #include "gui/controls/InfomationBar.h"
 #include "gui/controls/MenuBar.h"
 #include "gui/controls/TabView.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/msgbox/MessageBox.h"
@@ -125,6 +126,8 @@ CHrbApp::Start CHrbApp::InitInstance(
         return Start::Exit;
     }
 
+    // Every component takes its files from this one folder.
+    hrb::setProgramFolder(programFolder);
     m_settings = hrb::app::AppSettings::forProgramFolder(programFolder);
     const auto check = [&](const QString &file) { return services.checkDataFile(file, m_settings.password); };
     if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, check)

@@ -3,7 +3,7 @@
 #include "app/startup/PasswordHash.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/ui/SplashWindow.h"
-#include "gui/controls/IniColor.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -32,14 +32,14 @@ protected:
     void SetUp() override
     {
         CSplashWindow::EnableSplashScreen(false);
-        hrb::gui::setProgramFolder(folder.path());
+        hrb::setProgramFolder(folder.path());
         app->setInstanceFolder(lockFolder.path());
         services.wait = [](int) {};
     }
     void TearDown() override
     {
         app.reset();
-        hrb::gui::setProgramFolder(QString());
+        hrb::setProgramFolder(QString());
     }
     CHrbApp::Start start() { return app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services); }
 

@@ -5,8 +5,8 @@
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/InfomationBar.h"
-#include "gui/controls/IniColor.h"
 #include "gui/controls/TabView.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -41,13 +41,13 @@ protected:
                 GTEST_SKIP() << "test genre missing: " << from.toStdString();
         }
         CSplashWindow::EnableSplashScreen(false);
-        hrb::gui::setProgramFolder(folder.path());
+        hrb::setProgramFolder(folder.path());
         app->setInstanceFolder(lockFolder.path());
     }
     void TearDown() override
     {
         app.reset();
-        hrb::gui::setProgramFolder(QString());
+        hrb::setProgramFolder(QString());
     }
     CHrbApp::Start start()
     {

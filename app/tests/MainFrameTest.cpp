@@ -7,13 +7,13 @@
 #include "app/ui/SplashWindow.h"
 #include "gui/controls/ColorTabCtrl.h"
 #include "gui/controls/EditBar.h"
-#include "gui/controls/IniColor.h"
 #include "gui/controls/TabView.h"
-#include "gui/controls/WindowMessage.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         CSplashWindow::EnableSplashScreen(false);
-        hrb::gui::setProgramFolder(folder.path());
+        hrb::setProgramFolder(folder.path());
         app->setInstanceFolder(lockFolder.path());
         services.checkDataFile = [](const QString &file, const QString &) { return fakeCheck(file); };
         services.wait = [](int) {};
@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         app.reset();
-        hrb::gui::setProgramFolder(QString());
+        hrb::setProgramFolder(QString());
     }
 
     CHrbApp::Start start(const QStringList &arguments = {QStringLiteral("Hrb")})

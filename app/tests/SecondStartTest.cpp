@@ -2,7 +2,7 @@
 #include "app/startup/SingleInstance.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/ui/SplashWindow.h"
-#include "gui/controls/IniColor.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -69,7 +69,7 @@ TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
     QTemporaryDir lockFolder;
     hrb::test::TempProgramFolder folder;
     CSplashWindow::EnableSplashScreen(false);
-    hrb::gui::setProgramFolder(folder.path());
+    hrb::setProgramFolder(folder.path());
     {
         // The first start holds the lock but shows no window yet (its login).
         SingleInstance starting(QStringLiteral("Hrb"), lockFolder.path());
@@ -85,5 +85,5 @@ TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
     EXPECT_EQ(runSecondStart(lockFolder.path()), QStringLiteral("ドミバはすでに起動しています。"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(first.mainFrame()->isMinimized());
-    hrb::gui::setProgramFolder(QString());
+    hrb::setProgramFolder(QString());
 }
