@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 
 namespace hrb::db {
 
@@ -13,5 +14,19 @@ using ErrorBuffer = std::array<char, 256>;
 
 void setErrorText(ErrorBuffer &buffer, const QString &text);
 void copyErrorText(ErrorBuffer &buffer, const char *text);
+
+// Runs an operation so that no exception leaves the library: one that
+// carries a text leaves it in the buffer, and the result is 0.
+template<typename Operation> int guarded(ErrorBuffer &buffer, Operation &&operation) noexcept
+{
+    try {
+        return operation();
+    } catch (const std::exception &e) {
+        try {
+            setErrorText(buffer, QString::fromLocal8Bit(e.what()));
+        } catch (...) { }
+    } catch (...) { }
+    return 0;
+}
 
 } // namespace hrb::db

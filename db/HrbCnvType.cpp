@@ -124,8 +124,11 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
         return text;
     }
     case hrb::dao::VT_DATE: {
-        const hrb::DateTime &d = value.dateTime();
-        return QString::asprintf("%04d/%02d/%02d", d.year(), d.month(), d.day());
+        const int y = value.year(), m = value.month(), d = value.day();
+        const char16_t text[10] = { char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
+            char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10), u'/', char16_t(u'0' + m / 10),
+            char16_t(u'0' + m % 10), u'/', char16_t(u'0' + d / 10), char16_t(u'0' + d % 10) };
+        return QString(reinterpret_cast<const QChar *>(text), 10);
     }
     case hrb::dao::VT_BSTR:
         return value.text();

@@ -70,48 +70,58 @@ hrb::dao::Connection *CHrbDaoDB::connection() const
 
 int CHrbDaoDB::Open(const QString &file, const QString &password, bool exclusive)
 {
-    if (m_connection->isOpen()) {
-        // Already open: fine for the same file; another file would silently
-        // read and write the wrong data.
-        if (sameFileKey(m_connection->path()) == sameFileKey(file))
-            return 1;
-        SetError(kOtherFileOpen);
-        return 0;
-    }
-    const Result r = m_connection->open(file, password.toUtf8(), exclusive);
-    if (!r) {
-        SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
-        return 0;
-    }
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (m_connection->isOpen()) {
+            // Already open: fine for the same file; another file would silently
+            // read and write the wrong data.
+            if (sameFileKey(m_connection->path()) == sameFileKey(file))
+                return 1;
+            SetError(kOtherFileOpen);
+            return 0;
+        }
+        const Result r = m_connection->open(file, password.toUtf8(), exclusive);
+        if (!r) {
+            SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int CHrbDaoDB::OpenDB(const char *file, const char *password)
 {
-    if (!file)
-        return 0;
-    return Open(QString::fromUtf8(file), password ? QString::fromUtf8(password) : m_strPassword, false);
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!file)
+            return 0;
+        return Open(QString::fromUtf8(file), password ? QString::fromUtf8(password) : m_strPassword, false);
+    });
 }
 
 int CHrbDaoDB::OpenDBEx(const char *file, const char *password)
 {
-    if (!file)
-        return 0;
-    return Open(m_strDBFileName, password ? QString::fromUtf8(password) : m_strPassword, true);
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!file)
+            return 0;
+        return Open(m_strDBFileName, password ? QString::fromUtf8(password) : m_strPassword, true);
+    });
 }
 
 int CHrbDaoDB::OpenDB()
 {
-    if (m_strDBFileName.isEmpty())
-        return 0;
-    return Open(m_strDBFileName, m_strPassword, false);
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (m_strDBFileName.isEmpty())
+            return 0;
+        return Open(m_strDBFileName, m_strPassword, false);
+    });
 }
 
 int CHrbDaoDB::OpenDBEx()
 {
-    if (m_strDBFileName.isEmpty())
-        return 0;
-    return Open(m_strDBFileName, m_strPassword, true);
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (m_strDBFileName.isEmpty())
+            return 0;
+        return Open(m_strDBFileName, m_strPassword, true);
+    });
 }
 
 int CHrbDaoDB::CloseDB()
@@ -122,90 +132,102 @@ int CHrbDaoDB::CloseDB()
 
 int CHrbDaoDB::CreateKeyed(const QString &file, const QString &csLocale, int nOption, const QString &key)
 {
-    if (file.isEmpty()) {
-        SetError(kBadFileName);
-        return 0;
-    }
-    if (m_connection->isOpen())
-        CloseDB();
-    // Without a key SQLCipher cannot encrypt; such a file is written plain.
-    const QByteArray password = (nOption & EncryptOption) ? key.toUtf8() : QByteArray();
-    const Result r = m_connection->create(file, password, orderOf(csLocale));
-    if (!r) {
-        SetError(r.text());
-        return 0;
-    }
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (file.isEmpty()) {
+            SetError(kBadFileName);
+            return 0;
+        }
+        if (m_connection->isOpen())
+            CloseDB();
+        // Without a key SQLCipher cannot encrypt; such a file is written plain.
+        const QByteArray password = (nOption & EncryptOption) ? key.toUtf8() : QByteArray();
+        const Result r = m_connection->create(file, password, orderOf(csLocale));
+        if (!r) {
+            SetError(r.text());
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int CHrbDaoDB::CreateDB(const QString &csLocale, int nOption)
 {
-    return CreateKeyed(m_strDBFileName, csLocale, nOption, m_strPassword);
+    return hrb::db::guarded(m_pszErrorMsg,
+        [&]() -> int { return CreateKeyed(m_strDBFileName, csLocale, nOption, m_strPassword); });
 }
 
 int CHrbDaoDB::CreateDB(const QString &file, const QString &csLocale, int nOption)
 {
-    return CreateKeyed(file, csLocale, nOption, m_strPassword);
+    return hrb::db::guarded(
+        m_pszErrorMsg, [&]() -> int { return CreateKeyed(file, csLocale, nOption, m_strPassword); });
 }
 
 int CHrbDaoDB::CompactDB(const QString &csNewDBFileName)
 {
-    if (m_connection->isOpen() && !CloseDB())
-        return 0;
-    if (m_strDBFileName.isEmpty())
-        return 0;
-    const Result r = hrb::dao::compactFile(
-        m_strDBFileName, csNewDBFileName, m_strPassword.toUtf8(), hrb::dao::GeneralOrder);
-    if (!r) {
-        SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
-        return 0;
-    }
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (m_connection->isOpen() && !CloseDB())
+            return 0;
+        if (m_strDBFileName.isEmpty())
+            return 0;
+        const Result r = hrb::dao::compactFile(
+            m_strDBFileName, csNewDBFileName, m_strPassword.toUtf8(), hrb::dao::GeneralOrder);
+        if (!r) {
+            SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int CHrbDaoDB::CompactDB(
     const QString &csOldDBFileName, const QString &csNewDBFileName, const QString &csPassword)
 {
-    if (!m_strDBFileName.isEmpty() && m_strDBFileName == csOldDBFileName && m_connection->isOpen()
-        && !CloseDB())
-        return 0;
-    const Result r = hrb::dao::compactFile(
-        csOldDBFileName, csNewDBFileName, csPassword.toUtf8(), hrb::dao::GeneralOrder);
-    if (!r) {
-        SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
-        return 0;
-    }
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!m_strDBFileName.isEmpty() && m_strDBFileName == csOldDBFileName && m_connection->isOpen()
+            && !CloseDB())
+            return 0;
+        const Result r = hrb::dao::compactFile(
+            csOldDBFileName, csNewDBFileName, csPassword.toUtf8(), hrb::dao::GeneralOrder);
+        if (!r) {
+            SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int CHrbDaoDB::ChgPassword(const QString &csNewPassword, const QString &OldPassword)
 {
-    if (m_connection->isOpen() && !CloseDB())
-        return 0;
-    const QByteArray file = m_strDBFileName.toUtf8();
-    const QByteArray old = OldPassword.toUtf8();
-    if (!OpenDBEx(file.constData(), old.constData()))
-        return 0;
-    const Result r = m_connection->changePassword(csNewPassword.toUtf8());
-    if (!r) {
-        SetError(r.text());
-        return 0;
-    }
-    return CloseDB();
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (m_connection->isOpen() && !CloseDB())
+            return 0;
+        const QByteArray file = m_strDBFileName.toUtf8();
+        const QByteArray old = OldPassword.toUtf8();
+        if (!OpenDBEx(file.constData(), old.constData()))
+            return 0;
+        const Result r = m_connection->changePassword(csNewPassword.toUtf8());
+        if (!r) {
+            SetError(r.text());
+            return 0;
+        }
+        return CloseDB();
+    });
 }
 
 int CHrbDaoDB::ChkBlankPassword()
 {
-    // Close first: an open object would otherwise answer without testing.
-    if (m_connection->isOpen() && !CloseDB())
-        return -1;
-    const QString saved = m_strPassword;
-    m_strPassword.clear();
-    const int opened = OpenDB();
-    m_strPassword = saved;
-    if (!opened)
-        return 0;
-    return CloseDB() ? 1 : -1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        // Close first: an open object would otherwise answer without testing.
+        if (m_connection->isOpen() && !CloseDB())
+            return -1;
+        const QString saved = m_strPassword;
+        m_strPassword.clear();
+        const int opened = OpenDB();
+        m_strPassword = saved;
+        if (!opened)
+            return 0;
+        return CloseDB() ? 1 : -1;
+    });
 }
 
 int CHrbDaoDB::GetQueryCount(short *pnQCnt)
@@ -217,57 +239,63 @@ int CHrbDaoDB::GetQueryCount(short *pnQCnt)
 
 int CHrbDaoDB::GetTableCount(short *pnTCnt)
 {
-    if (!pnTCnt)
-        return 0;
-    *pnTCnt = 0;
-    if (!m_connection->isOpen())
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!pnTCnt)
+            return 0;
+        *pnTCnt = 0;
+        if (!m_connection->isOpen())
+            return 1;
+        int count = 0;
+        const Result r = m_connection->tableCount(&count);
+        if (!r) {
+            SetError(r.text());
+            return 0;
+        }
+        *pnTCnt = short(count);
         return 1;
-    int count = 0;
-    const Result r = m_connection->tableCount(&count);
-    if (!r) {
-        SetError(r.text());
-        return 0;
-    }
-    *pnTCnt = short(count);
-    return 1;
+    });
 }
 
 int CHrbDaoDB::ExceteSQL(const char *lpszSQL)
 {
-    // Nothing executed is never reported as done.
-    if (!m_connection->isOpen()) {
-        SetError(kNotOpen);
-        return 0;
-    }
-    if (!lpszSQL)
-        return 0;
-    const Result r = m_connection->execute(QString::fromUtf8(lpszSQL));
-    if (!r) {
-        SetError(r.text());
-        return 0;
-    }
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        // Nothing executed is never reported as done.
+        if (!m_connection->isOpen()) {
+            SetError(kNotOpen);
+            return 0;
+        }
+        if (!lpszSQL)
+            return 0;
+        const Result r = m_connection->execute(QString::fromUtf8(lpszSQL));
+        if (!r) {
+            SetError(r.text());
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int CHrbDaoDB::GetTableInfo(const QString &csTableName)
 {
-    if (csTableName.isEmpty()) {
-        SetError(kBadTableName);
-        return 0;
-    }
-    if (!m_connection->isOpen()) {
-        SetError(kNotOpen);
-        return 0;
-    }
-    bool exists = false;
-    const Result r = m_connection->tableExists(csTableName, &exists);
-    if (!r) {
-        SetError(r.text());
-        return 0;
-    }
-    if (!exists) {
-        SetError(QStringLiteral("テーブル '%1' が見つかりません。").arg(csTableName));
-        return 0;
-    }
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (csTableName.isEmpty()) {
+            SetError(kBadTableName);
+            return 0;
+        }
+        if (!m_connection->isOpen()) {
+            SetError(kNotOpen);
+            return 0;
+        }
+        bool exists = false;
+        const Result r = m_connection->tableExists(csTableName, &exists);
+        if (!r) {
+            SetError(r.text());
+            return 0;
+        }
+        if (!exists) {
+            SetError(QStringLiteral("テーブル '%1' が見つかりません。").arg(csTableName));
+            return 0;
+        }
+        return 1;
+    });
 }

@@ -26,90 +26,106 @@ int CHrbDaoTable::Check(const Result &r)
 
 int CHrbDaoTable::CreateTable(const char *name)
 {
-    if (!name) {
-        hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("テーブル名が不正です"));
-        return 0;
-    }
-    if (!m_db || !m_db->connection())
-        return Check(notOpen());
-    m_def.start(QString::fromUtf8(name));
-    return 1;
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!name) {
+            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("テーブル名が不正です"));
+            return 0;
+        }
+        if (!m_db || !m_db->connection())
+            return Check(notOpen());
+        m_def.start(QString::fromUtf8(name));
+        return 1;
+    });
 }
 
 int CHrbDaoTable::CreateFieldTblDef(const char *name, short nType, long lSize, long lAttributes)
 {
-    if (!name) {
-        hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド名が不正です"));
-        return 0;
-    }
-    hrb::dao::FieldInfo f;
-    f.name = QString::fromUtf8(name);
-    f.type = nType;
-    f.size = lSize;
-    f.attributes = lAttributes;
-    f.allowZeroLength
-        = nType == short(hrb::dao::FieldType::Text) || nType == short(hrb::dao::FieldType::Memo);
-    return Check(m_def.addField(f));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!name) {
+            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド名が不正です"));
+            return 0;
+        }
+        hrb::dao::FieldInfo f;
+        f.name = QString::fromUtf8(name);
+        f.type = nType;
+        f.size = lSize;
+        f.attributes = lAttributes;
+        f.allowZeroLength
+            = nType == short(hrb::dao::FieldType::Text) || nType == short(hrb::dao::FieldType::Memo);
+        return Check(m_def.addField(f));
+    });
 }
 
 int CHrbDaoTable::CreateFieldTblDef(const hrb::dao::FieldInfo *pFieldInfo)
 {
-    if (!pFieldInfo) {
-        hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド情報が不正です"));
-        return 0;
-    }
-    return Check(m_def.addField(*pFieldInfo));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!pFieldInfo) {
+            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド情報が不正です"));
+            return 0;
+        }
+        return Check(m_def.addField(*pFieldInfo));
+    });
 }
 
 int CHrbDaoTable::CreateIndexTblDef(const hrb::dao::IndexInfo *pIndexInfo)
 {
-    if (!pIndexInfo) {
-        hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("インデックス情報が不正です"));
-        return 0;
-    }
-    return Check(m_def.addIndex(*pIndexInfo));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!pIndexInfo) {
+            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("インデックス情報が不正です"));
+            return 0;
+        }
+        return Check(m_def.addIndex(*pIndexInfo));
+    });
 }
 
 int CHrbDaoTable::AddTable()
 {
-    if (!m_db || !m_db->connection())
-        return Check(notOpen());
-    return Check(m_def.append(*m_db->connection()));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!m_db || !m_db->connection())
+            return Check(notOpen());
+        return Check(m_def.append(*m_db->connection()));
+    });
 }
 
 int CHrbDaoTable::DeleteFieldTblDef(const char *name)
 {
-    if (!name) {
-        hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド情報が不正です"));
-        return 0;
-    }
-    return Check(m_def.removeField(QString::fromUtf8(name)));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!name) {
+            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド情報が不正です"));
+            return 0;
+        }
+        return Check(m_def.removeField(QString::fromUtf8(name)));
+    });
 }
 
 int CHrbDaoTable::DeleteFieldTblDef(int index)
 {
-    return Check(m_def.removeField(index));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int { return Check(m_def.removeField(index)); });
 }
 
 int CHrbDaoTable::DeleteIndexTblDef(const char *name)
 {
-    if (!name) {
-        hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("インデックス名称が不正です"));
-        return 0;
-    }
-    return Check(m_def.removeIndex(QString::fromUtf8(name)));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!name) {
+            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("インデックス名称が不正です"));
+            return 0;
+        }
+        return Check(m_def.removeIndex(QString::fromUtf8(name)));
+    });
 }
 
 int CHrbDaoTable::DeleteIndexTblDef(int index)
 {
-    return Check(m_def.removeIndex(index));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int { return Check(m_def.removeIndex(index)); });
 }
 
 int CHrbDaoTable::OpenTable(const char *name)
 {
-    if (!m_db || !m_db->connection())
-        return Check(notOpen());
-    return Check(m_def.openExisting(*m_db->connection(), QString::fromUtf8(name ? name : "")));
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!m_db || !m_db->connection())
+            return Check(notOpen());
+        return Check(m_def.openExisting(*m_db->connection(), QString::fromUtf8(name ? name : "")));
+    });
 }
 
 int CHrbDaoTable::CloseTable()

@@ -3,6 +3,8 @@
 #include "db/HrbDaoRecordSet.h"
 
 #include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 namespace hrb::test {
@@ -36,6 +38,29 @@ inline bool createTable(CHrbDaoRecordSet &rs, const char *table, std::initialize
     for (const char *k : key)
         index.fields.append({ QString::fromUtf8(k), false });
     return rs.CreateIndex(&index) && rs.AddTable() && rs.CloseTable();
+}
+
+// Whether the plain SQLite tool reads the file (the cipher tool given no key
+// stands in where the plain one is not installed).
+inline bool readableWithoutKey(const QString &file)
+{
+    QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty())
+        tool = QStringLiteral("sqlcipher");
+    QProcess p;
+    p.start(tool, { file, QStringLiteral("SELECT count(*) FROM sqlite_master;") });
+    return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Output of the sqlcipher tool reading file with the key.
+inline QByteArray readWithKey(const QString &file, const char *key, const char *sql)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlcipher"), { file });
+    tool.write(QByteArray("PRAGMA key='") + key + "';\n" + sql + "\n");
+    tool.closeWriteChannel();
+    tool.waitForFinished();
+    return tool.readAllStandardOutput().trimmed();
 }
 
 inline QByteArray utf8(const QString &s)

@@ -143,3 +143,42 @@ TEST(StartupCheckNames, FileNameWithoutExtensionTouchesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartupCheckFile, NewDataFileIsEncryptedUnderTheKeyInTheGeneralOrder)
+{
+    hrb::test::TempProgramFolder folder;
+    QDir().mkpath(folder.dataFolder());
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+
+    EXPECT_FALSE(hrb::test::readableWithoutKey(folder.dataFile()));
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1033"));
+}
+
+TEST(StartupCheckFile, NumbersAreNotReusedAfterTheCompaction)
+{
+    hrb::test::TempProgramFolder folder;
+    QDir().mkpath(folder.dataFolder());
+    const QByteArray data = folder.dataFile().toUtf8();
+    makeData(folder.dataFile(), 3);
+    {
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(data.constData(), kPassword));
+        ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
+        ASSERT_TRUE(rs.DeleteRecValue(2L));
+    }
+    CHrbDaoRecordSet check(data.constData(), kPassword);
+    ASSERT_EQ(check.InitDB(), 1) << check.GetErrorMsg();
+    CHrbDaoRecordSet rs;
+    ASSERT_TRUE(rs.OpenDB(data.constData(), kPassword));
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
+    QStringList row { QStringLiteral("new") };
+    ASSERT_TRUE(rs.AddRecValue(&row, 0));
+    ASSERT_TRUE(rs.GetRecValue(2L, &row, 0));
+    EXPECT_EQ(row, (QStringList { "4", "new" }));
+}
+
+} // namespace

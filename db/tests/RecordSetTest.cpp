@@ -3,8 +3,6 @@
 #include "platform/dao/Connection.h"
 #include "platform/testing/TempProgramFolder.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 using hrb::test::kPassword;
@@ -62,18 +60,21 @@ TEST_F(RecordSet, CreatedFileIsUnreadableWithoutTheKeyAndReadsWithIt)
 {
     addGolf({ { "a", "2004/01/02", "1", "" } });
     rs.CloseDB();
-    QProcess plain;
-    plain.start(
-        QStringLiteral("sqlite3"), { folder.dataFile(), QStringLiteral("SELECT count(*) FROM GOLF;") });
-    ASSERT_TRUE(plain.waitForFinished());
-    EXPECT_NE(plain.exitCode(), 0);
+    EXPECT_FALSE(hrb::test::readableWithoutKey(folder.dataFile()));
 
-    QProcess keyed;
-    keyed.start(QStringLiteral("sqlcipher"), { folder.dataFile() });
-    keyed.write(QByteArray("PRAGMA key='") + kPassword + "';\nSELECT Name FROM GOLF;\n");
-    keyed.closeWriteChannel();
-    ASSERT_TRUE(keyed.waitForFinished());
-    EXPECT_EQ(keyed.readAllStandardOutput().trimmed(), QByteArray("a"));
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "SELECT Name FROM GOLF;"), QByteArray("a"));
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1041"))
+        << "created in the Japanese collating order";
+
+    // A compacted copy: encrypted under the same key, general order.
+    const QString copy = folder.filePath(QStringLiteral("data/copy.hrb"));
+    CHrbDaoRecordSet backup(path.constData(), kPassword);
+    ASSERT_TRUE(backup.CompactDB(&copy)) << backup.GetErrorMsg();
+    EXPECT_EQ(hrb::test::readWithKey(copy, kPassword, "SELECT Name FROM GOLF;"), QByteArray("a"));
+    EXPECT_EQ(hrb::test::readWithKey(copy, kPassword, "PRAGMA user_version;"), QByteArray("1033"));
+    EXPECT_EQ(backup.CompactDB(&copy), 0) << "an existing target is refused";
 }
 
 TEST_F(RecordSet, WrongPasswordIsRefusedWithItsText)
@@ -94,6 +95,7 @@ TEST_F(RecordSet, FileWithoutKeyOpensWhenAKeyIsGiven)
         ASSERT_TRUE(maker.OpenDB(plainFile.toUtf8().constData(), ""));
         ASSERT_TRUE(hrb::test::createTable(maker, "PASSWORD", { { "LoginPassword", 10, 50, 0 } }, {}));
     }
+    EXPECT_TRUE(hrb::test::readableWithoutKey(plainFile));
     CHrbDaoDB db(plainFile.toUtf8().constData(), "");
     EXPECT_EQ(db.ChkBlankPassword(), 1);
     CHrbDaoRecordSet reader;
@@ -157,6 +159,9 @@ TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
     ASSERT_TRUE(list.OpenRS(QStringLiteral("SELECT GOLF.* FROM GOLF INNER JOIN GOLF_SORT ON "
                                            "GOLF_SORT.SortIndex = GOLF.ID ORDER BY GOLF_SORT.DataID")));
     ASSERT_EQ(count(list), 2);
+    QStringList row;
+    ASSERT_TRUE(list.GetRecValue(1L, &row, 0));
+    ASSERT_EQ(row[3], "1");
 
     CHrbDaoRecordSet notify;
     ASSERT_TRUE(notify.OpenDB(path.constData(), kPassword));
@@ -168,9 +173,8 @@ TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
     QStringList appended { "x" };
     EXPECT_EQ(notify.AddRecValue(&appended, 0), 0) << "a join takes no new rows";
 
-    QStringList row;
     ASSERT_TRUE(list.GetRecValue(1L, &row, 0));
-    EXPECT_EQ(row[3], "0");
+    EXPECT_EQ(row[3], "0") << "read again after the write, not from what was read before";
     ASSERT_TRUE(list.GetRecValue(0L, &row, 0));
     EXPECT_EQ(row[3], "1");
 }
@@ -230,6 +234,76 @@ TEST_F(RecordSet, PasswordChangeTakesEffect)
     EXPECT_EQ(withOld.OpenDB(path.constData(), kPassword), 0);
     EXPECT_EQ(withNew.OpenDB(path.constData(), "next-key"), 1) << withNew.GetErrorMsg();
     EXPECT_TRUE(withNew.GetTableInfo("GOLF"));
+}
+
+TEST_F(RecordSet, NavigationAnswersAwayFromTheEdges)
+{
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    long n = -1;
+    ASSERT_EQ(rs.GetRecCount(&n), 1);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(rs.IsEOFRec(), 0);
+    EXPECT_EQ(rs.IsBOFRec(), 0);
+    EXPECT_EQ(rs.MoveNextRec(), 0);
+
+    addGolf({ { "a", "", "", "" }, { "b", "", "", "" } });
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    ASSERT_EQ(count(rs), 2);
+    EXPECT_EQ(rs.IsEOFRec(), 1);
+    EXPECT_EQ(rs.IsBOFRec(), 1);
+    ASSERT_TRUE(rs.MoveLastRec());
+    ASSERT_TRUE(rs.MoveNextRec());
+    EXPECT_EQ(rs.IsEOFRec(), 0);
+    EXPECT_EQ(rs.IsBOFRec(), 1);
+
+    const std::string before = rs.GetErrorMsg();
+    EXPECT_EQ(rs.FindFirstRec(QStringLiteral("Name = \"zzz\"")), 0);
+    EXPECT_EQ(rs.GetErrorMsg(), before) << "no match leaves the text alone";
+    ASSERT_EQ(rs.FindFirstRec(QStringLiteral("Name = \"B\"")), 1);
+    hrb::dao::Variant name;
+    ASSERT_TRUE(rs.GetValue(QStringLiteral("name"), &name));
+    EXPECT_EQ(name.text(), "b");
+
+    rs.CloseRS();
+    EXPECT_EQ(rs.IsEOFRec(), 0);
+    EXPECT_STREQ(rs.GetErrorMsg(), "レコード情報がありません");
+    EXPECT_EQ(rs.CreateGenreTable(nullptr, nullptr), 0);
+}
+
+TEST_F(RecordSet, DatabaseObjectEdges)
+{
+    CHrbDaoDB db(path.constData(), kPassword);
+    short tables = -1;
+    EXPECT_EQ(db.GetTableCount(&tables), 1);
+    EXPECT_EQ(tables, 0);
+    EXPECT_EQ(db.ExceteSQL("DELETE FROM GOLF"), 0) << "nothing executed is not a success";
+    EXPECT_EQ(db.CreateDB(QString(), QString(), 2), 0);
+    EXPECT_STREQ(db.GetErrorMsg(), "データベースファイル名が不正です");
+    EXPECT_EQ(db.GetTableInfo(QString()), 0);
+    EXPECT_STREQ(db.GetErrorMsg(), "テーブル名が不正です");
+
+    ASSERT_TRUE(db.OpenDB());
+    EXPECT_EQ(db.GetTableCount(&tables), 1);
+    EXPECT_EQ(tables, 2);
+    // A long failure text is cut to 255 bytes, never inside a character.
+    EXPECT_EQ(db.GetTableInfo(QString(200, QChar(u'表'))), 0);
+    const QByteArray text(db.GetErrorMsg());
+    EXPECT_LE(text.size(), 255);
+    EXPECT_FALSE(QString::fromUtf8(text).contains(QChar::ReplacementCharacter));
+
+    // Compacting another file leaves this one open; the check of a blank
+    // password closes it first and then really tests.
+    const QString copy = folder.filePath(QStringLiteral("data/c.hrb"));
+    const QString second = folder.filePath(QStringLiteral("data/d.hrb"));
+    const QString key = QString::fromUtf8(kPassword);
+    ASSERT_TRUE(db.CompactDB(folder.dataFile(), copy, key)) << db.GetErrorMsg();
+    EXPECT_FALSE(db.IsOpen()) << "its own file is closed first";
+    ASSERT_TRUE(db.OpenDB());
+    ASSERT_TRUE(db.CompactDB(copy, second, key)) << db.GetErrorMsg();
+    EXPECT_TRUE(db.IsOpen()) << "another source leaves it open";
+    EXPECT_EQ(db.ChkBlankPassword(), 0);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(db.GetPassword(), QString::fromUtf8(kPassword));
 }
 
 // The statements the callers send, in their own dialect.

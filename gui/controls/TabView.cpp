@@ -54,6 +54,9 @@ void CHrbTabView::addPage(const QString &title, Page page)
     }
     QWidget *window = page.window;
     m_pages.append(std::move(page));
+    // The tab row's height comes from its tabs: a view sized while it had
+    // none would otherwise keep a row of no height.
+    placeTabRow();
     if (m_nActiveItem >= 0) {
         window->setEnabled(false);
         window->hide();
@@ -198,11 +201,16 @@ void CHrbTabView::OnSelchange()
     SetActiveItem(GetActiveItem());
 }
 
+void CHrbTabView::placeTabRow()
+{
+    m_tabCtrl->setGeometry(0, 0, width(), m_tabCtrl->sizeHint().height());
+    layoutPages();
+}
+
 void CHrbTabView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_tabCtrl->setGeometry(0, 0, width(), m_tabCtrl->sizeHint().height());
-    layoutPages();
+    placeTabRow();
 }
 
 void CHrbTabView::paintEvent(QPaintEvent *)

@@ -63,6 +63,7 @@ private:
 
     void addPage(const QString &title, Page page);
     void layoutPages();
+    void placeTabRow();
     void selectTab(int index);
 
     CColorTabCtrl *m_tabCtrl;

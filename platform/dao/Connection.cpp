@@ -92,7 +92,8 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     const QByteArray name = QFile::encodeName(path);
     // The file exists (tested above); the create flag is for the files a
     // compaction attaches.
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(name.constData(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const Result r = Result::failure(lastError());
         close();
@@ -141,7 +142,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     if (files::exists(path))
         return Result::failure(alreadyExists(path));
     const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(name.constData(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const Result r = Result::failure(lastError());
         close();
@@ -179,6 +181,7 @@ void Connection::close()
         m_db = nullptr;
     }
     m_path.clear();
+    m_depth = 0;
     m_salt.clear();
 }
 
@@ -202,6 +205,7 @@ Result Connection::execute(const QString &jetSql)
         return r;
     if (Result r = begin(); !r)
         return r;
+    noteWrite();
     if (Result r = exec(sql.toUtf8().constData()); !r) {
         rollback();
         return r;
@@ -260,8 +264,11 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
             + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     } while (files::exists(temp));
 
-    const QByteArray key
-        = password.isEmpty() ? QByteArray() : keys::rawKeyWithSaltLiteral(password, keys::newSalt());
+    // The copy keeps this file's salt: it holds the same data under the same
+    // password, and its key is then derived already.
+    const QByteArray key = password.isEmpty()
+        ? QByteArray()
+        : keys::rawKeyWithSaltLiteral(password, m_salt.isEmpty() ? keys::newSalt() : m_salt);
     sqlite3_stmt *attach = nullptr;
     if (sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS hrb_export KEY ?2", -1, &attach, nullptr)
         != SQLITE_OK)
@@ -303,33 +310,75 @@ Result Connection::changePassword(const QByteArray &newPassword)
     if (newPassword.isEmpty())
         return Result::failure(QStringLiteral("空のパスワードには変更できません。"));
     const QByteArray key = keys::rawKeyLiteral(newPassword, m_salt);
+    noteWrite();
     if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return Result::failure(lastError());
     return Result::success();
 }
 
+// Transactions nest: an inner one is a savepoint of the outer, so a caller
+// can make several steps that each guard themselves land together.
 Result Connection::begin()
 {
-    return exec("BEGIN");
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    if (sqlite3_get_autocommit(m_db))
+        m_depth = 0; // the engine ended a transaction by itself after an error
+    const QByteArray sql = m_depth == 0 ? QByteArray("BEGIN") : "SAVEPOINT hrb_" + QByteArray::number(m_depth);
+    Result r = exec(sql.constData());
+    if (r)
+        ++m_depth;
+    return r;
 }
 
 Result Connection::commit()
 {
-    Result r = exec("COMMIT");
-    if (!r)
-        rollback();
+    if (m_depth == 0)
+        return exec("COMMIT");
+    const int level = m_depth - 1;
+    const QByteArray sql = level == 0 ? QByteArray("COMMIT") : "RELEASE hrb_" + QByteArray::number(level);
+    Result r = exec(sql.constData());
+    if (r) {
+        m_depth = level;
+        return r;
+    }
+    rollback();
     return r;
 }
 
 void Connection::rollback()
 {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_db)
+        return;
+    if (m_depth <= 1) {
+        m_depth = 0;
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const int level = --m_depth;
+    const QByteArray name = "hrb_" + QByteArray::number(level);
+    sqlite3_exec(m_db, QByteArray("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, QByteArray("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
 }
 
 QString Connection::lastError() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+}
+
+namespace {
+std::uint64_t generation = 1;
+}
+
+std::uint64_t writeGeneration()
+{
+    return generation;
+}
+
+void noteWrite()
+{
+    ++generation;
 }
 
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 struct sqlite3;
 
 namespace hrb::dao {
@@ -56,9 +58,16 @@ private:
     Result exec(const char *sql);
 
     sqlite3 *m_db = nullptr;
+    int m_depth = 0; // open transactions, the outer one first
     QString m_path;
     QByteArray m_salt; // empty for a file without a key
 };
+
+// Counts the writes made through this process. Rows a record set has read
+// ahead stay valid only while it does not move; every write makes them be
+// read again, so a change made through one record set shows in the others.
+std::uint64_t writeGeneration();
+void noteWrite();
 
 // Compacts source (opened with password) into target.
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order);

@@ -65,7 +65,7 @@ Dynaset::Dynaset(Connection &connection)
 
 Dynaset::~Dynaset()
 {
-    for (sqlite3_stmt *s : m_fetch)
+    for (sqlite3_stmt *s : m_blockFetch)
         sqlite3_finalize(s);
 }
 
@@ -188,8 +188,7 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
         return nullptr;
     }
     set->m_appendable = k == 1 && shape.singleTable;
-    set->m_fetch.assign(size_t(k), nullptr);
-    set->m_cache.resize(size_t(columns));
+    set->m_blockFetch.assign(size_t(k), nullptr);
     set->m_pos = 0;
     return set;
 }
@@ -302,27 +301,30 @@ Result Dynaset::find(FindType type, const QString &jetCriteria, bool *found)
     return Result::success();
 }
 
-Result Dynaset::fetchCurrent()
+namespace {
+constexpr long BlockRows = 256;
+}
+
+Result Dynaset::readBlock(long first)
 {
-    if (!hasCurrent())
-        return noCurrentRecord();
-    const size_t row = size_t(m_pos);
+    const long rows = std::min<long>(BlockRows, long(m_rowCount) - first);
+    const size_t fields = m_fields.size();
+    // Every cell is written below; the old values are overwritten in place.
+    m_block.resize(size_t(rows) * fields);
+    m_blockMissing.assign(size_t(rows), 0);
+    m_blockStart = -1;
     for (int t = 0; t < int(m_tables.size()); ++t) {
-        const std::vector<int> &fields = m_tableFields[size_t(t)];
-        const std::int64_t k = key(row, t);
-        if (k == NoKey) {
-            for (int f : fields)
-                m_cache[size_t(f)] = Variant::null();
-            continue;
-        }
-        sqlite3_stmt *&stmt = m_fetch[size_t(t)];
+        const std::vector<int> &tableFields = m_tableFields[size_t(t)];
+        sqlite3_stmt *&stmt = m_blockFetch[size_t(t)];
         if (!stmt) {
-            QString columns;
-            for (int f : fields)
-                columns += (columns.isEmpty() ? QString() : QStringLiteral(","))
-                    + quoteIdentifier(m_fields[size_t(f)].column);
+            QString columns = QStringLiteral("rowid");
+            for (int f : tableFields)
+                columns += u',' + quoteIdentifier(m_fields[size_t(f)].column);
+            QString params;
+            for (long p = 1; p <= BlockRows; ++p)
+                params += (p > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(p);
             const QByteArray sql = (QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ")
-                + quoteIdentifier(m_tables[t]) + QStringLiteral(" WHERE rowid=?1"))
+                + quoteIdentifier(m_tables[t]) + QStringLiteral(" WHERE rowid IN (") + params + u')')
                                        .toUtf8();
             if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(stmt);
@@ -330,27 +332,81 @@ Result Dynaset::fetchCurrent()
                 return Result::failure(m_connection.lastError());
             }
         }
-        sqlite3_bind_int64(stmt, 1, k);
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            for (size_t j = 0; j < fields.size(); ++j)
-                m_cache[size_t(fields[j])] = readColumn(stmt, int(j), m_fields[size_t(fields[j])].type);
+        for (long r = 0; r < BlockRows; ++r) {
+            const std::int64_t k = r < rows ? key(size_t(first + r), t) : NoKey;
+            if (k == NoKey) {
+                sqlite3_bind_null(stmt, int(r) + 1);
+                continue;
+            }
+            sqlite3_bind_int64(stmt, int(r) + 1, k);
         }
-        const Result failed = rc == SQLITE_ROW ? Result::success()
-            : rc == SQLITE_DONE ? Result::failure(QStringLiteral("レコードは削除されています。"))
-                                : Result::failure(m_connection.lastError());
-        // Reset at once: no read lock stays behind between calls.
+        // The row of a key may stand in several places (joins); fill each.
+        std::vector<std::pair<std::int64_t, long>> rowsOf;
+        rowsOf.reserve(size_t(rows));
+        std::vector<char> missing(size_t(rows), 0);
+        for (long r = 0; r < rows; ++r) {
+            const std::int64_t k = key(size_t(first + r), t);
+            if (k != NoKey) {
+                rowsOf.emplace_back(k, r);
+                missing[size_t(r)] = 1; // until its row comes back
+            }
+        }
+        std::sort(rowsOf.begin(), rowsOf.end());
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const std::int64_t id = sqlite3_column_int64(stmt, 0);
+            auto it = std::lower_bound(rowsOf.begin(), rowsOf.end(), std::make_pair(id, long(-1)));
+            for (; it != rowsOf.end() && it->first == id; ++it) {
+                const size_t base = size_t(it->second) * fields;
+                for (size_t j = 0; j < tableFields.size(); ++j)
+                    m_block[base + size_t(tableFields[j])]
+                        = readColumn(stmt, int(j) + 1, m_fields[size_t(tableFields[j])].type);
+                missing[size_t(it->second)] = 0;
+            }
+        }
+        for (long r = 0; r < rows; ++r) {
+            if (missing[size_t(r)] || key(size_t(first + r), t) == NoKey) {
+                for (int f : tableFields)
+                    m_block[size_t(r) * fields + size_t(f)] = Variant::null();
+            }
+            m_blockMissing[size_t(r)] |= missing[size_t(r)];
+        }
+        const Result failed
+            = rc == SQLITE_DONE ? Result::success() : Result::failure(m_connection.lastError());
         sqlite3_reset(stmt);
         if (!failed)
             return failed;
     }
     if (m_computedCount > 0) {
-        for (size_t f = 0; f < m_fields.size(); ++f) {
-            const int slot = m_computedSlot[f];
-            if (slot >= 0)
-                m_cache[f] = m_computed[row * size_t(m_computedCount) + size_t(slot)];
+        for (long r = 0; r < rows; ++r) {
+            for (size_t f = 0; f < fields; ++f) {
+                const int slot = m_computedSlot[f];
+                if (slot >= 0)
+                    m_block[size_t(r) * fields + f]
+                        = m_computed[size_t(first + r) * size_t(m_computedCount) + size_t(slot)];
+            }
         }
     }
+    m_blockStart = first;
+    m_blockRows = rows;
+    m_blockGeneration = writeGeneration();
+    return Result::success();
+}
+
+Result Dynaset::fetchCurrent()
+{
+    if (!hasCurrent())
+        return noCurrentRecord();
+    const bool inBlock = m_blockStart >= 0 && m_pos >= m_blockStart && m_pos < m_blockStart + m_blockRows
+        && m_blockGeneration == writeGeneration();
+    if (!inBlock) {
+        if (Result r = readBlock(m_pos); !r)
+            return r;
+    }
+    const size_t r = size_t(m_pos - m_blockStart);
+    if (m_blockMissing[r])
+        return Result::failure(QStringLiteral("レコードは削除されています。"));
+    m_cacheRow = r;
     m_cacheValid = true;
     return Result::success();
 }
@@ -363,7 +419,19 @@ Result Dynaset::value(int index, Variant *out)
         if (Result r = fetchCurrent(); !r)
             return r;
     }
-    *out = m_cache[size_t(index)];
+    *out = m_block[m_cacheRow * m_fields.size() + size_t(index)];
+    return Result::success();
+}
+
+Result Dynaset::valueRef(int index, const Variant **out)
+{
+    if (index < 0 || index >= fieldCount())
+        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
+    if (!m_cacheValid) {
+        if (Result r = fetchCurrent(); !r)
+            return r;
+    }
+    *out = &m_block[m_cacheRow * m_fields.size() + size_t(index)];
     return Result::success();
 }
 
@@ -427,6 +495,7 @@ Result Dynaset::update()
             return Result::failure(m_connection.lastError());
         for (size_t i = 0; i < cells.size(); ++i)
             bindCell(s.stmt, int(i) + 1, *cells[i]);
+        noteWrite();
         if (sqlite3_step(s.stmt) != SQLITE_DONE)
             return Result::failure(m_connection.lastError());
         m_keys.push_back(sqlite3_last_insert_rowid(m_db));
@@ -438,6 +507,7 @@ Result Dynaset::update()
         return Result::success();
     }
 
+    noteWrite();
     const int tables = int(m_tables.size());
     const bool several = std::count_if(m_tableFields.begin(), m_tableFields.end(),
                              [&](const std::vector<int> &fs) {
@@ -530,6 +600,7 @@ Result Dynaset::deleteCurrent()
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
         return Result::failure(m_connection.lastError());
     sqlite3_bind_int64(s.stmt, 1, key(size_t(m_pos), 0));
+    noteWrite();
     if (sqlite3_step(s.stmt) != SQLITE_DONE)
         return Result::failure(m_connection.lastError());
     m_keys.erase(m_keys.begin() + m_pos);

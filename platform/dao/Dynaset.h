@@ -65,6 +65,8 @@ public:
     Result find(FindType type, const QString &jetCriteria, bool *found);
 
     Result value(int index, Variant *out);
+    // The same without a copy; valid until the set moves or changes.
+    Result valueRef(int index, const Variant **out);
 
     bool canAppend() const { return m_appendable; }
     bool canUpdate() const { return !m_tables.isEmpty(); }
@@ -101,9 +103,17 @@ private:
     bool m_currentDeleted = false;
 
     std::vector<std::vector<int>> m_tableFields; // per table: the fields read from it
-    std::vector<sqlite3_stmt *> m_fetch; // per table, lazily prepared
-    std::vector<Variant> m_cache;
+    size_t m_cacheRow = 0; // the current row's place in the block
     bool m_cacheValid = false;
+
+    // Rows read ahead from the tables in one read, valid until the next write.
+    Result readBlock(long first);
+    std::vector<sqlite3_stmt *> m_blockFetch; // per table, lazily prepared
+    long m_blockStart = -1;
+    long m_blockRows = 0;
+    std::uint64_t m_blockGeneration = 0;
+    std::vector<Variant> m_block; // rows x fields
+    std::vector<char> m_blockMissing; // row deleted elsewhere
 
     enum class Mode { None, Adding, Editing } m_mode = Mode::None;
     std::vector<std::optional<Cell>> m_pending;

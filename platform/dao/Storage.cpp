@@ -424,10 +424,26 @@ Variant readColumn(sqlite3_stmt *stmt, int col, FieldType type)
     case FieldType::Double:
         return Variant::r8(sqlite3_column_double(stmt, col));
     case FieldType::Date: {
-        const QString t = text();
-        if (const auto dt = dateFromStorage(t))
-            return Variant::date(*dt);
-        return Variant::string(t);
+        // 'YYYY-MM-DD HH:MM:SS', read without building a date object.
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+        const int n = sqlite3_column_bytes(stmt, col);
+        auto num = [&](int at, int len) {
+            int v = 0;
+            for (int k = at; k < at + len; ++k) {
+                if (k >= n || p[k] < '0' || p[k] > '9')
+                    return -1;
+                v = v * 10 + (p[k] - '0');
+            }
+            return v;
+        };
+        if (n >= 10 && p[4] == '-' && p[7] == '-') {
+            const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+            const bool timed = n >= 19;
+            const int hh = timed ? num(11, 2) : 0, mm = timed ? num(14, 2) : 0, ss = timed ? num(17, 2) : 0;
+            if (y >= 100 && m >= 1 && m <= 12 && d >= 1 && d <= 31 && hh >= 0 && mm >= 0 && ss >= 0)
+                return Variant::date(y, m, d, hh, mm, ss);
+        }
+        return Variant::string(text());
     }
     case FieldType::Text:
     case FieldType::Memo:

@@ -211,6 +211,7 @@ Result TableDef::append(Connection &connection)
         return Result::failure(QStringLiteral("データベースが開かれていません。"));
     if (Result r = connection.begin(); !r)
         return r;
+    noteWrite();
     for (const QString &s : std::as_const(statements)) {
         char *message = nullptr;
         if (sqlite3_exec(connection.handle(), s.toUtf8().constData(), nullptr, nullptr, &message)

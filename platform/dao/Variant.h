@@ -58,8 +58,14 @@ public:
     static Variant r8(double v) { return real(VT_R8, v); }
     static Variant date(const DateTime &v)
     {
+        return date(v.year(), v.month(), v.day(), v.hour(), v.minute(), v.second());
+    }
+    // Dates are held as their parts: reading a long list builds no date objects.
+    static Variant date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+    {
         Variant r = withType(VT_DATE);
-        r.m_date = v;
+        r.m_int
+            = ((((std::int64_t(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
         return r;
     }
     static Variant string(const QString &v)
@@ -80,16 +86,25 @@ public:
     bool isEmptyOrNull() const { return m_vt == VT_EMPTY || m_vt == VT_NULL; }
     std::int64_t integer() const { return m_int; } // also currency ten-thousandths, bool 0/1
     double real() const { return m_real; }
-    const DateTime &dateTime() const { return m_date; }
+    DateTime dateTime() const { return DateTime(year(), month(), day(), part(4), part(2), part(0)); }
+    int year() const { return int(m_int / 10000000000LL); }
+    int month() const { return part(8); }
+    int day() const { return part(6); }
     const QString &text() const { return m_text; }
 
     friend bool operator==(const Variant &a, const Variant &b)
     {
-        return a.m_vt == b.m_vt && a.m_int == b.m_int && a.m_real == b.m_real && a.m_text == b.m_text
-            && a.m_date == b.m_date;
+        return a.m_vt == b.m_vt && a.m_int == b.m_int && a.m_real == b.m_real && a.m_text == b.m_text;
     }
 
 private:
+    int part(int digits) const
+    {
+        std::int64_t v = m_int;
+        for (int i = 0; i < digits; ++i)
+            v /= 10;
+        return int(v % 100);
+    }
     static Variant integral(unsigned short vt, std::int64_t v)
     {
         Variant r = withType(vt);
@@ -106,7 +121,6 @@ private:
     unsigned short m_vt = VT_EMPTY;
     std::int64_t m_int = 0;
     double m_real = 0;
-    DateTime m_date;
     QString m_text;
 };
 

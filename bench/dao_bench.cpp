@@ -1,0 +1,263 @@
+// What the data file costs a user: opening a genre's records, walking a
+// long list, and the check at every start.
+
+#include "db/HrbDaoRecordSet.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/KeyCache.h"
+#include "platform/files/FileOps.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const char *const kPassword = "bench-key-7";
+const QString kJoin = QStringLiteral("SELECT GOLF.* FROM GOLF_SORT INNER JOIN GOLF ON GOLF_SORT.SortIndex = "
+                                     "GOLF.ID ORDER BY GOLF_SORT.DataID");
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A genre table pair with n records, written in one transaction.
+QString genreFile(int rows)
+{
+    static std::map<int, QString> made;
+    if (auto it = made.find(rows); it != made.end())
+        return it->second;
+    const QString file = folder().filePath(QStringLiteral("genre%1.hrb").arg(rows));
+    CHrbDaoRecordSet rs;
+    rs.OpenDB(file.toUtf8().constData(), kPassword);
+    hrb::dao::Connection *c = rs.m_pDaoDB->connection();
+    (void)c->execute(QStringLiteral(
+        "CREATE TABLE GOLF (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50) COLLATE NOCASE, "
+        "Date DATETIME, Score SMALLINT, Fee CURRENCY, SettingNotify BOOLEAN, Memo LONGTEXT COLLATE NOCASE);"
+        "CREATE TABLE GOLF_SORT (DataID INTEGER PRIMARY KEY AUTOINCREMENT, SortIndex INTEGER);"));
+    sqlite3 *db = c->handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray sql
+            = QStringLiteral("INSERT INTO GOLF (Name, Date, Score, Fee, SettingNotify, Memo) VALUES "
+                             "('コース %1', '2004-05-%2 00:00:00', %3, %4, %5, 'メモ %1');"
+                             "INSERT INTO GOLF_SORT (SortIndex) VALUES (%1)")
+                  .arg(i)
+                  .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                  .arg(70 + i % 40)
+                  .arg(i * 10000)
+                  .arg(i % 2)
+                  .toUtf8();
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    made[rows] = file;
+    return file;
+}
+
+// A data file of about 50 MB.
+QString largeFile()
+{
+    static QString file;
+    if (!file.isEmpty())
+        return file;
+    file = folder().filePath(QStringLiteral("large.hrb"));
+    CHrbDaoRecordSet rs;
+    rs.OpenDB(file.toUtf8().constData(), kPassword);
+    hrb::dao::Connection *c = rs.m_pDaoDB->connection();
+    (void)c->execute(
+        QStringLiteral("CREATE TABLE DIALY (ID INTEGER PRIMARY KEY AUTOINCREMENT, Date DATETIME, "
+                       "Memo LONGTEXT COLLATE NOCASE)"));
+    sqlite3 *db = c->handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(
+        db, "INSERT INTO DIALY (Date, Memo) VALUES ('2004-05-01 00:00:00', ?1)", -1, &insert, nullptr);
+    const std::string memo(1000, 'x');
+    for (int i = 0; i < 50 * 1000; ++i) {
+        sqlite3_bind_text(insert, 1, memo.data(), int(memo.size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return file;
+}
+
+void OpenRecordSet_FirstInProcess_SQLCipherKdf(benchmark::State &state)
+{
+    // What every open would cost if the key were stretched each time.
+    const QByteArray file = genreFile(200).toUtf8();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_key(db, kPassword, int(strlen(kPassword)));
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+
+void KeyDerivation_OncePerFile(benchmark::State &state)
+{
+    // Paid by the first open of a file in the process (and by each file a
+    // compaction writes); later opens use the derived key.
+    for (auto _ : state) {
+        const QByteArray salt = hrb::dao::keys::newSalt();
+        benchmark::DoNotOptimize(hrb::dao::keys::rawKeyLiteral(kPassword, salt));
+    }
+}
+
+void OpenRecordSet_200Records(benchmark::State &state)
+{
+    const QByteArray file = genreFile(200).toUtf8();
+    {
+        CHrbDaoRecordSet first;
+        first.OpenDB(file.constData(), kPassword);
+    }
+    for (auto _ : state) {
+        CHrbDaoRecordSet rs;
+        rs.OpenDB(file.constData(), kPassword);
+        if (!rs.OpenRS(kJoin))
+            state.SkipWithError(rs.GetErrorMsg());
+        long n = 0;
+        rs.GetRecCount(&n);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void WalkByPosition_10000Records(benchmark::State &state)
+{
+    const QByteArray file = genreFile(10000).toUtf8();
+    CHrbDaoRecordSet rs;
+    rs.OpenDB(file.constData(), kPassword);
+    rs.OpenRS(QStringLiteral("SELECT * FROM GOLF"));
+    long n = 0;
+    rs.GetRecCount(&n);
+    QStringList row;
+    for (auto _ : state) {
+        for (long i = 0; i < n; ++i)
+            rs.GetRecValue(i, &row, 0);
+        benchmark::DoNotOptimize(row);
+    }
+}
+
+void PlainStepLoop_10000Records(benchmark::State &state)
+{
+    const QByteArray file = genreFile(10000).toUtf8();
+    CHrbDaoRecordSet keep; // the same open connection setup as the walk
+    keep.OpenDB(file.constData(), kPassword);
+    sqlite3 *db = keep.m_pDaoDB->connection()->handle();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM GOLF", -1, &stmt, nullptr);
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                sqlite3_column_text(stmt, c);
+                bytes += size_t(sqlite3_column_bytes(stmt, c));
+            }
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void Export_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    const QString target = folder().filePath(QStringLiteral("export.hrb"));
+    for (auto _ : state) {
+        if (!hrb::dao::compactFile(file, target, kPassword, hrb::dao::GeneralOrder))
+            state.SkipWithError("export failed");
+        state.PauseTiming();
+        (void)hrb::files::remove(target);
+        state.ResumeTiming();
+    }
+}
+
+void StartupCheck_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    for (auto _ : state) {
+        CHrbDaoRecordSet rs(file.toUtf8().constData(), kPassword);
+        if (rs.InitDB() != 1)
+            state.SkipWithError(rs.GetErrorMsg());
+    }
+}
+
+// Medians of three runs: the machine may be busy with other work.
+BENCHMARK(OpenRecordSet_FirstInProcess_SQLCipherKdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyDerivation_OncePerFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenRecordSet_200Records)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(WalkByPosition_10000Records)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PlainStepLoop_10000Records)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Export_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartupCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps each benchmark's time per iteration for the summary.
+class Reporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !ms.count(name)) {
+                ms[name] = r.GetAdjustedRealTime();
+                cpu[name] = r.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+    std::map<std::string, double> cpu;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto t = [&](const char *name) { return reporter.ms[name]; };
+    // Both loops only compute: their processor times compare fairly on a busy machine.
+    auto c = [&](const char *name) { return reporter.cpu[name]; };
+    std::printf("\nData file figures (targets in brackets):\n");
+    std::printf("  opening a genre's record set after the first open: %.2f ms [at most 2 ms]; "
+                "with the key stretched at every open it would be %.1f ms\n",
+        t("OpenRecordSet_200Records"), t("OpenRecordSet_FirstInProcess_SQLCipherKdf"));
+    if (t("KeyDerivation_OncePerFile") > 0)
+        std::printf(
+            "  deriving the key for a file, once per process: %.1f ms\n", t("KeyDerivation_OncePerFile"));
+    if (c("PlainStepLoop_10000Records") > 0)
+        std::printf("  reading 10,000 records one by one: %.1f ms, %.2f times a plain step loop (%.1f ms) "
+                    "[at most 3 times; processor time]\n",
+            c("WalkByPosition_10000Records"),
+            c("WalkByPosition_10000Records") / c("PlainStepLoop_10000Records"),
+            c("PlainStepLoop_10000Records"));
+    if (t("Export_50MB") > 0)
+        std::printf("  start-up check of a 50 MB data file: %.0f ms, %.2f times one export (%.0f ms) "
+                    "[at most 2 times]\n",
+            t("StartupCheck_50MB"), t("StartupCheck_50MB") / t("Export_50MB"), t("Export_50MB"));
+    benchmark::Shutdown();
+    return 0;
+}

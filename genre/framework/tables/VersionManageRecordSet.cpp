@@ -1,0 +1,51 @@
+#include "genre/framework/tables/VersionManageRecordSet.h"
+
+#include "platform/datetime/DateTime.h"
+
+CHrbVersionManageRecordSet::~CHrbVersionManageRecordSet() = default;
+
+int CHrbVersionManageRecordSet::CreateVersionTable()
+{
+    if (GetTableInfo("VERSIONMANAGE"))
+        return 1;
+    if (!CreateTable("VERSIONMANAGE") || !CreateField("ID", 4, 4, 0x10)
+        || !CreateField("TableName", 10, 50, 0) || !CreateField("CreateDate", 8, 8, 0)
+        || !CreateField("MajorVersion", 4, 4, 0) || !CreateField("MinorVersion", 4, 4, 0)
+        || !CreatePrimaryIndex({QStringLiteral("ID")}) || !AddTable()) {
+        CloseTable();
+        return 0;
+    }
+    return CloseTable();
+}
+
+int CHrbVersionManageRecordSet::AddVersionRecord(const char *tableName)
+{
+    const hrb::DateTime now = hrb::DateTime::currentTime();
+    const QString stamp = QStringLiteral("%1/%2/%3 %4:%5:%6")
+                              .arg(now.year())
+                              .arg(now.month())
+                              .arg(now.day())
+                              .arg(now.hour())
+                              .arg(now.minute())
+                              .arg(now.second());
+    // The ID is numbered by the table: the texts start at the second field.
+    QStringList row {QString::fromUtf8(tableName), stamp, QStringLiteral("2"), QStringLiteral("1")};
+    if (!OpenRS(QStringLiteral("SELECT * FROM VERSIONMANAGE")))
+        return 0;
+    const int added = AddRecValue(&row, 0);
+    const int closed = CloseRS();
+    return added && closed;
+}
+
+int CHrbVersionManageRecordSet::CreatePrimaryIndex(const QStringList &fieldNames)
+{
+    CDaoIndexInfo index;
+    index.name = QStringLiteral("ID");
+    for (const QString &name : fieldNames)
+        index.fields.append({name, false});
+    index.primary = true;
+    index.unique = false;
+    index.ignoreNulls = false;
+    index.required = false;
+    return CreateIndex(&index);
+}

@@ -1,0 +1,383 @@
+#include "platform/grid/FlexGrid.h"
+#include "platform/grid/CHrbGrid.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTest>
+
+using hrb::FlexGrid;
+
+namespace {
+
+// A grid with one title row and the given data rows of three columns.
+void fill(FlexGrid &grid, const QList<QStringList> &data)
+{
+    grid.setCols(3);
+    grid.setRows(1 + int(data.size()));
+    grid.setFixedRows(1);
+    grid.setTextMatrix(0, 0, QStringLiteral("名前"));
+    grid.setTextMatrix(0, 1, QStringLiteral("金額"));
+    grid.setTextMatrix(0, 2, QStringLiteral("備考"));
+    for (int r = 0; r < data.size(); ++r) {
+        for (int c = 0; c < 3; ++c)
+            grid.setTextMatrix(r + 1, c, data[r].value(c));
+    }
+}
+
+QPoint cellCentre(const FlexGrid &grid, int row, int col)
+{
+    return grid.visualRect(grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols())).center();
+}
+
+// What a user's double click delivers: press, release, double-click, release.
+void doubleClick(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    QTest::mouseClick(widget, button, modifiers, pos);
+    QTest::mouseDClick(widget, button, modifiers, pos);
+}
+
+} // namespace
+
+class FlexGridTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerClickSortsRowsWithTheirDataAndSettings();
+    void mouseRowAndColNameTheCellAtDoubleClick();
+    void typingOpensTheEditorAndEnterCommits();
+    void refusedEditKeepsTheEditorAndItsText();
+    void escapeCancelsAndBeforeEditCanRefuse();
+    void checkBoxCellToggledByClick();
+    void ownerDrawGetsTheCellRectangle();
+    void cardGridOperations_data();
+    void cardGridOperations();
+    void twipsAndPixels_data();
+    void twipsAndPixels();
+    void nonSpecialKeys_data();
+    void nonSpecialKeys();
+    void hrbGridTextColourAndMouseCell();
+    void filledGridScreenshot();
+};
+
+void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid,
+        { { QStringLiteral("佐藤"), QStringLiteral("300") }, { QStringLiteral("鈴木"), QStringLiteral("20") },
+            { QStringLiteral("高橋"), QStringLiteral("1000") } });
+    grid.setExplorerBar(5);
+    for (int r = 1; r <= 3; ++r)
+        grid.setCellData(r, 0, 100 + r);
+    grid.setCell(FlexGrid::CellBackColor, 2, 1, 2, 1, QColor(Qt::yellow));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    QStringList orderSeenAtAfterSort;
+    int sortedCol = -1;
+    connect(&grid, &FlexGrid::afterSort, this, [&](int col, int) {
+        sortedCol = col;
+        for (int r = 1; r < grid.rows(); ++r)
+            orderSeenAtAfterSort << grid.textMatrix(r, 1);
+    });
+    auto *header = grid.horizontalHeader();
+    const QPoint onAmount(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onAmount);
+
+    QCOMPARE(sortedCol, 1);
+    // Numbers sort by value, and the rows were in place when AfterSort came.
+    QCOMPARE(orderSeenAtAfterSort, (QStringList { "20", "300", "1000" }));
+    QCOMPARE(grid.cellData(1, 0), qintptr(102));
+    QCOMPARE(grid.cellData(2, 0), qintptr(101));
+    QCOMPARE(grid.cellData(3, 0), qintptr(103));
+    QCOMPARE(grid.cell(FlexGrid::CellBackColor, 1, 1).value<QColor>(), QColor(Qt::yellow));
+
+    // A second click sorts the other way.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onAmount);
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("1000"));
+    QCOMPARE(grid.cellData(1, 0), qintptr(103));
+}
+
+void FlexGridTest::mouseRowAndColNameTheCellAtDoubleClick()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "a", "1" }, { "b", "2" }, { "c", "3" } });
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    int rowAtDblClick = -1, colAtDblClick = -1, rowAtMouseDown = -1;
+    connect(&grid, &FlexGrid::dblClick, this, [&] {
+        rowAtDblClick = grid.mouseRow();
+        colAtDblClick = grid.mouseCol();
+    });
+    connect(&grid, &FlexGrid::mouseDown, this, [&] { rowAtMouseDown = grid.mouseRow(); });
+    doubleClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 3, 2));
+    QCOMPARE(rowAtDblClick, 3);
+    QCOMPARE(colAtDblClick, 2);
+    QCOMPARE(rowAtMouseDown, 3);
+
+    // The title row counts as row 0.
+    QTest::mousePress(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(rowAtMouseDown, 0);
+    QTest::mouseRelease(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void FlexGridTest::typingOpensTheEditorAndEnterCommits()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "old", "1" }, { "b", "2" } });
+    grid.setEditable(2);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.select(1, 0);
+
+    QStringList events;
+    connect(&grid, &FlexGrid::beforeEdit, this,
+        [&](int r, int c, bool *) { events << QStringLiteral("before %1,%2").arg(r).arg(c); });
+    connect(&grid, &FlexGrid::setupEditWindow, this, [&](int, int, QWidget *editor, bool) {
+        events << QStringLiteral("setup");
+        QVERIFY(editor);
+    });
+    connect(&grid, &FlexGrid::validateEdit, this,
+        [&](int, int, bool *) { events << QStringLiteral("validate ") + grid.editText(); });
+    connect(&grid, &FlexGrid::afterEdit, this,
+        [&](int r, int c) { events << QStringLiteral("after %1,%2").arg(r).arg(c); });
+
+    QTest::keyClick(&grid, Qt::Key_N);
+    QVERIFY(grid.editWindow());
+    // The typed key replaced the old text.
+    QCOMPARE(grid.editText(), QStringLiteral("n"));
+    QTest::keyClicks(grid.editWindow(), "ew");
+    // A key that reaches the grid while its editor is open opens no second one.
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+
+    QVERIFY(!grid.editWindow());
+    QCOMPARE(grid.textMatrix(1, 0), QStringLiteral("new"));
+    QCOMPARE(events, (QStringList { "before 1,0", "setup", "validate new", "after 1,0" }));
+}
+
+void FlexGridTest::refusedEditKeepsTheEditorAndItsText()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "a", "1" }, { "b", "2" } });
+    grid.setEditable(2);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.select(1, 1);
+    int refusals = 0;
+    connect(&grid, &FlexGrid::validateEdit, this, [&](int, int, bool *cancel) {
+        *cancel = grid.editText().size() > 3;
+        refusals += *cancel ? 1 : 0;
+    });
+
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QVERIFY(grid.editWindow());
+    grid.setEditText(QStringLiteral("12345"));
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QCOMPARE(refusals, 1);
+    QVERIFY(grid.editWindow());
+    QCOMPARE(grid.editText(), QStringLiteral("12345"));
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("1"));
+
+    // Clicking another cell while the text is refused does not lose it.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, 0));
+    QVERIFY(grid.editWindow());
+    QCOMPARE(grid.editText(), QStringLiteral("12345"));
+
+    grid.setEditText(QStringLiteral("123"));
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QVERIFY(!grid.editWindow());
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("123"));
+}
+
+void FlexGridTest::escapeCancelsAndBeforeEditCanRefuse()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "a", "1" } });
+    grid.setEditable(2);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.select(1, 0);
+    bool after = false;
+    connect(&grid, &FlexGrid::afterEdit, this, [&] { after = true; });
+
+    QTest::keyClick(&grid, Qt::Key_X);
+    QVERIFY(grid.editWindow());
+    QTest::keyClick(grid.editWindow(), Qt::Key_Escape);
+    QVERIFY(!grid.editWindow());
+    QCOMPARE(grid.textMatrix(1, 0), QStringLiteral("a"));
+    QVERIFY(!after);
+
+    connect(&grid, &FlexGrid::beforeEdit, this, [](int, int col, bool *cancel) { *cancel = col == 0; });
+    doubleClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 0));
+    QVERIFY(!grid.editWindow());
+    doubleClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 1));
+    QVERIFY(grid.editWindow());
+}
+
+void FlexGridTest::checkBoxCellToggledByClick()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "a", "1" } });
+    grid.setEditable(2);
+    grid.setCell(FlexGrid::CellChecked, 1, 2, 1, 2, 2);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QRect rect = grid.visualRect(grid.model()->index(0, 2));
+    QStyleOptionViewItem option;
+    option.rect = rect;
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 2).toInt(), 1);
+}
+
+void FlexGridTest::ownerDrawGetsTheCellRectangle()
+{
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "a", "1" }, { "b", "2" } });
+    grid.setOwnerDraw(1);
+    QHash<QPair<int, int>, QRect> drawn;
+    connect(&grid, &FlexGrid::drawCell, this, [&](QPainter *, int r, int c, const QRect &rect, bool *) {
+        drawn.insert({ r, c }, rect);
+    });
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.grab();
+    QCOMPARE(drawn.value({ 2, 1 }), grid.visualRect(grid.model()->index(1, 1)));
+    QVERIFY(drawn.contains({ 0, 2 })); // the title row too
+}
+
+void FlexGridTest::cardGridOperations_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("inRange");
+    QTest::newRow("first data cell") << 1 << 0 << true;
+    QTest::newRow("title cell") << 0 << 2 << true;
+    QTest::newRow("row past the end") << 3 << 0 << false;
+    QTest::newRow("negative column") << 1 << -1 << false;
+}
+
+void FlexGridTest::cardGridOperations()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, inRange);
+    CHrbGrid grid;
+    fill(grid, { { "a", "1" }, { "b", "2" } });
+    QCOMPARE(grid.SetCellText(row, col, QStringLiteral("x"), 7, nullptr), inRange);
+    QString text;
+    QCOMPARE(grid.GetCellText(row, col, text), inRange);
+    QCOMPARE(text, inRange ? QStringLiteral("x") : QString());
+    QCOMPARE(grid.SelectCell(row, col), inRange);
+    QCOMPARE(grid.SortAscending(row, col), inRange);
+    // Data that was never set reads as 0.
+    QCOMPARE(grid.GetData(row, col), qintptr(0));
+}
+
+void FlexGridTest::twipsAndPixels_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("1000 twips at 96 dpi") << 96 << 1000 << 66;
+    QTest::newRow("120 twips at 120 dpi") << 120 << 120 << 10;
+}
+
+void FlexGridTest::twipsAndPixels()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(hrb::CardGridBase::twipsToPixel(twips, dpi), pixels);
+    if (twips % (1440 / dpi) == 0)
+        QCOMPARE(hrb::CardGridBase::pixelToTwips(pixels, dpi), twips);
+}
+
+void FlexGridTest::nonSpecialKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("A alone") << QList<int> { Qt::Key_A } << int(Qt::NoModifier) << true;
+    QTest::newRow("F2 alone") << QList<int> { Qt::Key_F2 } << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+A") << QList<int> { Qt::Key_A } << int(Qt::ControlModifier) << false;
+    QTest::newRow("Esc with A") << QList<int> { Qt::Key_Escape, Qt::Key_A } << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+1") << QList<int> { Qt::Key_Exclam } << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F3") << QList<int> { Qt::Key_F3 } << int(Qt::NoModifier) << false;
+}
+
+void FlexGridTest::nonSpecialKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, modifiers);
+    QFETCH(bool, expected);
+    const QSet<int> down(keys.begin(), keys.end());
+    QCOMPARE(hrb::CardGridBase::isNonSpecialKeyDown(down, Qt::KeyboardModifiers(modifiers)), expected);
+}
+
+void FlexGridTest::hrbGridTextColourAndMouseCell()
+{
+    CHrbGrid grid;
+    grid.resize(400, 300);
+    fill(grid, { { "a", "1" }, { "b", "2" } });
+    QVERIFY(grid.SetCellTextColor(2, 1, 0x0000FF));
+    QCOMPARE(grid.cell(FlexGrid::CellForeColor, 2, 1).value<QColor>(), QColor(255, 0, 0));
+    QVERIFY(!grid.SetCellTextColor(5, 1, 0));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    bool overData = false;
+    connect(&grid, &FlexGrid::click, this, [&] { overData = grid.inNonFixedCell(); });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, 0));
+    QVERIFY(overData);
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!overData);
+}
+
+void FlexGridTest::filledGridScreenshot()
+{
+    CHrbGrid grid;
+    grid.resize(560, 260);
+    grid.InitializeGrid();
+    grid.setFontSize(10);
+    grid.setGridSelectionMode(1);
+    fill(grid,
+        { { QStringLiteral("山田 太郎"), QStringLiteral("12,000"), QStringLiteral("定期預金") },
+            { QStringLiteral("山田 花子"), QStringLiteral("3,500"), QStringLiteral("普通預金") },
+            { QStringLiteral("山田 一郎"), QStringLiteral("780"), QStringLiteral("(結合したセル)") },
+            { QString(), QString(), QString() },
+            { QStringLiteral("佐藤 次郎"), QStringLiteral("45,000"), QStringLiteral("貸付") } });
+    grid.SetTitleText(0, QStringLiteral("氏名"), 4);
+    grid.SetTitleText(1, QStringLiteral("金額"), 4);
+    grid.SetTitleText(2, QStringLiteral("備考"), 4);
+    grid.setColAlignment(1, FlexGrid::AlignRightCenter);
+    grid.mergeCells(3, 2, 4, 2);
+    grid.SetCellTextColor(2, 1, 0x0000FF);
+    grid.setExtendLastCol(true);
+    grid.AutoSize(0, 1, false, 300);
+    grid.setHighLight(1);
+    grid.SelectRow(2);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QString path = hrb::test::saveScreenshot(&grid, QStringLiteral("grid-filled"));
+    QVERIFY(!path.isEmpty());
+    QVERIFY(grid.isSelected(2));
+    QCOMPARE(grid.GetSelectLine(), 2);
+}
+
+QTEST_MAIN(FlexGridTest)
+#include "FlexGridTest.moc"
