@@ -118,10 +118,19 @@ TEST_F(BackupRestoreTest, BackupThenRestoreBringsBackTheBackedUpRecords)
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(selected, QList<int> {0});
     EXPECT_EQ(calendar, (QList<bool> {false, true, false, true}));
-    // Discarding at exit puts the start-up copy back: it still holds the
-    // state at start-up.
-    EXPECT_EQ(names(startupCopy()), kStartRows);
     EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+TEST_F(BackupRestoreTest, DiscardingAtExitAfterARestoreReturnsToTheStartupState)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    ASSERT_TRUE(addRows(folder.dataFile(), 1, QStringLiteral("typed")));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore());
+    ASSERT_EQ(names(folder.dataFile()), QStringList {QStringLiteral("b0")});
+    // "No" at exit puts the start-up copy back in one rename.
+    ASSERT_TRUE(hrb::files::renameReplace(startupCopy(), folder.dataFile()));
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
 }
 
 TEST_F(BackupRestoreTest, RestoreOnAFirstRunKeepsThePreviousStateAsTheStartupCopy)
