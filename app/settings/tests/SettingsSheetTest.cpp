@@ -164,6 +164,28 @@ TEST_F(SettingsSheetTest, BackupSettingsAreStoredOnApplyAndReadBack)
     EXPECT_EQ(control<QLineEdit>(&sheet->generalPage(), 1002)->text(), QStringLiteral("ソフト"));
 }
 
+TEST_F(SettingsSheetTest, BrowsingForTheFolderFillsItAndACancelChangesNothing)
+{
+    std::optional<QString> answer;
+    QStringList starts;
+    host.browseFolder = [&](QWidget *, const QString &start) {
+        starts.append(start);
+        return answer;
+    };
+    auto sheet = openSheet();
+    CHrbGeneralSetPage &page = sheet->generalPage();
+    QTest::mouseClick(control<QPushButton>(&page, 1004), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(&page, 1001)->text(), folder.dataFolder());
+    EXPECT_FALSE(sheet->GetButton(CColorPropertySheet::ID_APPLY_NOW)->isEnabled());
+
+    answer = folder.path();
+    QTest::mouseClick(control<QPushButton>(&page, 1004), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(&page, 1001)->text(), folder.path());
+    EXPECT_EQ(starts, QStringList(2, folder.dataFolder()));
+    ASSERT_TRUE(apply(*sheet));
+    EXPECT_EQ(iniText(folder.iniFile(), "Setting", QStringLiteral("BkupFolder")), folder.path());
+}
+
 TEST_F(SettingsSheetTest, BadBackupNamesAndFoldersAreRefused)
 {
     const struct
