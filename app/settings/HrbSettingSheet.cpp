@@ -3,10 +3,11 @@
 CHrbSettingSheet::CHrbSettingSheet(
     const QString &caption, QWidget *parent, unsigned int selectPage, const hrb::app::SettingsHost &host)
     : CColorPropertySheet(caption, parent, selectPage)
-    , m_generalPage(host)
-    , m_genrePage(host)
-    , m_notifyPage(host)
-    , m_resultPage(host)
+    , m_host(host)
+    , m_generalPage(m_host)
+    , m_genrePage(m_host)
+    , m_notifyPage(m_host)
+    , m_resultPage(m_host)
 {
     AddPage(&m_generalPage);
     AddPage(&m_genrePage);

@@ -22,6 +22,9 @@ public:
     CHrbResultSetPage &resultPage() { return m_resultPage; }
 
 private:
+    // The pages refer to the sheet's own copy, so a host made for the call
+    // may go before the sheet does.
+    const hrb::app::SettingsHost m_host;
     CHrbGeneralSetPage m_generalPage;
     CHrbGenreSetPage m_genrePage;
     CHrbNotifyStateSetPage m_notifyPage;
