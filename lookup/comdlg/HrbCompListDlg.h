@@ -32,9 +32,11 @@ public:
 
     CHrbGrid *grid() const { return m_grid; }
 
+    // "閉じる", Escape and the close box: the list is saved, nothing chosen.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     void OnInitDialog();
