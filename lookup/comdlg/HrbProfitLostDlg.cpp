@@ -7,6 +7,7 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +45,13 @@ CHrbProfitLostDlg::CHrbProfitLostDlg(QWidget *parent)
     m_total->setReadOnly(true);
     placeControl(this, m_total, kTotalId, QRect(179, 205, 81, 14));
     auto *note = new QLabel(QStringLiteral("表示データはあくまでも参考としての金額です。"), this);
-    note->setWordWrap(true);
-    placeControl(this, note, kNoteId, QRect(7, 205, 148, 16));
+    placeControl(this, note, kNoteId, QRect(7, 208, 148, 12));
+    // Full-width text runs wider in our font than the form allows for: the
+    // note gets a smaller font rather than a broken line.
+    QFont noteFont = note->font();
+    while (QFontMetrics(noteFont).horizontalAdvance(note->text()) > note->width() && noteFont.pointSize() > 7)
+        noteFont.setPointSize(noteFont.pointSize() - 1);
+    note->setFont(noteFont);
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setDefault(true);
     placeControl(this, m_close, 1, QRect(209, 233, 50, 14));

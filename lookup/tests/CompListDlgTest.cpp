@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

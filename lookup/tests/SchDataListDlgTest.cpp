@@ -177,3 +177,13 @@ TEST(ResultListDialog, TitleClicksSortBothWaysAndConfirmingNeedsARow)
     EXPECT_EQ(postNo, codes.at(addresses.indexOf(address)));
     EXPECT_EQ(dialog.choiceIndex(), addresses.indexOf(address));
 }
+
+TEST(ResultListDialog, IsTheSearchesChooserUnlessAnotherIsInstalled)
+{
+    using Chooser = int (*)(const hrb::dic::SearchResultList &);
+    const hrb::dic::ResultChooser installed = hrb::dic::setResultChooser(nullptr);
+    hrb::dic::setResultChooser(installed);
+    const Chooser *target = installed.target<Chooser>();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(*target, &hrb::dic::showResultList);
+}
