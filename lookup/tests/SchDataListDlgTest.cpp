@@ -187,3 +187,19 @@ TEST(ResultListDialog, IsTheSearchesChooserUnlessAnotherIsInstalled)
     ASSERT_TRUE(target);
     EXPECT_EQ(*target, &hrb::dic::showResultList);
 }
+
+TEST(ResultListDialog, TelephoneFormHandsBackNumberAddressAndName)
+{
+    CHrbSchDataListDlg dialog;
+    dialog.SetListData({QStringLiteral("06-6345-0000"), QStringLiteral("(06)6345-0000")},
+        {QStringLiteral("大阪府大阪市北区梅田１－２"), QStringLiteral("大阪府大阪市北区梅田１－４")},
+        {QStringLiteral("梅田書店"), QStringLiteral("梅田医院")});
+    dialog.show();
+    doubleClickRow(dialog.grid(), 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    QString tel, address, name;
+    dialog.GetChoiceData(tel, address, name);
+    EXPECT_EQ(tel, QStringLiteral("(06)6345-0000"));
+    EXPECT_EQ(address, QStringLiteral("大阪府大阪市北区梅田１－４"));
+    EXPECT_EQ(name, QStringLiteral("梅田医院"));
+}
