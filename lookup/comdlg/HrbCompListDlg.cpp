@@ -2,7 +2,7 @@
 
 #include "lookup/FormPlace.h"
 #include "lookup/comdlg/CompanyListFile.h"
-#include "lookup/comdlg/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/TextCodec.h"
@@ -125,7 +125,7 @@ void CHrbCompListDlg::showEvent(QShowEvent *event)
 void CHrbCompListDlg::OnInitDialog()
 {
     m_mainWindow = hrb::MainWindow::window();
-    const std::optional<QString> path = CompanyListFile::path(hrb::comdlg::programFolder(), m_genreName);
+    const std::optional<QString> path = CompanyListFile::path(hrb::programFolder(), m_genreName);
     const QStringList names = path ? CompanyListFile::read(*path).names : CompanyListFile::builtInList();
 
     m_grid->setRows(1);
@@ -249,7 +249,7 @@ void CHrbCompListDlg::OnDblClickCompList()
 
 bool CHrbCompListDlg::WriteFile()
 {
-    const std::optional<QString> path = CompanyListFile::path(hrb::comdlg::programFolder(), m_genreName);
+    const std::optional<QString> path = CompanyListFile::path(hrb::programFolder(), m_genreName);
     const hrb::Status written = path
         ? CompanyListFile::write(*path, editorFromGrid().names())
         : hrb::Status::failure(QStringLiteral("genre name leaves the data folder"));

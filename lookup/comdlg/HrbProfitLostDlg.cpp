@@ -2,7 +2,7 @@
 
 #include "db/HrbDaoRecordSet.h"
 #include "lookup/FormPlace.h"
-#include "lookup/comdlg/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -121,7 +121,8 @@ int CHrbProfitLostDlg::GetProfitLostData(ProfitLossSummary &summary)
 
 void CHrbProfitLostDlg::GetFontInfo()
 {
-    const hrb::comdlg::ProfitLossColors colors = hrb::comdlg::readProfitLossColors(hrb::comdlg::iniPath());
+    const hrb::comdlg::ProfitLossColors colors
+        = hrb::comdlg::readProfitLossColors(hrb::programPath(QStringLiteral("Hrb.ini")));
     m_plusColor = colors.plus;
     m_minusColor = colors.minus;
 }

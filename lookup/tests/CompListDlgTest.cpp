@@ -1,7 +1,7 @@
 #include "CalendarRecorder.h"
 
 #include "lookup/comdlg/HrbCompListDlg.h"
-#include "lookup/comdlg/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/files/FileOps.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -33,8 +33,8 @@ constexpr int kDelete = 17006;
 class CompanyDialog : public testing::Test
 {
 protected:
-    CompanyDialog() { hrb::comdlg::setProgramFolder(folder.path()); }
-    ~CompanyDialog() override { hrb::comdlg::setProgramFolder(QString()); }
+    CompanyDialog() { hrb::setProgramFolder(folder.path()); }
+    ~CompanyDialog() override { hrb::setProgramFolder(QString()); }
 
     QByteArray fileBytes(const QString &genre) const
     {

@@ -1,7 +1,7 @@
 #include "db/tests/DaoTestSupport.h"
 
 #include "lookup/comdlg/HrbProfitLostDlg.h"
-#include "lookup/comdlg/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -27,8 +27,8 @@ constexpr long kAutoNumber = 0x10;
 class ProfitLossDialog : public testing::Test
 {
 protected:
-    ProfitLossDialog() { hrb::comdlg::setProgramFolder(folder.path()); }
-    ~ProfitLossDialog() override { hrb::comdlg::setProgramFolder(QString()); }
+    ProfitLossDialog() { hrb::setProgramFolder(folder.path()); }
+    ~ProfitLossDialog() override { hrb::setProgramFolder(QString()); }
 
     // A genre table of an ID and money fields, with its records.
     void addTable(const char *table, std::initializer_list<hrb::test::FieldSpec> fields,
