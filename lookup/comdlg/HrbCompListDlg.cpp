@@ -135,8 +135,6 @@ void CHrbCompListDlg::OnInitDialog()
     m_grid->SetTitleText(0, QStringLiteral("会社名"), kTitleAlign);
     m_grid->setAllowSelection(false);
     m_grid->setExplorerBar(5);
-    // The sort mark appears once the user sorts, not before.
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_grid->setGridSelectionMode(1);
     m_grid->setGridWordWrap(false);
     // One column of names: it takes the grid's whole width.

@@ -160,8 +160,6 @@ void CHrbProfitLostDlg::OnInitDialog()
     m_grid->AutoSize(0, m_grid->cols() - 1, false, 0);
     m_grid->setAllowSelection(false);
     m_grid->setExplorerBar(5);
-    // The sort mark appears once the user sorts, not before.
-    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_grid->setGridSelectionMode(1);
     m_grid->setGridWordWrap(false);
     m_grid->NoEdit();
