@@ -38,7 +38,8 @@ protected:
     }
 
     // Reads, arranges, lays out and pages the catalog on an A4 PDF printer.
-    bool build(CHrbPrintJob &job, QPrinter &printer, const std::optional<CatalogChoice> &choice = std::nullopt)
+    bool build(
+        CHrbPrintJob &job, QPrinter &printer, const std::optional<CatalogChoice> &choice = std::nullopt)
     {
         const QSize area = CHrbPrintDC::printableArea(printer);
         CHrbPrintDC dc(&printer, area.width(), area.height());
@@ -77,8 +78,8 @@ TEST_F(Catalog, FirstSheetResetsToDefaultsAndOkStoresTheChosenFieldsAndOrder)
     addPets(2);
     // Choices left by an earlier run: reversed order, one field off.
     ASSERT_TRUE(writeColumn(file, password, kPrintCtrl, 4,
-        {QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
-            QStringLiteral("1")}));
+        {QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+            QStringLiteral("2"), QStringLiteral("1")}));
     ASSERT_TRUE(writeColumn(file, password, kPrintCtrl, 2, QStringList(6, QStringLiteral("0"))));
 
     CHrbPrnSelectSheet sheet(nullptr, 0);
@@ -125,9 +126,10 @@ TEST_F(Catalog, FirstSheetResetsToDefaultsAndOkStoresTheChosenFieldsAndOrder)
     CHrbPrintJob job;
     ASSERT_TRUE(build(job, *printer));
     EXPECT_EQ(captions(job.catalog),
-        QStringList({QStringLiteral("No"), QStringLiteral("名前"), QStringLiteral("誕生日"), QStringLiteral("価格"),
-            QStringLiteral("通知")}));
-    EXPECT_EQ(job.catalog.m_columns[0], QStringList({QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("2")}));
+        QStringList({QStringLiteral("No"), QStringLiteral("名前"), QStringLiteral("誕生日"),
+            QStringLiteral("価格"), QStringLiteral("通知")}));
+    EXPECT_EQ(job.catalog.m_columns[0],
+        QStringList({QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(job.catalog.m_columns[2][1], QStringLiteral("2003/05/20"));
     EXPECT_EQ(job.catalog.m_columns[3][1], QStringLiteral("1234.00"));
     EXPECT_EQ(job.catalog.m_columns[4][1], QStringLiteral("3ヶ月に1回の20日に通知する"));
@@ -243,7 +245,8 @@ TEST_F(Catalog, TooManyFieldsForThePaperShowTheWidthMessage)
         {QString(40, QChar(u'名')), QStringLiteral("1"), QStringLiteral("2003/05/20"), QStringLiteral("1"),
             QStringLiteral("-1"), QStringLiteral("1"), QString()}));
     auto printer = pdfPrinter(folder.filePath(QStringLiteral("narrow.pdf")));
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     CHrbPrintJob job;
     EXPECT_FALSE(build(job, *printer));
     EXPECT_EQ(boxes.texts(),

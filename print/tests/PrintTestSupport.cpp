@@ -30,22 +30,25 @@ QStringList row(const char16_t *caption, int position, int coordinate, int memo,
 {
     const QString p = QString::number(position);
     return {QString::fromUtf16(caption), QStringLiteral("1"), p, p, QString::number(memo),
-        QString::number(coordinate), QString(), QStringLiteral("0"), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
+        QString::number(coordinate), QString(), QStringLiteral("0"), QStringLiteral("0"),
+        QString::number(division), QString::number(interval), QString::number(notify),
+        QString::number(original)};
 }
 
 const HrbGenreTableSpec &spec()
 {
     static const HrbGenreTableSpec s {"PETS", kFields, QStringList(7, QStringLiteral("1")),
-        {row(u"No", 1, 2, 0, 0, 0, 0, 1), row(u"名前", 2, 1, 0, 0, 0, 0, 2), row(u"誕生日", 3, 1, 0, 3, 0, 0, 4),
-            row(u"通知", 4, 1, 0, 0, 6, 4, 5), row(u"価格", 5, 6, 0, 0, 0, 0, 7), row(u"備考", 6, 1, 1, 0, 0, 0, 8)}};
+        {row(u"No", 1, 2, 0, 0, 0, 0, 1), row(u"名前", 2, 1, 0, 0, 0, 0, 2),
+            row(u"誕生日", 3, 1, 0, 3, 0, 0, 4), row(u"通知", 4, 1, 0, 0, 6, 4, 5),
+            row(u"価格", 5, 6, 0, 0, 0, 0, 7), row(u"備考", 6, 1, 1, 0, 0, 0, 8)}};
     return s;
 }
 
 } // namespace
 
-const char *const kPetsCatalogSql = "SELECT PETS.* FROM PETS_SORT INNER JOIN PETS ON PETS_SORT.SortIndex = PETS.ID "
-                                    "ORDER BY PETS_SORT.DataID";
+const char *const kPetsCatalogSql
+    = "SELECT PETS.* FROM PETS_SORT INNER JOIN PETS ON PETS_SORT.SortIndex = PETS.ID "
+      "ORDER BY PETS_SORT.DataID";
 
 bool createPetsGenre(const QString &dataFile, const QByteArray &password)
 {
@@ -59,7 +62,8 @@ bool addPet(const QString &dataFile, const QByteArray &password, const QStringLi
 {
     const QByteArray file = QFile::encodeName(dataFile);
     CHrbDaoRecordSet rs;
-    if (rs.OpenDB(file.constData(), password.constData()) != 1 || rs.OpenRS(QStringLiteral("SELECT * FROM PETS")) != 1)
+    if (rs.OpenDB(file.constData(), password.constData()) != 1
+        || rs.OpenRS(QStringLiteral("SELECT * FROM PETS")) != 1)
         return false;
     QStringList texts = values;
     bool ok = rs.AddRecValue(&texts, 0) == 1;
@@ -88,7 +92,8 @@ QStringList column(const QString &dataFile, const QByteArray &password, const QS
     return values;
 }
 
-bool writeColumn(const QString &dataFile, const QByteArray &password, const QString &sql, int k, QStringList values)
+bool writeColumn(
+    const QString &dataFile, const QByteArray &password, const QString &sql, int k, QStringList values)
 {
     const QByteArray file = QFile::encodeName(dataFile);
     CHrbDaoRecordSet rs;
@@ -133,9 +138,11 @@ int pdfPageCount(const QString &path)
 
 QString pdfText(const QString &path, int page)
 {
+    // The CJK fonts map some kanji to their radical code points; fold them back.
     return run(QStringLiteral("pdftotext"),
         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path,
-            QStringLiteral("-")});
+            QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
 }
 
 QString savePage(const QString &pdf, int page, const QString &name)
@@ -147,7 +154,8 @@ QString savePage(const QString &pdf, int page, const QString &name)
     const QString prefix = folder + QLatin1Char('/') + name;
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
-            QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, prefix});
+            QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+            prefix});
     const QString png = prefix + QStringLiteral(".png");
     return QFile::exists(png) ? png : QString();
 }

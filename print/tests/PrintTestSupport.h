@@ -22,10 +22,12 @@ bool createPetsGenre(const QString &dataFile, const QByteArray &password);
 bool addPet(const QString &dataFile, const QByteArray &password, const QStringList &values);
 // Column k of every row of an SQL text.
 QStringList column(const QString &dataFile, const QByteArray &password, const QString &sql, int k);
-bool writeColumn(const QString &dataFile, const QByteArray &password, const QString &sql, int k, QStringList values);
+bool writeColumn(
+    const QString &dataFile, const QByteArray &password, const QString &sql, int k, QStringList values);
 
 // A PDF printer on A4 without margins, so the page is 2100 x 2970 units.
-std::unique_ptr<QPrinter> pdfPrinter(const QString &path, QPageLayout::Orientation orientation = QPageLayout::Portrait);
+std::unique_ptr<QPrinter> pdfPrinter(
+    const QString &path, QPageLayout::Orientation orientation = QPageLayout::Portrait);
 int pdfPageCount(const QString &path);
 QString pdfText(const QString &path, int page);
 // Renders one page to <build>/screenshots/<name>.png and copies the PDF
