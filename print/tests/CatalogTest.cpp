@@ -9,6 +9,7 @@
 
 #include "db/HrbDaoRecordSet.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPrinter>
 #include <QTest>
@@ -263,6 +264,11 @@ struct NotifyCase
     const char16_t *text;
 };
 
+void PrintTo(const NotifyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class NotifyText : public ::testing::TestWithParam<NotifyCase>
 { };
 
@@ -281,3 +287,33 @@ INSTANTIATE_TEST_SUITE_P(Print, NotifyText,
         NotifyCase {"flag_off", "0", "2004/05/20", "3", u"通知しない"},
         NotifyCase {"no_date", "1", "", "3", u"なし"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Catalog, PrinterThatTakesNoJobIsReportedNotPrinted)
+{
+    addPets(1);
+    const auto printer = pdfPrinter(folder.filePath(QStringLiteral("missing/folder/out.pdf")));
+    CHrbPrintJob job;
+    ASSERT_TRUE(build(job, *printer));
+    EXPECT_FALSE(CHrbDirectPrinter(printer.get()).Print(job));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("指定されたプリンタが動作していません。")});
+}
+
+// A caption row that leaves not one line free on the page used to be taken
+// again and again for the next page without end.
+TEST_F(Catalog, CaptionTallerThanThePageIsRefusedInsteadOfLoopingForEver)
+{
+    QImage device(100, 100, QImage::Format_RGB32);
+    CHrbPrintDC dc(&device, 2100, 700);
+    CHrbCatalogData data;
+    QStringList lines(20, QStringLiteral("見出し"));
+    data.m_columns = {{lines.join(QStringLiteral("\r\n")), QStringLiteral("a")}};
+    data.m_wrapFlags = {1};
+    data.m_alignments = {1};
+    data.m_rowKeys = {QStringLiteral("1")};
+    int wrapWidth = 0;
+    ASSERT_TRUE(fitCatalogWidth(dc, data, &wrapWidth));
+    layoutCatalogCells(dc, wrapWidth, &data);
+    CHrbCatalogPages pages;
+    EXPECT_FALSE(paginateCatalog(dc, &data, &pages));
+    EXPECT_EQ(boxes.texts().size(), 1);
+}

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLibrary>
+#include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -145,6 +146,34 @@ TEST_F(HrbPrintEntry, CatalogPrintedWithoutPreviewReturnsAfterThePrint)
     EXPECT_TRUE(text.contains(QStringLiteral("ペット3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ジャンル名:家族/ペット"))) << text.toStdString();
     EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(HrbPrintEntry, SecondPrintOfAGenreShowsTheChoicesOfTheFirst)
+{
+    whenSheetShown([](CHrbPrnSelectSheet *sheet) {
+        sheet->catalogPage().list()->item(1)->setCheckState(Qt::Unchecked);
+        sheet->catalogPage().setPreview(false);
+        sheet->PressOk();
+    });
+    ASSERT_EQ(runHrbPrint(&request), 1);
+    EXPECT_FALSE(pdfText(pdf, 1).contains(QStringLiteral("ペット1")));
+
+    Qt::CheckState second = Qt::Checked;
+    whenSheetShown([&second](CHrbPrnSelectSheet *sheet) {
+        second = sheet->catalogPage().list()->item(1)->checkState();
+        sheet->PressCancel();
+    });
+    EXPECT_EQ(runHrbPrint(&request), 0);
+    EXPECT_EQ(second, Qt::Unchecked);
+
+    // A new run of the program starts from the defaults again.
+    resetPrintMemory();
+    whenSheetShown([&second](CHrbPrnSelectSheet *sheet) {
+        second = sheet->catalogPage().list()->item(1)->checkState();
+        sheet->PressCancel();
+    });
+    EXPECT_EQ(runHrbPrint(&request), 0);
+    EXPECT_EQ(second, Qt::Checked);
 }
 
 TEST_F(HrbPrintEntry, CancelledPrinterShowsTheSheetAgainWithTheChoicesJustMade)

@@ -14,6 +14,11 @@ struct WrapCase
     QStringList lines;
 };
 
+void PrintTo(const WrapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Wrapping : public ::testing::TestWithParam<WrapCase>
 { };
 
