@@ -4,6 +4,7 @@
 #include "print/PrintMessages.h"
 
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/Connection.h"
 
 #include <QEvent>
 #include <QFile>
@@ -23,6 +24,21 @@ QList<int> sortNumbersOf(const QStringList &texts)
         numbers.append(value == 0 ? j + 1 : value);
     }
     return numbers;
+}
+
+// Writes two columns of the open record set together or not at all, so a
+// failure half-way leaves neither the order nor the flags of the choice.
+bool writeTogether(
+    CHrbDaoRecordSet &set, int first, QStringList firstValues, int second, QStringList secondValues)
+{
+    hrb::dao::Connection *connection = set.m_pDaoDB ? set.m_pDaoDB->connection() : nullptr;
+    if (!connection || !connection->begin())
+        return false;
+    if (set.UpdateRecValue(first, &firstValues) != 1 || set.UpdateRecValue(second, &secondValues) != 1) {
+        connection->rollback();
+        return false;
+    }
+    return bool(connection->commit());
 }
 
 } // namespace
@@ -114,7 +130,7 @@ bool CHrbPrnSelectSheet::initGenrePage()
             flags.append(1);
             ones.append(QStringLiteral("1"));
         }
-        if (set.UpdateRecValue(4, &defaults) != 1 || set.UpdateRecValue(2, &ones) != 1)
+        if (!writeTogether(set, 4, defaults, 2, ones))
             return failWith(QStringLiteral("データの更新に失敗しました。"), MsgIcon::Error);
     } else {
         QStringList flagTexts;
@@ -150,7 +166,7 @@ bool CHrbPrnSelectSheet::updateDB()
         showMessage(QStringLiteral("データベースのオープンに失敗しました。"), MsgIcon::Error);
         return false;
     }
-    const bool written = set.UpdateRecValue(2, &flags) == 1 && set.UpdateRecValue(4, &numbers) == 1;
+    const bool written = writeTogether(set, 2, flags, 4, numbers);
     set.CloseRS();
     set.CloseDB();
     if (!written) {

@@ -8,6 +8,7 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/Connection.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -134,6 +135,35 @@ TEST_F(Catalog, FirstSheetResetsToDefaultsAndOkStoresTheChosenFieldsAndOrder)
     EXPECT_EQ(job.catalog.m_columns[2][1], QStringLiteral("2003/05/20"));
     EXPECT_EQ(job.catalog.m_columns[3][1], QStringLiteral("1234.00"));
     EXPECT_EQ(job.catalog.m_columns[4][1], QStringLiteral("3ヶ月に1回の20日に通知する"));
+}
+
+// The order used to be written even when the flags then failed, leaving a
+// choice the user never made.
+TEST_F(Catalog, ChoiceIsStoredWholeOrNotAtAll)
+{
+    addPets(1);
+    CHrbPrnSelectSheet sheet(nullptr, 0);
+    sheet.setTableName(QStringLiteral("PETS"));
+    sheet.setDataBaseInfo(file, QString::fromUtf8(password));
+    ASSERT_TRUE(sheet.OnInitDialog());
+    QListWidget *list = sheet.catalogPage().list();
+    list->setCurrentRow(3);
+    sheet.catalogPage().moveUp();
+    list->item(5)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(sheet.PressOk());
+    {
+        CHrbDaoRecordSet rs;
+        const QByteArray path = QFile::encodeName(file);
+        ASSERT_EQ(rs.OpenDB(path.constData(), password.constData()), 1);
+        ASSERT_TRUE(rs.m_pDaoDB->connection()->execute(
+            QStringLiteral("CREATE TRIGGER NoFlags BEFORE UPDATE OF sortIndex ON PETS_PRINT_CTRL "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        rs.CloseDB();
+    }
+    const QStringList before = column(file, password, kPrintCtrl, 2);
+    EXPECT_FALSE(sheet.updateDB());
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("データ更新に失敗しました。")});
+    EXPECT_EQ(column(file, password, kPrintCtrl, 2), before);
 }
 
 TEST_F(Catalog, SheetWithoutAnyFieldTickedStaysOpen)
@@ -316,4 +346,44 @@ TEST_F(Catalog, CaptionTallerThanThePageIsRefusedInsteadOfLoopingForEver)
     CHrbCatalogPages pages;
     EXPECT_FALSE(paginateCatalog(dc, &data, &pages));
     EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+namespace {
+
+// A golf catalog as its query returns it: the record repeats over its rounds.
+CHrbCatalogData golfRounds(bool withDetail)
+{
+    CHrbCatalogData data;
+    data.m_recordIds = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")};
+    data.m_columns = {{QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")},
+        {QStringLiteral("名前"), QStringLiteral("太郎"), QStringLiteral("太郎"), QStringLiteral("花子")}};
+    if (withDetail)
+        data.m_columns.append({QStringLiteral("月日"), QStringLiteral("2004/04/01"),
+            QStringLiteral("2004/05/02"), QStringLiteral("2004/06/03")});
+    return data;
+}
+
+} // namespace
+
+TEST(CatalogArrangement, MasterValuesOnceAboveTheirDetailRows)
+{
+    CHrbCatalogData data = golfRounds(true);
+    arrangeMasterDetail(QStringLiteral("golf"), true, &data);
+    EXPECT_EQ(data.m_columns[0],
+        QStringList({QStringLiteral("No"), QStringLiteral("1"), QString(), QStringLiteral("2")}));
+    EXPECT_EQ(data.m_columns[1],
+        QStringList({QStringLiteral("名前"), QStringLiteral("太郎"), QString(), QStringLiteral("花子")}));
+    EXPECT_EQ(data.m_columns[2].size(), 4);
+    EXPECT_EQ(data.m_detailDateColumn, 2);
+}
+
+TEST(CatalogArrangement, WithoutDetailColumnsOneRowPerRecord)
+{
+    CHrbCatalogData data = golfRounds(false);
+    arrangeMasterDetail(QStringLiteral("GOLF"), true, &data);
+    EXPECT_EQ(
+        data.m_columns[0], QStringList({QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(data.m_columns[1],
+        QStringList({QStringLiteral("名前"), QStringLiteral("太郎"), QStringLiteral("花子")}));
+    EXPECT_EQ(data.m_rowKeys.size(), 2);
 }

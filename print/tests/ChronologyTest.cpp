@@ -188,3 +188,16 @@ TEST_F(ChronologyFromGenres, ListAndMonthCalendarOfAPeriod)
         EXPECT_FALSE(savePage(pdf, 1, QStringLiteral("print-chronology-") + name).isEmpty());
     }
 }
+
+TEST(Chronology, MonthGridHasAsManyWeekRowsAsTheMonthNeeds)
+{
+    QImage device(100, 100, QImage::Format_RGB32);
+    CHrbPrintDC dc(&device, 2100, 2970);
+    CHrbPagePainter painter;
+    // Portrait A4: cells 270 wide and 204 high.
+    const int y = -500;
+    EXPECT_EQ(painter.DrawCalendarGrid(dc, {}, 0, QStringLiteral("2006/07/01"), 31, y, -2700), y - 6 * 204)
+        << "July 2006 starts on a Saturday";
+    EXPECT_EQ(painter.DrawCalendarGrid(dc, {}, 0, QStringLiteral("2009/02/01"), 28, y, -2700), y - 4 * 204)
+        << "February 2009 starts on a Sunday";
+}
