@@ -45,6 +45,27 @@ QString dayText(const hrb::DateTime &date)
     return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
 }
 
+// The data file's date text "YYYY/MM/DD" read without building a date and
+// time (a list of 10,000 records reads as many).
+std::optional<QDate> storedDay(const QString &text)
+{
+    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t ch = text[i].unicode();
+            if (ch < u'0' || ch > u'9')
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + (ch - u'0');
+        }
+    }
+    const QDate day(parts[0], parts[1], parts[2]);
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
 void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
 {
     if (hrb::MainWindow::window())
@@ -225,8 +246,11 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
     case HrbListKind::Text:
         return text;
     case HrbListKind::EraDate: {
-        QString dateText = row.value(column.field2);
-        hrb::DateTime date = HrbParseDateText(dateText);
+        const QString dateText = row.value(column.field2);
+        if (const std::optional<QDate> day = storedDay(dateText))
+            return m_dateText->FromEra(HrbAtoi(text), day->year(), day->month(), day->day());
+        QString other = dateText;
+        hrb::DateTime date = HrbParseDateText(other);
         DefaultToToday(date);
         return m_dateText->FromEra(HrbAtoi(text), date.year(), date.month(), date.day());
     }
@@ -258,8 +282,8 @@ int CHrbGenreEngine::ReloadList(int *count)
     if (grid) {
         grid->setRedraw(0);
         grid->InitializeGrid();
+        grid->setFixedCols(0);
         grid->setCols(int(captions.size()));
-        grid->setFixedCols(1);
         for (int c = 0; c < captions.size(); ++c) {
             grid->setTextMatrix(0, c, captions[c]);
             grid->setFixedAlignment(c, 3);
@@ -288,6 +312,9 @@ int CHrbGenreEngine::ReloadList(int *count)
         }
     }
     if (grid) {
+        // The row-number column becomes the fixed column once it is filled:
+        // each text written into a fixed column is a header change of its own.
+        grid->setFixedCols(captions.isEmpty() ? 0 : 1);
         grid->AutoSizeAll();
         grid->SelectRow(grid->rowSel());
         if (grid->cols() > 0)
