@@ -1,6 +1,13 @@
 #include "genre/framework/engine/GenreCard.h"
 
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/NumberText.h"
+#include "lookup/dic/HrbSearchPostNo.h"
+#include "lookup/dic/HrbSearchTel.h"
+#include "lookup/dic/LookupSettings.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/winmsg/Messages.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -96,8 +103,113 @@ void CHrbGenreCard::FinishCard(const st_Layout_Infomation *table)
     SetFormLayout(std::make_unique<CHrbFormLayout>(table));
 }
 
+void CHrbGenreCard::SetMoneyEdit(QLineEdit *edit)
+{
+    m_moneyEdits.append(edit);
+    edit->installEventFilter(this);
+}
+
+void CHrbGenreCard::SetFieldText(QWidget *field, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        memo->setPlainText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(field))
+        SetComboText(combo, text);
+}
+
+bool CHrbGenreCard::WriteFound(int writeMode, const QList<Found> &found)
+{
+    if (writeMode != 2 && writeMode != 3)
+        return false;
+    bool changed = false;
+    for (const Found &f : found) {
+        if (!f.field || f.value.isEmpty())
+            continue;
+        if (writeMode == 2 && !PlainText(f.field).isEmpty())
+            continue;
+        if (PlainText(f.field) != f.value) {
+            SetFieldText(f.field, f.value);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int CHrbGenreCard::WriteMode() const
+{
+    return hrb::dic::readResultSettings(m_iniFile.isEmpty() ? hrb::dic::iniPath() : m_iniFile).writeMode;
+}
+
+void CHrbGenreCard::ShowSearchMessage(const QString &text)
+{
+    const unsigned int enable = hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE"));
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(enable, 0);
+    hrb::messageBox(this, text, hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(enable, 1);
+}
+
+void CHrbGenreCard::SearchPostalCode(QLineEdit *postNo, QWidget *address, QWidget *focusAfter)
+{
+    QString post = postNo ? postNo->text() : QString();
+    QString where = PlainText(address);
+    long count = 0;
+    long result = -6;
+    if (!post.isEmpty() || !where.isEmpty()) {
+        CHrbSearchPostNo search(1);
+        result = search.SearchData(post, where, count);
+    }
+    if (result == 0 && count > 0)
+        WriteFound(WriteMode(), {{postNo, post}, {address, where}});
+    else if (count < 1)
+        ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+    if (focusAfter)
+        focusAfter->setFocus();
+}
+
+void CHrbGenreCard::SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter)
+{
+    QString number = tel ? tel->text() : QString();
+    QString where = PlainText(address);
+    QString who;
+    long count = 0;
+    long result = -6;
+    if (!number.isEmpty()) {
+        CHrbSearchTel search(1);
+        result = search.SearchData(number, where, who, count);
+    }
+    if (result == -17)
+        ShowSearchMessage(QStringLiteral("電話番号は6桁以上入力してください。"));
+    else if (result == 0 && count > 0)
+        WriteFound(WriteMode(), {{address, where}, {name, who}, {tel, number}});
+    else if (count < 1)
+        ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+    if (focusAfter)
+        focusAfter->setFocus();
+}
+
 bool CHrbGenreCard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (QLineEdit *edit : std::as_const(m_moneyEdits)) {
+            if (edit != watched || edit->text().isEmpty())
+                continue;
+            const QString plain = HrbDeleteComma(edit->text());
+            if (event->type() == QEvent::FocusIn) {
+                edit->setText(plain);
+            } else {
+                // The data file's currency range; beyond it the text stays
+                // as typed, for the check to refuse.
+                const double value = HrbAtof(plain);
+                if (value >= -922337203685477.5807 && value <= 922337203685477.5807)
+                    edit->setText(HrbInsertComma(plain));
+            }
+            break;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         for (const auto &[edit, rule] : std::as_const(m_rules)) {
             if (edit != watched)

@@ -42,6 +42,21 @@ public:
 
     static constexpr unsigned int kCardColor = 0xDFFCFF; // RGB(255,252,223)
 
+    // The INI file whose ResultSet section says how search results are
+    // written into the card (the engine sets it at start-up).
+    void SetIniFile(const QString &path) { m_iniFile = path; }
+
+    // How a search's result goes into the card fields: WriteMode 2 fills the
+    // empty fields, 3 overwrites them, any other value changes nothing; an
+    // empty value never goes in. Returns whether a field changed.
+    struct Found
+    {
+        QWidget *field;
+        QString value;
+    };
+    static bool WriteFound(int writeMode, const QList<Found> &found);
+    static void SetFieldText(QWidget *field, const QString &text);
+
 protected:
     QLabel *AddStatic(int id, const QString &text);
     QLineEdit *AddEdit(int id, bool alignRight);
@@ -55,6 +70,14 @@ protected:
         AdoptDateControl(control, id);
         return control;
     }
+    // Money edits: the grouping commas go while the edit has the focus and
+    // come back when it leaves, for values the data file can hold.
+    void SetMoneyEdit(QLineEdit *edit);
+    // The card's search buttons: the postal code or address, and the
+    // telephone number, looked up in the dictionaries; the focus goes to
+    // focusAfter at the end.
+    void SearchPostalCode(QLineEdit *postNo, QWidget *address, QWidget *focusAfter);
+    void SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter);
     // Rewrites an edit's text when it loses the focus.
     void SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule);
     void FinishCard(const st_Layout_Infomation *table);
@@ -64,6 +87,11 @@ protected:
 private:
     void AdoptDateControl(QWidget *control, int id);
 
+    void ShowSearchMessage(const QString &text);
+    int WriteMode() const;
+
     QList<QComboBox *> m_personCombos;
+    QList<QLineEdit *> m_moneyEdits;
+    QString m_iniFile;
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
 };

@@ -203,6 +203,8 @@ int CHrbGenreEngine::Startup(QWidget *parent, QWidget **listWindow, QWidget **ca
         *listWindow = m_listWnd;
     if (cardWindow)
         *cardWindow = m_card;
+    if (IniFile())
+        m_card->SetIniFile(QString::fromLocal8Bit(IniFile()));
     FillPersonCombos();
     m_card->ClearCard();
     m_clipFormat = QString::fromLatin1(m_spec.id);
