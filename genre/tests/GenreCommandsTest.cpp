@@ -99,6 +99,22 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(rows(QStringLiteral("SELECT Weight FROM HEALTH ORDER BY ID")), QStringList({"65.50", ""}));
 }
 
+TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
+{
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(
+            set.m_pDaoDB->ExceteSQL("UPDATE HEALTH SET HealthDayDivision = 0, HealthDay = #2002/08/05#"));
+        set.CloseDB();
+    }
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(grid(HLIST), 2), QStringList({"平成14/08/05"}));
+}
+
 TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
 {
     // Family members whose names begin with the stored one.
@@ -165,6 +181,23 @@ TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
     ASSERT_EQ(activate(kHealth), 0);
     ASSERT_EQ(agent->CommandPaste(), HRBGM_FAILED);
     EXPECT_EQ(boxes.texts().value(0), QStringLiteral("ｺﾋﾟｰされた情報はありません。"));
+}
+
+TEST_F(GenreCommands, PastedMeasurementsAreWrittenAsCopied)
+{
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("山田"), QStringLiteral("170"), QStringLiteral("1.5"), QStringLiteral("memo"));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    const QStringList stored
+        = rows(QStringLiteral("SELECT Name, HealthDay, Height, [Eyesight-R], Memo FROM HEALTH ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], stored[1]);
+    EXPECT_EQ(count(), 2);
 }
 
 struct BadClipboard
