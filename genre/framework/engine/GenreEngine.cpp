@@ -348,6 +348,12 @@ int CHrbGenreEngine::CommandWrite(int index)
     if (!m_card || !OpenDatabase())
         return HRBGM_FAILED;
     const std::optional<Record> record = RecordAt(index);
+    // A shown record that cannot be found again is not written as a new one
+    // (only an empty genre's card is new whatever its index).
+    if (index >= 0 && !record && DataCount() > 0) {
+        ShowMessage(kUpdateFailed);
+        return HRBGM_FAILED;
+    }
     QStringList texts = CardTexts();
     const QString t = Table();
     QString failure;
