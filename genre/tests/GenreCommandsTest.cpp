@@ -1,6 +1,7 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
@@ -113,6 +114,18 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
     }
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(grid(HLIST), 2), QStringList({"平成14/08/05"}));
+}
+
+TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));
+    EXPECT_EQ(column(grid(DLIST), 1), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(grid(DLIST), 2), QStringList({"通知する"}));
 }
 
 TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
