@@ -78,6 +78,12 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 
     hrb::CardGridBase *g = grid(HLIST);
     ASSERT_NE(g, nullptr);
+    QStringList captions;
+    for (int c = 0; c < g->cols(); ++c)
+        captions.append(g->textMatrix(0, c));
+    EXPECT_EQ(captions,
+        QStringList({"No", "氏名", "日付", "身長", "体重", "体脂肪率", "視力(右)", "視力(左)", "血圧(上)",
+            "血圧(下)", "備考"}));
     EXPECT_EQ(column(g, 0), QStringList({"1", "2"}));
     EXPECT_EQ(column(g, 1), QStringList({"山田花子", "山田"}));
     EXPECT_EQ(column(g, 3), QStringList({"170.45", ""}));
@@ -339,9 +345,13 @@ TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
     tabView->SetActiveItem(1);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_list"));
+    // Activated again: a new list window, filled from the data file.
     ASSERT_EQ(activate(kHealth), 0);
     tabView->SetActiveItem(1);
     QCoreApplication::processEvents();
+    ASSERT_NE(grid(HLIST), nullptr);
+    EXPECT_EQ(grid(HLIST)->fixedRows(), 1);
+    EXPECT_TRUE(grid(HLIST)->horizontalHeader()->isVisible());
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_health_list"));
 }
 

@@ -286,6 +286,9 @@ int CHrbGenreEngine::ReloadList(int *count)
         grid->InitializeGrid();
         grid->setFixedCols(0);
         grid->setCols(int(captions.size()));
+        // The caption row exists (and is fixed) before its texts are written.
+        grid->setRows(1);
+        grid->setFixedRows(1);
         for (int c = 0; c < captions.size(); ++c) {
             grid->setTextMatrix(0, c, captions[c]);
             grid->setFixedAlignment(c, 3);
@@ -298,8 +301,8 @@ int CHrbGenreEngine::ReloadList(int *count)
         QueryGuard guard(m_recordSet);
         read = m_recordSet.OpenRS(RecordQuery()) && m_recordSet.GetRecCount(&n);
         if (read && grid) {
-            grid->setFixedRows(1);
             grid->setRows(int(1 + n));
+            grid->setFixedRows(1);
             const int columns = grid->cols();
             QStringList row;
             for (long j = 0; j < n; ++j) {
