@@ -4,6 +4,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 CHrbModuleListWnd::CHrbModuleListWnd(CHrbGenreModule *owner, int gridId, QWidget *parent)
@@ -23,6 +24,28 @@ CHrbModuleListWnd::CHrbModuleListWnd(CHrbGenreModule *owner, int gridId, QWidget
 }
 
 CHrbModuleListWnd::~CHrbModuleListWnd() = default;
+
+// The list may be filled while its tab is hidden and small; its last column
+// reaches the right edge once the window has its real size.
+void CHrbModuleListWnd::ExtendLastColumn()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_grid->cols() > 0)
+            m_grid->ExtendCol(m_grid->cols() - 1);
+    });
+}
+
+void CHrbModuleListWnd::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ExtendLastColumn();
+}
+
+void CHrbModuleListWnd::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ExtendLastColumn();
+}
 
 void CHrbModuleListWnd::OnAfterSort()
 {

@@ -27,7 +27,12 @@ public:
         int row;
     };
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void ExtendLastColumn();
     void OnAfterSort();
     void OnDblClick();
     void OnMouseDown();
