@@ -346,8 +346,12 @@ TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
     writeDiary(QStringLiteral("歯医者の予約"), QStringLiteral("15"));
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_card"));
+    QWidget *date = hrb::controlById(card(), 30031);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
     tabView->SetActiveItem(1);
     QCoreApplication::processEvents();
+    EXPECT_FALSE(date->isVisible());
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_list"));
     // Activated again: a new list window, filled from the data file.
     ASSERT_EQ(activate(kHealth), 0);

@@ -66,6 +66,18 @@ QComboBox *CHrbGenreCard::AddCombo(int id, const QStringList &items, bool person
     return combo;
 }
 
+void CHrbGenreCard::showEvent(QShowEvent *event)
+{
+    CHrbModuleFormView::showEvent(event);
+    // A combo's text is shown from its start and not highlighted.
+    for (QComboBox *combo : widget()->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly)) {
+        if (QLineEdit *edit = combo->lineEdit()) {
+            edit->deselect();
+            edit->setCursorPosition(0);
+        }
+    }
+}
+
 void CHrbGenreCard::AdoptDateControl(QWidget *control, int id)
 {
     hrb::setControlId(control, id);

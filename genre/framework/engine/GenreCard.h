@@ -83,6 +83,7 @@ protected:
     void FinishCard(const st_Layout_Infomation *table);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void AdoptDateControl(QWidget *control, int id);
