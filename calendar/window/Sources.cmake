@@ -14,3 +14,6 @@ list(APPEND HRB_CALENDAR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HrbCalendarUtil.h
   ${CMAKE_CURRENT_LIST_DIR}/HrbCalendarUtil.cpp)
 list(APPEND HRB_CALENDAR_LIBS HrbAux HrbGrid HrbCalCtrl HrbGUI HrbDaoEngine)
+if(benchmark_FOUND)
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/bench ${CMAKE_CURRENT_BINARY_DIR}/window/bench)
+endif()
