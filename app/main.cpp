@@ -1,16 +1,16 @@
-#include "platform/msgbox/MessageBox.h"
+#include "app/HrbApp.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(hrb::appCaption());
-    window.setCentralWidget(new QLabel(QStringLiteral("ドミバ"), &window));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    CHrbApp app;
+    if (app.InitInstance(
+            application.arguments(), QCoreApplication::applicationDirPath(), CHrbApp::databaseServices())
+        != CHrbApp::Start::Run)
+        return app.ExitInstance();
+    const int code = application.exec();
+    app.ExitInstance();
+    return code;
 }

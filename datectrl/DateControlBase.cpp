@@ -518,3 +518,34 @@ void DateControlBase::setBackground(bool on)
     setPalette(pal);
     setAutoFillBackground(on);
 }
+
+CHrbCardDateSource::Value DateControlBase::cardDate() const
+{
+    Value value;
+    if (!m_eraList || !m_yearEdit || m_eraList->currentText() == QStringLiteral("なし"))
+        return value;
+    const QString yearText = m_yearEdit->text().trimmed();
+    const QString monthText = m_monthEdit ? m_monthEdit->text().trimmed() : QString();
+    const QString dayText = m_dayEdit ? m_dayEdit->text().trimmed() : QString();
+    if (yearText.isEmpty() && monthText.isEmpty() && dayText.isEmpty())
+        return value;
+
+    const int entry = m_eraList->currentIndex();
+    int year = hrb::datePartValue(yearText);
+    if (!(entry >= 0 && isWesternEntry(entry))) {
+        const int row = rowOfEntry(entry);
+        if (row >= 0 && m_eras.at(row).GetStartYear() != -1)
+            year += m_eras.at(row).GetStartYear() - 1;
+    }
+    // A year-only control stands for the year's first day.
+    const int month = m_monthEdit ? hrb::datePartValue(monthText) : 1;
+    const int day = m_dayEdit ? hrb::datePartValue(dayText) : 1;
+    const QDate date(year, month, day);
+    if (year < 100 || year > 9999 || !date.isValid()) {
+        value.state = State::Invalid;
+        return value;
+    }
+    value.state = State::Date;
+    value.date = date;
+    return value;
+}

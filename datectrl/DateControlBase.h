@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datectrl/HrbEra.h"
+#include "platform/ui/CardDateSource.h"
 
 #include <QList>
 #include <QPointer>
@@ -28,9 +29,10 @@ enum class MsgIcon;
 // child of the given parent (hidden, like a child dialog before the owner
 // shows it). Inner fields carry the system's control IDs, scoped to the
 // control (hrb::controlById).
-class DateControlBase : public QWidget
+class DateControlBase : public QWidget, public CHrbCardDateSource
 {
     Q_OBJECT
+    Q_INTERFACES(CHrbCardDateSource)
 public:
     ~DateControlBase() override;
 
@@ -54,6 +56,10 @@ public:
     QCheckBox *notifyCheck() const { return m_notifyCheck; }
     const EraTable &eraTable() const { return m_eras; }
     bool hasBackground() const { return m_background; }
+
+    // The date shown, for the card's input checks: none when the fields are
+    // empty or "なし" is chosen, invalid when a part is wrong.
+    Value cardDate() const override;
 
 protected:
     explicit DateControlBase(QWidget *parent);

@@ -1,10 +1,10 @@
 #include "datectrl/HrbCalCtrlCom.h"
 
+#include "platform/core/ProgramFolder.h"
 #include "platform/files/FileOps.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/InputMode.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -14,12 +14,6 @@ namespace {
 
 // An era file is a handful of lines; anything much larger is not one.
 constexpr qint64 kMaxEraFileBytes = 64 * 1024;
-
-QString &programFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 // One row per line "start,end,name,flag". Lines may end in CR LF or LF, and
 // the last one may have no line end at all; a line without the three commas
@@ -68,12 +62,12 @@ EraTable CHrbCalCtrlCom::builtInTable()
     };
     // 令和 closes 平成 at 2018: the era is decided by the western year alone.
     static const Row rows[] = {
-        { u"西暦", 0, 0, 1 },
-        { u"令和", 2019, 0, 0 },
-        { u"平成", 1989, 2018, 0 },
-        { u"昭和", 1926, 1988, 0 },
-        { u"大正", 1912, 1925, 0 },
-        { u"明治", 1868, 1911, 0 },
+        {u"西暦", 0, 0, 1},
+        {u"令和", 2019, 0, 0},
+        {u"平成", 1989, 2018, 0},
+        {u"昭和", 1926, 1988, 0},
+        {u"大正", 1912, 1925, 0},
+        {u"明治", 1868, 1911, 0},
     };
     EraTable table;
     for (const Row &r : rows) {
@@ -143,18 +137,7 @@ int CHrbCalCtrlCom::GetStrToMonth(const QString &text)
     return 0;
 }
 
-void CHrbCalCtrlCom::setProgramFolder(const QString &folder)
-{
-    programFolderOverride() = folder;
-}
-
-QString CHrbCalCtrlCom::programFolder()
-{
-    const QString &folder = programFolderOverride();
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-}
-
 QString CHrbCalCtrlCom::eraFilePath()
 {
-    return programFolder() + QStringLiteral("/data/era.dat");
+    return hrb::programPath(QStringLiteral("data/era.dat"));
 }

@@ -29,9 +29,6 @@ public:
 
     static EraTable builtInTable();
 
-    // The folder the era file lives below; empty means the running program's
-    // folder. Tests point it at a temporary folder.
-    static void setProgramFolder(const QString &folder);
-    static QString programFolder();
+    // <program folder>/data/era.dat
     static QString eraFilePath();
 };

@@ -1,6 +1,6 @@
 #include "host/CtrlWalk.h"
 
-#include "gui/controls/WindowMessage.h"
+#include "platform/winmsg/WindowMessage.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/CardView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/CardDateSource.h"
+#include "platform/ui/CardDateSource.h"
 #include "host/GenreModuleAbi.h"
 
 #include <QList>

@@ -1,9 +1,7 @@
 #include "calendar/holiday/Holiday.h"
 
+#include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
@@ -83,7 +81,7 @@ bool CHolidayInfo::Match(const hrb::DateTime &date) const
 }
 
 CHoliday::CHoliday()
-    : CHoliday(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Hrb.ini")))
+    : CHoliday(hrb::programPath(QStringLiteral("Hrb.ini")))
 { }
 
 CHoliday::CHoliday(const QString &iniPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datectrl/HrbCalCtrlCom.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -32,9 +33,9 @@ class ControlFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CHrbCalCtrlCom::setProgramFolder(folder.path());
+        hrb::setProgramFolder(folder.path());
         hrb::MainWindow::install(&mainWindow, [this](hrb::WParam w, hrb::LParam l) {
-            commands.append({ w, l });
+            commands.append({w, l});
             return hrb::LResult(0);
         });
         card.resize(520, 260);
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         hrb::MainWindow::install(nullptr, nullptr);
-        CHrbCalCtrlCom::setProgramFolder(QString());
+        hrb::setProgramFolder(QString());
     }
 
     int count(const char *message) const
@@ -79,7 +80,7 @@ protected:
     }
 
     hrb::test::TempProgramFolder folder;
-    hrb::test::FixedClock clock { QDate(2024, 3, 15) };
+    hrb::test::FixedClock clock {QDate(2024, 3, 15)};
     hrb::test::MessageBoxRecorder boxes;
     QWidget mainWindow;
     QWidget card;

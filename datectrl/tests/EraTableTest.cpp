@@ -2,6 +2,7 @@
 #include "datectrl/HrbCalCtrlCom.h"
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbEra.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/text/TextCodec.h"
 
@@ -14,8 +15,8 @@ namespace {
 class EraFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CHrbCalCtrlCom::setProgramFolder(folder.path()); }
-    void TearDown() override { CHrbCalCtrlCom::setProgramFolder(QString()); }
+    void SetUp() override { hrb::setProgramFolder(folder.path()); }
+    void TearDown() override { hrb::setProgramFolder(QString()); }
 
     QByteArray eraFileBytes() const
     {
@@ -90,19 +91,19 @@ TEST_P(EraFileLineEndings, EveryRowIsRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EraFileLineEndings,
-    ::testing::Values(LineEndingCase { "CrLf",
-                          QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n").toUtf8() },
+    ::testing::Values(LineEndingCase {"CrLf",
+                          QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n").toUtf8()},
         LineEndingCase {
-            "LfOnly", QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1926,1988,昭和,0\n").toUtf8() },
-        LineEndingCase { "LastLineWithoutNewline",
-            QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0").toUtf8() },
-        LineEndingCase { "Cp932FromWindows",
-            hrb::encodeCp932(QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n")) }),
+            "LfOnly", QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1926,1988,昭和,0\n").toUtf8()},
+        LineEndingCase {"LastLineWithoutNewline",
+            QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0").toUtf8()},
+        LineEndingCase {"Cp932FromWindows",
+            hrb::encodeCp932(QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n"))}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EraFileTest, FileNamingNoEraIsReplacedByBuiltInTable)
 {
-    for (const QByteArray &bytes : { QByteArray(), QByteArray("garbage without commas\n") }) {
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("garbage without commas\n")}) {
         ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), bytes));
         EraTable table;
         EXPECT_EQ(read(table), 0);
@@ -121,7 +122,7 @@ TEST_F(EraFileTest, EditBetweenTwoFormatsChangesTheSecond)
 
 TEST(EraRow, YearsOutside100To9999ReadAsNone)
 {
-    for (int year : { 0, -1, 50, 10000 }) {
+    for (int year : {0, -1, 50, 10000}) {
         CHrbEra row;
         row.SetEraInfo(0, QStringLiteral("x"), year, year);
         EXPECT_EQ(row.GetStartYear(), -1) << year;
@@ -171,21 +172,21 @@ TEST_P(FromEraText, Converts)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FromEraText,
-    ::testing::Values(FromEraCase { "Western", 1, 2002, 8, 5, u"2002/08/05" },
-        FromEraCase { "WesternThreeDigitYear", 1, 999, 1, 1, u"999/01/01" },
-        FromEraCase { "Heisei14", 0, 2002, 8, 5, u"平成14/08/05" },
-        FromEraCase { "Heisei30LastYear", 0, 2018, 12, 31, u"平成30/12/31" },
-        FromEraCase { "Heisei31IsReiwa1", 0, 2019, 4, 30, u"令和1/04/30" },
-        FromEraCase { "Reiwa6", 0, 2024, 3, 15, u"令和6/03/15" },
-        FromEraCase { "WholeOf1989IsHeisei", 0, 1989, 1, 1, u"平成1/01/01" },
-        FromEraCase { "Showa63", 0, 1988, 12, 31, u"昭和63/12/31" },
-        FromEraCase { "Showa1", 0, 1926, 1, 1, u"昭和1/01/01" },
-        FromEraCase { "Taisho14", 0, 1925, 12, 31, u"大正14/12/31" },
-        FromEraCase { "Taisho1", 0, 1912, 1, 1, u"大正1/01/01" },
-        FromEraCase { "Meiji44", 0, 1911, 12, 31, u"明治44/12/31" },
-        FromEraCase { "Meiji1", 0, 1868, 1, 1, u"明治1/01/01" },
-        FromEraCase { "BeforeMeijiIsEmpty", 0, 1867, 12, 31, u"" },
-        FromEraCase { "Year1800IsEmpty", 0, 1800, 1, 1, u"" }),
+    ::testing::Values(FromEraCase {"Western", 1, 2002, 8, 5, u"2002/08/05"},
+        FromEraCase {"WesternThreeDigitYear", 1, 999, 1, 1, u"999/01/01"},
+        FromEraCase {"Heisei14", 0, 2002, 8, 5, u"平成14/08/05"},
+        FromEraCase {"Heisei30LastYear", 0, 2018, 12, 31, u"平成30/12/31"},
+        FromEraCase {"Heisei31IsReiwa1", 0, 2019, 4, 30, u"令和1/04/30"},
+        FromEraCase {"Reiwa6", 0, 2024, 3, 15, u"令和6/03/15"},
+        FromEraCase {"WholeOf1989IsHeisei", 0, 1989, 1, 1, u"平成1/01/01"},
+        FromEraCase {"Showa63", 0, 1988, 12, 31, u"昭和63/12/31"},
+        FromEraCase {"Showa1", 0, 1926, 1, 1, u"昭和1/01/01"},
+        FromEraCase {"Taisho14", 0, 1925, 12, 31, u"大正14/12/31"},
+        FromEraCase {"Taisho1", 0, 1912, 1, 1, u"大正1/01/01"},
+        FromEraCase {"Meiji44", 0, 1911, 12, 31, u"明治44/12/31"},
+        FromEraCase {"Meiji1", 0, 1868, 1, 1, u"明治1/01/01"},
+        FromEraCase {"BeforeMeijiIsEmpty", 0, 1867, 12, 31, u""},
+        FromEraCase {"Year1800IsEmpty", 0, 1800, 1, 1, u""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EraFileTest, ParseReadsTheEraFile)
@@ -243,17 +244,17 @@ TEST_P(EraDateParse, Parses)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EraDateParse,
-    ::testing::Values(ParseCase { "Western", u"2002/8/5", 2002, 8, 5 },
-        ParseCase { "WesternWithTime", u"2004/2/29 10:30", 2004, 2, 29 },
-        ParseCase { "WesternRowNameCountsAsNone", u"西暦2002/08/05", 2002, 8, 5 },
-        ParseCase { "Heisei14", u"平成14/8/5", 2002, 8, 5 }, ParseCase { "Reiwa1", u"令和1/5/1", 2019, 5, 1 },
-        ParseCase { "Heisei31NotHeldAgainstEraEnd", u"平成31/4/30", 2019, 4, 30 },
-        ParseCase { "Heisei16LeapDay", u"平成16/2/29", 2004, 2, 29 },
-        ParseCase { "Heisei14NoLeapDay", u"平成14/2/29", 0, 0, 0 },
-        ParseCase { "EraYearZero", u"平成0/1/1", 0, 0, 0 }, ParseCase { "February30", u"2002/2/30", 0, 0, 0 },
-        ParseCase { "TwoDigitWesternYear", u"14/8/5", 0, 0, 0 },
-        ParseCase { "UnknownEra", u"天保3/1/1", 0, 0, 0 }, ParseCase { "Letters", u"2002/8/5x", 0, 0, 0 },
-        ParseCase { "Empty", u"", 0, 0, 0 }),
+    ::testing::Values(ParseCase {"Western", u"2002/8/5", 2002, 8, 5},
+        ParseCase {"WesternWithTime", u"2004/2/29 10:30", 2004, 2, 29},
+        ParseCase {"WesternRowNameCountsAsNone", u"西暦2002/08/05", 2002, 8, 5},
+        ParseCase {"Heisei14", u"平成14/8/5", 2002, 8, 5}, ParseCase {"Reiwa1", u"令和1/5/1", 2019, 5, 1},
+        ParseCase {"Heisei31NotHeldAgainstEraEnd", u"平成31/4/30", 2019, 4, 30},
+        ParseCase {"Heisei16LeapDay", u"平成16/2/29", 2004, 2, 29},
+        ParseCase {"Heisei14NoLeapDay", u"平成14/2/29", 0, 0, 0},
+        ParseCase {"EraYearZero", u"平成0/1/1", 0, 0, 0}, ParseCase {"February30", u"2002/2/30", 0, 0, 0},
+        ParseCase {"TwoDigitWesternYear", u"14/8/5", 0, 0, 0},
+        ParseCase {"UnknownEra", u"天保3/1/1", 0, 0, 0}, ParseCase {"Letters", u"2002/8/5x", 0, 0, 0},
+        ParseCase {"Empty", u"", 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DatePart, OnlyAsciiDigits)

@@ -46,15 +46,15 @@ TEST_F(PlainControl, NewControlListsErasAndShowsToday)
     for (int i = 0; i < control->eraList()->count(); ++i)
         eras.append(control->eraList()->itemText(i));
     EXPECT_EQ(eras,
-        QStringList({ QStringLiteral("西暦"), QStringLiteral("令和"), QStringLiteral("平成"),
-            QStringLiteral("昭和"), QStringLiteral("大正"), QStringLiteral("明治") }));
+        QStringList({QStringLiteral("西暦"), QStringLiteral("令和"), QStringLiteral("平成"),
+            QStringLiteral("昭和"), QStringLiteral("大正"), QStringLiteral("明治")}));
     EXPECT_EQ(control->eraList()->currentIndex(), 0);
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("2024"));
     EXPECT_EQ(control->monthEdit()->text(), QStringLiteral("03"));
     EXPECT_EQ(control->dayEdit()->text(), QStringLiteral("15"));
     int e, y, m, d;
     get(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 2024, 3, 15 }));
+    EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({1, 2024, 3, 15}));
     EXPECT_EQ(hrb::controlById(control, 32701), control->yearEdit());
     control->yearEdit()->setFocus();
     EXPECT_EQ(hrb::inputMode(control->yearEdit()), hrb::InputMode::None);
@@ -69,8 +69,8 @@ TEST_F(PlainControl, SetChoiceDataShowsTheEraOfTheYear)
         const char16_t *era;
         const char *yearText;
     };
-    const Row rows[] = { { 0, 2002, u"平成", "14" }, { 0, 2019, u"令和", "1" }, { 0, 2018, u"平成", "30" },
-        { 0, 1989, u"平成", "1" }, { 0, 1960, u"昭和", "35" }, { 1, 1989, u"西暦", "1989" } };
+    const Row rows[] = {{0, 2002, u"平成", "14"}, {0, 2019, u"令和", "1"}, {0, 2018, u"平成", "30"},
+        {0, 1989, u"平成", "1"}, {0, 1960, u"昭和", "35"}, {1, 1989, u"西暦", "1989"}};
     for (const Row &r : rows) {
         control->SetChoiceData(r.eraFlag, r.year, 8, 5);
         EXPECT_EQ(control->eraList()->currentText(), QString::fromUtf16(r.era)) << r.year;
@@ -78,7 +78,7 @@ TEST_F(PlainControl, SetChoiceDataShowsTheEraOfTheYear)
         EXPECT_EQ(control->monthEdit()->text(), QStringLiteral("8"));
         int e, y, m, d;
         get(e, y, m, d);
-        EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ r.eraFlag, r.year, 8, 5 })) << r.year;
+        EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({r.eraFlag, r.year, 8, 5})) << r.year;
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
@@ -98,12 +98,12 @@ TEST_F(PlainControl, EraSwitchByKeyboard)
     QTest::keyClick(control->eraList(), Qt::Key_Down);
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("昭和"));
     get(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 0, 1939 }));
+    EXPECT_EQ(QList<int>({e, y}), QList<int>({0, 1939}));
 
     // 昭和16 (1941) is no 大正 year: refused, back to 昭和.
     control->SetChoiceData(0, 1941, 8, 5);
     QTest::keyClick(control->eraList(), Qt::Key_Down);
-    EXPECT_EQ(boxes.texts(), QStringList({ kInputError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kInputError}));
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("昭和"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("16"));
 
@@ -111,7 +111,7 @@ TEST_F(PlainControl, EraSwitchByKeyboard)
     QTest::keyClick(control->eraList(), Qt::Key_Home);
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1941"));
     get(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 1, 1941 }));
+    EXPECT_EQ(QList<int>({e, y}), QList<int>({1, 1941}));
 }
 
 // A row without a name is left out of the list; list positions used to be
@@ -130,11 +130,11 @@ TEST_F(ControlFixture, UnnamedEraRowShiftsNoConversion)
     EXPECT_EQ(control.yearEdit()->text(), QStringLiteral("14"));
     int e, y, m, d;
     control.GetChoiceData(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 0, 2002 }));
+    EXPECT_EQ(QList<int>({e, y}), QList<int>({0, 2002}));
     control.eraList()->setFocus();
     QTest::keyClick(control.eraList(), Qt::Key_Down); // 昭和14
     control.GetChoiceData(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 0, 1939 }));
+    EXPECT_EQ(QList<int>({e, y}), QList<int>({0, 1939}));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(PlainControl, ZeroDateLeavesNothingOfThePreviousDate)
     EXPECT_TRUE(control->dayEdit()->text().isEmpty());
     int e, y, m, d;
     get(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 0, 0, 0 }));
+    EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({1, 0, 0, 0}));
 }
 
 // A date in no era used to leave the previous date's year in the edit, and
@@ -159,19 +159,19 @@ TEST_F(PlainControl, DateBeforeEveryEraIsShownWestern)
 {
     control->SetChoiceData(0, 2002, 8, 5);
     control->SetChoiceData(0, 1800, 1, 2);
-    EXPECT_EQ(boxes.texts(), QStringList({ kInputError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kInputError}));
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("西暦"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1800"));
     int e, y, m, d;
     get(e, y, m, d);
-    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 1800, 1, 2 }));
+    EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({1, 1800, 1, 2}));
 }
 
 // Years below 100 used to add up start years (14 showed as 平成16).
 TEST_F(PlainControl, YearBelow100IsInNoEra)
 {
     control->SetChoiceData(0, 14, 1, 1);
-    EXPECT_EQ(boxes.texts(), QStringList({ kInputError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kInputError}));
     EXPECT_EQ(control->eraList()->currentIndex(), 0);
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("14"));
 
@@ -182,7 +182,7 @@ TEST_F(PlainControl, YearBelow100IsInNoEra)
     QTest::keyClicks(control->yearEdit(), QStringLiteral("14"));
     control->eraList()->setFocus();
     QTest::keyClick(control->eraList(), Qt::Key_Down);
-    EXPECT_EQ(boxes.texts(), QStringList({ kInputError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kInputError}));
     EXPECT_EQ(control->eraList()->currentIndex(), 0);
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("14"));
 }
@@ -207,7 +207,7 @@ TEST_F(PlainControl, TypingReportsEachChange)
     control->monthEdit()->setFocus();
     QTest::keyClicks(control->monthEdit(), QStringLiteral("12"));
     EXPECT_EQ(count("HRB2_DATE_CHANGE"), 2);
-    EXPECT_EQ(params("HRB2_DATE_CHANGE"), QList<hrb::LParam>({ 0, 0 }));
+    EXPECT_EQ(params("HRB2_DATE_CHANGE"), QList<hrb::LParam>({0, 0}));
     int e, y, m, d;
     get(e, y, m, d);
     EXPECT_EQ(m, 12);
@@ -271,12 +271,12 @@ TEST_F(CalendarControl, LeavingAnEditWithAnImpossibleDateKeepsTheFocus)
     control->SetChoiceData(1, 2002, 2, 30);
     control->dayEdit()->setFocus();
     QTest::keyClick(control->dayEdit(), Qt::Key_Tab); // gated: checked, stays
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_TRUE(control->dayEdit()->hasFocus());
 
     boxes.clear();
     other->setFocus(); // leaving by focus change: one box only, focus back
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_TRUE(control->dayEdit()->hasFocus());
     EXPECT_EQ(count("HRB2_DATE_CHANGE"), 0);
 }
@@ -330,7 +330,7 @@ TEST_F(NotifyControl, ValueAndClicks)
     EXPECT_TRUE(control->notifyCheck()->isChecked());
     int e, y, m, d, n;
     control->GetChoiceData(e, y, m, d, n);
-    EXPECT_EQ(QList<int>({ e, y, m, d, n }), QList<int>({ 1, 2002, 8, 16, 1 }));
+    EXPECT_EQ(QList<int>({e, y, m, d, n}), QList<int>({1, 2002, 8, 16, 1}));
     commands.clear();
     QTest::mouseClick(control->notifyCheck(), Qt::LeftButton);
     control->GetChoiceData(e, y, m, d, n);
@@ -356,3 +356,24 @@ TEST_F(NotifyControl, TabRunsThroughTheCheckBoxToTheNextControl)
 }
 
 } // namespace
+
+// What the card's input checks read: the date shown, in either notation.
+TEST_F(PlainControl, CardDateForTheInputChecks)
+{
+    const auto *source = qobject_cast<CHrbCardDateSource *>(control);
+    ASSERT_NE(source, nullptr);
+
+    control->SetChoiceData(0, 2002, 8, 5); // 平成14
+    CHrbCardDateSource::Value value = source->cardDate();
+    EXPECT_EQ(value.state, CHrbCardDateSource::State::Date);
+    EXPECT_EQ(value.date, QDate(2002, 8, 5));
+
+    control->dayEdit()->setText(QStringLiteral("31"));
+    control->monthEdit()->setText(QStringLiteral("2"));
+    EXPECT_EQ(source->cardDate().state, CHrbCardDateSource::State::Invalid);
+
+    control->yearEdit()->clear();
+    control->monthEdit()->clear();
+    control->dayEdit()->clear();
+    EXPECT_EQ(source->cardDate().state, CHrbCardDateSource::State::NoDate);
+}

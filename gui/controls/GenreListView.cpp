@@ -1,6 +1,6 @@
 #include "gui/controls/GenreListView.h"
 
-#include "gui/controls/WindowMessage.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,7 @@
 #include "gui/controls/IniColor.h"
 
+#include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-
-#include <QCoreApplication>
 
 #include <cctype>
 #include <cerrno>
@@ -12,12 +11,6 @@
 namespace hrb::gui {
 
 namespace {
-
-QString &folderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 // One "%d" of scanf: leading blanks, an optional sign, at least one digit.
 std::optional<long> scanNumber(const std::string &s, std::size_t &pos)
@@ -46,18 +39,6 @@ bool scanComma(const std::string &s, std::size_t &pos)
 
 } // namespace
 
-QString programFolder()
-{
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void setProgramFolder(const QString &folder)
-{
-    folderOverride() = folder;
-}
-
 std::optional<QColor> parseIniColor(const QString &text)
 {
     const std::string s = text.toStdString();
@@ -78,7 +59,7 @@ std::optional<QColor> parseIniColor(const QString &text)
 
 QColor ReadIniColor(const QString &key, const QColor &crDefault)
 {
-    const QString iniFile = hrb::gui::programFolder() + QStringLiteral("/Hrb.ini");
+    const QString iniFile = hrb::programPath(QStringLiteral("Hrb.ini"));
     QString text;
     if (hrb::ini::readText(iniFile, QStringLiteral("Color"), key, text) <= 0)
         return crDefault;

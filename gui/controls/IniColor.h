@@ -7,11 +7,6 @@
 
 namespace hrb::gui {
 
-// The folder the controls take Hrb.ini and the menu logo from: the running
-// program's folder, unless a test has set another one.
-QString programFolder();
-void setProgramFolder(const QString &folder); // empty = the program's folder again
-
 // "r , g , b": three decimal numbers, blanks around the commas optional,
 // text after the third number ignored; nothing when a number is missing or
 // outside 0 to 255.

@@ -2,6 +2,7 @@
 
 #include "gui/controls/BitmapButton.h"
 #include "gui/controls/IniColor.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <QPainter>
 
@@ -62,7 +63,7 @@ CHrbMenuBar::CHrbMenuBar(QWidget *parent)
 
     m_crBarBack = ReadIniColor(QStringLiteral("ToolBarBGColor"), kDefaultBarBack);
     // Beside the program, like every other file it reads.
-    m_hLogo = QPixmap(hrb::gui::programFolder() + QStringLiteral("/HrbMenuLogo.bmp"));
+    m_hLogo = QPixmap(hrb::programPath(QStringLiteral("HrbMenuLogo.bmp")));
 }
 
 CHrbMenuBar::~CHrbMenuBar() = default;
@@ -121,7 +122,7 @@ void CHrbMenuBar::AddButton(QAbstractButton *button, const QString &tip, bool bL
 
 void CHrbMenuBar::RemoveButtons()
 {
-    for (QList<QAbstractButton *> *buttons : { &m_arrLeftButtons, &m_arrRightButtons }) {
+    for (QList<QAbstractButton *> *buttons : {&m_arrLeftButtons, &m_arrRightButtons}) {
         qDeleteAll(*buttons);
         buttons->clear();
     }
@@ -129,7 +130,7 @@ void CHrbMenuBar::RemoveButtons()
 
 QAbstractButton *CHrbMenuBar::FindButton(unsigned int nID) const
 {
-    for (const QList<QAbstractButton *> *buttons : { &m_arrLeftButtons, &m_arrRightButtons }) {
+    for (const QList<QAbstractButton *> *buttons : {&m_arrLeftButtons, &m_arrRightButtons}) {
         for (QAbstractButton *button : *buttons) {
             if (button->property("hrbCommandId").toUInt() == nID)
                 return button;

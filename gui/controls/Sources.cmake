@@ -1,7 +1,5 @@
 # Bars, genre tree and list, tab view and colours of libHrbGUI.
 list(APPEND HRB_GUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/WindowMessage.h
-  ${CMAKE_CURRENT_LIST_DIR}/WindowMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniColor.h
   ${CMAKE_CURRENT_LIST_DIR}/IniColor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TreeListItem.h

@@ -1,6 +1,6 @@
 #include "host/CtrlWalk.h"
 
-#include "gui/controls/WindowMessage.h"
+#include "platform/winmsg/WindowMessage.h"
 #include "host/tests/TypeText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogUnits.h"

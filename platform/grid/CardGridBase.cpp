@@ -1,6 +1,6 @@
 #include "platform/grid/CardGridBase.h"
 
-#include "platform/grid/WindowCommand.h"
+#include "platform/winmsg/WindowCommand.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>

@@ -248,8 +248,7 @@ void FlexGrid::setRows(int rows)
     finishEdit(false);
     if (rows > m_model->rows() && m_model->rows() > m_model->fixedRows()) {
         // Growing keeps the rows, their heights and the selection.
-        while (m_model->rows() < rows)
-            m_model->insertGridRow(-1, {});
+        m_model->appendGridRows(rows - m_model->rows());
     } else {
         m_model->setRows(rows);
     }
@@ -1016,8 +1015,10 @@ QRect FlexGrid::cellButtonRect(const QModelIndex &index) const
 void FlexGrid::addItem(const QString &text, int position)
 {
     finishEdit(false);
+    const bool fixedRow = position >= 0 && position < fixedRows();
     m_model->insertGridRow(position, text.split(u'\t'));
-    applyHeaders();
+    if (fixedRow)
+        applyHeaders();
 }
 
 void FlexGrid::removeItem(int row)
@@ -1025,11 +1026,13 @@ void FlexGrid::removeItem(int row)
     if (row < 0 || row >= rows())
         return;
     finishEdit(false);
+    const bool fixedRow = row < fixedRows();
     m_model->removeGridRow(row);
     if (m_row >= rows())
         m_row = std::max(0, rows() - 1);
     m_rowSel = std::min(m_rowSel, std::max(0, rows() - 1));
-    applyHeaders();
+    if (fixedRow)
+        applyHeaders();
 }
 
 void FlexGrid::clear(int where, int what)
@@ -1044,10 +1047,10 @@ void FlexGrid::clear(int where, int what)
             if ((where == 1 && !fixed) || (where == 2 && fixed))
                 continue;
             GridCell *cell = m_model->cellAt(r, c);
-            if (what == 0 || what == 2) {
+            if (what == 0 || what == 2)
                 cell->text.clear();
+            if (what == 0)
                 cell->data = 0;
-            }
             if (what == 0 || what == 1)
                 cell->style.reset();
         }

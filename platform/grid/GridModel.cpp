@@ -243,6 +243,17 @@ void GridModel::insertGridRow(int position, const QStringList &texts)
     endInsertRows();
 }
 
+void GridModel::appendGridRows(int count)
+{
+    if (count <= 0)
+        return;
+    const int first = rows() - m_fixedRows;
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_cells.emplace_back(static_cast<std::size_t>(m_cols));
+    endInsertRows();
+}
+
 void GridModel::removeGridRow(int row)
 {
     if (row < 0 || row >= rows())

@@ -69,6 +69,7 @@ public:
     void setFixedRows(int rows);
     void setFixedCols(int cols);
     void insertGridRow(int position, const QStringList &texts);
+    void appendGridRows(int count);
     void removeGridRow(int row);
     void moveColumn(int col, int position);
 

@@ -3,6 +3,7 @@
 #include "gui/controls/InfomationBar.h"
 #include "gui/controls/IniColor.h"
 #include "gui/controls/MenuBar.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ struct MainWindowRecorder
     MainWindowRecorder()
     {
         hrb::MainWindow::install(&window, [this](WParam w, LParam l) {
-            commands.append({ w, l });
+            commands.append({w, l});
             return LParam(1);
         });
     }
@@ -171,7 +172,7 @@ TEST(RecordBar, EndButtonsMoveToTheEndsAndReportThem)
     EXPECT_EQ(f.scroll->value(), 9);
     QTest::mouseClick(f.bar.recordBar().firstButton(), Qt::LeftButton);
     EXPECT_EQ(f.scroll->value(), 0);
-    EXPECT_EQ(f.main.positions(f.ids.nRecordScrollID), QList<LParam>({ 9, 0 }));
+    EXPECT_EQ(f.main.positions(f.ids.nRecordScrollID), QList<LParam>({9, 0}));
 }
 
 struct ScrollCase
@@ -198,21 +199,21 @@ TEST_P(RecordBarArithmetic, MovesAndReportsTheNewPosition)
     f.bar.SetScrollPos(c.pos);
     f.bar.recordBar().OnHScroll(c.code, 0, true);
     EXPECT_EQ(f.scroll->value(), c.expected);
-    EXPECT_EQ(f.main.positions(f.ids.nRecordScrollID), QList<LParam>({ c.expected }));
+    EXPECT_EQ(f.main.positions(f.ids.nRecordScrollID), QList<LParam>({c.expected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RecordBarArithmetic,
-    ::testing::Values(ScrollCase { "page_right_stops_at_the_end", 0, 9, 3, CHrbRecordBar::SB_PAGERIGHT, 9 },
-        ScrollCase { "page_right_by_ten", 0, 30, 3, CHrbRecordBar::SB_PAGERIGHT, 13 },
-        ScrollCase { "page_left_stops_at_0", 0, 9, 3, CHrbRecordBar::SB_PAGELEFT, 0 },
-        ScrollCase { "page_left_by_ten", 0, 30, 25, CHrbRecordBar::SB_PAGELEFT, 15 },
-        ScrollCase { "line_left", 0, 9, 3, CHrbRecordBar::SB_LINELEFT, 2 },
-        ScrollCase { "line_left_at_0_stays", 0, 9, 0, CHrbRecordBar::SB_LINELEFT, 0 },
-        ScrollCase { "line_right", 0, 9, 3, CHrbRecordBar::SB_LINERIGHT, 4 },
-        ScrollCase { "line_right_at_the_end_stays", 0, 9, 9, CHrbRecordBar::SB_LINERIGHT, 9 },
-        ScrollCase { "line_right_on_an_empty_range", 0, 0, 0, CHrbRecordBar::SB_LINERIGHT, 0 },
-        ScrollCase { "to_the_left_end", 0, 9, 3, CHrbRecordBar::SB_LEFT, 0 },
-        ScrollCase { "to_the_right_end", 0, 9, 3, CHrbRecordBar::SB_RIGHT, 9 }),
+    ::testing::Values(ScrollCase {"page_right_stops_at_the_end", 0, 9, 3, CHrbRecordBar::SB_PAGERIGHT, 9},
+        ScrollCase {"page_right_by_ten", 0, 30, 3, CHrbRecordBar::SB_PAGERIGHT, 13},
+        ScrollCase {"page_left_stops_at_0", 0, 9, 3, CHrbRecordBar::SB_PAGELEFT, 0},
+        ScrollCase {"page_left_by_ten", 0, 30, 25, CHrbRecordBar::SB_PAGELEFT, 15},
+        ScrollCase {"line_left", 0, 9, 3, CHrbRecordBar::SB_LINELEFT, 2},
+        ScrollCase {"line_left_at_0_stays", 0, 9, 0, CHrbRecordBar::SB_LINELEFT, 0},
+        ScrollCase {"line_right", 0, 9, 3, CHrbRecordBar::SB_LINERIGHT, 4},
+        ScrollCase {"line_right_at_the_end_stays", 0, 9, 9, CHrbRecordBar::SB_LINERIGHT, 9},
+        ScrollCase {"line_right_on_an_empty_range", 0, 0, 0, CHrbRecordBar::SB_LINERIGHT, 0},
+        ScrollCase {"to_the_left_end", 0, 9, 3, CHrbRecordBar::SB_LEFT, 0},
+        ScrollCase {"to_the_right_end", 0, 9, 3, CHrbRecordBar::SB_RIGHT, 9}),
     [](const ::testing::TestParamInfo<ScrollCase> &info) { return std::string(info.param.name); });
 
 TEST(RecordBar, MouseOnTheScrollBarReportsEveryMove)
@@ -225,7 +226,7 @@ TEST(RecordBar, MouseOnTheScrollBarReportsEveryMove)
         f.scroll, Qt::LeftButton, {}, scrollPart(f.scroll, QStyle::SC_ScrollBarSubLine).center());
     QTest::mouseClick(
         f.scroll, Qt::LeftButton, {}, scrollPart(f.scroll, QStyle::SC_ScrollBarAddPage).center());
-    EXPECT_EQ(f.main.positions(id), QList<LParam>({ 4, 3, 9 }));
+    EXPECT_EQ(f.main.positions(id), QList<LParam>({4, 3, 9}));
 
     // Line left twice from 1: the second click at 0 keeps 0.
     f.main.commands.clear();
@@ -233,13 +234,13 @@ TEST(RecordBar, MouseOnTheScrollBarReportsEveryMove)
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(
             f.scroll, Qt::LeftButton, {}, scrollPart(f.scroll, QStyle::SC_ScrollBarSubLine).center());
-    EXPECT_EQ(f.main.positions(id), QList<LParam>({ 0, 0 }));
+    EXPECT_EQ(f.main.positions(id), QList<LParam>({0, 0}));
 
     f.main.commands.clear();
     f.bar.SetScrollRange(0, 0);
     QTest::mouseClick(
         f.scroll, Qt::LeftButton, {}, scrollPart(f.scroll, QStyle::SC_ScrollBarAddLine).center());
-    EXPECT_EQ(f.main.positions(id), QList<LParam>({ 0 })) << "an empty range still reports";
+    EXPECT_EQ(f.main.positions(id), QList<LParam>({0})) << "an empty range still reports";
 }
 
 TEST(RecordBar, DraggingTheThumbReportsEachPositionEndingWhereItStops)
@@ -264,7 +265,7 @@ TEST(RecordBar, DraggingTheThumbReportsEachPositionEndingWhereItStops)
     send(QEvent::MouseButtonRelease, xOf(7), Qt::NoButton);
 
     const QList<LParam> reported = f.main.positions(f.ids.nRecordScrollID);
-    EXPECT_EQ(reported, QList<LParam>({ 3, 4, 5, 6, 7, 7 })) << "each move, then the thumb's final position";
+    EXPECT_EQ(reported, QList<LParam>({3, 4, 5, 6, 7, 7})) << "each move, then the thumb's final position";
     EXPECT_EQ(f.scroll->value(), 7);
 }
 
@@ -274,10 +275,10 @@ TEST(InfomationBar, ColoursComeFromTheSettingsFile)
     folder.writeFile(QStringLiteral("Hrb.ini"),
         "[Color]\nInformationBarBGColor=10 , 20 , 30\nInformationBarTextColor=300,0,0\n"
         "ToolBarBGColor=1,2,3\n");
-    hrb::gui::setProgramFolder(folder.path());
+    hrb::setProgramFolder(folder.path());
     CHrbInfomationBar info;
     CHrbEditBar edit;
-    hrb::gui::setProgramFolder(QString());
+    hrb::setProgramFolder(QString());
     EXPECT_EQ(info.GetBackgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(info.GetTextColor(), QColor(255, 255, 255)) << "out of range: the default";
     EXPECT_EQ(edit.BarBackColor(), QColor(1, 2, 3));
@@ -324,7 +325,7 @@ TEST(InfomationBar, SameTextDoesNotRepaintAndLongTextGrowsTheBar)
 TEST(MenuBar, LogoSitsAtTheRightEndAndAWideOneShowsItsRightPart)
 {
     hrb::test::TempProgramFolder folder;
-    hrb::gui::setProgramFolder(folder.path());
+    hrb::setProgramFolder(folder.path());
     const auto barImage = [&](const QImage &logo) {
         logo.save(folder.filePath(QStringLiteral("HrbMenuLogo.bmp")), "BMP");
         CHrbMenuBar bar;
@@ -355,7 +356,7 @@ TEST(MenuBar, LogoSitsAtTheRightEndAndAWideOneShowsItsRightPart)
     QFile::remove(folder.filePath(QStringLiteral("HrbMenuLogo.bmp")));
     const QImage without = barImage(QImage());
     EXPECT_EQ(QColor(without.pixel(700, 23)), QColor(241, 241, 241));
-    hrb::gui::setProgramFolder(QString());
+    hrb::setProgramFolder(QString());
 }
 
 TEST(MenuBar, AButtonWithoutPicturesIsLeftOut)

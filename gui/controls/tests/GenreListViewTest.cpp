@@ -1,5 +1,5 @@
 #include "gui/controls/GenreListView.h"
-#include "gui/controls/WindowMessage.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QApplication>
 #include <QSignalSpy>

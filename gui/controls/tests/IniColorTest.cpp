@@ -1,4 +1,5 @@
 #include "gui/controls/IniColor.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,22 +35,21 @@ TEST_P(IniColorParse, TakesThreeNumbersFrom0To255)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IniColorParse,
-    ::testing::Values(ColorCase { "plain", "255,0,0", true, 255, 0, 0 },
-        ColorCase { "blanks_around_commas", "255 , 0 , 0", true, 255, 0, 0 },
-        ColorCase { "leading_blanks_and_trailing_text", "  1,2,3 x", true, 1, 2, 3 },
-        ColorCase { "both_ends_of_the_range", "0,255,0", true, 0, 255, 0 },
-        ColorCase { "above_255", "256,0,0", false, 0, 0, 0 },
-        ColorCase { "negative", "-1,0,0", false, 0, 0, 0 },
-        ColorCase { "two_numbers", "12,34", false, 0, 0, 0 }, ColorCase { "empty", "", false, 0, 0, 0 },
-        ColorCase { "not_a_number", "red,0,0", false, 0, 0, 0 },
-        ColorCase { "huge_number", "99999999999999999999,0,0", false, 0, 0, 0 },
-        ColorCase { "blank_before_the_comma_only", "1 ,2 ,3", true, 1, 2, 3 }),
+    ::testing::Values(ColorCase {"plain", "255,0,0", true, 255, 0, 0},
+        ColorCase {"blanks_around_commas", "255 , 0 , 0", true, 255, 0, 0},
+        ColorCase {"leading_blanks_and_trailing_text", "  1,2,3 x", true, 1, 2, 3},
+        ColorCase {"both_ends_of_the_range", "0,255,0", true, 0, 255, 0},
+        ColorCase {"above_255", "256,0,0", false, 0, 0, 0}, ColorCase {"negative", "-1,0,0", false, 0, 0, 0},
+        ColorCase {"two_numbers", "12,34", false, 0, 0, 0}, ColorCase {"empty", "", false, 0, 0, 0},
+        ColorCase {"not_a_number", "red,0,0", false, 0, 0, 0},
+        ColorCase {"huge_number", "99999999999999999999,0,0", false, 0, 0, 0},
+        ColorCase {"blank_before_the_comma_only", "1 ,2 ,3", true, 1, 2, 3}),
     [](const ::testing::TestParamInfo<ColorCase> &info) { return std::string(info.param.name); });
 
 TEST(IniColor, MissingFileSectionOrKeyGivesTheDefault)
 {
     hrb::test::TempProgramFolder folder;
-    hrb::gui::setProgramFolder(folder.path());
+    hrb::setProgramFolder(folder.path());
     const QColor fallback(241, 241, 241);
     EXPECT_EQ(ReadIniColor(QStringLiteral("ToolBarBGColor"), fallback), fallback) << "no Hrb.ini";
 
@@ -59,5 +59,5 @@ TEST(IniColor, MissingFileSectionOrKeyGivesTheDefault)
     folder.writeFile(QStringLiteral("Hrb.ini"), "[Color]\nToolBarBGColor=1,2,3\nOther=12,34\n");
     EXPECT_EQ(ReadIniColor(QStringLiteral("ToolBarBGColor"), fallback), QColor(1, 2, 3));
     EXPECT_EQ(ReadIniColor(QStringLiteral("Other"), fallback), fallback);
-    hrb::gui::setProgramFolder(QString());
+    hrb::setProgramFolder(QString());
 }

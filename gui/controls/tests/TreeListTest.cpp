@@ -1,5 +1,5 @@
 #include "gui/controls/TreeListView.h"
-#include "gui/controls/WindowMessage.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QApplication>
 #include <QTest>

@@ -43,6 +43,28 @@ void FillAndShow(benchmark::State &state)
 }
 BENCHMARK(FillAndShow)->Args({ 10000, 10 })->Args({ 10000, 20 })->Unit(benchmark::kMillisecond);
 
+// The lists that append their rows one by one (InsertItem, then the texts).
+void AppendRows(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const int cols = int(state.range(1));
+    for (auto _ : state) {
+        hrb::FlexGrid grid;
+        grid.resize(800, 600);
+        grid.setCols(cols);
+        grid.setRows(1);
+        grid.setFixedRows(1);
+        grid.show();
+        for (int r = 1; r <= rows; ++r) {
+            grid.addItem(QString());
+            for (int c = 0; c < cols; ++c)
+                grid.setTextMatrix(r, c, QStringLiteral("データ%1-%2").arg(r).arg(c));
+        }
+        benchmark::DoNotOptimize(grid.grab());
+    }
+}
+BENCHMARK(AppendRows)->Args({ 10000, 20 })->Unit(benchmark::kMillisecond);
+
 // A user sort by a header: the rows move with their data values.
 void SortRows(benchmark::State &state)
 {

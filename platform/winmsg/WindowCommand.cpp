@@ -1,4 +1,4 @@
-#include "platform/grid/WindowCommand.h"
+#include "platform/winmsg/WindowCommand.h"
 
 #include <QCoreApplication>
 

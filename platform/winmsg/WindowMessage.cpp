@@ -1,4 +1,4 @@
-#include "gui/controls/WindowMessage.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,0 +1,280 @@
+#include "app/HrbApp.h"
+
+#include "app/db/PasswordRecordSet.h"
+#include "app/frame/HostAgent.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/RightFrame.h"
+#include "app/startup/ColorText.h"
+#include "app/startup/PasswordHash.h"
+#include "app/startup/SingleInstance.h"
+#include "app/ui/LoginDlg.h"
+#include "app/ui/SplashWindow.h"
+#include "db/StartupCopy.h"
+#include "gui/controls/EditBar.h"
+#include "gui/controls/GenreListView.h"
+#include "gui/controls/InfomationBar.h"
+#include "gui/controls/MenuBar.h"
+#include "gui/controls/TabView.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/files/FileOps.h"
+#include "platform/ini/IniFile.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <ctime>
+
+Q_LOGGING_CATEGORY(lcApp, "hrb.app")
+
+namespace {
+
+CHrbApp *g_app = nullptr;
+
+} // namespace
+
+bool isAutomationStart(const QStringList &arguments)
+{
+    for (const QString &arg : arguments.mid(1)) {
+        if (arg.size() < 2 || (arg[0] != u'-' && arg[0] != u'/'))
+            continue;
+        const QString flag = arg.mid(1);
+        if (flag.compare(QStringLiteral("Embedding"), Qt::CaseInsensitive) == 0
+            || flag.compare(QStringLiteral("Automation"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void setJapaneseLocaleAndTimeZone()
+{
+    // A POSIX zone rule, so no zone database is needed.
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+CHrbApp::Services CHrbApp::databaseServices()
+{
+    Services s;
+    s.checkDataFile = [](const QString &file, const QString &password) {
+        CHrbDaoRecordSet check(file.toUtf8().constData(), password.toUtf8().constData());
+        return check.InitDB();
+    };
+    s.readLoginPassword = [](const QString &file, const QString &password) {
+        // An unreadable file or a missing table means no login.
+        CHrbPasswordRecordSet rs;
+        QString stored;
+        if (rs.OpenDB(file.toUtf8().constData(), password.toUtf8().constData())) {
+            stored = rs.ReadPassword();
+            rs.CloseDB();
+        }
+        return stored;
+    };
+    s.writeLoginPassword = [](const QString &file, const QString &password, const QString &text) {
+        CHrbPasswordRecordSet rs;
+        if (!rs.OpenDB(file.toUtf8().constData(), password.toUtf8().constData()))
+            return false;
+        const bool written = rs.CreatePasswordTable() && rs.WritePassword(text.toUtf8().constData());
+        rs.CloseDB();
+        return written;
+    };
+    return s;
+}
+
+CHrbApp::CHrbApp(std::unique_ptr<ModuleAgentPort> agent)
+    : m_GenreModuleAgent(agent ? std::move(agent) : std::make_unique<HostAgent>())
+{
+    g_app = this;
+}
+
+CHrbApp::~CHrbApp()
+{
+    // The window goes before the host it talks to.
+    delete m_mainFrame.data();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CHrbApp *CHrbApp::instance()
+{
+    return g_app;
+}
+
+CHrbApp::Start CHrbApp::InitInstance(
+    const QStringList &arguments, const QString &programFolder, Services services)
+{
+    // The boxes and the login dialog of start-up are windows of their own;
+    // closing one must not end the program before its main window exists.
+    struct QuitGuard
+    {
+        bool previous = QGuiApplication::quitOnLastWindowClosed();
+        QuitGuard() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+        ~QuitGuard() { QGuiApplication::setQuitOnLastWindowClosed(previous); }
+    } quitGuard;
+
+    setJapaneseLocaleAndTimeZone();
+    if (!claimSingleInstance())
+        return Start::Exit;
+
+    // An automation start has no window to show: the program ends at once.
+    if (isAutomationStart(arguments)) {
+        CSplashWindow::EnableSplashScreen(false);
+        return Start::Exit;
+    }
+
+    // Every component takes its files from this one folder.
+    hrb::setProgramFolder(programFolder);
+    m_settings = hrb::app::AppSettings::forProgramFolder(programFolder);
+    const auto check = [&](const QString &file) { return services.checkDataFile(file, m_settings.password); };
+    if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, check)
+        != hrb::app::StartupFiles::Ready)
+        return Start::Exit;
+    if (!login(services))
+        return Start::Exit;
+
+    createMainFrame();
+    showMainFrame();
+    if (m_singleInstance)
+        m_singleInstance->listen();
+
+    if (!m_settings.doNotNotify && services.notify)
+        services.notify(m_mainFrame);
+    return Start::Run;
+}
+
+int CHrbApp::ExitInstance()
+{
+    return 0;
+}
+
+bool CHrbApp::claimSingleInstance()
+{
+    m_singleInstance = std::make_unique<SingleInstance>(QStringLiteral("Hrb"), m_instanceFolder);
+    switch (m_singleInstance->claim()) {
+    case SingleInstance::Outcome::First:
+        QObject::connect(
+            m_singleInstance.get(), &SingleInstance::raiseRequested, m_singleInstance.get(), [this] {
+                if (!m_mainFrame)
+                    return;
+                // Restored as it was before it was minimised (maximised or not).
+                if (m_mainFrame->isMinimized()) {
+                    m_mainFrame->setWindowState(m_mainFrame->windowState() & ~Qt::WindowMinimized);
+                    m_mainFrame->show();
+                }
+                m_mainFrame->raise();
+                m_mainFrame->activateWindow();
+                // A dialog the user left open comes forward with its window.
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    modal->raise();
+                    modal->activateWindow();
+                }
+            });
+        return true;
+    case SingleInstance::Outcome::AlreadyShown:
+        hrb::messageBox(nullptr, QStringLiteral("ドミバはすでに起動しています。"), hrb::MsgButtons::Ok,
+            hrb::MsgIcon::Information);
+        break;
+    case SingleInstance::Outcome::Busy:
+        hrb::messageBox(
+            nullptr, QStringLiteral("ドミバは動作中です。"), hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
+        break;
+    }
+    m_singleInstance.reset();
+    return false;
+}
+
+bool CHrbApp::login(const Services &services)
+{
+    const QString stored = services.readLoginPassword
+        ? services.readLoginPassword(m_settings.dataFile, m_settings.password)
+        : QString();
+    if (stored.isEmpty())
+        return true;
+
+    CLoginDlg dialog(nullptr, 1, m_settings.programFolder);
+    hrb::login::AskPassword ask = services.askPassword;
+    if (!ask) {
+        ask = [&dialog]() -> std::optional<QString> {
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.m_strLoginText;
+        };
+    }
+    std::optional<QString> accepted;
+    const hrb::login::AskPassword remember = [&]() {
+        accepted = ask();
+        return accepted;
+    };
+    if (!hrb::login::runLoginLoop(stored, remember, services.wait))
+        return false;
+    // A clear-text row of an older file is replaced by its hash once it has
+    // proved right, in the start-up copy too: a run without changes puts
+    // that copy back at exit.
+    if (!hrb::login::isHashed(stored) && accepted && services.writeLoginPassword) {
+        for (const QString &file : {m_settings.dataFile, hrb::startupCopyPath(m_settings.dataFile)}) {
+            if (hrb::files::exists(file)
+                && !services.writeLoginPassword(file, m_settings.password, *accepted))
+                qCWarning(lcApp) << "login password not rewritten as a hash in" << file;
+        }
+    }
+    return true;
+}
+
+void CHrbApp::createMainFrame()
+{
+    m_mainFrame = new CMainFrame(*this);
+    CMainFrame &frame = *m_mainFrame;
+    CHrbRightFrame &right = frame.rightFrame();
+    m_GenreModuleAgent->attachWindows(&frame.genreList(), &right.infomationBar(), &right.tabView(),
+        &right.editBar(), &right, frame.statusBar());
+
+    QString color;
+    if (hrb::ini::readText(
+            m_settings.iniFile, QStringLiteral("Color"), QStringLiteral("GenreListBGColor"), color)
+        > 0)
+        frame.genreList().SetListBackgroundColor(ParseColorText(color));
+    color.clear();
+    if (hrb::ini::readText(
+            m_settings.iniFile, QStringLiteral("Color"), QStringLiteral("GenreListTextColor"), color)
+        > 0)
+        frame.genreList().SetListTextColor(ParseColorText(color));
+
+    right.editBar().GetEditBarIDs(m_EditBarIDs);
+    frame.toolBar().GetBarIDs(m_MenuBarIDs);
+
+    m_GenreModuleAgent->start(
+        m_settings.iniFile, m_settings.dataFile, m_settings.password, m_settings.programFolder);
+
+    frame.genreList().SetSelectItem(0);
+    QString last;
+    if (hrb::ini::readText(m_settings.iniFile, QStringLiteral("Setting"), QStringLiteral("LastSelect"), last)
+        > 0)
+        frame.genreList().SetSelectItem(last);
+}
+
+void CHrbApp::showMainFrame()
+{
+    CMainFrame &frame = *m_mainFrame;
+    const hrb::app::WindowPlacement placement
+        = hrb::app::WindowPlacement::read(m_settings.iniFile, frame.geometry().size());
+    m_settings.readSettings();
+    frame.setGeometry(placement.rect);
+    frame.rememberNormalRect(frame.geometry());
+    // Only 0, 1 and 2 are ever written; any other value shows the window as
+    // it is rather than not at all.
+    switch (placement.state) {
+    case 1:
+        frame.showMaximized();
+        break;
+    case 2:
+        frame.showMinimized();
+        break;
+    default:
+        frame.show();
+        break;
+    }
+}

@@ -1,0 +1,291 @@
+#include "app/backup/HrbBackupRestore.h"
+
+#include "app/backup/BackupNames.h"
+#include "db/HrbDaoDB.h"
+#include "db/StartupCopy.h"
+#include "platform/files/FileOps.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcBackup, "hrb.app.backup")
+
+namespace hrb::app {
+
+namespace {
+
+const QString kFilter = QStringLiteral("ドミバﾃﾞｰﾀﾌｧｲﾙ(*.hrb)");
+const QString kNameTooLong = QStringLiteral("ファイル名が長すぎます。");
+const QString kBackupIsOpen = QStringLiteral("バックアップしようとするファイルは既に開いています。");
+const QString kBackupFailed = QStringLiteral("バックアップファイル処理に失敗しました。");
+const QString kSourceMissing = QStringLiteral("読み込むファイルが存在しません。");
+const QString kSourceIsOpen = QStringLiteral("読み込もうとするファイルは既に開いています。");
+const QString kSourceUnreadable
+    = QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。");
+const QString kWrongPassword = QStringLiteral("パスワードが違います。");
+const QString kRestoreFailed = QStringLiteral("読み込み処理に失敗しました。");
+
+QString writeProtectedText(const QString &folder)
+{
+    return QStringLiteral("ﾃﾞｨｽｸ %1 は書き込み保護されています。\n"
+                          "書き込み保護されたﾃﾞｨｽｸにﾌｧｲﾙを保存することはできません。")
+        .arg(folder);
+}
+
+// The calendar window stays disabled while a command runs.
+class CalendarDisabled final
+{
+public:
+    explicit CalendarDisabled(const std::function<void(bool)> &enable)
+        : m_enable(enable)
+    {
+        if (m_enable)
+            m_enable(false);
+    }
+    ~CalendarDisabled()
+    {
+        if (m_enable)
+            m_enable(true);
+    }
+    CalendarDisabled(const CalendarDisabled &) = delete;
+    CalendarDisabled &operator=(const CalendarDisabled &) = delete;
+
+private:
+    const std::function<void(bool)> &m_enable;
+};
+
+std::optional<QString> runFileDialog(
+    QWidget *owner, const QString &folder, const QString &fileName, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(owner, QString(), folder, kFilter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("hrb"));
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+BackupDialogs BackupDialogs::standard()
+{
+    BackupDialogs d;
+    d.chooseTarget = [](QWidget *owner, const QString &folder, const QString &name) {
+        return runFileDialog(owner, folder, name, QFileDialog::AcceptSave);
+    };
+    d.chooseSource = [](QWidget *owner, const QString &folder, const QString &name) {
+        return runFileDialog(owner, folder, name, QFileDialog::AcceptOpen);
+    };
+    d.askPassword = [](QWidget *owner) -> std::optional<QString> {
+        QInputDialog dialog(owner);
+        dialog.setWindowTitle(QStringLiteral("ドミバ - パスワード確認画面"));
+        dialog.setLabelText(QStringLiteral("パスワード："));
+        dialog.setTextEchoMode(QLineEdit::Password);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    };
+    d.wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    return d;
+}
+
+CHrbBackupRestore::CHrbBackupRestore(BackupHost host, BackupDialogs dialogs)
+    : m_host(std::move(host))
+    , m_dialogs(std::move(dialogs))
+{ }
+
+int CHrbBackupRestore::delayAfterWrongPassword(int attempt)
+{
+    return 1000 << qBound(0, attempt - 1, 4);
+}
+
+void CHrbBackupRestore::error(const QString &text) const
+{
+    messageBox(m_host.owner, text, MsgButtons::Ok, MsgIcon::Error);
+}
+
+bool CHrbBackupRestore::OnBackup()
+{
+    if (m_host.changeCheck && m_host.changeCheck() == 0)
+        return false;
+    QString folder = backup::startFolder(m_host.iniFile, m_host.dataFile);
+    QString name = backup::offeredFileName(m_host.iniFile);
+    const CalendarDisabled calendar(m_host.enableCalendar);
+
+    QString target;
+    for (;;) {
+        const std::optional<QString> chosen
+            = m_dialogs.chooseTarget ? m_dialogs.chooseTarget(m_host.owner, folder, name) : std::nullopt;
+        if (!chosen)
+            return false;
+        target = *chosen;
+        folder = QFileInfo(target).absolutePath();
+        name = QFileInfo(target).fileName();
+        if (!backup::isAcceptedBackupPath(target)) {
+            error(kNameTooLong);
+            continue;
+        }
+        if (const std::optional<QString> protectedFolder = backup::writeProtectedFolder(target)) {
+            error(writeProtectedText(*protectedFolder));
+            continue;
+        }
+        break;
+    }
+    if (backup::isSameFile(target, m_host.dataFile)) {
+        error(kBackupIsOpen);
+        return false;
+    }
+    if (m_host.databaseClose)
+        m_host.databaseClose();
+    if (const Status written = writeBackup(target); !written) {
+        qCWarning(lcBackup) << "backup failed:" << written.error();
+        error(kBackupFailed);
+        return false;
+    }
+    return true;
+}
+
+Status CHrbBackupRestore::writeBackup(const QString &target) const
+{
+    // Written beside the target and renamed over it: an older backup stays
+    // whole until the new one is complete.
+    const QString temp = backup::temporarySibling(target);
+    CHrbDaoDB db;
+    db.SetDBFileName(m_host.dataFile);
+    db.SetPassword(m_host.password);
+    if (!db.CompactDB(temp))
+        return Status::failure(QString::fromUtf8(db.GetErrorMsg()));
+    if (const Status moved = files::renameReplace(temp, target); !moved) {
+        (void)files::remove(temp);
+        return moved;
+    }
+    return Status::success();
+}
+
+bool CHrbBackupRestore::OnRestore()
+{
+    if (m_host.changeCheck && m_host.changeCheck() == 0)
+        return false;
+    const QString folder = backup::startFolder(m_host.iniFile, m_host.dataFile);
+    const QString name = backup::offeredFileName(m_host.iniFile);
+    const CalendarDisabled calendar(m_host.enableCalendar);
+
+    const std::optional<QString> chosen
+        = m_dialogs.chooseSource ? m_dialogs.chooseSource(m_host.owner, folder, name) : std::nullopt;
+    if (!chosen)
+        return false;
+    const QString source = *chosen;
+    if (!files::exists(source)) {
+        error(kSourceMissing);
+        return false;
+    }
+    if (backup::isSameFile(source, m_host.dataFile)) {
+        error(kSourceIsOpen);
+        return false;
+    }
+    if (m_host.databaseClose)
+        m_host.databaseClose();
+
+    // The chosen file must open with the key before anything else happens.
+    {
+        CHrbDaoDB probe;
+        const QByteArray path = source.toUtf8();
+        const QByteArray key = m_host.password.toUtf8();
+        if (!probe.OpenDB(path.constData(), key.constData())) {
+            qCWarning(lcBackup) << "restore source unreadable:" << QString::fromUtf8(probe.GetErrorMsg());
+            error(kSourceUnreadable);
+            return false;
+        }
+        probe.CloseDB();
+    }
+    const std::optional<QString> stored
+        = m_host.login.read ? m_host.login.read(source, m_host.password) : std::optional<QString>(QString());
+    if (!stored) {
+        error(kSourceUnreadable);
+        return false;
+    }
+    if (!stored->isEmpty() && !confirmPassword(*stored))
+        return false;
+
+    if (const Status replaced = replaceDataFile(source); !replaced) {
+        qCWarning(lcBackup) << "restore failed:" << replaced.error();
+        error(kRestoreFailed);
+        return false;
+    }
+    reloadActiveModule();
+    if (m_host.setDataChanged)
+        m_host.setDataChanged();
+    return true;
+}
+
+bool CHrbBackupRestore::confirmPassword(const QString &stored) const
+{
+    for (int wrong = 0;;) {
+        const std::optional<QString> typed
+            = m_dialogs.askPassword ? m_dialogs.askPassword(m_host.owner) : std::nullopt;
+        if (!typed)
+            return false;
+        if (m_host.login.opens(*typed, stored))
+            return true;
+        error(kWrongPassword);
+        if (m_dialogs.wait)
+            m_dialogs.wait(delayAfterWrongPassword(++wrong));
+    }
+}
+
+Status CHrbBackupRestore::replaceDataFile(const QString &source) const
+{
+    // The copy goes beside the working file first; the working file is
+    // replaced by one rename, so a failure anywhere leaves it as it was.
+    const QString temp = backup::temporarySibling(m_host.dataFile);
+    CHrbDaoDB db;
+    if (!db.CompactDB(source, temp, m_host.password))
+        return Status::failure(QString::fromUtf8(db.GetErrorMsg()));
+
+    // Without a start-up copy (a first run) the state before the restore is
+    // kept as one, so that discarding the changes at exit returns to it.
+    const QString startup = startupCopyPath(m_host.dataFile);
+    if (!startup.isEmpty() && !files::exists(startup)) {
+        const QString before = files::exists(m_host.dataFile) ? m_host.dataFile : temp;
+        if (const Status kept = files::copyReplace(before, startup); !kept) {
+            (void)files::remove(temp);
+            return kept;
+        }
+    }
+    if (const Status moved = files::renameReplace(temp, m_host.dataFile); !moved) {
+        (void)files::remove(temp);
+        return moved;
+    }
+    return Status::success();
+}
+
+void CHrbBackupRestore::reloadActiveModule() const
+{
+    if (!m_host.hasActiveModule || !m_host.hasActiveModule())
+        return;
+    if (m_host.reloadList)
+        m_host.reloadList();
+    const int count = m_host.dataCount ? m_host.dataCount() : 0;
+    if (count < 1) {
+        if (m_host.newCardWithoutPrompt)
+            m_host.newCardWithoutPrompt();
+    } else if (m_host.selectRecord) {
+        m_host.selectRecord(0);
+    }
+}
+
+} // namespace hrb::app

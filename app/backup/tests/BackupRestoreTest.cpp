@@ -1,0 +1,336 @@
+#include "app/backup/BackupNames.h"
+#include "app/backup/HrbBackupRestore.h"
+#include "app/backup/tests/BackupTestData.h"
+
+#include "db/StartupCopy.h"
+#include "platform/files/FileOps.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QDir>
+#include <QQueue>
+
+#include <gtest/gtest.h>
+
+using hrb::app::BackupDialogs;
+using hrb::app::BackupHost;
+using hrb::app::CHrbBackupRestore;
+using namespace hrb::test;
+
+namespace {
+
+const QStringList kStartRows {QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2")};
+
+// A program folder whose data file holds three rows and whose start-up
+// copy holds the same, as after a start; the host's calls are counted.
+class BackupRestoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir().mkpath(folder.dataFolder()));
+        ASSERT_TRUE(QDir().mkpath(backups()));
+        ASSERT_TRUE(addRows(folder.dataFile(), 3));
+        ASSERT_TRUE(hrb::files::copyReplace(folder.dataFile(), startupCopy()));
+    }
+
+    QString backups() const { return folder.filePath(QStringLiteral("backups")); }
+    QString backupFile(const QString &name = QStringLiteral("b.hrb")) const
+    {
+        return backups() + QLatin1Char('/') + name;
+    }
+    QString startupCopy() const { return hrb::startupCopyPath(folder.dataFile()); }
+
+    BackupHost host()
+    {
+        BackupHost h;
+        h.iniFile = folder.iniFile();
+        h.dataFile = folder.dataFile();
+        h.password = kKey;
+        h.changeCheck = [this] { return changeCheckResult; };
+        h.databaseClose = [this] { ++closed; };
+        h.enableCalendar = [this](bool enable) { calendar.append(enable); };
+        h.hasActiveModule = [] { return true; };
+        h.reloadList = [this] { ++reloaded; };
+        h.dataCount = [this] { return int(names(folder.dataFile()).value_or(QStringList()).size()); };
+        h.newCardWithoutPrompt = [this] { ++newCards; };
+        h.selectRecord = [this](int index) { selected.append(index); };
+        h.setDataChanged = [this] { dataChanged = true; };
+        h.login = plainPasswordTable();
+        return h;
+    }
+
+    BackupDialogs dialogs()
+    {
+        BackupDialogs d;
+        auto next = [this](QWidget *, const QString &dir, const QString &name) -> std::optional<QString> {
+            offered.append(dir + QLatin1Char('|') + name);
+            if (paths.isEmpty())
+                return std::nullopt;
+            return paths.dequeue();
+        };
+        d.chooseTarget = next;
+        d.chooseSource = next;
+        d.askPassword = [this](QWidget *) -> std::optional<QString> {
+            if (typed.isEmpty())
+                return std::nullopt;
+            return typed.dequeue();
+        };
+        d.wait = [this](int ms) { waits.append(ms); };
+        return d;
+    }
+
+    CHrbBackupRestore command() { return CHrbBackupRestore(host(), dialogs()); }
+
+    TempProgramFolder folder;
+    MessageBoxRecorder boxes;
+    QQueue<QString> paths;
+    QQueue<QString> typed;
+    QStringList offered;
+    QList<int> waits;
+    int changeCheckResult = 1;
+    int closed = 0;
+    int reloaded = 0;
+    int newCards = 0;
+    QList<int> selected;
+    QList<bool> calendar;
+    bool dataChanged = false;
+};
+
+TEST_F(BackupRestoreTest, BackupThenRestoreBringsBackTheBackedUpRecords)
+{
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnBackup()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(names(backupFile()), kStartRows);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(dataChanged) << "a backup leaves the data file as it was";
+
+    ASSERT_TRUE(addRows(folder.dataFile(), 2, QStringLiteral("later")));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore()) << boxes.texts().join(u'\n').toStdString();
+
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(dataChanged);
+    EXPECT_EQ(reloaded, 1);
+    EXPECT_EQ(selected, QList<int> {0});
+    EXPECT_EQ(calendar, (QList<bool> {false, true, false, true}));
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+TEST_F(BackupRestoreTest, DiscardingAtExitAfterARestoreReturnsToTheStartupState)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    ASSERT_TRUE(addRows(folder.dataFile(), 1, QStringLiteral("typed")));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore());
+    ASSERT_EQ(names(folder.dataFile()), QStringList {QStringLiteral("b0")});
+    // "No" at exit puts the start-up copy back in one rename.
+    ASSERT_TRUE(hrb::files::renameReplace(startupCopy(), folder.dataFile()));
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
+}
+
+TEST_F(BackupRestoreTest, RestoreOnAFirstRunKeepsThePreviousStateAsTheStartupCopy)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    ASSERT_TRUE(hrb::files::remove(startupCopy()));
+    ASSERT_TRUE(addRows(folder.dataFile(), 1, QStringLiteral("new")));
+    const auto before = names(folder.dataFile());
+
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore());
+
+    EXPECT_EQ(names(folder.dataFile()), QStringList {QStringLiteral("b0")});
+    EXPECT_EQ(names(startupCopy()), before) << "\"No\" at exit must return to the state before the restore";
+}
+
+TEST_F(BackupRestoreTest, BackupOverAnOlderBackupReplacesIt)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("old")));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnBackup());
+    EXPECT_EQ(names(backupFile()), kStartRows);
+    EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList {QStringLiteral("b.hrb")});
+}
+
+// A step of the copy fails: the file that was there stays as it was.
+struct FailingStep
+{
+    const char *name;
+    bool (*fails)(const QString &step, const QString &path);
+};
+
+class CopyFailureTest : public BackupRestoreTest, public ::testing::WithParamInterface<FailingStep>
+{ };
+
+TEST_P(CopyFailureTest, FailedBackupLeavesTheOlderBackup)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("old")));
+    paths.enqueue(backupFile());
+    {
+        const FaultScope fault(GetParam().fails);
+        EXPECT_FALSE(command().OnBackup());
+    }
+    EXPECT_EQ(names(backupFile()), QStringList {QStringLiteral("old0")});
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("バックアップファイル処理に失敗しました。")});
+    EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList {QStringLiteral("b.hrb")});
+    EXPECT_EQ(calendar, (QList<bool> {false, true}));
+}
+
+TEST_P(CopyFailureTest, FailedRestoreLeavesTheWorkingFile)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    paths.enqueue(backupFile());
+    {
+        const FaultScope fault(GetParam().fails);
+        EXPECT_FALSE(command().OnRestore());
+    }
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
+    EXPECT_EQ(names(startupCopy()), kStartRows);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("読み込み処理に失敗しました。")});
+    EXPECT_FALSE(dataChanged);
+    EXPECT_EQ(reloaded, 0);
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
+    ::testing::Values(FailingStep {"export",
+                          [](const QString &step, const QString &path) {
+                              return step == QLatin1String("rename") && path.contains(QLatin1String(".tmp-"));
+                          }},
+        FailingStep {"swap",
+            [](const QString &step, const QString &path) {
+                return step == QLatin1String("rename") && path.endsWith(QLatin1String(".tmp"));
+            }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BackupRestoreTest, RefusedBackupNamesShowTheDialogAgain)
+{
+    paths.enqueue(backups() + QStringLiteral("/data.hrb.old"));
+    paths.enqueue(backups() + QStringLiteral("/noextension"));
+    paths.enqueue(backups() + QLatin1Char('/') + QString(260, u'a') + QStringLiteral(".hrb"));
+    // then cancelled
+    EXPECT_FALSE(command().OnBackup());
+    EXPECT_EQ(boxes.texts(), QStringList(3, QStringLiteral("ファイル名が長すぎます。")));
+    EXPECT_EQ(offered.size(), 4);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(calendar, (QList<bool> {false, true}));
+}
+
+TEST_F(BackupRestoreTest, BackupOntoTheWorkingFileIsRefused)
+{
+    paths.enqueue(folder.dataFile());
+    EXPECT_FALSE(command().OnBackup());
+    EXPECT_EQ(
+        boxes.texts(), QStringList {QStringLiteral("バックアップしようとするファイルは既に開いています。")});
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
+}
+
+TEST_F(BackupRestoreTest, AStoppedCardCheckEndsBothCommandsBeforeTheDialog)
+{
+    changeCheckResult = 0;
+    EXPECT_FALSE(command().OnBackup());
+    EXPECT_FALSE(command().OnRestore());
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_TRUE(calendar.isEmpty());
+}
+
+TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
+{
+    const QString garbage = backupFile(QStringLiteral("garbage.hrb"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("backups/garbage.hrb"), QByteArray(4096, 'x')));
+    const QString otherKey = backupFile(QStringLiteral("otherkey.hrb"));
+    {
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(utf8(otherKey).constData(), "another-key"));
+        ASSERT_TRUE(ensureTables(rs));
+    }
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {backupFile(QStringLiteral("missing.hrb")), QStringLiteral("読み込むファイルが存在しません。")},
+        {folder.dataFile(), QStringLiteral("読み込もうとするファイルは既に開いています。")},
+        {garbage, QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。")},
+        {otherKey, QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。")},
+    };
+    for (const auto &c : cases) {
+        boxes.clear();
+        paths.enqueue(c.path);
+        EXPECT_FALSE(command().OnRestore()) << c.path.toStdString();
+        EXPECT_EQ(boxes.texts(), QStringList {c.message}) << c.path.toStdString();
+    }
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
+    EXPECT_FALSE(dataChanged);
+}
+
+TEST_F(BackupRestoreTest, RestoreAsksForTheChosenFilesLoginPassword)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    ASSERT_TRUE(plainPasswordTable().write(backupFile(), kKey, QStringLiteral("secret")));
+
+    // Cancelled: nothing changes.
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    EXPECT_EQ(names(folder.dataFile()), kStartRows);
+    EXPECT_FALSE(dataChanged);
+
+    // Two wrong tries, each told and each followed by a longer pause.
+    paths.enqueue(backupFile());
+    typed << QStringLiteral("wrong") << QStringLiteral("Secret") << QStringLiteral("secret");
+    EXPECT_TRUE(command().OnRestore());
+    EXPECT_EQ(boxes.texts(), QStringList(2, QStringLiteral("パスワードが違います。")));
+    EXPECT_EQ(waits, (QList<int> {1000, 2000}));
+    EXPECT_EQ(names(folder.dataFile()), QStringList {QStringLiteral("b0")});
+}
+
+TEST_F(BackupRestoreTest, RestoreIntoAnEmptyGenreMakesANewCardWithoutAsking)
+{
+    ASSERT_TRUE(addRows(backupFile(), 0));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore());
+    EXPECT_EQ(newCards, 1);
+    EXPECT_TRUE(selected.isEmpty());
+}
+
+TEST_F(BackupRestoreTest, DialogsStartFromTheSettingsOrTheDataFolderAndToday)
+{
+    const FixedClock clock(QDate(2002, 8, 16));
+    const struct
+    {
+        const char *folder;
+        const char *file;
+        QString expected;
+    } cases[] = {
+        {nullptr, nullptr, folder.dataFolder() + QStringLiteral("|20020816.hrb")},
+        {"/srv/backups", "mydata", QStringLiteral("/srv/backups|mydata.hrb")},
+        {nullptr, "x.hrb", folder.dataFolder() + QStringLiteral("|x.hrb")},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder.iniFile());
+        if (c.folder)
+            hrb::ini::writeText(folder.iniFile(), QStringLiteral("Setting"), QStringLiteral("BkupFolder"),
+                QString::fromUtf8(c.folder));
+        if (c.file)
+            hrb::ini::writeText(folder.iniFile(), QStringLiteral("Setting"), QStringLiteral("BkupFile"),
+                QString::fromUtf8(c.file));
+        offered.clear();
+        EXPECT_FALSE(command().OnBackup());
+        EXPECT_EQ(offered, QStringList {c.expected});
+    }
+}
+
+TEST(BackupNames, TheFirstHrbMustEndThePath)
+{
+    EXPECT_TRUE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/a/b.hrb")));
+    EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/a/b.HRB")));
+    EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/a.hrb/b.hrb")));
+    EXPECT_TRUE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/") + QString(250, u'x') + ".hrb"));
+    EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/") + QString(251, u'x') + ".hrb"));
+}
+
+} // namespace

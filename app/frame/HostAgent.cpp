@@ -1,0 +1,63 @@
+#include "app/frame/HostAgent.h"
+
+#include <QFile>
+
+HostAgent::~HostAgent() = default;
+
+void HostAgent::attachWindows(CHrbGenreListView *genreList, CHrbInfomationBar *infoBar, CHrbTabView *tabView,
+    CHrbEditBar *editBar, QWidget *rightFrame, QStatusBar *statusBar)
+{
+    m_agent.m_pGenreListView = genreList;
+    m_agent.m_pInfomationBar = infoBar;
+    m_agent.m_pTabView = tabView;
+    m_agent.m_pEditBar = editBar;
+    m_agent.m_pRightFrame = rightFrame;
+    m_agent.m_pStatusBar = statusBar;
+}
+
+void HostAgent::setInitializeData(const QString &iniFile, const QString &dataFile, const QString &password)
+{
+    // The agent copies the texts; these copies live only for the call.
+    QByteArray ini = QFile::encodeName(iniFile);
+    QByteArray data = QFile::encodeName(dataFile);
+    QByteArray key = password.toUtf8();
+    st_HrbGenreModuleInitializeData init {ini.data(), data.data(), key.data()};
+    m_agent.SetInitializeData(&init);
+    key.fill('\0');
+}
+
+void HostAgent::start(
+    const QString &iniFile, const QString &dataFile, const QString &password, const QString &programFolder)
+{
+    setInitializeData(iniFile, dataFile, password);
+    m_agent.Search(programFolder);
+    m_agent.Sort();
+}
+
+void HostAgent::refreshGenreSettings(const QString &iniFile, const QString &dataFile, const QString &password)
+{
+    setInitializeData(iniFile, dataFile, password);
+    m_agent.Sort();
+}
+
+int HostAgent::ActiveDataCount()
+{
+    int count = 0;
+    if (m_agent.ActiveIndex() >= 0)
+        m_agent[m_agent.ActiveIndex()].DataCount(count);
+    return count;
+}
+
+int HostAgent::ActiveNowIndex()
+{
+    int index = 0;
+    if (m_agent.ActiveIndex() >= 0)
+        m_agent[m_agent.ActiveIndex()].NowIndex(index);
+    return index;
+}
+
+void HostAgent::ActiveDatabaseClose()
+{
+    if (m_agent.ActiveIndex() >= 0)
+        m_agent[m_agent.ActiveIndex()].DatabaseClose();
+}

@@ -1,0 +1,142 @@
+#include "app/startup/DataFileSteps.h"
+#include "app/tests/FakeDataFile.h"
+#include "platform/files/FileOps.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace hrb::app;
+
+namespace {
+
+class DataFileSteps : public ::testing::Test
+{
+protected:
+    hrb::test::TempProgramFolder folder;
+    hrb::test::MessageBoxRecorder boxes;
+    QString copy() const { return folder.filePath(QStringLiteral("data/default.BAK")); }
+    void TearDown() override { hrb::files::setFaultHook(nullptr); }
+};
+
+} // namespace
+
+TEST_F(DataFileSteps, FirstRunCreatesTheFileAndAnEmptyStartupCopy)
+{
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Ready);
+    EXPECT_EQ(readAll(folder.dataFile()), "empty");
+    // Discarding at exit must have a state to go back to.
+    EXPECT_EQ(readAll(copy()), "empty");
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(DataFileSteps, NormalStartKeepsTheStartupState)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "records"));
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Ready);
+    EXPECT_EQ(readAll(copy()), "records");
+    EXPECT_EQ(readAll(folder.dataFile()), "records+compacted");
+}
+
+TEST_F(DataFileSteps, UnreadableFileIsMovedAsideUnderATimeStampAndReplaced)
+{
+    hrb::test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45)));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Ready);
+
+    const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");
+    EXPECT_EQ(readAll(aside), "garbage");
+    EXPECT_EQ(readAll(folder.dataFile()), "empty");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text,
+        QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\nなお、読み込め"
+                       "なかったファイルは\n\"")
+            + aside + QStringLiteral("\"\nというファイル名でバックアップされています。"));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+}
+
+TEST_F(DataFileSteps, UnreadableFileThatCannotBeMovedStopsWithoutANewFile)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    hrb::files::setFaultHook(
+        [](const QString &step, const QString &) { return step == QLatin1String("rename"); });
+    EXPECT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Stop);
+    EXPECT_EQ(readAll(folder.dataFile()), "garbage");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("作成しました")));
+}
+
+TEST_F(DataFileSteps, MissingEngineEndsWithTheInstallMessage)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "records"));
+    EXPECT_EQ(prepareDataFile(folder.path(), folder.dataFile(), [](const QString &) { return 2; }),
+        StartupFiles::Stop);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("DAOがインストールされていません。再度インストールを行ってください。")});
+    EXPECT_EQ(readAll(folder.dataFile()), "records");
+}
+
+struct ExitCase
+{
+    const char *name;
+    bool changed;
+    int answer; // the box's answer when asked
+    ExitChoice expectedChoice;
+    const char *dataAfter;
+    bool copyRemains;
+};
+
+inline void PrintTo(const ExitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ExitFiles : public DataFileSteps, public ::testing::WithParamInterface<ExitCase>
+{ };
+
+TEST_P(ExitFiles, KeepOrGoBackToTheStartupState)
+{
+    const ExitCase &c = GetParam();
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "changed"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), "at start"));
+    boxes.answer(c.answer);
+
+    const ExitChoice choice = askExitChoice(c.changed, nullptr);
+    EXPECT_EQ(choice, c.expectedChoice);
+    EXPECT_EQ(
+        boxes.texts(), c.changed ? QStringList {QStringLiteral("変更を保存しますか？")} : QStringList {});
+    ASSERT_TRUE(applyExitChoice(choice, folder.dataFile()).ok());
+    EXPECT_EQ(readAll(folder.dataFile()), QByteArray(c.dataAfter));
+    EXPECT_EQ(hrb::files::exists(copy()), c.copyRemains);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitFiles,
+    ::testing::Values(
+        ExitCase {"yes_keeps_the_changes", true, hrb::IdYes, ExitChoice::Keep, "changed", false},
+        ExitCase {"no_goes_back", true, hrb::IdNo, ExitChoice::Discard, "at start", false},
+        ExitCase {"cancel_keeps_both", true, hrb::IdCancel, ExitChoice::Cancel, "changed", true},
+        ExitCase {"no_change_goes_back_unasked", false, hrb::IdYes, ExitChoice::Discard, "at start", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DataFileSteps, FailedSwapAtExitLeavesBothFiles)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "changed"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), "at start"));
+    hrb::files::setFaultHook(
+        [](const QString &step, const QString &) { return step == QLatin1String("rename"); });
+    EXPECT_FALSE(applyExitChoice(ExitChoice::Discard, folder.dataFile()).ok());
+    EXPECT_EQ(readAll(folder.dataFile()), "changed");
+    EXPECT_EQ(readAll(copy()), "at start");
+}
+
+TEST_F(DataFileSteps, DiscardAfterAFirstRunReturnsToTheEmptyFile)
+{
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Ready);
+    ASSERT_TRUE(hrb::files::replaceAtomically(folder.dataFile(), "new records").ok());
+    ASSERT_TRUE(applyExitChoice(ExitChoice::Discard, folder.dataFile()).ok());
+    EXPECT_EQ(readAll(folder.dataFile()), "empty");
+}

@@ -1,0 +1,89 @@
+#include "app/HrbApp.h"
+#include "app/startup/SingleInstance.h"
+#include "app/tests/FakeDataFile.h"
+#include "app/ui/SplashWindow.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const char *const kLockEnv = "HRB_TEST_SECOND_START_LOCK";
+
+CHrbApp::Services fakeServices()
+{
+    CHrbApp::Services services;
+    services.checkDataFile = [](const QString &file, const QString &) { return fakeCheck(file); };
+    return services;
+}
+
+// Starts this test program again as a second start of the program; returns
+// the texts of the boxes it showed.
+QString runSecondStart(const QString &lockFolder)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kLockEnv), lockFolder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SecondStart.ChildProcess")});
+    // The first instance answers from this event loop while the child waits.
+    while (!child.waitForFinished(10))
+        QCoreApplication::processEvents();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const qsizetype begin = out.indexOf(QStringLiteral("<<")), end = out.indexOf(QStringLiteral(">>"));
+    return begin >= 0 && end > begin ? out.mid(begin + 2, end - begin - 2) : QStringLiteral("<no report>");
+}
+
+} // namespace
+
+// The second process's side: starts over its own folder and reports the
+// boxes it showed and whether it went on.
+TEST(SecondStart, ChildProcess)
+{
+    const QByteArray lock = qgetenv(kLockEnv);
+    if (lock.isEmpty())
+        GTEST_SKIP() << "runs only as the second start of another test";
+    hrb::test::TempProgramFolder folder;
+    hrb::test::MessageBoxRecorder boxes;
+    CSplashWindow::EnableSplashScreen(false);
+    CHrbApp app;
+    app.setInstanceFolder(QString::fromUtf8(lock));
+    const bool runs
+        = app.InitInstance({QStringLiteral("Hrb")}, folder.path(), fakeServices()) == CHrbApp::Start::Run;
+    std::printf("<<%s%s>>\n", boxes.texts().join(u'|').toUtf8().constData(), runs ? "|runs" : "");
+    EXPECT_FALSE(hrb::files::exists(folder.dataFile())); // a second start never touches the data
+}
+
+TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
+{
+    QTemporaryDir lockFolder;
+    hrb::test::TempProgramFolder folder;
+    CSplashWindow::EnableSplashScreen(false);
+    hrb::setProgramFolder(folder.path());
+    {
+        // The first start holds the lock but shows no window yet (its login).
+        SingleInstance starting(QStringLiteral("Hrb"), lockFolder.path());
+        ASSERT_EQ(starting.claim(), SingleInstance::Outcome::First);
+        EXPECT_EQ(runSecondStart(lockFolder.path()), QStringLiteral("ドミバは動作中です。"));
+    }
+    CHrbApp first;
+    first.setInstanceFolder(lockFolder.path());
+    ASSERT_EQ(
+        first.InitInstance({QStringLiteral("Hrb")}, folder.path(), fakeServices()), CHrbApp::Start::Run);
+    first.mainFrame()->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runSecondStart(lockFolder.path()), QStringLiteral("ドミバはすでに起動しています。"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first.mainFrame()->isMinimized());
+    hrb::setProgramFolder(QString());
+}
