@@ -41,12 +41,7 @@ CCalendarMainFrame::CCalendarMainFrame(const QString &iniPath, QWidget *parent)
     m_exists = 1;
 }
 
-CCalendarMainFrame::~CCalendarMainFrame()
-{
-    m_exists = 0;
-    if (hrb::MainWindow::window())
-        hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB2_PCALWND_CLEAR")), 0);
-}
+CCalendarMainFrame::~CCalendarMainFrame() = default;
 
 CHrbCalendarDlg *CCalendarMainFrame::Dialog() const
 {
@@ -71,4 +66,12 @@ void CCalendarMainFrame::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+    // Whoever deletes the window directly (the main frame at exit, as this
+    // window's parent) knows it is gone; a window the user closes says so.
+    // Not from the destructor: the main frame may be half destroyed then.
+    if (event->isAccepted() && m_exists) {
+        m_exists = 0;
+        if (hrb::MainWindow::window())
+            hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB2_PCALWND_CLEAR")), 0);
+    }
 }

@@ -8,8 +8,9 @@ class CCalendarTabView;
 class CHrbCalendarDlg;
 
 // The calendar window: a top-level window of its own that the main frame
-// opens and closes. It deletes itself when closed and then tells the main
-// window with HRB2_PCALWND_CLEAR, after which nobody may use it.
+// opens (with the main frame as parent, so it goes with it) and closes. It
+// deletes itself when the user closes it and then tells the main window
+// with HRB2_PCALWND_CLEAR; hold it in a QPointer.
 //
 // The main frame forwards HRB2_UPDATE_CALENDAR_NOTIFY to UpdateAppearance()
 // and HRB2_CALWND_ENABLE to OnCalWndEnable(lParam).
@@ -26,7 +27,7 @@ public:
     void UpdateAppearance();
     // 0 disables the window (a modal box is up), anything else enables it.
     void OnCalWndEnable(hrb::LParam lParam);
-    // 1 from creation until the window is gone.
+    // 1 from creation until the window is closed.
     int IsWindow() const { return m_exists; }
 
     CCalendarTabView *TabView() const { return m_tabView; }

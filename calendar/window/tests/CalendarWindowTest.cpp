@@ -3,13 +3,17 @@
 #include "calendar/window/HrbCalendarDlg.h"
 #include "calendar/window/HrbCalendarUtil.h"
 #include "calendar/window/tests/AgentFixture.h"
+#include "datectrl/HrbCalNormCal.h"
 #include "gui/controls/ColorTabCtrl.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -264,6 +268,26 @@ TEST_F(CalendarWindow, ClosingTellsTheMainWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(fx.countCommands("HRB2_PCALWND_CLEAR"), 1);
+}
+
+TEST_F(CalendarWindow, AnUnfinishedDateKeepsTheWindowOpen)
+{
+    hrb::test::MessageBoxRecorder boxes;
+    open();
+    const QList<QLineEdit *> fields = dlg()->DateField()->findChildren<QLineEdit *>();
+    ASSERT_FALSE(fields.isEmpty());
+    for (QLineEdit *field : fields)
+        field->setText(QStringLiteral("99"));
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_EQ(fx.countCommands("HRB2_PCALWND_CLEAR"), 0);
+    // "移動" with it does nothing either.
+    const QDate shown = grid()->GetCurrentDate().date();
+    dlg()->MoveButton()->click();
+    EXPECT_EQ(grid()->GetCurrentDate().date(), shown);
+    // Going away with the window while the answers are still recorded.
+    delete frame;
 }
 
 TEST_F(CalendarWindow, PrintItemsReplaceTheEarlierOnes)
