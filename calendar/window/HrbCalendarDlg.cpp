@@ -376,11 +376,15 @@ int CHrbCalendarDlg::AddCalendarDataInfo(const hrb::DateTime &date, CCalendarDat
             return 0;
         row = m_grid->rows() - 1;
         if (GetCalendarCellInfo(row, col)) {
-            // In the day view every item has a row of its own.
-            CCalendarCellInfo *last = GetCalendarCellInfo(row, col);
-            for (const CCalendarDataInfo *held : last->Items().Items()) {
-                if (*held == *item)
-                    return 0;
+            // In the day view every item has a row of its own; the same item
+            // twice is shown once, as in the other views.
+            for (int r = 0; r <= row; ++r) {
+                const CCalendarCellInfo *cell = GetCalendarCellInfo(r, col);
+                for (const CCalendarDataInfo *held :
+                    cell ? cell->Items().Items() : QList<CCalendarDataInfo *>()) {
+                    if (*held == *item)
+                        return 0;
+                }
             }
             m_grid->AddItem(QString());
             row = m_grid->rows() - 1;

@@ -202,6 +202,8 @@ TEST_F(CalendarWindow, CutOffCellOpensTheDayWithARowPerItem)
         EXPECT_EQ(grid()->rowHeight(r) / grid()->twipsPerPixelY(), 17);
     }
 
+    EXPECT_FALSE(hrb::test::saveScreenshot(frame, QStringLiteral("calendar_day_view")).isEmpty());
+
     // In the day view a double click opens the row's item.
     ASSERT_TRUE(fx.writeSortTable(QStringLiteral("CALDIARY"), {10, 11, 12, 13, 14, 15}));
     paint();
@@ -246,6 +248,7 @@ TEST_F(CalendarWindow, ButtonsMoveThroughThePeriods)
     EXPECT_EQ(grid()->GetType(), CALENDAR_WEEK);
     dlg()->NextButton()->click();
     EXPECT_EQ(grid()->GetFirstDate().date(), QDate(2026, 4, 12));
+    EXPECT_FALSE(hrb::test::saveScreenshot(frame, QStringLiteral("calendar_week_view")).isEmpty());
     dlg()->TodayButton()->click();
     EXPECT_EQ(grid()->GetFirstDate().date(), QDate(2026, 5, 10));
 
