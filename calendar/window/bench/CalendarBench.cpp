@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,10 @@ BENCHMARK(MonthRefreshAndPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The time zone the program sets at start-up; without it every "today"
+    // of a new item reads the zone file again.
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
