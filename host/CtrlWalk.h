@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/CardDateSource.h"
 #include "host/GenreModuleAbi.h"
+#include "platform/ui/CardDateSource.h"
 
 #include <QList>
 #include <QObject>
@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QWidget;
 
 // One listed control of the card: the table entry it answers to and the
