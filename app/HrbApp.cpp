@@ -136,7 +136,7 @@ CHrbApp::Start CHrbApp::InitInstance(
     if (!login(services))
         return Start::Exit;
 
-    createMainFrame();
+    createMainFrame(services);
     showMainFrame();
     if (m_singleInstance)
         m_singleInstance->listen();
@@ -224,7 +224,7 @@ bool CHrbApp::login(const Services &services)
     return true;
 }
 
-void CHrbApp::createMainFrame()
+void CHrbApp::createMainFrame(const Services &services)
 {
     m_mainFrame = new CMainFrame(*this);
     CMainFrame &frame = *m_mainFrame;
@@ -245,6 +245,7 @@ void CHrbApp::createMainFrame()
 
     right.editBar().GetEditBarIDs(m_EditBarIDs);
     frame.toolBar().GetBarIDs(m_MenuBarIDs);
+    new CFrameCommandSet(*this, frame, services.dialogs); // owned by the frame
 
     m_GenreModuleAgent->start(
         m_settings.iniFile, m_settings.dataFile, m_settings.password, m_settings.programFolder);

@@ -1,0 +1,280 @@
+#include "app/HrbApp.h"
+#include "app/backup/tests/BackupTestData.h"
+#include "app/frame/FrameCommandSet.h"
+#include "app/frame/HostAgent.h"
+#include "app/settings/HrbSettingSheet.h"
+#include "app/ui/LoginDlg.h"
+#include "app/ui/SplashWindow.h"
+#include "gui/controls/ColorTabCtrl.h"
+#include "gui/controls/GenreListView.h"
+#include "gui/controls/MenuBar.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace hrb::test;
+
+namespace {
+
+template<class T> T *control(QWidget *page, int id)
+{
+    const QList<QWidget *> children = page->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (hrb::controlId(w) == id)
+            return qobject_cast<T *>(w);
+    }
+    return nullptr;
+}
+
+QString iniText(const QString &ini, const char *section, const char *key)
+{
+    QString value = QStringLiteral("(missing)");
+    hrb::ini::readText(ini, QString::fromUtf8(section), QString::fromUtf8(key), value);
+    return value;
+}
+
+// Runs handler on the next modal dialog once it is up: the command that
+// opens it returns only when it is closed.
+void whenModal(std::function<void(QWidget *)> handler)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        handler(dialog);
+    });
+    timer->start();
+}
+
+// The program over a folder holding three test genres and a data file of
+// two rows, with the tool bar's dialogs answered by the test.
+class ToolBarCommands : public ::testing::Test
+{
+protected:
+    TempProgramFolder folder;
+    QTemporaryDir lockFolder;
+    MessageBoxRecorder boxes;
+    std::unique_ptr<CHrbApp> app = std::make_unique<CHrbApp>();
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    std::optional<QString> target; // the backup's save dialog answers this
+    std::optional<QString> source; // the restore's open dialog
+    QStringList offeredFolders;
+    QList<QUrl> opened; // help files handed to the viewer
+
+    void SetUp() override
+    {
+        for (const char *name : {"HrbFakeDiary.so", "HrbFakeAsset.so", "HrbFakeAccount.so"}) {
+            const QString from
+                = QDir(QStringLiteral(HRB_TEST_PLUGIN_DIR)).filePath(QString::fromLatin1(name));
+            if (!QFile::copy(from, folder.filePath(QString::fromLatin1(name))))
+                GTEST_SKIP() << "test genre missing: " << from.toStdString();
+        }
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"),
+            "[Setting]\nLastSelect=記録$/日記\nDatabasePassword=" + kKey.toUtf8() + "\n"));
+        ASSERT_TRUE(QDir().mkpath(folder.dataFolder()));
+        ASSERT_TRUE(addRows(folder.dataFile(), 2));
+        CSplashWindow::EnableSplashScreen(false);
+        hrb::setProgramFolder(folder.path());
+        app->setInstanceFolder(lockFolder.path());
+
+        services.dialogs.backup.chooseTarget = [this](QWidget *, const QString &start, const QString &) {
+            offeredFolders << start;
+            return target;
+        };
+        services.dialogs.backup.chooseSource = [this](QWidget *, const QString &start, const QString &) {
+            offeredFolders << start;
+            return source;
+        };
+        services.dialogs.backup.wait = [](int) {};
+        services.dialogs.openHelp = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        ASSERT_EQ(app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services), CHrbApp::Start::Run);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        hrb::setProgramFolder(QString());
+    }
+
+    CMainFrame &frame() { return *app->mainFrame(); }
+    CHrbGenreModuleAgent &host() { return static_cast<HostAgent &>(app->agent()).agent(); }
+    void click(unsigned int id)
+    {
+        QAbstractButton *button = frame().toolBar().FindButton(id);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(ToolBarCommands, BackupWritesTheFileAndRestoreBringsItsRecordsBack)
+{
+    const QString backup = folder.filePath(QStringLiteral("backup.hrb"));
+    target = backup;
+    click(app->m_MenuBarIDs.nBackupID);
+    EXPECT_EQ(names(backup), (QStringList {QStringLiteral("r0"), QStringLiteral("r1")}));
+    EXPECT_EQ(offeredFolders, QStringList {folder.dataFolder()});
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(host().m_bDataChanged) << "a backup leaves the data file as it was";
+
+    // Records added after the backup; the genre shows its second record.
+    ASSERT_TRUE(addRows(folder.dataFile(), 1, QStringLiteral("x")));
+    hrb::MainWindow::sendCommand(app->m_EditBarIDs.nRecordScrollID, 1);
+    ASSERT_EQ(frame().recordPane().text(), QStringLiteral("    2/    2"));
+
+    source = backup;
+    click(app->m_MenuBarIDs.nRestoreID);
+    EXPECT_EQ(names(folder.dataFile()), (QStringList {QStringLiteral("r0"), QStringLiteral("r1")}));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(host().m_bDataChanged) << "a restore is a change asked about at exit";
+    // The genre read its list again and shows its first record.
+    EXPECT_EQ(frame().recordPane().text(), QStringLiteral("    1/    2"));
+
+    // A cancelled dialog does nothing.
+    target.reset();
+    click(app->m_MenuBarIDs.nBackupID);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(ToolBarCommands, RestoreAsksTheFilesPasswordWithTheLoginDialogsConfirmation)
+{
+    const QString backup = folder.filePath(QStringLiteral("locked.hrb"));
+    ASSERT_TRUE(addRows(backup, 3, QStringLiteral("b")));
+    ASSERT_TRUE(hrb::app::passwordTableAccess().write(backup, kKey, QStringLiteral("secret")));
+
+    QStringList seen;
+    const auto answer = [&seen](QWidget *dialog, const QString &typed) {
+        auto *login = qobject_cast<CLoginDlg *>(dialog);
+        ASSERT_NE(login, nullptr);
+        seen << QStringLiteral("%1 %2").arg(login->mode()).arg(login->windowTitle());
+        login->passwordEdit()->setText(typed);
+        QTest::keyClick(login->passwordEdit(), Qt::Key_Return);
+    };
+    whenModal([&](QWidget *dialog) {
+        whenModal([&](QWidget *again) { answer(again, QStringLiteral("secret")); });
+        answer(dialog, QStringLiteral("Secret"));
+    });
+    source = backup;
+    click(app->m_MenuBarIDs.nRestoreID);
+
+    EXPECT_EQ(seen, QStringList(2, QStringLiteral("0 ドミバ - パスワード確認画面")));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("パスワードが違います。")});
+    EXPECT_EQ(names(folder.dataFile()),
+        (QStringList {QStringLiteral("b0"), QStringLiteral("b1"), QStringLiteral("b2")}));
+}
+
+TEST_F(ToolBarCommands, SettingsSheetStoresIntoTheIniFileTheGenreListAndTheApplication)
+{
+    bool shown = false;
+    whenModal([&](QWidget *dialog) {
+        auto *sheet = dynamic_cast<CHrbSettingSheet *>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        shown = true;
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("設定"));
+        EXPECT_EQ(sheet->parentWidget(), &frame());
+        saveScreenshot(sheet, QStringLiteral("main-window-settings-sheet"));
+
+        QLineEdit *file = control<QLineEdit>(&sheet->generalPage(), 1002);
+        ASSERT_NE(file, nullptr);
+        file->setFocus();
+        file->selectAll();
+        QTest::keyClicks(file, QStringLiteral("household"));
+
+        CColorTabCtrl &tabs = sheet->GetTabControl();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+        QListWidget *groups = control<QListWidget>(&sheet->genrePage(), 1007);
+        ASSERT_NE(groups, nullptr);
+        const QList<QListWidgetItem *> account = groups->findItems(QStringLiteral("口座"), Qt::MatchExactly);
+        ASSERT_EQ(account.size(), 1);
+        groups->setFocus();
+        groups->setCurrentItem(account[0]);
+        QTest::keyClick(groups, Qt::Key_Space);
+
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(2).center());
+        QRadioButton *noNotify = control<QRadioButton>(&sheet->notifyPage(), 1003);
+        ASSERT_NE(noNotify, nullptr);
+        QTest::mouseClick(noNotify, Qt::LeftButton, {}, QPoint(6, noNotify->height() / 2));
+
+        QTest::mouseClick(sheet->GetButton(CColorPropertySheet::IDOK), Qt::LeftButton);
+    });
+    click(app->m_MenuBarIDs.nSetupID);
+    ASSERT_TRUE(shown);
+
+    EXPECT_EQ(iniText(folder.iniFile(), "Setting", "BkupFile"), QStringLiteral("household"));
+    EXPECT_EQ(iniText(folder.iniFile(), "Genre", "口座"), QStringLiteral("0"));
+    // The genre list was built again without the hidden group.
+    EXPECT_EQ(frame().genreList().FindItem(QStringLiteral("口座")), nullptr);
+    EXPECT_NE(frame().genreList().FindItem(QStringLiteral("資産")), nullptr);
+    // The notification settings went to the application, which writes them
+    // at exit.
+    EXPECT_TRUE(app->m_settings.doNotNotify);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(iniText(folder.iniFile(), "Setting", "DoNotNotify"), QStringLiteral("1"));
+}
+
+TEST_F(ToolBarCommands, PrintHandsTheModulesToThePlugInAndWithoutOneDoesNothing)
+{
+    const QString written = folder.filePath(QStringLiteral("data/print-request.txt"));
+    click(app->m_MenuBarIDs.nPrintID);
+    EXPECT_FALSE(QFile::exists(written));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The plug-in is looked for again on the next request.
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(HRB_FAKE_PRINT_DIR)).filePath(QStringLiteral("HrbPrn.so")),
+        folder.filePath(QStringLiteral("HrbPrn.so"))));
+    click(app->m_MenuBarIDs.nPrintID);
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    ASSERT_GE(lines.size(), 8);
+    // Module order is the order of the plug-ins' names.
+    EXPECT_EQ(lines[0], QStringLiteral("口座$/普通預金,資産$/土地,記録$/日記"));
+    EXPECT_EQ(lines[1], QStringLiteral("FakeAccount,FakeAsset,FakeDiary"));
+    EXPECT_EQ(lines[5], QStringLiteral("2")); // the selected genre
+    EXPECT_EQ(lines[6], QStringLiteral("3"));
+    EXPECT_EQ(lines[7], kKey);
+}
+
+TEST_F(ToolBarCommands, HelpOpensTheFilesOfTheHelpFolderAndTellsOfAMissingOne)
+{
+    click(app->m_MenuBarIDs.nHelpID);
+    const QString appHelp = QDir(folder.path()).filePath(QStringLiteral("Help/HRB20.CHM"));
+    EXPECT_EQ(
+        boxes.texts(), QStringList {QStringLiteral("ヘルプファイル %1 を開けませんでした。").arg(appHelp)});
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The active genre's help.
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Help/HrbFakeDiary.chm"), "help"));
+    boxes.clear();
+    click(app->m_MenuBarIDs.nExampleID);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).fileName(), QStringLiteral("HrbFakeDiary.chm"));
+}
