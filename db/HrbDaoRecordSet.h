@@ -116,6 +116,8 @@ private:
     int CopyDbError();
     int CopyTableError();
     bool RequireOpen();
+    // The record exists in the open set; else the error text says so.
+    bool RequireRecord(long lRecIndex);
     int OpenOnDemand(const QString &file, const char *password);
     int ChgType(short nType, hrb::dao::Variant &value, const QString &cStr);
     int WriteFields(const QStringList &texts, int firstField, bool skipEmpty);

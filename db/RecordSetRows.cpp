@@ -118,16 +118,23 @@ int CHrbDaoRecordSet::WriteFields(const QStringList &texts, int firstField, bool
     });
 }
 
+bool CHrbDaoRecordSet::RequireRecord(long lRecIndex)
+{
+    long count = 0;
+    if (!GetRecCount(&count))
+        return false;
+    if (lRecIndex < 0 || lRecIndex >= count) {
+        SetError(kBadRecord);
+        return false;
+    }
+    return true;
+}
+
 int CHrbDaoRecordSet::GetRecValue(long lRecIndex, QStringList *pArray, int bKanma)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        long count = 0;
-        if (!GetRecCount(&count))
+        if (!RequireRecord(lRecIndex))
             return 0;
-        if (lRecIndex < 0 || lRecIndex >= count) {
-            SetError(kBadRecord);
-            return 0;
-        }
         if (!pArray)
             return 0;
         pArray->clear();
@@ -200,13 +207,8 @@ int CHrbDaoRecordSet::AddRecValue(QStringList *pArray, int bWithFirst)
 int CHrbDaoRecordSet::UpdateRecValue(long lRecIndex, QStringList *pArray, int bWithFirst)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        long count = 0;
-        if (!GetRecCount(&count))
+        if (!RequireRecord(lRecIndex))
             return 0;
-        if (lRecIndex < 0 || lRecIndex >= count) {
-            SetError(kBadRecord);
-            return 0;
-        }
         const int first = bWithFirst ? 0 : 1;
         // Every field is rewritten: a short list would clear the rest.
         if (!pArray || pArray->size() < m_set->fieldCount() - first) {
@@ -262,13 +264,8 @@ int CHrbDaoRecordSet::UpdateRecValue(int nFieldIndex, QStringList *pArray)
 int CHrbDaoRecordSet::DeleteRecValue(long lRecIndex)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        long count = 0;
-        if (!GetRecCount(&count))
+        if (!RequireRecord(lRecIndex))
             return 0;
-        if (lRecIndex < 0 || lRecIndex >= count) {
-            SetError(kBadRecord);
-            return 0;
-        }
         if (!MoveRec(lRecIndex))
             return 0;
         return DeleteRec();

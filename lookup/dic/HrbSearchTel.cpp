@@ -6,6 +6,7 @@
 #include "platform/postal/DialAreaTable.h"
 #include "platform/postal/TelDirectory.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 

@@ -1,41 +1,22 @@
 #include "lookup/dic/LookupSettings.h"
 
+#include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 namespace hrb::dic {
 
 namespace {
-QString &folderOverride()
-{
-    static QString folder;
-    return folder;
-}
 const QString kResultSet = QStringLiteral("ResultSet");
 } // namespace
 
-QString programFolder()
-{
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void setProgramFolder(const QString &folder)
-{
-    folderOverride() = folder;
-}
-
 QString iniPath()
 {
-    return QDir(programFolder()).filePath(QStringLiteral("Hrb.ini"));
+    return programPath(QStringLiteral("Hrb.ini"));
 }
 
 QString dataFolder()
 {
-    return QDir(programFolder()).filePath(QStringLiteral("data"));
+    return programPath(QStringLiteral("data"));
 }
 
 ResultSettings readResultSettings(const QString &path)

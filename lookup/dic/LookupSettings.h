@@ -5,12 +5,8 @@
 
 namespace hrb::dic {
 
-// The folder the lookups work from: the program folder, where Hrb.ini and
-// data/ live. Tests point it at a temporary program folder; an empty path
-// puts the program's own folder back.
-QString programFolder();
-void setProgramFolder(const QString &folder);
-
+// The lookups work from the program folder (hrb::programFolder()), where
+// Hrb.ini and data/ live.
 QString iniPath(); // <program folder>/Hrb.ini
 QString dataFolder(); // <program folder>/data
 

@@ -1,5 +1,7 @@
 #include "lookup/dic/ResultChooser.h"
 
+#include "lookup/dic/HrbSchDataListDlg.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDic, "hrb.dic")
@@ -9,7 +11,7 @@ namespace hrb::dic {
 namespace {
 ResultChooser &current()
 {
-    static ResultChooser chooser;
+    static ResultChooser chooser = showResultList;
     return chooser;
 }
 } // namespace

@@ -18,8 +18,8 @@ struct SearchResultList
 };
 
 // Shows the list and answers the index of the chosen row, or -1 when the user
-// cancelled. The result list dialog installs itself here; tests answer
-// through their own chooser.
+// cancelled. The result list dialog (showResultList) is installed from the
+// start; tests may answer through their own chooser.
 using ResultChooser = std::function<int(const SearchResultList &)>;
 
 // Replaces the chooser; returns the previous one.

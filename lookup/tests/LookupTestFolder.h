@@ -2,6 +2,7 @@
 
 #include "lookup/dic/LookupSettings.h"
 #include "lookup/dic/ResultChooser.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -23,7 +24,7 @@ public:
             copyFixture(QStringLiteral("KEN_ALL.CSV"));
             copyFixture(QStringLiteral("dialarea.csv"));
         }
-        dic::setProgramFolder(m_folder.path());
+        setProgramFolder(m_folder.path());
         m_previous = dic::setResultChooser([this](const dic::SearchResultList &list) {
             offered.append(list);
             return answer;
@@ -32,7 +33,7 @@ public:
     ~LookupTestFolder()
     {
         dic::setResultChooser(m_previous);
-        dic::setProgramFolder(QString());
+        setProgramFolder(QString());
     }
     LookupTestFolder(const LookupTestFolder &) = delete;
     LookupTestFolder &operator=(const LookupTestFolder &) = delete;

@@ -1067,6 +1067,9 @@ void FlexGrid::setSort(int order)
 void FlexGrid::setExplorerBar(int mode)
 {
     m_explorerBar = mode;
+    // No mark until the user has sorted (Qt marks column 0 by default).
+    if (mode >= 5 && !m_hHeader->isSortIndicatorShown())
+        m_hHeader->setSortIndicator(-1, Qt::AscendingOrder);
     m_hHeader->setSortIndicatorShown(mode >= 5);
 }
 
