@@ -7,7 +7,9 @@
 #include "app/settings/HrbSettingSheet.h"
 #include "app/startup/PasswordHash.h"
 #include "app/ui/LoginDlg.h"
+#include "db/HrbDaoRecordSet.h"
 #include "gui/controls/GenreListView.h"
+#include "lookup/comdlg/HrbProfitLostDlg.h"
 
 #include <QSplitter>
 
@@ -74,6 +76,7 @@ CFrameCommandSet::CFrameCommandSet(CHrbApp &app, CMainFrame &frame, CommandDialo
     commands.restore = [this] { OnRestore(); };
     commands.print = [this] { OnPrint(); };
     commands.setup = [this] { OnSetup(); };
+    commands.profitLost = [this] { OnProfitLost(); };
     commands.appHelp = [this] { OnAppHelp(); };
     commands.genreHelp = [this] { OnGenreHelp(); };
 }
@@ -85,6 +88,7 @@ CFrameCommandSet::~CFrameCommandSet()
     commands.restore = nullptr;
     commands.print = nullptr;
     commands.setup = nullptr;
+    commands.profitLost = nullptr;
     commands.appHelp = nullptr;
     commands.genreHelp = nullptr;
 }
@@ -180,6 +184,15 @@ void CFrameCommandSet::OnSetup()
 
     CHrbSettingSheet sheet(QStringLiteral("設定"), &m_frame, 0, host);
     sheet.DoModal();
+}
+
+void CFrameCommandSet::OnProfitLost()
+{
+    // The dialog reads through this record set, which must outlive it.
+    CHrbDaoRecordSet recordSet;
+    CHrbProfitLostDlg dialog(&m_frame);
+    dialog.SetDBInfo(m_app.m_settings.dataFile, m_app.m_settings.password, &recordSet);
+    dialog.DoModal();
 }
 
 void CFrameCommandSet::OnAppHelp()

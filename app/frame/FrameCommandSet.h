@@ -34,7 +34,8 @@ LoginPasswordAccess passwordTableAccess();
 
 } // namespace hrb::app
 
-// The tool bar's backup, restore, print, settings and help commands over
+// The tool bar's backup, restore, print, settings, profit-and-loss and help
+// commands over
 // their components. It fills the application's frame commands while the
 // main window lives (the print plug-in stays loaded as long) and empties
 // them when it goes.
@@ -49,6 +50,7 @@ public:
     void OnRestore();
     void OnPrint();
     void OnSetup();
+    void OnProfitLost();
     void OnAppHelp();
     void OnGenreHelp();
 

@@ -8,6 +8,7 @@
 #include "gui/controls/ColorTabCtrl.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
+#include "lookup/comdlg/HrbProfitLostDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -52,18 +54,29 @@ QString iniText(const QString &ini, const char *section, const char *key)
 }
 
 // Runs handler on the next modal dialog once it is up: the command that
-// opens it returns only when it is closed.
+// opens it returns only when it is closed. A dialog the handler leaves open
+// is cancelled, so a failing test ends instead of waiting for a user.
 void whenModal(std::function<void(QWidget *)> handler)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+    QObject::connect(timer, &QTimer::timeout, [timer, handler, tries = 0]() mutable {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible())
+        if ((!dialog || !dialog->isVisible()) && ++tries < 300)
             return;
         timer->stop();
         timer->deleteLater();
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog came up";
+            return;
+        }
+        const QPointer<QWidget> shown(dialog);
         handler(dialog);
+        if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown) {
+            ADD_FAILURE() << "the dialog was left open";
+            if (auto *d = qobject_cast<QDialog *>(shown.data()))
+                d->reject();
+        }
     });
     timer->start();
 }
@@ -260,6 +273,30 @@ TEST_F(ToolBarCommands, PrintHandsTheModulesToThePlugInAndWithoutOneDoesNothing)
     EXPECT_EQ(lines[5], QStringLiteral("2")); // the selected genre
     EXPECT_EQ(lines[6], QStringLiteral("3"));
     EXPECT_EQ(lines[7], kKey);
+}
+
+TEST_F(ToolBarCommands, ProfitAndLossReadsTheDataFile)
+{
+    {
+        // An account genre's table holding one balance.
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(utf8(folder.dataFile()).constData(), utf8(kKey).constData()));
+        ASSERT_TRUE(rs.CreateTable("ACCOUNT") && rs.CreateField("ID", 4, 0, 0x10)
+            && rs.CreateField("Balance", 5, 0, 0) && rs.AddTable() && rs.CloseTable());
+        ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM ACCOUNT")));
+        QStringList row {QStringLiteral("1234")};
+        ASSERT_TRUE(rs.AddRecValue(&row, 0));
+    }
+    QString total;
+    whenModal([&](QWidget *dialog) {
+        ASSERT_NE(qobject_cast<CHrbProfitLostDlg *>(dialog), nullptr);
+        EXPECT_EQ(dialog->parentWidget(), &frame());
+        total = qobject_cast<QLineEdit *>(hrb::controlById(dialog, 1001))->text();
+        QTest::mouseClick(qobject_cast<QPushButton *>(hrb::controlById(dialog, 1)), Qt::LeftButton);
+    });
+    click(app->m_MenuBarIDs.nProfitLostID);
+    EXPECT_EQ(total, QStringLiteral("1,234"));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
 }
 
 TEST_F(ToolBarCommands, HelpOpensTheFilesOfTheHelpFolderAndTellsOfAMissingOne)
