@@ -1,0 +1,113 @@
+#include "print/PrintDC.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace hrb::print {
+
+namespace {
+
+QString forDrawing(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return out;
+}
+
+} // namespace
+
+CHrbPrintDC::CHrbPrintDC(QPaintDevice *device, int pageWidth, int pageHeight)
+    : m_device(device)
+    , m_width(pageWidth)
+    , m_height(pageHeight)
+{ }
+
+CHrbPrintDC::CHrbPrintDC(QPainter *painter, int pageWidth, int pageHeight)
+    : m_painter(painter)
+    , m_device(painter->device())
+    , m_width(pageWidth)
+    , m_height(pageHeight)
+{ }
+
+QSize CHrbPrintDC::printableArea(const QPrinter &printer)
+{
+    const QRectF mm = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    return QSize(int(std::floor(mm.width() + 0.001)) * 10, int(std::floor(mm.height() + 0.001)) * 10);
+}
+
+QFont CHrbPrintDC::gothic(int points)
+{
+    QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(points);
+    return font;
+}
+
+QFont CHrbPrintDC::selectFont(const QFont &font)
+{
+    QFont old = m_font;
+    m_font = font;
+    return old;
+}
+
+double CHrbPrintDC::toPx(int units, bool vertical) const
+{
+    const int dpi = vertical ? m_device->logicalDpiY() : m_device->logicalDpiX();
+    return units * dpi / 254.0;
+}
+
+QPointF CHrbPrintDC::toDevice(int x, int y) const
+{
+    return QPointF(toPx(x, false), toPx(-y, true));
+}
+
+QSize CHrbPrintDC::textExtent(const QString &text) const
+{
+    const QFontMetricsF fm(m_font, m_device);
+    const QStringList lines = forDrawing(text).split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, fm.horizontalAdvance(line));
+    const double height = fm.height() * lines.size();
+    return QSize(int(std::ceil(width * 254.0 / m_device->logicalDpiX())),
+        int(std::ceil(height * 254.0 / m_device->logicalDpiY())));
+}
+
+void CHrbPrintDC::line(int x1, int y1, int x2, int y2)
+{
+    if (!m_painter)
+        return;
+    QPen pen(Qt::black);
+    pen.setCosmetic(m_cosmeticPen);
+    pen.setWidthF(m_cosmeticPen ? 0 : toPx(1, false));
+    m_painter->setPen(pen);
+    m_painter->drawLine(toDevice(x1, y1), toDevice(x2, y2));
+}
+
+void CHrbPrintDC::drawText(const URect &rect, Align align, const QString &text)
+{
+    if (!m_painter || text.isEmpty())
+        return;
+    const QRectF target(toDevice(rect.left, rect.top), toDevice(rect.right, rect.bottom));
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    const int h = align == Center ? Qt::AlignHCenter : align == Right ? Qt::AlignRight : Qt::AlignLeft;
+    m_painter->setFont(m_font);
+    m_painter->setPen(Qt::black);
+    m_painter->drawText(target, h | Qt::AlignTop, forDrawing(text));
+}
+
+void CHrbPrintDC::drawIcon(int x, int y, const QIcon &icon)
+{
+    if (!m_painter || icon.isNull())
+        return;
+    const QRectF target(toDevice(x, y), toDevice(x + 32, y - 32));
+    m_painter->fillRect(target, Qt::white);
+    m_painter->drawPixmap(target, icon.pixmap(32, 32), QRectF(0, 0, 32, 32));
+}
+
+} // namespace hrb::print

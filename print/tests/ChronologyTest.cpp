@@ -1,0 +1,203 @@
+#include "print/DirectPrinter.h"
+#include "print/tests/PrintTestSupport.h"
+
+#include "host/CalendarDataInfo.h"
+#include "host/GenreModuleAgent.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/winmsg/Messages.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+using namespace hrb::print;
+using namespace hrb::print::test;
+
+namespace {
+
+using Item = std::pair<QDate, QString>;
+
+ChronologySource itemsOf(const QList<Item> &items)
+{
+    return [items](hrb::DateTime &, hrb::DateTime &, CalendarItemList *out) {
+        for (const auto &[date, text] : items)
+            out->append(new CCalendarDataInfo(hrb::DateTime(date), text));
+    };
+}
+
+// The months of the pages of a job, found as the printer finds them.
+QStringList pageMonths(const CHrbPrintJob &job)
+{
+    QImage device(2100, 2970, QImage::Format_RGB32);
+    CHrbPrintDC dc(&device, 2100, 2970);
+    CHrbPagePainter painter;
+    PageTable table;
+    QStringList months;
+    for (int p = 1; p < 200; ++p) {
+        const bool more = job.drawPage(dc, painter, p, table);
+        months.append(table.starts[p - 1].day.toString(QStringLiteral("yyyy/MM")));
+        if (!more)
+            break;
+    }
+    return months;
+}
+
+} // namespace
+
+TEST(Chronology, EntriesAreSortedStablyAndCommentsCutWhole)
+{
+    const QString longComment = QString(300, QChar(u'長')); // 600 bytes
+    const CHrbChronologyEntries entries
+        = collectChronology(QStringLiteral("2004/03/01"), QStringLiteral("2004/03/31"),
+            itemsOf({{QDate(2004, 3, 5), QStringLiteral("first")}, {QDate(2004, 3, 1), longComment},
+                {QDate(2004, 3, 5), QStringLiteral("second")}}));
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].date, QDate(2004, 3, 1));
+    EXPECT_EQ(entries[1].text, QStringLiteral("first"));
+    EXPECT_EQ(entries[2].text, QStringLiteral("second"));
+    // 511 bytes would split a character: 510 stay.
+    EXPECT_EQ(entries[0].text, QString(255, QChar(u'長')));
+}
+
+TEST(Chronology, CalendarCellsFollowThePaper)
+{
+    EXPECT_EQ(calendarCellSize(2100, 2970), QSize(270, 204));
+    EXPECT_EQ(calendarCellSize(2970, 2100), QSize(233, 177));
+}
+
+TEST(Chronology, EmptyPeriodIsRefused)
+{
+    hrb::test::MessageBoxRecorder boxes;
+    QImage device(100, 100, QImage::Format_RGB32);
+    CHrbPrintDC dc(&device, 2100, 2970);
+    EXPECT_FALSE(checkChronology(dc, {}, false));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("該当する年表データが存在しません。")});
+}
+
+TEST(Chronology, EveryMonthGetsAPageUnlessEmptyMonthsAreLeftOut)
+{
+    CHrbPrintJob job;
+    job.kind = ListKind;
+    job.start = QStringLiteral("2004/04/01");
+    job.end = QStringLiteral("2004/06/30");
+    job.entries = collectChronology(job.start, job.end,
+        itemsOf({{QDate(2004, 4, 3), QStringLiteral("四月")}, {QDate(2004, 6, 9), QStringLiteral("六月")}}));
+    EXPECT_EQ(pageMonths(job),
+        QStringList({QStringLiteral("2004/04"), QStringLiteral("2004/05"), QStringLiteral("2004/06")}));
+    job.compactPrint = true;
+    EXPECT_EQ(pageMonths(job), QStringList({QStringLiteral("2004/04"), QStringLiteral("2004/06")}));
+    job.kind = CalendarKind;
+    EXPECT_EQ(pageMonths(job), QStringList({QStringLiteral("2004/04"), QStringLiteral("2004/06")}));
+}
+
+TEST(Chronology, CrowdedListMonthContinuesOnTheNextPageWithTheSameDay)
+{
+    QList<Item> items;
+    for (int i = 0; i < 120; ++i)
+        items.append({QDate(2004, 4, 10), QStringLiteral("出来事%1").arg(i + 1)});
+    CHrbPrintJob job;
+    job.kind = ListKind;
+    job.start = QStringLiteral("2004/04/01");
+    job.end = QStringLiteral("2004/04/30");
+    job.entries = collectChronology(job.start, job.end, itemsOf(items));
+
+    QImage device(2100, 2970, QImage::Format_RGB32);
+    CHrbPrintDC dc(&device, 2100, 2970);
+    CHrbPagePainter painter;
+    PageTable table;
+    int pages = 1;
+    while (job.drawPage(dc, painter, pages, table) && pages < 50)
+        ++pages;
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(table.starts[1].day, QDate(2004, 4, 10));
+    EXPECT_GT(table.starts[1].entry, 0);
+    // Drawing a page again finds nothing new.
+    const auto before = table.starts.size();
+    job.drawPage(dc, painter, 1, table);
+    EXPECT_EQ(table.starts.size(), before);
+}
+
+// Items of two genre plug-ins, through the genre module agent of the main
+// window, printed as a list and as month calendars.
+class ChronologyFromGenres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"HrbFakeDiary", "HrbFakeAsset"}) {
+            const QString built
+                = QStringLiteral(HRB_TEST_PLUGIN_DIR "/") + QLatin1String(name) + QStringLiteral(".so");
+            ASSERT_TRUE(QFile::link(built, folder.filePath(QLatin1String(name) + QStringLiteral(".so"))));
+        }
+        iniPath = folder.iniFile().toLocal8Bit();
+        dataFile = folder.dataFile().toLocal8Bit();
+        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
+        agent.SetInitializeData(&data);
+        ASSERT_EQ(agent.Search(folder.path()), 0);
+        agent.Sort();
+        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
+            return w == CHrbGenreModuleAgent::LookupMessageID()
+                ? CHrbGenreModuleAgent::AnswerLookup(&agent, l)
+                : 0;
+        });
+    }
+    void TearDown() override { hrb::MainWindow::install(nullptr, nullptr); }
+
+    hrb::test::TempProgramFolder folder;
+    hrb::test::FixedClock clock {QDate(2004, 3, 7)};
+    QWidget window;
+    CHrbGenreModuleAgent agent;
+    QByteArray iniPath;
+    QByteArray dataFile;
+    QByteArray password = "kopfet-7.3";
+};
+
+TEST_F(ChronologyFromGenres, ListAndMonthCalendarOfAPeriod)
+{
+    CHrbPrintJob job;
+    job.start = QStringLiteral("2004/03/01");
+    job.end = QStringLiteral("2004/04/30");
+    job.entries = collectChronology(job.start, job.end, agentChronologySource());
+    // The diary's two records and the asset's one, each dated at the period's start.
+    ASSERT_EQ(job.entries.size(), 3);
+    QStringList texts;
+    for (const st_HrbChronologyEntry &e : std::as_const(job.entries))
+        texts.append(e.text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("記録1")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("記録2")));
+    EXPECT_EQ(job.entries[0].date, QDate(2004, 3, 1));
+
+    for (const int kind : {int(ListKind), int(CalendarKind)}) {
+        job.kind = kind;
+        const QString name = kind == ListKind ? QStringLiteral("list") : QStringLiteral("calendar");
+        const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+        const auto printer = pdfPrinter(pdf);
+        CHrbPrintDC measure(printer.get(), 2100, 2970);
+        ASSERT_TRUE(checkChronology(measure, job.entries, kind == CalendarKind));
+        ASSERT_TRUE(CHrbDirectPrinter(printer.get()).Print(job));
+        // March and April, one page each.
+        EXPECT_EQ(pdfPageCount(pdf), 2) << name.toStdString();
+        const QString first = pdfText(pdf, 1);
+        EXPECT_TRUE(first.contains(QStringLiteral("2004年03月"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("記録1"))) << first.toStdString();
+        EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("2004年04月")));
+        EXPECT_FALSE(savePage(pdf, 1, QStringLiteral("print-chronology-") + name).isEmpty());
+    }
+}
+
+TEST(Chronology, MonthGridHasAsManyWeekRowsAsTheMonthNeeds)
+{
+    QImage device(100, 100, QImage::Format_RGB32);
+    CHrbPrintDC dc(&device, 2100, 2970);
+    CHrbPagePainter painter;
+    // Portrait A4: cells 270 wide and 204 high.
+    const int y = -500;
+    EXPECT_EQ(painter.DrawCalendarGrid(dc, {}, 0, QStringLiteral("2006/07/01"), 31, y, -2700), y - 6 * 204)
+        << "July 2006 starts on a Saturday";
+    EXPECT_EQ(painter.DrawCalendarGrid(dc, {}, 0, QStringLiteral("2009/02/01"), 28, y, -2700), y - 4 * 204)
+        << "February 2009 starts on a Sunday";
+}
