@@ -1,0 +1,272 @@
+// The diary genre ("記録$/日記・予定"): a day with its notify flag, the
+// weather, the temperature, the contents and a memo. Its days appear in the
+// calendar and, when flagged, in the due-date notifications.
+
+#include "datectrl/HrbCalNormNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+enum : int {
+    IDC_DATE = 30031,
+    IDC_WEATHER = 29006,
+    IDC_TEMPERATURE = 29008,
+    IDC_CONTENTS = 29003,
+    IDC_MEMO = 29011,
+    IDC_LIST = 30035,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"DayDivision", HRB_BOOLEAN, 0, 0},
+    {"Date", HRB_DATE, 0, 0},
+    {"SettingNotify", HRB_BOOLEAN, 0, 0},
+    {"Weather", HRB_TEXT, 20, 0},
+    {"Temperature", HRB_SINGLE, 0, 0},
+    {"Contents", HRB_MEMO, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+// JapaneseFieldName to originalNo; the chronology name and link stay empty.
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
+    int division, int interval, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QString::number(interval), QString::number(notify),
+        QString::number(original)};
+}
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 0},
+    {IDC_WEATHER, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TEMPERATURE, 0x00AD, 5, 0, -50, 50, 0, 0, 0, 0, 0, 0},
+    {IDC_CONTENTS, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {29022, 140, 1, F}, {IDC_DATE, 280, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {29018, 140, 1, F}, {IDC_WEATHER, 80, 1, H}, CLOSE,
+      GROUP, {29020, 140, 1, F}, {IDC_TEMPERATURE, 80, 1, H}, {29024, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {29015, 140, 1, F}, {IDC_CONTENTS, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    LINE, GROUP, {29023, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+const char *const kWeather[] = {"快晴", "晴れ", "くもり", "雨", "霧雨", "にわか雨", "雨強し", "雷", "雷強し",
+    "雪", "にわか雪", "みぞれ", "霧", "あられ", "ひょう", "煙霧", "ちり煙霧", "砂塵嵐", "地吹雪", "天気不明"};
+
+// The temperature edit when it loses the focus: one decimal, rounded.
+// Grouping commas and leading zeros of the whole part go; zeros after the
+// point are digits like any other (0.05 is 0.05, not 0.5).
+QString temperatureRule(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString t = text;
+    t.remove(u',');
+    QString sign;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        sign = t.left(1);
+        t.remove(0, 1);
+    }
+    while (t.startsWith(u'0'))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return QStringLiteral("0.0");
+    t = sign + t;
+    const int point = int(t.indexOf(u'.'));
+    if ((point < 0 ? t.size() : point) >= 4)
+        return text;
+    QString number = HrbCutDecimal(t, 4);
+    if (number.startsWith(u'.') || number.startsWith(QLatin1String("-."))
+        || number.startsWith(QLatin1String("+.")))
+        number.insert(number.indexOf(u'.'), u'0');
+    return HrbFormatFixed(HrbAtof(number), 1);
+}
+
+QString temperatureText(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
+}
+
+class CHrbDialyModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbDialyModFormView()
+        : CHrbGenreCard(29000)
+    {
+        m_date = AddDateControl<CHrbCalNormNotify>(IDC_DATE);
+        QStringList weather;
+        for (const char *w : kWeather)
+            weather.append(QString::fromUtf8(w));
+        m_weather = AddCombo(IDC_WEATHER, weather, false);
+        m_temperature = AddEdit(IDC_TEMPERATURE, true);
+        SetKillFocusRule(m_temperature, temperatureRule);
+        m_contents = AddMemo(IDC_CONTENTS);
+        m_memo = AddMemo(IDC_MEMO);
+        AddStatic(29022, QStringLiteral("日付"));
+        AddStatic(29018, QStringLiteral("天気"));
+        AddStatic(29020, QStringLiteral("気温"));
+        AddStatic(29024, QStringLiteral("℃"));
+        AddStatic(29015, QStringLiteral("内容"));
+        AddStatic(29023, QStringLiteral("備考"));
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        SetComboText(m_weather, QString());
+        m_temperature->clear();
+        m_contents->clear();
+        m_memo->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_date->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int div = 1, year = 0, month = 0, day = 0, notify = 0;
+        switch (field) {
+        case 1:
+        case 2:
+        case 3:
+            m_date->GetChoiceData(div, year, month, day, notify);
+            if (field == 1)
+                return QString::number(div);
+            if (field == 2)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            return QString::number(notify);
+        case 4:
+            return m_weather->currentText();
+        case 5:
+            return temperatureText(m_temperature->text());
+        case 6:
+            return m_contents->toPlainText();
+        case 7:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        if (texts.size() >= 3) {
+            QString dateText = texts[1];
+            hrb::DateTime date = HrbParseDateText(dateText);
+            if (source == Source::Select || date.isValid()) {
+                DefaultToToday(date);
+                m_date->SetChoiceData(HrbAtoi(texts[0]) ? 1 : 0, date.year(), date.month(), date.day(),
+                    HrbAtoi(texts[2]) ? 1 : 0);
+            }
+        }
+        if (texts.size() >= 4)
+            SetComboText(m_weather, texts[3]);
+        if (texts.size() >= 5)
+            m_temperature->setText(source == Source::Select ? temperatureText(texts[4]) : texts[4]);
+        if (texts.size() >= 6)
+            m_contents->setPlainText(texts[5]);
+        if (texts.size() >= 7)
+            m_memo->setPlainText(texts[6]);
+    }
+
+private:
+    static void DefaultToToday(hrb::DateTime &date) { CHrbGenreModuleDates::DefaultToToday(date); }
+
+    CHrbCalNormNotify *m_date = nullptr;
+    QComboBox *m_weather = nullptr;
+    QLineEdit *m_temperature = nullptr;
+    QPlainTextEdit *m_contents = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("予定（%1）").arg(row.value(2)) : QString();
+}
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "記録$/日記・予定";
+    spec.id = "Dialy";
+    spec.description = "日記モジュール";
+    spec.icon = 29002;
+    spec.smallIcon = 29004;
+    spec.catalogSql = "SELECT * FROM DIALY";
+    spec.chronologySql = "SELECT * FROM DIALY where Date between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DIALY_PRINT_CTRL";
+    spec.tables.mainTable = "DIALY";
+    spec.tables.fields = kFields;
+    spec.tables.ctrlCodes = {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("6"),
+        QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("5")};
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
+        printRow("日付", 2, 0, 2, 1, 2, 0, 0, 3),
+        printRow("通知", 3, 0, 1, 0, 0, -1, -1, 4),
+        printRow("天気", 4, 0, 1, 0, 0, 0, 0, 5),
+        printRow("気温", 5, 0, 7, 0, 0, 0, 0, 6),
+        printRow("内容", 6, 1, 1, 0, 0, 0, 0, 7),
+        printRow("備考", 7, 1, 1, 0, 0, 0, 0, 8),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    spec.listColumns = {
+        {HrbListKind::EraDate, 1, 2, 3},
+        {HrbListKind::Notify, 3, 0, 3},
+        {HrbListKind::Text, 4, 0, 0},
+        {HrbListKind::Fixed1OrEmpty, 5, 0, 6},
+        {HrbListKind::Text, 6, 0, 0},
+        {HrbListKind::Text, 7, 0, 0},
+    };
+    spec.calendarQueries = {
+        QStringLiteral(
+            "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "
+            "INNER JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID where Date between [FromDate] and "
+            "[ToDate]"),
+        QStringLiteral(
+            "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "
+            "INNER JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID where (SettingNotify <> 0) and (Date "
+            "between [FromDate] and [ToDate])"),
+        QStringLiteral("SELECT DIALY_SORT.DataID, SettingNotify FROM DIALY_SORT INNER JOIN DIALY ON "
+                       "DIALY_SORT.SortIndex = DIALY.ID where DIALY_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDialyModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbGenreEngine g_module(kSpec);
+
+} // namespace

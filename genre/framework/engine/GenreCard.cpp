@@ -1,0 +1,236 @@
+#include "genre/framework/engine/GenreCard.h"
+
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/NumberText.h"
+#include "lookup/dic/HrbSearchPostNo.h"
+#include "lookup/dic/HrbSearchTel.h"
+#include "lookup/dic/LookupSettings.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/winmsg/Messages.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+CHrbGenreCard::CHrbGenreCard(int dialogId)
+    : CHrbModuleFormView(dialogId)
+{
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Window, QColor(255, 252, 223));
+    widget()->setPalette(palette);
+    widget()->setAutoFillBackground(true);
+}
+
+CHrbGenreCard::~CHrbGenreCard() = default;
+
+QLabel *CHrbGenreCard::AddStatic(int id, const QString &text)
+{
+    auto *label = new QLabel(text, widget());
+    hrb::setControlId(label, id);
+    return label;
+}
+
+QLineEdit *CHrbGenreCard::AddEdit(int id, bool alignRight)
+{
+    auto *edit = new QLineEdit(widget());
+    if (alignRight)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hrb::setControlId(edit, id);
+    return edit;
+}
+
+QPlainTextEdit *CHrbGenreCard::AddMemo(int id)
+{
+    auto *memo = new QPlainTextEdit(widget());
+    memo->setTabChangesFocus(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    hrb::setControlId(memo, id);
+    return memo;
+}
+
+QComboBox *CHrbGenreCard::AddCombo(int id, const QStringList &items, bool person)
+{
+    auto *combo = new QComboBox(widget());
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text is kept as typed: no completion from the list.
+    combo->setCompleter(nullptr);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    hrb::setControlId(combo, id);
+    if (person)
+        m_personCombos.append(combo);
+    return combo;
+}
+
+void CHrbGenreCard::showEvent(QShowEvent *event)
+{
+    CHrbModuleFormView::showEvent(event);
+    // A combo's text is shown from its start and not highlighted.
+    for (QComboBox *combo : widget()->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly)) {
+        if (QLineEdit *edit = combo->lineEdit()) {
+            edit->deselect();
+            edit->setCursorPosition(0);
+        }
+    }
+}
+
+void CHrbGenreCard::AdoptDateControl(QWidget *control, int id)
+{
+    hrb::setControlId(control, id);
+    control->show();
+}
+
+void CHrbGenreCard::SetComboText(QComboBox *combo, const QString &text)
+{
+    if (!combo)
+        return;
+    const int exact = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(text.isEmpty() ? -1 : exact);
+    combo->setEditText(text);
+}
+
+QString CHrbGenreCard::PlainText(const QWidget *edit)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(edit))
+        return line->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(edit))
+        return memo->toPlainText();
+    if (auto *combo = qobject_cast<const QComboBox *>(edit))
+        return combo->currentText();
+    return {};
+}
+
+void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule)
+{
+    m_rules.append({edit, std::move(rule)});
+    edit->installEventFilter(this);
+}
+
+void CHrbGenreCard::FinishCard(const st_Layout_Infomation *table)
+{
+    SetFormLayout(std::make_unique<CHrbFormLayout>(table));
+}
+
+void CHrbGenreCard::SetMoneyEdit(QLineEdit *edit)
+{
+    m_moneyEdits.append(edit);
+    edit->installEventFilter(this);
+}
+
+void CHrbGenreCard::SetFieldText(QWidget *field, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        memo->setPlainText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(field))
+        SetComboText(combo, text);
+}
+
+bool CHrbGenreCard::WriteFound(int writeMode, const QList<Found> &found)
+{
+    if (writeMode != 2 && writeMode != 3)
+        return false;
+    bool changed = false;
+    for (const Found &f : found) {
+        if (!f.field || f.value.isEmpty())
+            continue;
+        if (writeMode == 2 && !PlainText(f.field).isEmpty())
+            continue;
+        if (PlainText(f.field) != f.value) {
+            SetFieldText(f.field, f.value);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int CHrbGenreCard::WriteMode() const
+{
+    return hrb::dic::readResultSettings(m_iniFile.isEmpty() ? hrb::dic::iniPath() : m_iniFile).writeMode;
+}
+
+void CHrbGenreCard::ShowSearchMessage(const QString &text)
+{
+    const unsigned int enable = hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE"));
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(enable, 0);
+    hrb::messageBox(this, text, hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(enable, 1);
+}
+
+void CHrbGenreCard::SearchPostalCode(QLineEdit *postNo, QWidget *address, QWidget *focusAfter)
+{
+    QString post = postNo ? postNo->text() : QString();
+    QString where = PlainText(address);
+    long count = 0;
+    long result = -6;
+    if (!post.isEmpty() || !where.isEmpty()) {
+        CHrbSearchPostNo search(1);
+        result = search.SearchData(post, where, count);
+    }
+    if (result == 0 && count > 0)
+        WriteFound(WriteMode(), {{postNo, post}, {address, where}});
+    else if (count < 1)
+        ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+    if (focusAfter)
+        focusAfter->setFocus();
+}
+
+void CHrbGenreCard::SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter)
+{
+    QString number = tel ? tel->text() : QString();
+    QString where = PlainText(address);
+    QString who;
+    long count = 0;
+    long result = -6;
+    if (!number.isEmpty()) {
+        CHrbSearchTel search(1);
+        result = search.SearchData(number, where, who, count);
+    }
+    if (result == -17)
+        ShowSearchMessage(QStringLiteral("電話番号は6桁以上入力してください。"));
+    else if (result == 0 && count > 0)
+        WriteFound(WriteMode(), {{address, where}, {name, who}, {tel, number}});
+    else if (count < 1)
+        ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+    if (focusAfter)
+        focusAfter->setFocus();
+}
+
+bool CHrbGenreCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (QLineEdit *edit : std::as_const(m_moneyEdits)) {
+            if (edit != watched || edit->text().isEmpty())
+                continue;
+            const QString plain = HrbDeleteComma(edit->text());
+            if (event->type() == QEvent::FocusIn) {
+                edit->setText(plain);
+            } else {
+                // The data file's currency range; beyond it the text stays
+                // as typed, for the check to refuse.
+                const double value = HrbAtof(plain);
+                if (value >= -922337203685477.5807 && value <= 922337203685477.5807)
+                    edit->setText(HrbInsertComma(plain));
+            }
+            break;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        for (const auto &[edit, rule] : std::as_const(m_rules)) {
+            if (edit != watched)
+                continue;
+            const QString text = rule(edit->text());
+            if (text != edit->text())
+                edit->setText(text);
+            break;
+        }
+    }
+    return CHrbModuleFormView::eventFilter(watched, event);
+}

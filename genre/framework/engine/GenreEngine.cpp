@@ -1,0 +1,611 @@
+#include "genre/framework/engine/GenreEngine.h"
+
+#include "datectrl/HrbCalCtrlUtil.h"
+#include "db/HrbDaoRecordSet.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ModuleListWnd.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/dao/Connection.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/ui/ClipboardFormat.h"
+#include "platform/winmsg/Messages.h"
+
+#include <QComboBox>
+#include <QIcon>
+
+namespace {
+
+// Closes the record set's open query on every path out of a command.
+class QueryGuard
+{
+public:
+    explicit QueryGuard(CHrbDaoRecordSet &set)
+        : m_set(set)
+    { }
+    ~QueryGuard() { m_set.CloseRS(); }
+    QueryGuard(const QueryGuard &) = delete;
+    QueryGuard &operator=(const QueryGuard &) = delete;
+
+private:
+    CHrbDaoRecordSet &m_set;
+};
+
+int countFields(const st_HrbGenreField *fields)
+{
+    int n = 0;
+    for (const st_HrbGenreField *f = fields; f && f->name; ++f)
+        ++n;
+    return n;
+}
+
+QString dayText(const hrb::DateTime &date)
+{
+    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+}
+
+// The data file's date text "YYYY/MM/DD" read without building a date and
+// time (a list of 10,000 records reads as many).
+std::optional<QDate> storedDay(const QString &text)
+{
+    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t ch = text[i].unicode();
+            if (ch < u'0' || ch > u'9')
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + (ch - u'0');
+        }
+    }
+    const QDate day(parts[0], parts[1], parts[2]);
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
+{
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(hrb::registerMessage(QString::fromLatin1(message)), lParam);
+}
+
+const QString kReadFailed = QStringLiteral("指定されたレコードの読み込みに失敗しました。");
+const QString kInsertFailed = QStringLiteral("新規登録に失敗しました。");
+const QString kSortInsertFailed = QStringLiteral(
+    "ソートテーブル新規登録に失敗しました。今後の各操作が正常に行われない可能性があります。");
+const QString kUpdateFailed = QStringLiteral("更新登録に失敗しました。");
+const QString kSortDeleteFailed
+    = QStringLiteral("ソートテーブル削除に失敗しました。今後の各操作が正常に行われない可能性があります。");
+const QString kDeleteFailed = QStringLiteral("削除に失敗しました。");
+const QString kSortFailed = QStringLiteral("ソート準備に失敗しました。");
+const QString kNothingCopied = QStringLiteral("ｺﾋﾟｰされた情報はありません。");
+
+} // namespace
+
+CHrbGenreEngine::CHrbGenreEngine(const HrbGenreSpec &spec)
+    : m_spec(spec)
+    , m_recordSet(spec.tables, nullptr, nullptr)
+    , m_fieldCount(countFields(spec.tables.fields) - 1)
+{
+    m_version = 100;
+    m_pszName = spec.name;
+    m_pszID = spec.id;
+    m_pszDescription = spec.description;
+    m_nIcon = spec.icon;
+    m_nSmallIcon = spec.smallIcon;
+    m_pszCatalogSQL = spec.catalogSql;
+    m_pszChronologySQL = spec.chronologySql;
+    m_pszChronologyPrintControlSQL = spec.chronologyPrintControlSql;
+    m_pRecordSet = &m_recordSet;
+    m_pCtrlWalk = spec.ctrlWalk;
+}
+
+CHrbGenreEngine::~CHrbGenreEngine()
+{
+    m_pRecordSet = nullptr;
+}
+
+CHrbListGrid *CHrbGenreEngine::ListGrid() const
+{
+    return m_listWnd ? m_listWnd->GetGrid() : nullptr;
+}
+
+QString CHrbGenreEngine::Table() const
+{
+    return QString::fromLatin1(m_spec.tables.mainTable);
+}
+
+// Records in the order of their sort rows; a sort row without its record
+// (or a record without a sort row) is not a record of the list.
+QString CHrbGenreEngine::RecordQuery() const
+{
+    const QString t = Table();
+    return QStringLiteral(
+        "SELECT %1.* FROM %1_SORT INNER JOIN %1 ON %1_SORT.SortIndex = %1.ID ORDER BY %1_SORT.DataID")
+        .arg(t);
+}
+
+bool CHrbGenreEngine::OpenDatabase()
+{
+    if (!DataFile())
+        return false;
+    return m_recordSet.OpenDB(DataFile(), Password() ? Password() : "") == 1;
+}
+
+bool CHrbGenreEngine::Transaction(const std::function<bool()> &work)
+{
+    hrb::dao::Connection *connection = m_recordSet.m_pDaoDB ? m_recordSet.m_pDaoDB->connection() : nullptr;
+    if (!connection || !connection->begin())
+        return false;
+    if (!work()) {
+        connection->rollback();
+        return false;
+    }
+    if (!connection->commit()) {
+        connection->rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<CHrbGenreEngine::Record> CHrbGenreEngine::RecordAt(int index)
+{
+    if (index < 0)
+        return std::nullopt;
+    const QString t = Table();
+    QueryGuard guard(m_recordSet);
+    const QString sql
+        = QStringLiteral("SELECT %1_SORT.DataID, %1.ID FROM %1_SORT INNER JOIN %1 ON %1_SORT.SortIndex = "
+                         "%1.ID ORDER BY %1_SORT.DataID LIMIT 1 OFFSET %2")
+              .arg(t)
+              .arg(index);
+    QStringList row;
+    long count = 0;
+    if (!m_recordSet.OpenRS(sql) || !m_recordSet.GetRecCount(&count) || count < 1
+        || !m_recordSet.GetRecValue(0L, &row, 0) || row.size() < 2)
+        return std::nullopt;
+    return Record {HrbAtoi(row[0]), HrbAtoi(row[1])};
+}
+
+void CHrbGenreEngine::ShowMessage(const QString &text, bool information) const
+{
+    hrb::messageBox(
+        m_card, text, hrb::MsgButtons::Ok, information ? hrb::MsgIcon::Information : hrb::MsgIcon::Error);
+}
+
+QStringList CHrbGenreEngine::CardTexts() const
+{
+    QStringList texts;
+    if (!m_card)
+        return texts;
+    for (int field = 1; field <= m_fieldCount; ++field)
+        texts.append(m_card->GetCardFieldText(field));
+    return texts;
+}
+
+int CHrbGenreEngine::Startup(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
+{
+    delete m_card;
+    delete m_listWnd;
+    if (listWindow)
+        *listWindow = nullptr;
+    if (cardWindow)
+        *cardWindow = nullptr;
+    if (!m_spec.makeCard)
+        return HRBGM_FAILED;
+    m_card = m_spec.makeCard();
+    m_card->setParent(parent);
+    m_listWnd = new CHrbModuleListWnd(this, m_spec.listGridId, parent);
+    if (listWindow)
+        *listWindow = m_listWnd;
+    if (cardWindow)
+        *cardWindow = m_card;
+    if (IniFile())
+        m_card->SetIniFile(QString::fromLocal8Bit(IniFile()));
+    FillPersonCombos();
+    m_card->ClearCard();
+    m_clipFormat = QString::fromLatin1(m_spec.id);
+    return HRBGM_OK;
+}
+
+void CHrbGenreEngine::FillPersonCombos()
+{
+    const QList<QComboBox *> combos = m_card->PersonCombos();
+    for (QComboBox *combo : combos)
+        combo->clear();
+    if (combos.isEmpty() || !OpenDatabase())
+        return;
+    // A data file without family members (or without the table) leaves the
+    // combos empty.
+    QueryGuard guard(m_recordSet);
+    QStringList names;
+    if (!m_recordSet.OpenRS(QStringLiteral("SELECT NAME FROM FAMILY ORDER BY ID"))
+        || !m_recordSet.GetRecValue(0, &names, 0))
+        return;
+    for (QComboBox *combo : combos) {
+        combo->addItems(names);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+int CHrbGenreEngine::Shutdown()
+{
+    if (CHrbListGrid *grid = ListGrid())
+        grid->RemoveAll();
+    delete m_listWnd;
+    delete m_card;
+    m_recordSet.CloseDB();
+    return HRBGM_OK;
+}
+
+QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList &row) const
+{
+    const QString text = row.value(column.field);
+    switch (column.kind) {
+    case HrbListKind::Text:
+        return text;
+    case HrbListKind::EraDate: {
+        const QString dateText = row.value(column.field2);
+        if (const std::optional<QDate> day = storedDay(dateText))
+            return m_dateText->FromEra(HrbAtoi(text), day->year(), day->month(), day->day());
+        QString other = dateText;
+        hrb::DateTime date = HrbParseDateText(other);
+        DefaultToToday(date);
+        return m_dateText->FromEra(HrbAtoi(text), date.year(), date.month(), date.day());
+    }
+    case HrbListKind::Notify:
+        return CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(text) != 0);
+    case HrbListKind::Fixed1OrEmpty:
+        return text.isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
+    }
+    return text;
+}
+
+int CHrbGenreEngine::ReloadList(int *count)
+{
+    CHrbListGrid *grid = ListGrid();
+    if (grid)
+        grid->RemoveAll();
+    if (!OpenDatabase())
+        return HRBGM_FAILED;
+    if (!m_dateText)
+        m_dateText = std::make_unique<CHrbCalCtrlUtil>();
+
+    QStringList captions;
+    {
+        QueryGuard guard(m_recordSet);
+        if (m_recordSet.OpenRS(
+                QStringLiteral("SELECT JapaneseFieldName FROM %1_PRINT_CTRL ORDER BY ID").arg(Table())))
+            m_recordSet.GetRecValue(0, &captions, 0);
+    }
+    if (grid) {
+        grid->setRedraw(0);
+        grid->InitializeGrid();
+        grid->setFixedCols(0);
+        grid->setCols(int(captions.size()));
+        // The caption row exists (and is fixed) before its texts are written.
+        grid->setRows(1);
+        grid->setFixedRows(1);
+        for (int c = 0; c < captions.size(); ++c) {
+            grid->setTextMatrix(0, c, captions[c]);
+            grid->setFixedAlignment(c, 3);
+        }
+    }
+
+    long n = 0;
+    bool read = false;
+    {
+        QueryGuard guard(m_recordSet);
+        read = m_recordSet.OpenRS(RecordQuery()) && m_recordSet.GetRecCount(&n);
+        if (read && grid) {
+            grid->setRows(int(1 + n));
+            grid->setFixedRows(1);
+            const int columns = grid->cols();
+            QStringList row;
+            for (long j = 0; j < n; ++j) {
+                const int r = int(j + 1);
+                if (!m_recordSet.GetRecValue(j, &row, 0))
+                    continue;
+                grid->setTextMatrix(r, 0, QString::number(r));
+                grid->SetData(r, HrbAtoi(row.value(0)));
+                for (int c = 1; c < columns && c - 1 < m_spec.listColumns.size(); ++c)
+                    grid->setTextMatrix(r, c, ListText(m_spec.listColumns[c - 1], row));
+            }
+        }
+    }
+    if (grid) {
+        // The row-number column becomes the fixed column once it is filled:
+        // each text written into a fixed column is a header change of its own.
+        grid->setFixedCols(captions.isEmpty() ? 0 : 1);
+        grid->AutoSizeAll();
+        grid->SelectRow(grid->rowSel());
+        if (grid->cols() > 0)
+            grid->setColAlignment(0, m_spec.rowNumberAlignment);
+        for (int c = 1; c < grid->cols() && c - 1 < m_spec.listColumns.size(); ++c) {
+            grid->setColAlignment(c, m_spec.listColumns[c - 1].alignment);
+            grid->setFixedAlignment(c, 3);
+        }
+        grid->setRedraw(1);
+    }
+    if (!read)
+        return HRBGM_FAILED;
+    if (count)
+        *count = int(n);
+    return HRBGM_OK;
+}
+
+int CHrbGenreEngine::CommandNew()
+{
+    if (!m_card)
+        return HRBGM_OK;
+    m_card->ensureVisible(0, 0);
+    m_card->ClearCard();
+    return HRBGM_OK;
+}
+
+int CHrbGenreEngine::CommandWrite(int index)
+{
+    if (!m_card || !OpenDatabase())
+        return HRBGM_FAILED;
+    const std::optional<Record> record = RecordAt(index);
+    // A shown record that cannot be found again is not written as a new one
+    // (only an empty genre's card is new whatever its index).
+    if (index >= 0 && !record && DataCount() > 0) {
+        ShowMessage(kUpdateFailed);
+        return HRBGM_FAILED;
+    }
+    QStringList texts = CardTexts();
+    const QString t = Table();
+    QString failure;
+
+    const bool ok = Transaction([&] {
+        QueryGuard guard(m_recordSet);
+        if (record) {
+            long count = 0;
+            if (!m_recordSet.OpenRS(QStringLiteral("select * from %1 WHERE ID = %2").arg(t).arg(record->id))
+                || !m_recordSet.GetRecCount(&count) || count != 1
+                || !m_recordSet.UpdateRecValue(0L, &texts, 0)) {
+                failure = kUpdateFailed;
+                return false;
+            }
+            return true;
+        }
+        // A new record, and its sort row after the last one.
+        long count = 0;
+        QStringList added;
+        if (!m_recordSet.OpenRS(QStringLiteral("select * from %1 WHERE ID = 0").arg(t))
+            || !m_recordSet.AddRecValue(&texts, 0) || !m_recordSet.GetRecCount(&count) || count < 1
+            || !m_recordSet.GetRecValue(count - 1, &added, 0) || added.isEmpty()) {
+            failure = kInsertFailed;
+            return false;
+        }
+        QStringList sortRow {added[0]};
+        if (!m_recordSet.OpenRS(QStringLiteral("SELECT * FROM %1_SORT WHERE DataID = 0").arg(t))
+            || !m_recordSet.AddRecValue(&sortRow, 0)) {
+            failure = kSortInsertFailed;
+            return false;
+        }
+        return true;
+    });
+    if (!ok) {
+        ShowMessage(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure);
+        return HRBGM_FAILED;
+    }
+    return HRBGM_OK;
+}
+
+int CHrbGenreEngine::CommandErase(int index)
+{
+    if (index < 0 || !OpenDatabase())
+        return HRBGM_FAILED;
+    const std::optional<Record> record = RecordAt(index);
+    if (!record) {
+        ShowMessage(kSortDeleteFailed);
+        return HRBGM_FAILED;
+    }
+    const QString t = Table();
+    QString failure;
+    const bool ok = Transaction([&] {
+        QueryGuard guard(m_recordSet);
+        if (!m_recordSet.OpenRS(
+                QStringLiteral("SELECT * FROM %1_SORT WHERE DataID = %2").arg(t).arg(record->dataId))
+            || !m_recordSet.DeleteRecValue(0L)) {
+            failure = kSortDeleteFailed;
+            return false;
+        }
+        if (!m_recordSet.OpenRS(QStringLiteral("select * from %1 WHERE ID = %2").arg(t).arg(record->id))
+            || !m_recordSet.DeleteRecValue(0L)) {
+            failure = kDeleteFailed;
+            return false;
+        }
+        return true;
+    });
+    if (!ok) {
+        ShowMessage(failure.isEmpty() ? kDeleteFailed : failure);
+        return HRBGM_FAILED;
+    }
+    if (m_card)
+        m_card->ClearCard();
+    return HRBGM_OK;
+}
+
+int CHrbGenreEngine::CommandCopy()
+{
+    if (!m_card)
+        return HRBGM_FAILED;
+    hrb::setClipboardData(QString::fromLatin1(m_spec.id), hrb::packClipboardTexts(CardTexts()));
+    return HRBGM_OK;
+}
+
+int CHrbGenreEngine::CommandPaste()
+{
+    if (!m_card)
+        return HRBGM_FAILED;
+    // Anything on the clipboard may come from another program: read at most
+    // the genre's fields, within the block, or nothing.
+    std::optional<QStringList> texts;
+    if (const std::optional<QByteArray> bytes = hrb::clipboardData(QString::fromLatin1(m_spec.id)))
+        texts = hrb::unpackClipboardTexts(*bytes, m_fieldCount);
+    if (!texts) {
+        sendToMainWindow("HRB2_CALWND_ENABLE", 0);
+        ShowMessage(kNothingCopied, true);
+        sendToMainWindow("HRB2_CALWND_ENABLE", 1);
+        return HRBGM_FAILED;
+    }
+    m_card->SetCardFieldTexts(*texts, CHrbGenreCard::Source::Paste);
+    return HRBGM_OK;
+}
+
+int CHrbGenreEngine::CommandSelect(int index)
+{
+    if (index == -1)
+        return HRBGM_OK;
+    if (CHrbListGrid *grid = ListGrid())
+        grid->SelectRow(index + 1);
+    if (!OpenDatabase())
+        return HRBGM_FAILED;
+    QStringList row;
+    {
+        QueryGuard guard(m_recordSet);
+        long count = 0;
+        if (!m_recordSet.OpenRS(RecordQuery() + QStringLiteral(" LIMIT 1 OFFSET %1").arg(index))
+            || !m_recordSet.GetRecCount(&count) || count < 1 || !m_recordSet.GetRecValue(0L, &row, 0)) {
+            ShowMessage(kReadFailed);
+            return HRBGM_FAILED;
+        }
+    }
+    if (m_card)
+        m_card->SetCardFieldTexts(row.mid(1), CHrbGenreCard::Source::Select);
+    return HRBGM_OK;
+}
+
+QString CHrbGenreEngine::MakeCalendarComment(
+    int dateNo, const QStringList &row, const hrb::DateTime &date) const
+{
+    return m_spec.calendarComment ? m_spec.calendarComment(dateNo, row, date) : QString();
+}
+
+QString CHrbGenreEngine::MakeRowComment(int dateNo, const QStringList &row) const
+{
+    hrb::DateTime date = GetDateFromText(row.value(1));
+    DefaultToToday(date);
+    return MakeCalendarComment(dateNo, row, date);
+}
+
+int CHrbGenreEngine::GetNotifyData(
+    hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly)
+{
+    const int n = int(m_spec.calendarQueries.size() / 3);
+    if (n == 0 || !from || !to || !items || !DataFile())
+        return HRBGM_FAILED;
+    // A record set of its own: the module may be inactive, and the calendar
+    // must not disturb an open card's queries.
+    CHrbDaoRecordSet set;
+    if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
+        return HRBGM_FAILED;
+    for (int i = 0; i < n; ++i) {
+        const QString text = m_spec.calendarQueries[notifyOnly ? n + i : i];
+        const bool range = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
+        const QString sql = range ? ReplaceDateParameter(text, dayText(*from), dayText(*to)) : text;
+        QueryGuard guard(set);
+        long count = 0;
+        if (!set.OpenRS(sql) || !set.GetRecCount(&count))
+            continue;
+        QStringList row;
+        for (long k = 0; k < count; ++k) {
+            if (!set.GetRecValue(k, &row, 0) || row.size() < 2)
+                continue;
+            const int dataId = HrbAtoi(row[0]);
+            if (range) {
+                items->append(new CCalendarDataInfo(-1, dataId, int(k), i, QIcon(), QIcon(),
+                    MakeRowComment(i, row), GetDateFromText(row[1])));
+                continue;
+            }
+            if (row.size() < 5)
+                continue;
+            QString baseText = row[1];
+            hrb::DateTime base = HrbParseDateText(baseText);
+            DefaultToToday(base);
+            const int interval = HrbAtoi(row[row.size() - 2]);
+            QString intervalText = row[row.size() - 3];
+            hrb::DateTime intervalBase = HrbParseDateText(intervalText);
+            DefaultToToday(intervalBase);
+            QList<hrb::DateTime> dates;
+            GetCorrespondedDates(base, interval, intervalBase, *from, *to, dates);
+            if (interval != 0)
+                RemoveDate(dates, base);
+            for (const hrb::DateTime &d : std::as_const(dates))
+                items->append(new CCalendarDataInfo(
+                    -1, dataId, int(k), i, QIcon(), QIcon(), MakeCalendarComment(i, row, d), d));
+        }
+    }
+    set.CloseDB();
+    return HRBGM_FAILED;
+}
+
+int CHrbGenreEngine::ChangeNotifyState(int dataId, int fieldId, int state)
+{
+    const int n = int(m_spec.calendarQueries.size() / 3);
+    if (fieldId < 0 || fieldId >= n || !DataFile())
+        return HRBGM_FAILED;
+    CHrbDaoRecordSet set;
+    if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
+        return HRBGM_FAILED;
+    {
+        QueryGuard guard(set);
+        QString sql = m_spec.calendarQueries[2 * n + fieldId];
+        sql.replace(QStringLiteral("%d"), QString::number(dataId));
+        long count = 0;
+        if (set.OpenRS(sql) && set.GetRecCount(&count) && count > 0) {
+            QStringList flag {QString::number(state ? 1 : 0)};
+            set.UpdateRecValue(1, &flag);
+        }
+    }
+    set.CloseDB();
+    return HRBGM_FAILED;
+}
+
+void CHrbGenreEngine::SaveSortOrder()
+{
+    CHrbListGrid *grid = ListGrid();
+    if (!grid || grid->rows() < 2)
+        return;
+    QStringList ids;
+    for (int r = 1; r < grid->rows(); ++r)
+        ids.append(QString::number(grid->GetData(r)));
+
+    // The rows the list shows, in DataID order, take the IDs in the list's
+    // new order: all of them or none.
+    const QString t = Table();
+    const bool ok = OpenDatabase() && Transaction([&] {
+        QueryGuard guard(m_recordSet);
+        long count = 0;
+        return m_recordSet.OpenRS(
+                   QStringLiteral("SELECT %1_SORT.DataID, %1_SORT.SortIndex FROM %1_SORT INNER JOIN %1 ON "
+                                  "%1_SORT.SortIndex = %1.ID ORDER BY %1_SORT.DataID")
+                       .arg(t))
+            && m_recordSet.GetRecCount(&count) && count == ids.size() && m_recordSet.UpdateRecValue(1, &ids);
+    });
+    if (!ok) {
+        sendToMainWindow("HRB2_CALWND_ENABLE", 0);
+        ShowMessage(kSortFailed);
+        sendToMainWindow("HRB2_CALWND_ENABLE", 1);
+        // The list shows the order the data file keeps, so that index-based
+        // commands address the record the user sees.
+        int count = 0;
+        if (ReloadList(&count) == HRBGM_OK)
+            SetDataCount(count);
+    } else {
+        for (int r = 1; r < grid->rows(); ++r)
+            grid->setTextMatrix(r, 0, QString::number(r));
+    }
+    m_recordSet.CloseDB();
+    if (!ok)
+        return;
+    sendToMainWindow("HRB2_UPDATE_CARD_NOTIFY");
+    sendToMainWindow("HRB2_DATA_CHANGED_NOTIFY");
+    sendToMainWindow("HRB2_UPDATE_CALENDAR_NOTIFY");
+}

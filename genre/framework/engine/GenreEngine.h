@@ -1,0 +1,84 @@
+#pragma once
+
+#include "genre/framework/engine/GenreSpec.h"
+#include "genre/framework/module/GenreModule.h"
+#include "genre/framework/tables/GenreRecordSet.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class CHrbCalCtrlUtil;
+class CHrbGenreCard;
+class CHrbListGrid;
+class CHrbModuleListWnd;
+
+// The module object every genre of records is: it runs the host's commands
+// over the genre's tables as its description gives them.
+//
+// - Record index i is the i-th record in the order of <T>_SORT.DataID (the
+//   list shows the same rows in the same order).
+// - Every command's changes land together or not at all (one transaction):
+//   a record with its sort row, an erase of both, a whole sort order.
+// - A failed command says so (0x8000 and the message of the command) and
+//   leaves the data file as it was.
+class CHrbGenreEngine : public CHrbGenreModule
+{
+public:
+    explicit CHrbGenreEngine(const HrbGenreSpec &spec);
+    ~CHrbGenreEngine() override;
+
+    int Startup(QWidget *parent, QWidget **listWindow, QWidget **cardWindow) override;
+    int Shutdown() override;
+    int ReloadList(int *count) override;
+    int CommandNew() override;
+    int CommandWrite(int index) override;
+    int CommandErase(int index) override;
+    int CommandCopy() override;
+    int CommandPaste() override;
+    int CommandSelect(int index) override;
+    int GetNotifyData(
+        hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly) override;
+    int ChangeNotifyState(int dataId, int fieldId, int state) override;
+    void SaveSortOrder() override;
+
+    const HrbGenreSpec &Spec() const { return m_spec; }
+    CHrbGenreCard *Card() const { return m_card; }
+    CHrbListGrid *ListGrid() const;
+    // The N texts of the field list, read from the card.
+    QStringList CardTexts() const;
+    int FieldCount() const { return m_fieldCount; }
+
+    // The list text of one column for a record row (column 0 the ID).
+    QString ListText(const HrbListColumn &column, const QStringList &row) const;
+
+protected:
+    virtual QString MakeCalendarComment(int dateNo, const QStringList &row, const hrb::DateTime &date) const;
+    QString MakeRowComment(int dateNo, const QStringList &row) const;
+
+private:
+    struct Record
+    {
+        int dataId;
+        int id;
+    };
+    bool OpenDatabase();
+    // The sort row and ID of record index, counted as the list counts.
+    std::optional<Record> RecordAt(int index);
+    bool Transaction(const std::function<bool()> &work);
+    QString Table() const;
+    QString RecordQuery() const;
+    void ShowMessage(const QString &text, bool information = false) const;
+    void FillPersonCombos();
+    void FillList(int count);
+
+    const HrbGenreSpec &m_spec;
+    CHrbGenreRecordSet m_recordSet;
+    int m_fieldCount = 0;
+    QPointer<CHrbGenreCard> m_card;
+    QPointer<CHrbModuleListWnd> m_listWnd;
+    QString m_clipFormat;
+    std::unique_ptr<CHrbCalCtrlUtil> m_dateText;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "genre/framework/layout/LayoutInfomation.h"
+#include "genre/framework/tables/GenreTableSpec.h"
+#include "host/GenreModuleAbi.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QList>
+#include <QStringList>
+
+class CHrbGenreCard;
+
+// How a list column shows a record: its text comes from one field (or a
+// pair) of the record's row, whose column 0 is the ID and column k field k.
+enum class HrbListKind {
+    Text, // the field as stored
+    EraDate, // field: display choice, field2: date; shown western or in its era
+    Notify, // the notify flag as "通知する" / "通知しない"
+    Fixed1OrEmpty, // a number with one decimal; an empty field stays empty
+};
+
+struct HrbListColumn
+{
+    HrbListKind kind;
+    int field;
+    int field2;
+    int alignment; // 0 left, 3 centre, 6 right
+};
+
+// The comment of a calendar item of date kind dateNo, from the query row and
+// the item's date.
+using HrbCalendarComment = QString (*)(int dateNo, const QStringList &row, const hrb::DateTime &date);
+
+// Everything that makes one genre: its identity, tables, list columns,
+// calendar queries and card. The engine runs the commands from it.
+struct HrbGenreSpec
+{
+    const char *name = nullptr; // group "$/" genre
+    const char *id = nullptr; // also the clipboard format
+    const char *description = nullptr;
+    int icon = 0;
+    int smallIcon = 0;
+    const char *catalogSql = nullptr;
+    const char *chronologySql = nullptr;
+    const char *chronologyPrintControlSql = nullptr;
+
+    HrbGenreTableSpec tables;
+    const st_CtrlWalk_Infomation *ctrlWalk = nullptr;
+
+    int listGridId = 0;
+    // Columns 1 and on; column 0 is the row number.
+    QList<HrbListColumn> listColumns;
+    int rowNumberAlignment = 0;
+
+    // 3n texts for n dated fields: n queries over all records, n over the
+    // records whose notify flag is set, n with one "%d" for a DataID that
+    // select the DataID and the flag of one record.
+    QStringList calendarQueries;
+    HrbCalendarComment calendarComment = nullptr;
+
+    // Builds the card (a widget: called on the GUI thread at start-up).
+    CHrbGenreCard *(*makeCard)() = nullptr;
+};

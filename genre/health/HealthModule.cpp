@@ -1,0 +1,278 @@
+// The health genre ("健康$/健康状態"): who was measured on which day, seven
+// measurements and a memo.
+
+#include "datectrl/HrbCalNorm.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+enum : int {
+    IDC_NAME = 28024,
+    IDC_DATE = 26021,
+    IDC_HEIGHT = 26002,
+    IDC_WEIGHT = 26005,
+    IDC_BODYFAT = 26008,
+    IDC_EYE_R = 26011,
+    IDC_EYE_L = 26013,
+    IDC_BP_U = 26015,
+    IDC_BP_D = 26017,
+    IDC_MEMO = 28025,
+    IDC_LIST = 28029,
+};
+
+// Fields 4 to 10, in field order.
+constexpr int kNumberEdits[]
+    = {IDC_HEIGHT, IDC_WEIGHT, IDC_BODYFAT, IDC_EYE_R, IDC_EYE_L, IDC_BP_U, IDC_BP_D};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"HealthDayDivision", HRB_BOOLEAN, 0, 0},
+    {"HealthDay", HRB_DATE, 0, 0},
+    {"Height", HRB_TEXT, 16, 0},
+    {"Weight", HRB_TEXT, 16, 0},
+    {"BodyFat", HRB_TEXT, 16, 0},
+    {"Eyesight-R", HRB_TEXT, 16, 0},
+    {"Eyesight-L", HRB_TEXT, 16, 0},
+    {"Bloodpressure-U", HRB_TEXT, 16, 0},
+    {"Bloodpressure-D", HRB_TEXT, 16, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
+}
+
+constexpr double kNoRange = 0;
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_NAME, CW_MAXLENGTH, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    {IDC_HEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
+    {IDC_WEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
+    {IDC_BODYFAT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
+    {IDC_EYE_R, 0x00A9, 0, 0, 0, 9.9, 0, 0, 0, 0, 0, 0},
+    {IDC_EYE_L, 0x00A9, 0, 0, 0, 9.9, 0, 0, 0, 0, 0, 0},
+    {IDC_BP_U, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
+    {IDC_BP_D, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {28026, 80, 1, F}, {IDC_NAME, 120, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {28027, 80, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {26001, 80, 1, F}, {IDC_HEIGHT, 50, 1, F}, {26003, 20, 1, F}, CLOSE,
+      GROUP, {26004, 40, 1, F}, {IDC_WEIGHT, 50, 1, F}, {26006, 20, 1, F}, CLOSE,
+      GROUP, {26007, 80, 1, F}, {IDC_BODYFAT, 50, 1, F}, {26009, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {26010, 80, 1, F}, {IDC_EYE_R, 50, 1, F}, {0, 46, 1, SPACER}, CLOSE,
+      GROUP, {26012, 80, 1, F}, {IDC_EYE_L, 50, 1, F}, {0, 46, 1, SPACER}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {26014, 80, 1, F}, {IDC_BP_U, 50, 1, F}, {26018, 46, 1, F}, CLOSE,
+      GROUP, {26016, 80, 1, F}, {IDC_BP_D, 50, 1, F}, {26019, 46, 1, F}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {28028, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+// A measurement as the record keeps it: printf "%9f" cut two characters
+// after the point (" 1.50", "65.50"); an empty edit stays empty.
+QString storedNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString t = HrbFormatFixed(HrbAtof(text), 6, 9);
+    return HrbCutDecimal(t, 2);
+}
+
+// The rule of a measurement edit when it loses the focus: two decimals, cut
+// rather than rounded. An edit left empty stays empty (no measurement was
+// taken); "0" stays as typed.
+QString numberEditRule(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return text;
+    QString t = HrbCutDecimal(HrbFormatFixed(HrbAtof(text), 6, 9), 2);
+    const int point = int(t.indexOf(u'.'));
+    if ((point < 0 ? t.size() : point) >= 9)
+        return text;
+    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 2)), 2);
+}
+
+// A stored measurement on the card: two decimals; an empty one stays empty.
+QString shownNumber(const QString &stored)
+{
+    return stored.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(stored), 2);
+}
+
+class CHrbHealthModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbHealthModFormView()
+        : CHrbGenreCard(101)
+    {
+        AddStatic(28026, QStringLiteral("氏名"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(28027, QStringLiteral("日付"));
+        m_date = AddDateControl<CHrbCalNorm>(IDC_DATE);
+        const struct
+        {
+            int label;
+            const char *caption;
+            int edit;
+            int unit;
+            const char *unitText;
+        } numbers[] = {
+            {26001, "身長", IDC_HEIGHT, 26003, "㎝"},
+            {26004, "体重", IDC_WEIGHT, 26006, "㎏"},
+            {26007, "体脂肪率", IDC_BODYFAT, 26009, "％"},
+            {26010, "視力(右)", IDC_EYE_R, 0, nullptr},
+            {26012, "視力(左)", IDC_EYE_L, 0, nullptr},
+            {26014, "血圧(上)", IDC_BP_U, 26018, "mmHg"},
+            {26016, "血圧(下)", IDC_BP_D, 26019, "mmHg"},
+        };
+        for (const auto &n : numbers) {
+            AddStatic(n.label, QString::fromUtf8(n.caption));
+            QLineEdit *edit = AddEdit(n.edit, true);
+            edit->setMaxLength(7);
+            SetKillFocusRule(edit, numberEditRule);
+            m_numbers.append(edit);
+            if (n.unitText)
+                AddStatic(n.unit, QString::fromUtf8(n.unitText));
+        }
+        AddStatic(28028, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        SetComboText(m_name, QString());
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_date->SetChoiceData(1, today.year(), today.month(), today.day());
+        for (QLineEdit *edit : std::as_const(m_numbers))
+            edit->clear();
+        m_memo->clear();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int div = 1, year = 0, month = 0, day = 0;
+        switch (field) {
+        case 1:
+            return m_name->currentText();
+        case 2:
+        case 3:
+            m_date->GetChoiceData(div, year, month, day);
+            return field == 2 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 11:
+            return m_memo->toPlainText();
+        default:
+            if (field >= 4 && field <= 10)
+                return storedNumber(m_numbers[field - 4]->text());
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        if (texts.size() >= 1)
+            SetComboText(m_name, texts[0]);
+        if (texts.size() >= 3) {
+            QString dateText = texts[2];
+            const hrb::DateTime date = HrbParseDateText(dateText);
+            // A date that cannot be read leaves the card's date as it was.
+            if (date.isValid())
+                m_date->SetChoiceData(HrbAtoi(texts[1]) ? 1 : 0, date.year(), date.month(), date.day());
+        }
+        for (int field = 4; field <= 10 && field <= texts.size(); ++field) {
+            const QString &text = texts[field - 1];
+            m_numbers[field - 4]->setText(source == Source::Select ? shownNumber(text) : text);
+        }
+        if (texts.size() >= 11)
+            m_memo->setPlainText(texts[10]);
+    }
+
+private:
+    QComboBox *m_name = nullptr;
+    CHrbCalNorm *m_date = nullptr;
+    QList<QLineEdit *> m_numbers;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "健康$/健康状態";
+    spec.id = "Health";
+    spec.description = "健康状態モジュール";
+    spec.icon = 26020;
+    spec.smallIcon = 26030;
+    spec.catalogSql = "SELECT * FROM HEALTH";
+    spec.chronologySql = "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM HEALTH_PRINT_CTRL";
+    spec.tables.mainTable = "HEALTH";
+    spec.tables.fields = kFields;
+    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("4"),
+        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
+        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 1),
+        printRow("氏名", 2, 0, 1, 0, 2),
+        printRow("日付", 3, 0, 2, 3, 4),
+        printRow("身長", 4, 0, 6, 0, 5),
+        printRow("体重", 5, 0, 6, 0, 6),
+        printRow("体脂肪率", 6, 0, 6, 0, 7),
+        printRow("視力(右)", 7, 0, 6, 0, 8),
+        printRow("視力(左)", 8, 0, 6, 0, 9),
+        printRow("血圧(上)", 9, 0, 6, 0, 10),
+        printRow("血圧(下)", 10, 0, 6, 0, 11),
+        printRow("備考", 11, 1, 1, 0, 12),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::EraDate, 2, 3, 3},
+    };
+    for (int field = 4; field <= 10; ++field)
+        spec.listColumns.append({HrbListKind::Text, field, 0, 6});
+    spec.listColumns.append({HrbListKind::Text, 11, 0, 0});
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbHealthModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbGenreEngine g_module(kSpec);
+
+} // namespace

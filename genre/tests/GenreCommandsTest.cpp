@@ -1,0 +1,366 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/ui/ClipboardFormat.h"
+
+#include <QHeaderView>
+
+using namespace genretest;
+
+namespace {
+
+enum HealthIds { NAME = 28024, HEIGHT = 26002, WEIGHT = 26005, EYE_R = 26011, HMEMO = 28025, HLIST = 28029 };
+enum DiaryIds { WEATHER = 29006, TEMPERATURE = 29008, CONTENTS = 29003, DMEMO = 29011, DLIST = 30035 };
+
+class GenreCommands : public GenreTest
+{
+protected:
+    // A new health record through the host's commands, as a user makes it.
+    void writeHealth(const QString &name, const QString &height, const QString &eye, const QString &memoText)
+    {
+        newCard();
+        combo(NAME)->setEditText(name);
+        edit(HEIGHT)->setText(height);
+        edit(EYE_R)->setText(eye);
+        memo(HMEMO)->setPlainText(memoText);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void writeDiary(
+        const QString &contents, const QString &temperature = QString(), const QString &weather = QString())
+    {
+        newCard();
+        combo(WEATHER)->setEditText(weather);
+        memo(CONTENTS)->setPlainText(contents);
+        edit(TEMPERATURE)->setText(temperature);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    QStringList column(hrb::CardGridBase *g, int col)
+    {
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(GenreCommands, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM HEALTH_PRINT_CTRL ORDER BY ID")),
+        QStringList({"No", "氏名", "日付", "身長", "体重", "体脂肪率", "視力(右)", "視力(左)", "血圧(上)",
+            "血圧(下)", "備考"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY_CTRL")), QStringList({"6|1|6|2|4|5|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY_PRINT_CTRL WHERE JapaneseFieldName = '通知'")),
+        QStringList({"3|通知|1|3|3|0|1|||0|0|-1|-1|4"}));
+    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+    EXPECT_EQ(versions.filter(QStringLiteral("HEALTH")).size(), 4);
+}
+
+TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
+{
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("山田花子"), QStringLiteral("170.456"), QStringLiteral("1.5"),
+        QStringLiteral("定期健診"));
+    writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
+    EXPECT_EQ(count(), 2);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+
+    // Measurements cut to two decimals, below 10 with a blank in front; a
+    // measurement never entered is stored empty, not as 0.00.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, Height, Weight, [Eyesight-R], Memo FROM HEALTH ORDER BY ID")),
+        QStringList({"山田花子|170.45|| 1.50|定期健診", "山田||||"}));
+
+    hrb::CardGridBase *g = grid(HLIST);
+    ASSERT_NE(g, nullptr);
+    QStringList captions;
+    for (int c = 0; c < g->cols(); ++c)
+        captions.append(g->textMatrix(0, c));
+    EXPECT_EQ(captions,
+        QStringList({"No", "氏名", "日付", "身長", "体重", "体脂肪率", "視力(右)", "視力(左)", "血圧(上)",
+            "血圧(下)", "備考"}));
+    EXPECT_EQ(column(g, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(column(g, 1), QStringList({"山田花子", "山田"}));
+    EXPECT_EQ(column(g, 3), QStringList({"170.45", ""}));
+    EXPECT_EQ(column(g, 6), QStringList({" 1.50", ""}));
+
+    restart();
+    ASSERT_EQ(activate(kHealth), 0);
+    EXPECT_EQ(count(), 2);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
+    EXPECT_EQ(edit(HEIGHT)->text(), QStringLiteral("170.45"));
+    EXPECT_EQ(edit(EYE_R)->text(), QStringLiteral("1.50"));
+    EXPECT_EQ(edit(WEIGHT)->text(), QString());
+    EXPECT_EQ(memo(HMEMO)->toPlainText(), QStringLiteral("定期健診"));
+
+    // An existing record is rewritten in place.
+    edit(WEIGHT)->setText(QStringLiteral("65.5"));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Weight FROM HEALTH ORDER BY ID")), QStringList({"65.50", ""}));
+}
+
+TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
+{
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(
+            set.m_pDaoDB->ExceteSQL("UPDATE HEALTH SET HealthDayDivision = 0, HealthDay = #2002/08/05#"));
+        set.CloseDB();
+    }
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(grid(HLIST), 2), QStringList({"平成14/08/05"}));
+}
+
+TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));
+    EXPECT_EQ(column(grid(DLIST), 1), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(grid(DLIST), 2), QStringList({"通知する"}));
+}
+
+TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
+{
+    // Family members whose names begin with the stored one.
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(
+            set.m_pDaoDB->ExceteSQL("CREATE TABLE FAMILY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT)"));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("INSERT INTO FAMILY (NAME) VALUES ('山田太郎'), ('山田')"));
+        set.CloseDB();
+    }
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    QComboBox *name = combo(NAME);
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->count(), 2);
+    EXPECT_EQ(name->itemText(0), QStringLiteral("山田太郎"));
+    writeHealth(QStringLiteral("山"), QString(), QString(), QString());
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(name->currentText(), QStringLiteral("山"));
+}
+
+TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    for (const char *c : {"一", "二", "三"})
+        writeDiary(QString::fromUtf8(c));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    boxes.answer(hrb::IdYes);
+    ASSERT_EQ(agent->CommandErase(), 0);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(column(grid(DLIST), 5), QStringList({"一", "三"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DIALY_SORT")), QStringList({"2"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Contents FROM DIALY ORDER BY ID")), QStringList({"一", "三"}));
+}
+
+TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    newCard();
+    combo(WEATHER)->setEditText(QStringLiteral("晴れ"));
+    edit(TEMPERATURE)->setText(QStringLiteral("21.5"));
+    memo(CONTENTS)->setPlainText(QStringLiteral("花見\n公園"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+
+    newCard();
+    EXPECT_EQ(memo(CONTENTS)->toPlainText(), QString());
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_TRUE(agent->IsCardChanged());
+    EXPECT_EQ(combo(WEATHER)->currentText(), QStringLiteral("晴れ"));
+    EXPECT_EQ(edit(TEMPERATURE)->text(), QStringLiteral("21.5"));
+    EXPECT_EQ(memo(CONTENTS)->toPlainText(), QStringLiteral("花見\n公園"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored
+        = rows(QStringLiteral("SELECT DayDivision, Date, SettingNotify, Weather, Temperature, "
+                              "Contents, Memo FROM DIALY ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], stored[1]);
+
+    // Another genre's copy is not this genre's data.
+    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_EQ(agent->CommandPaste(), HRBGM_FAILED);
+    EXPECT_EQ(boxes.texts().value(0), QStringLiteral("ｺﾋﾟｰされた情報はありません。"));
+}
+
+TEST_F(GenreCommands, PastedMeasurementsAreWrittenAsCopied)
+{
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("山田"), QStringLiteral("170"), QStringLiteral("1.5"), QStringLiteral("memo"));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    const QStringList stored
+        = rows(QStringLiteral("SELECT Name, HealthDay, Height, [Eyesight-R], Memo FROM HEALTH ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], stored[1]);
+    EXPECT_EQ(count(), 2);
+}
+
+struct BadClipboard
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class GenrePasteBounds : public GenreCommands, public ::testing::WithParamInterface<BadClipboard>
+{ };
+
+// Data under the genre's format from elsewhere: a block without its end
+// byte is no data; more texts than fields are not read.
+TEST_P(GenrePasteBounds, PastesOnlyWellFormedBlocks)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    newCard();
+    hrb::setClipboardData(QStringLiteral("Dialy"), GetParam().bytes);
+    const int result = agent->CommandPaste();
+    if (GetParam().bytes.endsWith('\x01')) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(memo(DMEMO)->toPlainText(), QStringLiteral("m"));
+    } else {
+        EXPECT_EQ(result, HRBGM_FAILED);
+        EXPECT_EQ(boxes.texts(), QStringList({"ｺﾋﾟｰされた情報はありません。"}));
+        EXPECT_EQ(memo(CONTENTS)->toPlainText(), QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
+    ::testing::Values(
+        BadClipboard {"NoEndByte", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000", 29)},
+        BadClipboard {"Empty", QByteArray()},
+        BadClipboard {
+            "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    for (const char *c : {"ccc", "aaa", "bbb"})
+        writeDiary(QString::fromUtf8(c));
+    const QStringList dataIds = rows(QStringLiteral("SELECT DataID FROM DIALY_SORT ORDER BY DataID"));
+    tabView->SetActiveItem(1);
+    hrb::CardGridBase *g = grid(DLIST);
+    ASSERT_NE(g, nullptr);
+    QCoreApplication::processEvents();
+    // A click on the header of 内容 (column 5; the row-number column is fixed).
+    QHeaderView *header = g->horizontalHeader();
+    const int section = 5 - g->fixedCols();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+            header->height() / 2));
+    EXPECT_EQ(column(g, 5), QStringList({"aaa", "bbb", "ccc"}));
+    EXPECT_EQ(column(g, 0), QStringList({"1", "2", "3"}));
+    EXPECT_TRUE(commands.contains(hrb::registerMessage(QStringLiteral("HRB2_UPDATE_CARD_NOTIFY"))));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DataID FROM DIALY_SORT ORDER BY DataID")), dataIds);
+
+    restart();
+    ASSERT_EQ(activate(kDiary), 0);
+    EXPECT_EQ(column(grid(DLIST), 5), QStringList({"aaa", "bbb", "ccc"}));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(memo(CONTENTS)->toPlainText(), QStringLiteral("aaa"));
+}
+
+TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiary), 0);
+    writeDiary(QStringLiteral("歯医者"));
+    writeDiary(QStringLiteral("買い物"));
+    // Give the entries days of April 2024; the second is not to be notified.
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE DIALY SET Date = #2024/04/10#"));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE DIALY SET SettingNotify = 0 WHERE Contents = '買い物'"));
+        set.CloseDB();
+    }
+    auto items = [&](int notifyOnly, QDate from = QDate(2024, 4, 1), QDate to = QDate(2024, 4, 30)) {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->GetDataID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    };
+    EXPECT_EQ(items(0), QStringList({"1 2024-04-10 予定（歯医者）", "2 2024-04-10 予定（買い物）"}));
+    EXPECT_EQ(items(1), QStringList({"1 2024-04-10 予定（歯医者）"}));
+    EXPECT_EQ(items(0, QDate(2024, 4, 11), QDate(2024, 5, 1)), QStringList());
+
+    const int diary = agent->IndexOfName(kDiary);
+    agent->ChangeNotifyState(diary, 1, 0, 0);
+    EXPECT_EQ(items(1), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify FROM DIALY ORDER BY ID")), QStringList({"0", "0"}));
+    // Only the entry named changes.
+    agent->ChangeNotifyState(diary, 2, 0, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify FROM DIALY ORDER BY ID")), QStringList({"0", "1"}));
+    agent->ChangeNotifyState(diary, 2, 0, 0);
+    // Unknown date kinds and records change nothing.
+    agent->ChangeNotifyState(diary, 2, 1, 1);
+    agent->ChangeNotifyState(diary, 99, 0, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify FROM DIALY ORDER BY ID")), QStringList({"0", "0"}));
+    // The health genre has no dated items.
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("A"), QString(), QString(), QString());
+    EXPECT_EQ(items(0, QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 2);
+}
+
+TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
+{
+    showWindow();
+    ASSERT_EQ(activate(kHealth), 0);
+    writeHealth(QStringLiteral("山田花子"), QStringLiteral("158.2"), QStringLiteral("1.2"),
+        QStringLiteral("定期健診"));
+    edit(WEIGHT)->setText(QStringLiteral("52.00"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_health_card"));
+    ASSERT_EQ(activate(kDiary), 0);
+    writeDiary(QStringLiteral("公園で花見"), QStringLiteral("18.5"), QStringLiteral("晴れ"));
+    writeDiary(QStringLiteral("歯医者の予約"), QStringLiteral("15"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_card"));
+    QWidget *date = hrb::controlById(card(), 30031);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(date->isVisible());
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_list"));
+    // Activated again: a new list window, filled from the data file.
+    ASSERT_EQ(activate(kHealth), 0);
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid(HLIST), nullptr);
+    EXPECT_EQ(grid(HLIST)->fixedRows(), 1);
+    EXPECT_TRUE(grid(HLIST)->horizontalHeader()->isVisible());
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_health_list"));
+}
+
+} // namespace

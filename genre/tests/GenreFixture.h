@@ -1,0 +1,189 @@
+#pragma once
+
+#include "db/HrbDaoRecordSet.h"
+#include "gui/controls/EditBar.h"
+#include "gui/controls/GenreListView.h"
+#include "gui/controls/InfomationBar.h"
+#include "gui/controls/TabView.h"
+#include "host/GenreModuleAgent.h"
+#include "platform/grid/CardGridBase.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace genretest {
+
+inline const QString kHealth = QStringLiteral("健康$/健康状態");
+inline const QString kDiary = QStringLiteral("記録$/日記・予定");
+
+// A main window laid out as the program's, with the built program (and so
+// the real genre plug-ins) in a temporary program folder.
+class GenreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
+        auto *outer = new QVBoxLayout(&window);
+        auto *layout = new QHBoxLayout;
+        outer->addLayout(layout, 1);
+        list = new CHrbGenreListView(&window);
+        list->setFixedWidth(170);
+        auto *right = new QWidget(&window);
+        auto *rightLayout = new QVBoxLayout(right);
+        infoBar = new CHrbInfomationBar(right);
+        tabView = new CHrbTabView(right);
+        editBar = new CHrbEditBar(right);
+        rightLayout->addWidget(infoBar);
+        rightLayout->addWidget(tabView, 1);
+        rightLayout->addWidget(editBar);
+        layout->addWidget(list);
+        layout->addWidget(right, 1);
+        this->right = right;
+        window.resize(900, 560);
+        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
+            if (w == CHrbGenreModuleAgent::LookupMessageID())
+                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
+            commands.append(w);
+            return 0;
+        });
+        startAgent();
+    }
+
+    void TearDown() override
+    {
+        agent.reset();
+        hrb::MainWindow::install(nullptr, nullptr);
+    }
+
+    // A program start: the host finds the plug-ins, which make their tables.
+    void startAgent()
+    {
+        agent.reset();
+        agent = std::make_unique<CHrbGenreModuleAgent>();
+        agent->m_pGenreListView = list;
+        agent->m_pInfomationBar = infoBar;
+        agent->m_pTabView = tabView;
+        agent->m_pEditBar = editBar;
+        agent->m_pRightFrame = right;
+        iniPath = folder.iniFile().toLocal8Bit();
+        dataFile = folder.dataFile().toLocal8Bit();
+        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
+        agent->SetInitializeData(&data);
+        ASSERT_EQ(agent->Search(folder.path()), 0);
+        agent->Sort();
+    }
+
+    // Closes everything and starts again on the same program folder.
+    void restart()
+    {
+        ASSERT_EQ(agent->ChangeActiveModule(-1), 0);
+        agent->ReleaseAll();
+        startAgent();
+    }
+
+    int activate(const QString &name)
+    {
+        const int index = agent->IndexOfName(name);
+        EXPECT_GE(index, 0) << name.toStdString();
+        return index < 0 ? -1 : agent->ChangeActiveModule(index);
+    }
+
+    void showWindow()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget *card() const
+    {
+        auto *area = qobject_cast<QScrollArea *>(tabView->GetCardForm());
+        return area ? area->widget() : nullptr;
+    }
+    template<typename T> T *field(int id) const
+    {
+        return card() ? qobject_cast<T *>(hrb::controlById(card(), id)) : nullptr;
+    }
+    QLineEdit *edit(int id) const { return field<QLineEdit>(id); }
+    QPlainTextEdit *memo(int id) const { return field<QPlainTextEdit>(id); }
+    QComboBox *combo(int id) const { return field<QComboBox>(id); }
+
+    hrb::CardGridBase *grid(int id) const
+    {
+        for (int i = 0; i < tabView->GetItemCount(); ++i) {
+            if (QWidget *page = tabView->GetItem(i))
+                if (auto *g = qobject_cast<hrb::CardGridBase *>(hrb::controlById(page, id)))
+                    return g;
+        }
+        return nullptr;
+    }
+
+    // A new card, as the user's "新規" gives it (an empty genre shows one).
+    void newCard()
+    {
+        int index = 0;
+        (*agent)[agent->ActiveIndex()].NowIndex(index);
+        if (index == -1 && !agent->IsCardChanged())
+            return;
+        ASSERT_EQ(agent->CommandNew(), 0);
+    }
+
+    int count()
+    {
+        int n = -1;
+        (*agent)[agent->ActiveIndex()].DataCount(n);
+        return n;
+    }
+
+    // The rows of a query on the data file, each row's texts joined by "|".
+    QStringList rows(const QString &sql)
+    {
+        CHrbDaoRecordSet set;
+        QStringList out;
+        if (!set.OpenDB(dataFile.constData(), password.constData()) || !set.OpenRS(sql))
+            return {QStringLiteral("<failed>")};
+        long n = 0;
+        set.GetRecCount(&n);
+        for (long i = 0; i < n; ++i) {
+            QStringList row;
+            set.GetRecValue(i, &row, 0);
+            out.append(row.join(u'|'));
+        }
+        set.CloseRS();
+        set.CloseDB();
+        return out;
+    }
+
+    hrb::test::TempProgramFolder folder;
+    hrb::test::MessageBoxRecorder boxes;
+    QWidget window;
+    CHrbGenreListView *list = nullptr;
+    QWidget *right = nullptr;
+    CHrbInfomationBar *infoBar = nullptr;
+    CHrbTabView *tabView = nullptr;
+    CHrbEditBar *editBar = nullptr;
+    QList<hrb::WParam> commands;
+    std::unique_ptr<CHrbGenreModuleAgent> agent;
+    QByteArray iniPath;
+    QByteArray dataFile;
+    QByteArray password = "secret";
+};
+
+} // namespace genretest
