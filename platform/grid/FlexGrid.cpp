@@ -3,6 +3,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -1124,6 +1125,19 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     if (col1 > col2)
         return;
     const QFontMetrics fm(font());
+    // Widths add up per character from a cache: shaping every cell's text
+    // would cost a third of a second on a list of 10,000 records.
+    QHash<QChar, int> advances;
+    auto advance = [&](QStringView text) {
+        int width = 0;
+        for (const QChar ch : text) {
+            auto it = advances.constFind(ch);
+            if (it == advances.constEnd())
+                it = advances.insert(ch, fm.horizontalAdvance(ch));
+            width += *it;
+        }
+        return width;
+    };
     if (m_autoSizeMode == 0) {
         const int extra = extraTwips / std::max(1, twipsPerPixelX());
         std::vector<int> widths;
@@ -1135,9 +1149,9 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                     continue;
                 if (text.contains(u'\n')) {
                     for (const QString &line : toEditorText(text).split(u'\n'))
-                        width = std::max(width, fm.horizontalAdvance(line));
+                        width = std::max(width, advance(line));
                 } else {
-                    width = std::max(width, fm.horizontalAdvance(text));
+                    width = std::max(width, advance(text));
                 }
             }
             widths.push_back(width + 10 + extra);
@@ -1153,6 +1167,10 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     // column width when word wrap is on.
     const int line = fm.height();
     const int base = m_vHeader->defaultSectionSize();
+    std::vector<int> widths;
+    const int twips = std::max(1, twipsPerPixelX());
+    for (int c = col1; c <= col2; ++c)
+        widths.push_back(std::max(1, colWidth(c) / twips - 6));
     int headerHeight = 0;
     for (int r = 0; r < rows(); ++r) {
         int height = line;
@@ -1160,9 +1178,9 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
             const QString &text = m_model->cellAt(r, c)->text;
             if (text.isEmpty())
                 continue;
-            const QString shown = toEditorText(text);
-            const int width = std::max(1, colWidth(c) / std::max(1, twipsPerPixelX()) - 6);
-            if (wordWrap() && (shown.contains(u'\n') || fm.horizontalAdvance(shown) > width))
+            const QString shown = text.contains(u'\r') ? toEditorText(text) : text;
+            const int width = widths[std::size_t(c - col1)];
+            if (wordWrap() && (shown.contains(u'\n') || advance(shown) > width))
                 height = std::max(
                     height, fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, shown).height());
             else

@@ -289,8 +289,21 @@ void GridModel::moveColumn(int col, int position)
 
 void GridModel::cellsChanged(int row1, int col1, int row2, int col2)
 {
-    if (row1 < m_fixedRows || col1 < m_fixedCols)
-        headersChanged();
+    // Fixed rows are the column header and fixed columns the row header:
+    // only the sections the range covers change (announcing all of them at
+    // every row number written made filling a list quadratic).
+    if (row1 < m_fixedRows && col2 >= m_fixedCols) {
+        const int first = std::max(col1, m_fixedCols) - m_fixedCols;
+        const int last = std::min(col2, m_cols - 1) - m_fixedCols;
+        if (last >= first)
+            Q_EMIT headerDataChanged(Qt::Horizontal, first, last);
+    }
+    if (col1 < m_fixedCols && row2 >= m_fixedRows) {
+        const int first = std::max(row1, m_fixedRows) - m_fixedRows;
+        const int last = std::min(row2, rows() - 1) - m_fixedRows;
+        if (last >= first)
+            Q_EMIT headerDataChanged(Qt::Vertical, first, last);
+    }
     const int r1 = std::max(row1, m_fixedRows) - m_fixedRows;
     const int c1 = std::max(col1, m_fixedCols) - m_fixedCols;
     const int r2 = row2 - m_fixedRows;

@@ -1,0 +1,126 @@
+#include "calendar/window/CalendarMainFrame.h"
+#include "calendar/window/HrbCalendarDlg.h"
+#include "calendar/window/tests/plugins/DatedGenre.h"
+#include "host/GenreModuleAgent.h"
+#include "platform/winmsg/Messages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kGenres = 25;
+constexpr int kRecordsPerGenre = 400;
+
+// 25 genres of 400 dated records each, a third of them monthly, dated over
+// ten years; the program folder is a temporary one with the shipped holidays.
+class World
+{
+public:
+    World()
+    {
+        QFile::copy(QStringLiteral(HRB_DEFAULT_INI), dir.filePath(QStringLiteral("Hrb.ini")));
+        for (int g = 0; g < kGenres; ++g)
+            QFile::copy(QStringLiteral(HRB_BENCH_GENRE),
+                dir.filePath(QStringLiteral("HrbBench%1.so").arg(g, 2, 10, QLatin1Char('0'))));
+        iniPath = dir.filePath(QStringLiteral("Hrb.ini")).toLocal8Bit();
+        dataFile = dir.filePath(QStringLiteral("data/default.hrb")).toLocal8Bit();
+        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
+        agent.SetInitializeData(&data);
+        agent.Search(dir.path());
+        agent.Sort();
+        hrb::MainWindow::install(&main, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
+            return w == CHrbGenreModuleAgent::LookupMessageID()
+                ? CHrbGenreModuleAgent::AnswerLookup(&agent, l)
+                : 0;
+        });
+        const QByteArray comment = QStringLiteral("定期の支払い（口座振替）").toUtf8();
+        for (int g = 0; g < agent.ModuleCount(); ++g) {
+            std::vector<DatedGenreRecord> records;
+            for (int i = 0; i < kRecordsPerGenre; ++i) {
+                const int n = g * kRecordsPerGenre + i;
+                records.push_back(
+                    {i + 1, 2020 + n % 10, 1 + n % 12, 1 + n % 28, comment.constData(), 1, i % 3 == 0});
+            }
+            QLibrary library(agent[g].Path());
+            reinterpret_cast<PFN_DatedGenre_SetRecords>(library.resolve("DatedGenre_SetRecords"))(
+                records.data(), int(records.size()));
+        }
+    }
+    ~World() { hrb::MainWindow::install(nullptr, nullptr); }
+
+    QTemporaryDir dir;
+    QWidget main;
+    CHrbGenreModuleAgent agent;
+    QByteArray iniPath;
+    QByteArray dataFile;
+    QByteArray password = "pw";
+};
+
+World &world()
+{
+    static World w;
+    return w;
+}
+
+// What a user waits for at every refresh: the items of all genres fetched,
+// holidays added, the cells filled and the grid laid out.
+void MonthRefresh(benchmark::State &state)
+{
+    World &w = world();
+    CCalendarMainFrame frame(w.dir.filePath(QStringLiteral("Hrb.ini")));
+    frame.resize(800, 600);
+    frame.show();
+    frame.Dialog()->SetCalendarDate(2029, 12, 1);
+    for (auto _ : state)
+        frame.UpdateAppearance();
+    int items = 0;
+    for (int r = 0; r < frame.Dialog()->Grid()->rows(); ++r) {
+        for (int c = 0; c < 7; ++c) {
+            if (const CCalendarCellInfo *cell = frame.Dialog()->GetCalendarCellInfo(r, c))
+                items += cell->ItemCount();
+        }
+    }
+    state.counters["items"] = items;
+}
+BENCHMARK(MonthRefresh)->Unit(benchmark::kMillisecond);
+
+// The same with the month painted.
+void MonthRefreshAndPaint(benchmark::State &state)
+{
+    World &w = world();
+    CCalendarMainFrame frame(w.dir.filePath(QStringLiteral("Hrb.ini")));
+    frame.resize(800, 600);
+    frame.show();
+    frame.Dialog()->SetCalendarDate(2029, 12, 1);
+    for (auto _ : state) {
+        frame.UpdateAppearance();
+        benchmark::DoNotOptimize(frame.Dialog()->Grid()->viewport()->grab());
+    }
+}
+BENCHMARK(MonthRefreshAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The time zone the program sets at start-up; without it every "today"
+    // of a new item reads the zone file again.
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
