@@ -9,6 +9,7 @@
 #include "app/startup/SingleInstance.h"
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
+#include "calendar/notify/HrbNotifyDlg.h"
 #include "db/StartupCopy.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
@@ -82,6 +83,11 @@ CHrbApp::Services CHrbApp::databaseServices()
         rs.CloseDB();
         return written;
     };
+    s.notify = [](QWidget *mainWindow, const hrb::app::AppSettings &settings) {
+        CHrbNotifyDlg dialog(
+            mainWindow, HrbNotifySettings {settings.notifyDayKind, settings.notifyDayAmount});
+        dialog.Check();
+    };
     return s;
 }
 
@@ -142,7 +148,7 @@ CHrbApp::Start CHrbApp::InitInstance(
         m_singleInstance->listen();
 
     if (!m_settings.doNotNotify && services.notify)
-        services.notify(m_mainFrame);
+        services.notify(m_mainFrame, m_settings);
     return Start::Run;
 }
 

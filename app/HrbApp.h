@@ -38,8 +38,9 @@ public:
         // Asks for the password; the login dialog when empty.
         hrb::login::AskPassword askPassword;
         hrb::login::Wait wait = hrb::login::waitWithEvents;
-        // The notification dialog of start-up, when there is one.
-        std::function<void(QWidget *mainWindow)> notify;
+        // The notification dialog of start-up, over the horizon of the
+        // settings; skipped when empty.
+        std::function<void(QWidget *mainWindow, const hrb::app::AppSettings &settings)> notify;
         // The dialogs of the tool-bar commands (the real ones when empty).
         hrb::app::CommandDialogs dialogs;
     };

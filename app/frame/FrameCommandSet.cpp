@@ -7,6 +7,7 @@
 #include "app/settings/HrbSettingSheet.h"
 #include "app/startup/PasswordHash.h"
 #include "app/ui/LoginDlg.h"
+#include "calendar/window/CalendarMainFrame.h"
 #include "db/HrbDaoRecordSet.h"
 #include "gui/controls/GenreListView.h"
 #include "lookup/comdlg/HrbProfitLostDlg.h"
@@ -66,12 +67,24 @@ CFrameCommandSet::CFrameCommandSet(CHrbApp &app, CMainFrame &frame, CommandDialo
         }
         return modules;
     };
+    print.calendarWindow = [this]() -> QWidget * { return calendarWindow(); };
     print.selectedIndex = [this] { return m_frame.FindModuleIndex(m_frame.genreList().GetSelectItem()); };
     // The frame checks the card and disables the calendar around every
     // dialog command; the components need not do it again.
     m_print = std::make_unique<CHrbPrintCommand>(std::move(print));
 
     FrameCommands &commands = app.commands();
+    commands.calendar = [this] { OnCalendar(); };
+    commands.enableCalendar = [this](bool enable) {
+        if (CCalendarMainFrame *calendar = calendarWindow())
+            calendar->OnCalWndEnable(enable ? 1 : 0);
+    };
+    commands.updateCalendar = [this] {
+        if (CCalendarMainFrame *calendar = calendarWindow())
+            calendar->UpdateAppearance();
+    };
+    // Closed without the date field's check, as the shut-down wants.
+    commands.closeCalendar = [this] { delete m_calendar.data(); };
     commands.backup = [this] { OnBackup(); };
     commands.restore = [this] { OnRestore(); };
     commands.print = [this] { OnPrint(); };
@@ -83,14 +96,24 @@ CFrameCommandSet::CFrameCommandSet(CHrbApp &app, CMainFrame &frame, CommandDialo
 
 CFrameCommandSet::~CFrameCommandSet()
 {
-    FrameCommands &commands = m_app.commands();
-    commands.backup = nullptr;
-    commands.restore = nullptr;
-    commands.print = nullptr;
-    commands.setup = nullptr;
-    commands.profitLost = nullptr;
-    commands.appHelp = nullptr;
-    commands.genreHelp = nullptr;
+    m_app.commands() = FrameCommands();
+}
+
+CCalendarMainFrame *CFrameCommandSet::calendarWindow() const
+{
+    // A window the user closed says so before it is deleted.
+    return m_calendar && m_calendar->IsWindow() ? m_calendar.data() : nullptr;
+}
+
+void CFrameCommandSet::OnCalendar()
+{
+    if (CCalendarMainFrame *open = calendarWindow()) {
+        delete open;
+        return;
+    }
+    // A window of its own that goes with the main window.
+    m_calendar = new CCalendarMainFrame(m_app.m_settings.iniFile, &m_frame);
+    m_calendar->show();
 }
 
 BackupHost CFrameCommandSet::backupHost() const

@@ -4,11 +4,13 @@
 #include "app/printhelp/HrbHelpCommand.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class CCalendarMainFrame;
 class CHrbApp;
 class CMainFrame;
 
@@ -45,6 +47,11 @@ public:
     CFrameCommandSet(CHrbApp &app, CMainFrame &frame, hrb::app::CommandDialogs dialogs);
     ~CFrameCommandSet() override;
 
+    // Opens the calendar window, or closes the open one.
+    void OnCalendar();
+    // The open calendar window, null when there is none.
+    CCalendarMainFrame *calendarWindow() const;
+
     // Each runs after the frame's card check, with the calendar disabled.
     void OnBackup();
     void OnRestore();
@@ -62,4 +69,6 @@ private:
     CMainFrame &m_frame;
     hrb::app::CommandDialogs m_dialogs;
     std::unique_ptr<hrb::app::CHrbPrintCommand> m_print;
+    // The calendar window deletes itself when the user closes it.
+    QPointer<CCalendarMainFrame> m_calendar;
 };

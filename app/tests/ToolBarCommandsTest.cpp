@@ -5,6 +5,8 @@
 #include "app/settings/HrbSettingSheet.h"
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
+#include "calendar/notify/HrbNotifyDlg.h"
+#include "calendar/window/CalendarMainFrame.h"
 #include "gui/controls/ColorTabCtrl.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
@@ -83,7 +85,7 @@ void whenModal(std::function<void(QWidget *)> handler)
 
 // The program over a folder holding three test genres and a data file of
 // two rows, with the tool bar's dialogs answered by the test.
-class ToolBarCommands : public ::testing::Test
+class ProgramWithGenres : public ::testing::Test
 {
 protected:
     TempProgramFolder folder;
@@ -125,8 +127,6 @@ protected:
             opened << url;
             return true;
         };
-        ASSERT_EQ(app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services), CHrbApp::Start::Run);
-        QCoreApplication::processEvents();
     }
     void TearDown() override
     {
@@ -134,6 +134,11 @@ protected:
         hrb::setProgramFolder(QString());
     }
 
+    void start()
+    {
+        ASSERT_EQ(app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services), CHrbApp::Start::Run);
+        QCoreApplication::processEvents();
+    }
     CMainFrame &frame() { return *app->mainFrame(); }
     CHrbGenreModuleAgent &host() { return static_cast<HostAgent &>(app->agent()).agent(); }
     void click(unsigned int id)
@@ -141,6 +146,33 @@ protected:
         QAbstractButton *button = frame().toolBar().FindButton(id);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The print request the stand-in plug-in wrote, line by line.
+    QStringList printRequest() const
+    {
+        QFile file(folder.filePath(QStringLiteral("data/print-request.txt")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n');
+    }
+    bool installPrintPlugIn() const
+    {
+        return QFile::copy(QDir(QStringLiteral(HRB_FAKE_PRINT_DIR)).filePath(QStringLiteral("HrbPrn.so")),
+            folder.filePath(QStringLiteral("HrbPrn.so")));
+    }
+};
+
+// The program started; the notification at start-up is tested on its own.
+class ToolBarCommands : public ProgramWithGenres
+{
+protected:
+    void SetUp() override
+    {
+        ProgramWithGenres::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        services.notify = nullptr;
+        start();
     }
 };
 
@@ -253,26 +285,23 @@ TEST_F(ToolBarCommands, SettingsSheetStoresIntoTheIniFileTheGenreListAndTheAppli
 
 TEST_F(ToolBarCommands, PrintHandsTheModulesToThePlugInAndWithoutOneDoesNothing)
 {
-    const QString written = folder.filePath(QStringLiteral("data/print-request.txt"));
     click(app->m_MenuBarIDs.nPrintID);
-    EXPECT_FALSE(QFile::exists(written));
+    EXPECT_TRUE(printRequest().isEmpty());
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // The plug-in is looked for again on the next request.
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(HRB_FAKE_PRINT_DIR)).filePath(QStringLiteral("HrbPrn.so")),
-        folder.filePath(QStringLiteral("HrbPrn.so"))));
+    ASSERT_TRUE(installPrintPlugIn());
     click(app->m_MenuBarIDs.nPrintID);
-    QFile file(written);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    ASSERT_GE(lines.size(), 8);
+    const QStringList lines = printRequest();
+    ASSERT_GE(lines.size(), 10);
     // Module order is the order of the plug-ins' names.
     EXPECT_EQ(lines[0], QStringLiteral("口座$/普通預金,資産$/土地,記録$/日記"));
     EXPECT_EQ(lines[1], QStringLiteral("FakeAccount,FakeAsset,FakeDiary"));
     EXPECT_EQ(lines[5], QStringLiteral("2")); // the selected genre
     EXPECT_EQ(lines[6], QStringLiteral("3"));
     EXPECT_EQ(lines[7], kKey);
+    EXPECT_EQ(lines[9], QStringLiteral("no calendar"));
 }
 
 TEST_F(ToolBarCommands, ProfitAndLossReadsTheDataFile)
@@ -314,4 +343,71 @@ TEST_F(ToolBarCommands, HelpOpensTheFilesOfTheHelpFolderAndTellsOfAMissingOne)
     EXPECT_TRUE(boxes.boxes().isEmpty());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).fileName(), QStringLiteral("HrbFakeDiary.chm"));
+}
+
+TEST_F(ToolBarCommands, CalendarButtonOpensAndClosesTheWindowWhichDialogsDisable)
+{
+    click(app->m_MenuBarIDs.nCalendarID);
+    QPointer<CCalendarMainFrame> calendar = frame().findChild<CCalendarMainFrame *>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_TRUE(calendar->isWindow());
+    EXPECT_EQ(calendar->windowTitle(), QStringLiteral("カレンダー"));
+    saveScreenshot(calendar, QStringLiteral("main-window-calendar"));
+
+    // Disabled while a tool-bar dialog is up: the print request says so.
+    ASSERT_TRUE(installPrintPlugIn());
+    click(app->m_MenuBarIDs.nPrintID);
+    EXPECT_EQ(printRequest().value(9), QStringLiteral("calendar disabled"));
+    EXPECT_TRUE(calendar->isEnabled());
+    // And when a component asks.
+    hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE")), 0);
+    EXPECT_FALSE(calendar->isEnabled());
+    hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE")), 1);
+    EXPECT_TRUE(calendar->isEnabled());
+
+    click(app->m_MenuBarIDs.nCalendarID);
+    EXPECT_TRUE(calendar.isNull());
+
+    // A window the user closed is opened anew by the next click.
+    click(app->m_MenuBarIDs.nCalendarID);
+    calendar = frame().findChild<CCalendarMainFrame *>();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->close());
+    click(app->m_MenuBarIDs.nCalendarID);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(calendar.isNull());
+    calendar = frame().findChild<CCalendarMainFrame *>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+
+    // The shut-down closes it first.
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(calendar.isNull());
+}
+
+TEST_F(ProgramWithGenres, StartupNotificationShowsTheDueItemsOverTheMainWindow)
+{
+    int rows = -1;
+    whenModal([&](QWidget *dialog) {
+        auto *notify = qobject_cast<CHrbNotifyDlg *>(dialog);
+        ASSERT_NE(notify, nullptr);
+        EXPECT_EQ(notify->parentWidget(), app->mainFrame());
+        EXPECT_TRUE(app->mainFrame()->isVisible());
+        rows = int(notify->Items().size());
+        QTest::mouseClick(notify->CancelButton(), Qt::LeftButton);
+    });
+    start();
+    // Each test genre's records are due today.
+    EXPECT_EQ(rows, 4);
+}
+
+TEST_F(ProgramWithGenres, StartupNotificationSwitchedOffIsNotAsked)
+{
+    ASSERT_TRUE(folder.writeFile(
+        QStringLiteral("Hrb.ini"), "[Setting]\nDoNotNotify=1\nDatabasePassword=" + kKey.toUtf8() + "\n"));
+    int asked = 0;
+    services.notify = [&](QWidget *, const hrb::app::AppSettings &) { ++asked; };
+    start();
+    EXPECT_EQ(asked, 0);
 }
