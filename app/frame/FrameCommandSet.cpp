@@ -165,9 +165,14 @@ void CFrameCommandSet::OnBackup()
 
 void CFrameCommandSet::OnRestore()
 {
-    CHrbBackupRestore(backupHost(), backupDialogs()).OnRestore();
-    // The record bar follows the active module's new records.
+    const bool restored = CHrbBackupRestore(backupHost(), backupDialogs()).OnRestore();
+    // The record bar follows the active module's new records, and an open
+    // calendar shows the restored items rather than those of the old file.
     m_frame.UpdateRecordBar();
+    if (restored) {
+        if (CCalendarMainFrame *calendar = calendarWindow())
+            calendar->UpdateAppearance();
+    }
 }
 
 void CFrameCommandSet::OnPrint()

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -147,6 +148,13 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // The calls a test genre took, oldest first.
+    QStringList genreLog(int module)
+    {
+        QLibrary library(host()[module].Path());
+        auto log = reinterpret_cast<const char *(*)()>(library.resolve("FakeGenre_Log"));
+        return log ? QString::fromUtf8(log()).split(u',') : QStringList();
+    }
     // The print request the stand-in plug-in wrote, line by line.
     QStringList printRequest() const
     {
@@ -193,9 +201,19 @@ TEST_F(ToolBarCommands, BackupWritesTheFileAndRestoreBringsItsRecordsBack)
     hrb::MainWindow::sendCommand(app->m_EditBarIDs.nRecordScrollID, 1);
     ASSERT_EQ(frame().recordPane().text(), QStringLiteral("    2/    2"));
 
+    // An open calendar fetches the restored items.
+    click(app->m_MenuBarIDs.nCalendarID);
+    const int diary = host().ActiveIndex();
+    const QStringList before = genreLog(diary);
+    ASSERT_GT(before.count(QStringLiteral("GetNotifyData 0")), 0);
+
     source = backup;
     click(app->m_MenuBarIDs.nRestoreID);
     EXPECT_EQ(names(folder.dataFile()), (QStringList {QStringLiteral("r0"), QStringLiteral("r1")}));
+    const QStringList after = genreLog(diary);
+    EXPECT_EQ(after.count(QStringLiteral("ReloadList")), before.count(QStringLiteral("ReloadList")) + 1);
+    EXPECT_GT(
+        after.count(QStringLiteral("GetNotifyData 0")), before.count(QStringLiteral("GetNotifyData 0")));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     EXPECT_TRUE(host().m_bDataChanged) << "a restore is a change asked about at exit";
     // The genre read its list again and shows its first record.
