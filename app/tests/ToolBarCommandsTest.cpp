@@ -413,6 +413,7 @@ TEST_F(ProgramWithGenres, StartupNotificationShowsTheDueItemsOverTheMainWindow)
         EXPECT_EQ(notify->parentWidget(), app->mainFrame());
         EXPECT_TRUE(app->mainFrame()->isVisible());
         rows = int(notify->Items().size());
+        saveScreenshot(notify, QStringLiteral("main-window-startup-notification"));
         QTest::mouseClick(notify->CancelButton(), Qt::LeftButton);
     });
     start();
