@@ -9,6 +9,7 @@
 #include "app/startup/SingleInstance.h"
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
+#include "calendar/notify/HrbNotifyDlg.h"
 #include "db/StartupCopy.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
@@ -82,6 +83,11 @@ CHrbApp::Services CHrbApp::databaseServices()
         rs.CloseDB();
         return written;
     };
+    s.notify = [](QWidget *mainWindow, const hrb::app::AppSettings &settings) {
+        CHrbNotifyDlg dialog(
+            mainWindow, HrbNotifySettings {settings.notifyDayKind, settings.notifyDayAmount});
+        dialog.Check();
+    };
     return s;
 }
 
@@ -136,13 +142,13 @@ CHrbApp::Start CHrbApp::InitInstance(
     if (!login(services))
         return Start::Exit;
 
-    createMainFrame();
+    createMainFrame(services);
     showMainFrame();
     if (m_singleInstance)
         m_singleInstance->listen();
 
     if (!m_settings.doNotNotify && services.notify)
-        services.notify(m_mainFrame);
+        services.notify(m_mainFrame, m_settings);
     return Start::Run;
 }
 
@@ -224,7 +230,7 @@ bool CHrbApp::login(const Services &services)
     return true;
 }
 
-void CHrbApp::createMainFrame()
+void CHrbApp::createMainFrame(const Services &services)
 {
     m_mainFrame = new CMainFrame(*this);
     CMainFrame &frame = *m_mainFrame;
@@ -245,6 +251,7 @@ void CHrbApp::createMainFrame()
 
     right.editBar().GetEditBarIDs(m_EditBarIDs);
     frame.toolBar().GetBarIDs(m_MenuBarIDs);
+    new CFrameCommandSet(*this, frame, services.dialogs); // owned by the frame
 
     m_GenreModuleAgent->start(
         m_settings.iniFile, m_settings.dataFile, m_settings.password, m_settings.programFolder);

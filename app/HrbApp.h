@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frame/FrameCommandSet.h"
 #include "app/frame/FrameCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/ModuleAgentPort.h"
@@ -37,8 +38,11 @@ public:
         // Asks for the password; the login dialog when empty.
         hrb::login::AskPassword askPassword;
         hrb::login::Wait wait = hrb::login::waitWithEvents;
-        // The notification dialog of start-up, when there is one.
-        std::function<void(QWidget *mainWindow)> notify;
+        // The notification dialog of start-up, over the horizon of the
+        // settings; skipped when empty.
+        std::function<void(QWidget *mainWindow, const hrb::app::AppSettings &settings)> notify;
+        // The dialogs of the tool-bar commands (the real ones when empty).
+        hrb::app::CommandDialogs dialogs;
     };
 
     enum class Start {
@@ -75,7 +79,7 @@ public:
 private:
     bool claimSingleInstance();
     bool login(const Services &services);
-    void createMainFrame();
+    void createMainFrame(const Services &services);
     void showMainFrame();
 
     std::unique_ptr<ModuleAgentPort> m_GenreModuleAgent;

@@ -3,9 +3,9 @@
 #include <functional>
 
 // The tool-bar commands whose windows other components build (calendar,
-// backup, restore, print, settings, profit and loss, help). Each is empty
-// until its component is there; an empty one does nothing, as a missing
-// component did.
+// backup, restore, print, settings, profit and loss, help). CFrameCommandSet
+// fills them while the main window lives; an empty one does nothing, as a
+// missing component did.
 struct FrameCommands
 {
     std::function<void()> calendar;

@@ -61,3 +61,28 @@ void HostAgent::ActiveDatabaseClose()
     if (m_agent.ActiveIndex() >= 0)
         m_agent[m_agent.ActiveIndex()].DatabaseClose();
 }
+
+QList<ModuleAgentPort::ModuleInfo> HostAgent::Modules() const
+{
+    QList<ModuleInfo> modules;
+    for (int i = 0; i < m_agent.ModuleCount(); ++i) {
+        const CHrbGenreModuleObject &m = m_agent[i];
+        modules.append({m.Name(), m.ID(), m.CatalogSQL(), m.ChronologySQL(), m.ChronologyPrintControlSQL()});
+    }
+    return modules;
+}
+
+void HostAgent::ActiveReloadList()
+{
+    if (m_agent.ActiveIndex() >= 0)
+        m_agent[m_agent.ActiveIndex()].ReloadList();
+}
+
+int HostAgent::CommandNewWithoutPrompt()
+{
+    m_agent.m_bNewWithoutPrompt = true;
+    const int result = m_agent.CommandNew();
+    // One-shot: a path that did not take it must not leave it for the next.
+    m_agent.m_bNewWithoutPrompt = false;
+    return result;
+}

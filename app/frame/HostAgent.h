@@ -22,6 +22,8 @@ public:
     void refreshGenreSettings(
         const QString &iniFile, const QString &dataFile, const QString &password) override;
 
+    QList<ModuleInfo> Modules() const override;
+    bool IsSelected(const QString &group) const override { return m_agent.IsSelected(group); }
     int ChangeActiveModule(int index) override { return m_agent.ChangeActiveModule(index); }
     int ActiveIndex() const override { return m_agent.ActiveIndex(); }
     int FindModuleIndex(const QString &caption) const override { return m_agent.IndexOfName(caption); }
@@ -37,6 +39,8 @@ public:
     int ActiveDataCount() override;
     int ActiveNowIndex() override;
     void ActiveDatabaseClose() override;
+    void ActiveReloadList() override;
+    int CommandNewWithoutPrompt() override;
     bool dataChanged() const override { return m_agent.m_bDataChanged; }
     void setDataChanged(bool changed) override { m_agent.m_bDataChanged = changed; }
     void setSkipEmptyNew(bool skip) override { m_agent.m_bSkipEmptyNew = skip; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class CHrbGenreListView;
@@ -15,6 +16,16 @@ class QWidget;
 class ModuleAgentPort
 {
 public:
+    // One loaded module as the print request and the settings list it.
+    struct ModuleInfo
+    {
+        QString name; // group "$/" genre
+        QString id;
+        QString catalogSQL;
+        QString chronologySQL;
+        QString chronologyPrintControlSQL;
+    };
+
     virtual ~ModuleAgentPort() = default;
 
     // The frame's windows the host fills (any may be null).
@@ -29,6 +40,11 @@ public:
     virtual void refreshGenreSettings(
         const QString &iniFile, const QString &dataFile, const QString &password)
         = 0;
+
+    // Every module, in module order (the index is the module index).
+    virtual QList<ModuleInfo> Modules() const = 0;
+    // Whether the settings show the genre group of that name.
+    virtual bool IsSelected(const QString &group) const = 0;
 
     virtual int ChangeActiveModule(int index) = 0;
     virtual int ActiveIndex() const = 0;
@@ -47,6 +63,10 @@ public:
     virtual int ActiveNowIndex() = 0;
     // Closes the active module's database before the data file is touched.
     virtual void ActiveDatabaseClose() = 0;
+    // The active module reads its records again (the data file was replaced).
+    virtual void ActiveReloadList() = 0;
+    // A new card without the question an empty card asks.
+    virtual int CommandNewWithoutPrompt() = 0;
 
     virtual bool dataChanged() const = 0;
     virtual void setDataChanged(bool changed) = 0;

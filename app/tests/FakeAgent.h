@@ -54,6 +54,18 @@ public:
     {
         calls << "refresh";
     }
+    QList<ModuleInfo> Modules() const override
+    {
+        QList<ModuleInfo> modules;
+        for (const QString &name : names) {
+            ModuleInfo info;
+            info.name = name;
+            info.id = QStringLiteral("ID%1").arg(modules.size());
+            modules.append(info);
+        }
+        return modules;
+    }
+    bool IsSelected(const QString &) const override { return true; }
     int ChangeActiveModule(int index) override
     {
         calls << QStringLiteral("ChangeActiveModule(%1)").arg(index);
@@ -115,6 +127,13 @@ public:
     int ActiveDataCount() override { return active >= 0 ? counts.value(active) : 0; }
     int ActiveNowIndex() override { return nowIndex; }
     void ActiveDatabaseClose() override { calls << "DatabaseClose"; }
+    void ActiveReloadList() override { calls << "ReloadList"; }
+    int CommandNewWithoutPrompt() override
+    {
+        calls << "CommandNewWithoutPrompt";
+        nowIndex = -1;
+        return 0;
+    }
     bool dataChanged() const override { return changed; }
     void setDataChanged(bool value) override { changed = value; }
     void setSkipEmptyNew(bool skip) override { skipEmptyNew = skip; }

@@ -52,6 +52,8 @@ protected:
     CHrbApp::Start start()
     {
         CHrbApp::Services services = CHrbApp::databaseServices();
+        // The test genres' items are due today; the notification has its own tests.
+        services.notify = nullptr;
         return app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services);
     }
     CMainFrame &frame() { return *app->mainFrame(); }

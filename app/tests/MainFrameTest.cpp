@@ -143,7 +143,7 @@ TEST_F(App, ToolBarCommandsRunTheirComponentAfterTheCardCheck)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     QTest::keyClick(&frame(), Qt::Key_F1);
     EXPECT_EQ(helps, 1);
-    // A component not yet there does nothing.
+    // No print plug-in in the folder: the command does nothing.
     QTest::mouseClick(frame().toolBar().FindButton(app->m_MenuBarIDs.nPrintID), Qt::LeftButton);
     EXPECT_TRUE(frame().isVisible());
 }
