@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QWidget>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
