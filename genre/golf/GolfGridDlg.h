@@ -66,7 +66,6 @@ private:
     void OnAfterEdit(int row, int col);
     void OnRowColChange();
     void OnCellButtonClick(int row, int col);
-    void MoveBy(bool forward);
     void ShowCheckMessage(const QString &text);
 
     CHrbCardGrid *m_Grid = nullptr;
