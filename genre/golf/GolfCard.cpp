@@ -152,8 +152,11 @@ void CHrbGolfModFormView::OrderPeriod()
 void CHrbGolfModFormView::UpdateRowButtons(bool force)
 {
     CHrbCardGrid *grid = m_GridDlg->GetGrid();
+    // The grid counts as focused from its focus-in on (its own flag follows
+    // only after the card has seen the event).
     const bool editing = m_GridDlg->IsEditing();
-    m_delete->setEnabled(force || (grid->isFocused() && !editing && m_GridDlg->DataRows() > 0));
+    m_delete->setEnabled(
+        force || ((grid->isFocused() || grid->hasFocus()) && !editing && m_GridDlg->DataRows() > 0));
     m_add->setEnabled(!editing);
 }
 

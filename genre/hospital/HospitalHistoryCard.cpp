@@ -150,8 +150,11 @@ void CHrbHospitalHistoryModFormView::SetCardFieldTexts(const QStringList &texts,
 void CHrbHospitalHistoryModFormView::UpdateRowButtons(bool enableDelete)
 {
     CHrbCardGrid *grid = m_GridDlg->GetGrid();
+    // The grid counts as focused from its focus-in on (its own flag follows
+    // only after the card has seen the event).
     const bool editing = m_GridDlg->IsEditing();
-    m_delete->setEnabled(enableDelete || (grid->isFocused() && !editing && m_GridDlg->DataRows() > 0));
+    m_delete->setEnabled(
+        enableDelete || ((grid->isFocused() || grid->hasFocus()) && !editing && m_GridDlg->DataRows() > 0));
     m_add->setEnabled(!editing);
 }
 
