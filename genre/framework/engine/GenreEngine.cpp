@@ -172,6 +172,13 @@ std::optional<CHrbGenreEngine::Record> CHrbGenreEngine::RecordAt(int index)
 
 void CHrbGenreEngine::ShowMessage(const QString &text, bool information) const
 {
+    if (m_spec.bracketMessages) {
+        sendToMainWindow("HRB2_CALWND_ENABLE", 0);
+        hrb::messageBox(
+            m_card, text, hrb::MsgButtons::Ok, information ? hrb::MsgIcon::Information : hrb::MsgIcon::Error);
+        sendToMainWindow("HRB2_CALWND_ENABLE", 1);
+        return;
+    }
     hrb::messageBox(
         m_card, text, hrb::MsgButtons::Ok, information ? hrb::MsgIcon::Information : hrb::MsgIcon::Error);
 }
@@ -316,6 +323,8 @@ int CHrbGenreEngine::ReloadList(int *count)
             }
         }
     }
+    if (read && grid)
+        FillListDetails(m_recordSet, grid);
     if (grid) {
         // The row-number column becomes the fixed column once it is filled:
         // each text written into a fixed column is a header change of its own.
@@ -371,7 +380,7 @@ int CHrbGenreEngine::CommandWrite(int index)
                 failure = kUpdateFailed;
                 return false;
             }
-            return true;
+            return WriteDetails(m_recordSet, record->id, &failure);
         }
         // A new record, and its sort row after the last one.
         long count = 0;
@@ -388,7 +397,7 @@ int CHrbGenreEngine::CommandWrite(int index)
             failure = kSortInsertFailed;
             return false;
         }
-        return true;
+        return WriteDetails(m_recordSet, HrbAtoi(added[0]), &failure);
     });
     if (!ok) {
         ShowMessage(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure);
@@ -421,7 +430,7 @@ int CHrbGenreEngine::CommandErase(int index)
             failure = kDeleteFailed;
             return false;
         }
-        return true;
+        return EraseDetails(m_recordSet, record->id, &failure);
     });
     if (!ok) {
         ShowMessage(failure.isEmpty() ? kDeleteFailed : failure);
@@ -479,6 +488,7 @@ int CHrbGenreEngine::CommandSelect(int index)
     }
     if (m_card)
         m_card->SetCardFieldTexts(row.mid(1), CHrbGenreCard::Source::Select);
+    SelectDetails(m_recordSet, HrbAtoi(row.value(0)));
     return HRBGM_OK;
 }
 

@@ -55,6 +55,19 @@ public:
     QString ListText(const HrbListColumn &column, const QStringList &row) const;
 
 protected:
+    // Genres with detail rows (keyed by the record's ID and a SeqNo) keep
+    // them with the record: written and erased inside the command's
+    // transaction on the same record set, read after the record. A false
+    // result undoes the whole command; failure names its message.
+    virtual bool WriteDetails(CHrbDaoRecordSet & /*set*/, int /*id*/, QString * /*failure*/) { return true; }
+    virtual bool EraseDetails(CHrbDaoRecordSet & /*set*/, int /*id*/, QString * /*failure*/) { return true; }
+    virtual void SelectDetails(CHrbDaoRecordSet & /*set*/, int /*id*/) { }
+    // After the list rows are filled (row data = record ID), before sizing.
+    virtual void FillListDetails(CHrbDaoRecordSet & /*set*/, CHrbListGrid * /*grid*/) { }
+    // A message of the commands (bracketed by HRB2_CALWND_ENABLE when the
+    // genre says so).
+    void ShowMessage(const QString &text, bool information = false) const;
+
     virtual QString MakeCalendarComment(int dateNo, const QStringList &row, const hrb::DateTime &date) const;
     QString MakeRowComment(int dateNo, const QStringList &row) const;
 
@@ -70,7 +83,6 @@ private:
     bool Transaction(const std::function<bool()> &work);
     QString Table() const;
     QString RecordQuery() const;
-    void ShowMessage(const QString &text, bool information = false) const;
     void FillPersonCombos();
     void FillList(int count);
 

@@ -58,6 +58,9 @@ struct HrbGenreSpec
     QStringList calendarQueries;
     HrbCalendarComment calendarComment = nullptr;
 
+    // Every message box of the commands between HRB2_CALWND_ENABLE 0 and 1.
+    bool bracketMessages = false;
+
     // Builds the card (a widget: called on the GUI thread at start-up).
     CHrbGenreCard *(*makeCard)() = nullptr;
 };

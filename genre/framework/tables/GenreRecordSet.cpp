@@ -90,8 +90,12 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
 
     // <T>_CTRL has one Integer column per data field, named as in <T>.
     QList<st_HrbGenreField> ctrlFields;
-    for (qsizetype i = 1; i < mainFields.size(); ++i)
-        ctrlFields.append({mainFields.at(i).name, HRB_INTEGER, 2, 0});
+    if (m_spec.ctrlFields)
+        ctrlFields = fieldList(m_spec.ctrlFields);
+    else {
+        for (qsizetype i = 1; i < mainFields.size(); ++i)
+            ctrlFields.append({mainFields.at(i).name, HRB_INTEGER, 2, 0});
+    }
 
     static const st_HrbGenreField printFields[] = {
         {"ID", HRB_LONG, 4, HRB_AUTOINCREMENT},

@@ -33,4 +33,8 @@ struct HrbGenreTableSpec
     const st_HrbGenreField *fields = nullptr;
     QStringList ctrlCodes;
     QList<QStringList> printCtrlRows;
+    // The fields of <T>_CTRL when they are not the data fields of <T>
+    // (genres with detail rows also list the detail fields); nullptr: one
+    // Integer per data field.
+    const st_HrbGenreField *ctrlFields = nullptr;
 };

@@ -1,0 +1,421 @@
+// The ceremonial-occasions genre ("記録$/冠婚葬祭"): one card per occasion
+// with its gift list, kept in AMFW_LIST under the record's ID and the row's
+// SeqNo; the day of the occasion appears in the calendar.
+
+#include "genre/amfw/AmfwCard.h"
+#include "genre/amfw/AmfwGridDlg.h"
+#include "genre/amfw/GiftRules.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "platform/dao/Connection.h"
+
+#include <QHash>
+
+using namespace gift;
+
+namespace {
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"Division", HRB_TEXT, 20, 0},
+    {"Date", HRB_DATE, 0, 0},
+    {"DayDivision", HRB_BOOLEAN, 0, 0},
+    {"SettingNotify", HRB_BOOLEAN, 0, 0},
+    {"AreaName", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+const st_HrbGenreField kCtrlFields[] = {
+    {"Name", HRB_INTEGER, 0, 0},
+    {"Division", HRB_INTEGER, 0, 0},
+    {"Date", HRB_INTEGER, 0, 0},
+    {"AreaName", HRB_INTEGER, 0, 0},
+    {"TelNo", HRB_INTEGER, 0, 0},
+    {"PostNo", HRB_INTEGER, 0, 0},
+    {"Address", HRB_INTEGER, 0, 0},
+    {"Memo", HRB_INTEGER, 0, 0},
+    {"AmfwName", HRB_INTEGER, 0, 0},
+    {"Payment", HRB_INTEGER, 0, 0},
+    {"Receipt", HRB_INTEGER, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+const st_HrbGenreField kListFields[] = {
+    {"ID", HRB_LONG, 0, 0},
+    {"SeqNo", HRB_LONG, 0, 0},
+    {"AmfwName", HRB_TEXT, 50, 0},
+    {"Payment", HRB_CURRENCY, 0, 0},
+    {"Receipt", HRB_CURRENCY, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+const char *const kListTable = "AMFW_LIST";
+
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original,
+    int interval = 0, int notify = 0)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QString::number(interval), QString::number(notify), QString::number(original)};
+}
+
+constexpr double kNoRange = 0;
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {28008, 0x0004, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    {26029, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26031, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26034, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26032, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26035, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26030, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {28051, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26036, 0},
+    {26037, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26038, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {28009, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
+
+QString giftQuery(int id)
+{
+    return QStringLiteral("SELECT * FROM AMFW_LIST WHERE ID = ") + QString::number(id)
+        + QStringLiteral(" ORDER BY ID, SeqNo");
+}
+
+QString giftReadQuery(int id)
+{
+    return QStringLiteral("SELECT AmfwName, Payment, Receipt FROM AMFW_LIST WHERE ID = ")
+        + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
+}
+
+bool deleteRows(CHrbDaoRecordSet &set, int id, QString *failure)
+{
+    long count = 0;
+    if (!set.OpenRS(giftQuery(id)) || !set.GetRecCount(&count)) {
+        *failure = QStringLiteral("削除に失敗しました。");
+        return false;
+    }
+    for (long i = 0; i < count; ++i) {
+        if (!set.DeleteRecValue(0L)) {
+            *failure = QStringLiteral("削除に失敗しました。");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    if (dateNo != 0)
+        return {};
+    if (row.value(3).isEmpty())
+        return QStringLiteral("冠婚葬祭（%1）").arg(row.value(2));
+    return QStringLiteral("%1（%2）").arg(row.value(3), row.value(2));
+}
+
+class CHrbAmfwModule final : public CHrbGenreEngine
+{
+public:
+    explicit CHrbAmfwModule(const HrbGenreSpec &spec)
+        : CHrbGenreEngine(spec)
+    { }
+
+    int SafeDB(char *dataFile, char *password) override
+    {
+        CHrbGenreEngine::SafeDB(dataFile, password);
+        CreateListTable(dataFile, password);
+        return HRBGM_OK;
+    }
+
+    int CommandWrite(int index) override
+    {
+        if (CHrbAmfwModFormView *card = GiftCard()) {
+            CHrbAmfwGridDlg *dlg = card->GridDlg();
+            dlg->EndCellEdit();
+            CHrbCardGrid *grid = dlg->GetGrid();
+            for (int r = grid->rows() - 1; r >= 1; --r) {
+                bool empty = true;
+                for (int c = 0; empty && c < ColumnCount; ++c)
+                    empty = grid->textMatrix(r, c).isEmpty();
+                if (empty)
+                    grid->DelItem(r);
+            }
+            // A named row's missing amount is an amount of 0.
+            for (int r = 1; r < grid->rows(); ++r) {
+                if (grid->textMatrix(r, ColName).isEmpty())
+                    continue;
+                for (int c : {int(ColPayment), int(ColReceipt)}) {
+                    if (grid->textMatrix(r, c).isEmpty())
+                        grid->SetCellText(r, c, QStringLiteral("0"));
+                }
+            }
+        }
+        return CHrbGenreEngine::CommandWrite(index);
+    }
+
+    int CommandCopy() override
+    {
+        const int result = CHrbGenreEngine::CommandCopy();
+        CHrbAmfwModFormView *card = GiftCard();
+        if (result != HRBGM_OK || !card)
+            return result;
+        CHrbCardGrid *grid = card->GridDlg()->GetGrid();
+        m_copiedRows.clear();
+        for (int r = 0; r < grid->rows(); ++r) {
+            QStringList texts;
+            for (int c = 0; c < ColumnCount; ++c)
+                texts.append(grid->textMatrix(r, c));
+            m_copiedRows.append(texts);
+        }
+        return result;
+    }
+
+    int CommandPaste() override
+    {
+        const int result = CHrbGenreEngine::CommandPaste();
+        CHrbAmfwModFormView *card = GiftCard();
+        if (result != HRBGM_OK || !card || m_copiedRows.isEmpty())
+            return result;
+        CHrbAmfwGridDlg *dlg = card->GridDlg();
+        CHrbCardGrid *grid = dlg->GetGrid();
+        dlg->InitGiftGrid();
+        grid->setRows(int(m_copiedRows.size()));
+        for (int r = 0; r < m_copiedRows.size(); ++r) {
+            for (int c = 0; c < ColumnCount; ++c)
+                grid->SetCellText(r, c, m_copiedRows[r].value(c));
+        }
+        grid->AutoSizeAll(ColName);
+        card->UpdateRowButtons(false);
+        return result;
+    }
+
+protected:
+    bool WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    {
+        CHrbAmfwModFormView *card = GiftCard();
+        if (!card)
+            return true;
+        if (!deleteRows(set, id, failure))
+            return false;
+        CHrbCardGrid *grid = card->GridDlg()->GetGrid();
+        for (int r = 1; r < grid->rows(); ++r) {
+            QStringList texts {QString::number(id), QString::number(r), grid->textMatrix(r, ColName)};
+            // Amounts shown with thousands separators are stored as numbers.
+            for (int c : {int(ColPayment), int(ColReceipt)}) {
+                QString amount = grid->textMatrix(r, c);
+                amount.remove(u',');
+                texts.append(amount);
+            }
+            if (!set.AddRecValue(&texts, 1)) {
+                *failure = QStringLiteral("新規登録に失敗しました。");
+                return false;
+            }
+        }
+        set.CloseRS();
+        return true;
+    }
+
+    bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    {
+        const bool ok = deleteRows(set, id, failure);
+        set.CloseRS();
+        return ok;
+    }
+
+    void SelectDetails(CHrbDaoRecordSet &set, int id) override
+    {
+        CHrbAmfwModFormView *card = GiftCard();
+        if (!card)
+            return;
+        CHrbAmfwGridDlg *dlg = card->GridDlg();
+        CHrbCardGrid *grid = dlg->GetGrid();
+        dlg->InitGiftGrid();
+        long count = 0;
+        if (set.OpenRS(giftReadQuery(id)) && set.GetRecCount(&count)) {
+            QStringList row;
+            for (long i = 0; i < count; ++i) {
+                if (!set.GetRecValue(i, &row, 0))
+                    continue;
+                const int r = grid->rows();
+                grid->setRows(r + 1);
+                grid->SetCellText(r, ColName, row.value(0));
+                grid->SetCellText(r, ColPayment, HrbInsertComma(row.value(1)));
+                grid->SetCellText(r, ColReceipt, HrbInsertComma(row.value(2)));
+            }
+            grid->AutoSizeAll(ColName);
+        }
+        set.CloseRS();
+        card->UpdateRowButtons(false);
+    }
+
+    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid) override
+    {
+        // One query for the gift rows of every record, in record and row
+        // order, then each list row's three multi-line texts.
+        QHash<int, QList<QStringList>> gifts;
+        long count = 0;
+        if (set.OpenRS(
+                QStringLiteral("SELECT ID, AmfwName, Payment, Receipt FROM AMFW_LIST ORDER BY ID, SeqNo"))
+            && set.GetRecCount(&count)) {
+            QStringList row;
+            for (long i = 0; i < count; ++i) {
+                if (set.GetRecValue(i, &row, 0))
+                    gifts[HrbAtoi(row.value(0))].append(row.mid(1));
+            }
+        }
+        set.CloseRS();
+        for (int r = 1; r < grid->rows(); ++r) {
+            const QList<QStringList> rows = gifts.value(int(grid->GetData(r)));
+            QStringList texts(ColumnCount);
+            for (int m = 0; m < rows.size(); ++m) {
+                if (m > 0) {
+                    for (QString &t : texts)
+                        t.append(u'\n');
+                }
+                texts[0] += rows[m].value(0);
+                texts[1] += HrbInsertComma(rows[m].value(1));
+                texts[2] += HrbInsertComma(rows[m].value(2));
+                padLineCounts(texts);
+            }
+            for (int c = 0; c < ColumnCount; ++c)
+                grid->setTextMatrix(r, 9 + c, texts[c]);
+        }
+    }
+
+private:
+    CHrbAmfwModFormView *GiftCard() const { return qobject_cast<CHrbAmfwModFormView *>(Card()); }
+
+    // AMFW_LIST and PASSWORD, when missing, the gift table with its version
+    // row.
+    void CreateListTable(char *dataFile, char *password)
+    {
+        CHrbVersionManageRecordSet set(nullptr, nullptr);
+        if (!set.OpenDB(dataFile, password))
+            return;
+        hrb::dao::Connection *connection = set.m_pDaoDB ? set.m_pDaoDB->connection() : nullptr;
+        auto inTransaction = [&](const std::function<bool()> &work) {
+            if (!connection || !connection->begin())
+                return false;
+            if (!work()) {
+                connection->rollback();
+                return false;
+            }
+            return bool(connection->commit());
+        };
+        inTransaction([&] {
+            if (set.GetTableInfo("PASSWORD"))
+                return true;
+            bool ok = set.CreateTable("PASSWORD") && set.CreateField("LoginPassword", HRB_TEXT, 50, 0)
+                && set.AddTable();
+            set.CloseTable();
+            return ok;
+        });
+        inTransaction([&] {
+            if (set.GetTableInfo(kListTable))
+                return true;
+            bool ok = set.CreateTable(kListTable);
+            for (const st_HrbGenreField *f = kListFields; ok && f->name; ++f)
+                ok = set.CreateField(f->name, f->type, f->size, f->attributes);
+            ok = ok && set.CreatePrimaryIndex({QStringLiteral("ID"), QStringLiteral("SeqNo")})
+                && set.AddTable();
+            set.CloseTable();
+            return ok && set.CreateVersionTable() && set.AddVersionRecord(kListTable);
+        });
+        set.CloseDB();
+    }
+
+    QList<QStringList> m_copiedRows;
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "記録$/冠婚葬祭";
+    spec.id = "Amfw";
+    spec.description = "冠婚葬祭モジュール";
+    spec.icon = 26025;
+    spec.smallIcon = 28047;
+    spec.catalogSql
+        = "SELECT AMFW.ID, AMFW.Name, AMFW.Division, AMFW.Date, AMFW.DayDivision, AMFW.SettingNotify, "
+          "AMFW.AreaName, AMFW.TelNo, AMFW.PostNo, AMFW.Address, AMFW_LIST.AmfwName, AMFW_LIST.Payment, "
+          "AMFW_LIST.Receipt, AMFW.Memo FROM AMFW LEFT JOIN AMFW_LIST ON AMFW.ID = AMFW_LIST.ID ORDER "
+          "BY AMFW_LIST.ID, AMFW_LIST.SeqNo";
+    spec.chronologySql = "select * from AMFW where(AMFW.Date) between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
+    spec.tables.mainTable = "AMFW";
+    spec.tables.fields = kFields;
+    spec.tables.ctrlFields = kCtrlFields;
+    for (const char *code : {"2", "2", "8", "4", "4", "4", "4", "5", "4", "4", "4"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 1),
+        printRow("氏名", 2, 0, 1, 0, 2),
+        printRow("種別", 3, 0, 1, 0, 3),
+        printRow("日付", 4, 0, 2, 5, 4),
+        printRow("通知", 5, 0, 1, 0, 6, -1, -1),
+        printRow("場所名", 6, 0, 1, 0, 7),
+        printRow("電話番号", 7, 0, 1, 0, 8),
+        printRow("郵便番号", 8, 0, 1, 0, 9),
+        printRow("住所", 9, 0, 1, 0, 10),
+        printRow("対象", 10, 0, 1, 0, 11),
+        printRow("支払額", 11, 0, 3, 0, 12),
+        printRow("受取額", 12, 0, 3, 0, 13),
+        printRow("備考", 13, 1, 1, 0, 14),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = 28020;
+    spec.rowNumberAlignment = 6;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::EraDate, 4, 3, 3},
+        {HrbListKind::Notify, 5, 0, 3},
+        {HrbListKind::Text, 6, 0, 0},
+        {HrbListKind::Text, 7, 0, 0},
+        {HrbListKind::Text, 8, 0, 0},
+        {HrbListKind::Text, 9, 0, 0},
+        // Columns 9 to 11 are the gift rows, filled after the records.
+        {HrbListKind::Text, 99, 0, 0},
+        {HrbListKind::Text, 99, 0, 6},
+        {HrbListKind::Text, 99, 0, 6},
+        {HrbListKind::Text, 10, 0, 0},
+    };
+    spec.calendarQueries = {
+        QStringLiteral(
+            "SELECT AMFW_SORT.DataID, Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, "
+            "AMFW.Memo FROM AMFW_SORT INNER JOIN AMFW ON AMFW_SORT.SortIndex = AMFW.ID where AMFW.Date "
+            "between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),
+        QStringLiteral(
+            "SELECT AMFW_SORT.DataID, Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, "
+            "AMFW.Memo, AMFW.SettingNotify FROM AMFW_SORT INNER JOIN AMFW ON AMFW_SORT.SortIndex = "
+            "AMFW.ID WHERE (((AMFW.Date) Between [FromDate] and [ToDate]) AND ((AMFW.SettingNotify)<>0)) "
+            "ORDER BY AMFW_SORT.DataID"),
+        QStringLiteral("SELECT AMFW_SORT.DataID, AMFW.SettingNotify FROM AMFW_SORT INNER JOIN AMFW ON "
+                       "AMFW_SORT.SortIndex = AMFW.ID WHERE AMFW_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.bracketMessages = true;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAmfwModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbAmfwModule g_module(kSpec);
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "genre/amfw/GiftRules.h"
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalNormNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QClipboard>
+#include <QPushButton>
+
+using namespace genretest;
+
+namespace {
+
+const QString kAmfw = QStringLiteral("記録$/冠婚葬祭");
+enum Ids {
+    NAME = 28007,
+    DIVISION = 28008,
+    DATE = 26027,
+    AREANAME = 26029,
+    MEMO = 28009,
+    GRIDDLG = 26036,
+    GIFTS = 28051,
+    ADD = 26037,
+    DEL = 26038,
+    LIST = 28020
+};
+enum Cols { PERSON = 0, PAID = 1, RECEIVED = 2 };
+
+struct CheckCase
+{
+    const char *name;
+    int col;
+    QString text;
+    QString message; // empty: accepted
+    QString normalized;
+};
+
+class GiftCheck : public ::testing::TestWithParam<CheckCase>
+{ };
+
+TEST_P(GiftCheck, AcceptsOrNamesTheFault)
+{
+    const CheckCase &c = GetParam();
+    QString message, normalized;
+    EXPECT_EQ(gift::checkCellText(c.col, c.text, message, normalized), c.message.isEmpty());
+    EXPECT_EQ(message, c.message);
+    if (c.message.isEmpty()) {
+        EXPECT_EQ(normalized, c.normalized);
+    }
+}
+
+const QString kRange = QStringLiteral("値が範囲外です");
+
+INSTANTIATE_TEST_SUITE_P(Amfw, GiftCheck,
+    ::testing::Values(CheckCase {"AmountLeadingZeros", PAID, "007", "", "7"},
+        CheckCase {"AmountEmptyIsZero", RECEIVED, "", "", "0"},
+        CheckCase {"AmountMaximum", PAID, "2147483647", "", "2147483647"},
+        CheckCase {"AmountBeyond", PAID, "2147483648", kRange, ""},
+        CheckCase {"AmountWithComma", PAID, "1,000", kRange, ""},
+        CheckCase {"AmountNegative", RECEIVED, "-5", kRange, ""},
+        CheckCase {"AmountLetters", PAID, "12a", kRange, ""},
+        CheckCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), "", QString(25, QChar(0x540D))},
+        CheckCase {"Name26Wide", PERSON, QString(26, QChar(0x540D)), "25文字以内で入力してください", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Amfw : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        // As the main window does: a change reported by the card marks it
+        // changed for the host.
+        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
+            if (w == CHrbGenreModuleAgent::LookupMessageID())
+                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
+            if (w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
+                agent->ChangeData();
+            commands.append(w);
+            return 0;
+        });
+    }
+
+    void openAmfw()
+    {
+        showWindow();
+        ASSERT_EQ(activate(kAmfw), 0);
+        newCard();
+    }
+
+    hrb::CardGridBase *gifts() const
+    {
+        QWidget *dialog = card() ? hrb::controlById(card(), GRIDDLG) : nullptr;
+        return qobject_cast<hrb::CardGridBase *>(hrb::controlById(dialog, GIFTS));
+    }
+    QPushButton *button(int id) const { return field<QPushButton>(id); }
+
+    // Types text into a gift cell as the user does: a key opens the editor
+    // (its text then replaced by the whole text), Enter ends the edit.
+    void typeCell(int row, int col, const QString &text)
+    {
+        hrb::CardGridBase *g = gifts();
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClick(g, '1');
+        QPlainTextEdit *editor = g->editWindow();
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        editor->setPlainText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // A gift row; an empty text leaves its cell alone.
+    void addGift(const QString &person, const QString &paid, const QString &received)
+    {
+        QTest::mouseClick(button(ADD), Qt::LeftButton);
+        const int r = gifts()->rows() - 1;
+        const QString texts[] = {person, paid, received};
+        for (int c = 0; c < 3; ++c) {
+            if (!texts[c].isEmpty())
+                typeCell(r, c, texts[c]);
+        }
+    }
+
+    QStringList column(hrb::CardGridBase *g, int col)
+    {
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Amfw, LoadingCreatesEveryTableOnce)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_CTRL")), QStringList({"2|2|8|4|4|4|4|5|4|4|4"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM AMFW_PRINT_CTRL ORDER BY ID")),
+        QStringList({"No", "氏名", "種別", "日付", "通知", "場所名", "電話番号", "郵便番号", "住所", "対象",
+            "支払額", "受取額", "備考"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_PRINT_CTRL WHERE JapaneseFieldName = '通知'")),
+        QStringList({"5|通知|1|5|5|0|1|||0|0|-1|-1|6"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
+    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("|AMFW")).size(), 5);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
+{
+    openAmfw();
+    EXPECT_EQ(combo(DIVISION)->count(), 15);
+    EXPECT_EQ(combo(DIVISION)->itemText(13), QStringLiteral("葬儀"));
+    combo(NAME)->setEditText(QStringLiteral("花子"));
+    combo(DIVISION)->setEditText(QStringLiteral("入学祝い"));
+    field<CHrbCalNormNotify>(DATE)->SetChoiceData(1, 2024, 4, 10, 1);
+    edit(AREANAME)->setText(QStringLiteral("市民会館"));
+    memo(MEMO)->setPlainText(QStringLiteral("お礼状"));
+    // A named row with one amount, an empty row and an unnamed row.
+    addGift(QStringLiteral("山田"), QStringLiteral("10000"), QString());
+    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    typeCell(gifts()->rows() - 1, PAID, QStringLiteral("1"));
+    typeCell(gifts()->rows() - 1, PAID, QString());
+    gifts()->SetCellText(gifts()->rows() - 1, PAID, QString());
+    addGift(QString(), QString(), QStringLiteral("5000"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    // The empty row is gone; the named row's missing amount is 0.
+    EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, AmfwName, Payment, Receipt FROM AMFW_LIST ORDER BY SeqNo")),
+        QStringList({"1|山田|10000|0", "2|||5000"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, Division, Date, SettingNotify, AreaName, Memo FROM AMFW")),
+        QStringList({"花子|入学祝い|2024/04/10|1|市民会館|お礼状"}));
+
+    hrb::CardGridBase *list = grid(LIST);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->textMatrix(0, 12), QStringLiteral("備考"));
+    EXPECT_EQ(list->textMatrix(1, 12), QStringLiteral("お礼状"));
+    EXPECT_EQ(list->textMatrix(1, 10).section(u'\n', 0, 0), QStringLiteral("10,000"));
+
+    // Selecting shows the amounts with separators; writing again replaces
+    // the rows.
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(column(gifts(), PAID).value(0), QStringLiteral("10,000"));
+    const int before = gifts()->rows();
+    gifts()->setFocus();
+    gifts()->select(1, PERSON);
+    ASSERT_TRUE(button(DEL)->isEnabled());
+    boxes.answer(hrb::IdYes);
+    QTest::keyClick(gifts(), Qt::Key_Delete);
+    EXPECT_EQ(boxes.texts(), QStringList({"選択した行を削除しますか？"}));
+    EXPECT_EQ(gifts()->rows(), before - 1);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST WHERE AmfwName = '山田'")), QStringList({"0"}));
+
+    boxes.answer(hrb::IdYes);
+    ASSERT_EQ(agent->CommandErase(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
+}
+
+TEST_F(Amfw, OccasionsAppearInTheCalendarByKindAndPerson)
+{
+    openAmfw();
+    combo(NAME)->setEditText(QStringLiteral("花子"));
+    combo(DIVISION)->setEditText(QStringLiteral("入学祝い"));
+    field<CHrbCalNormNotify>(DATE)->SetChoiceData(1, 2024, 4, 10, 1);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("太郎"));
+    field<CHrbCalNormNotify>(DATE)->SetChoiceData(1, 2024, 4, 20, 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    auto items = [&](int notifyOnly) {
+        hrb::DateTime f(QDate(2024, 4, 1)), t(QDate(2024, 4, 30));
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(item->GetDate().date().toString(Qt::ISODate) + u' ' + item->GetComment());
+        qDeleteAll(list);
+        return texts;
+    };
+    EXPECT_EQ(items(0), QStringList({"2024-04-10 入学祝い（花子）", "2024-04-20 冠婚葬祭（太郎）"}));
+    EXPECT_EQ(items(1), QStringList({"2024-04-10 入学祝い（花子）"}));
+}
+
+TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
+{
+    openAmfw();
+    combo(NAME)->setEditText(QStringLiteral("花子"));
+    field<CHrbCalNormNotify>(DATE)->SetChoiceData(0, 2004, 5, 1, 0);
+    addGift(QStringLiteral("鈴木"), QStringLiteral("3000"), QStringLiteral("0"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    int div = -1, year = 0, month = 0, day = 0, notify = -1;
+    field<CHrbCalNormNotify>(DATE)->GetChoiceData(div, year, month, day, notify);
+    EXPECT_EQ(QList<int>({div, year, month, day, notify}), QList<int>({0, 2004, 5, 1, 0}));
+    EXPECT_EQ(column(gifts(), PERSON), QStringList({"鈴木"}));
+    // The copy was taken of the card as the data file shows it.
+    EXPECT_EQ(column(gifts(), PAID), QStringList({"3,000"}));
+
+    // A refused paste into an amount cell leaves it as it was.
+    QApplication::clipboard()->setText(QStringLiteral("12a"));
+    gifts()->setFocus();
+    gifts()->select(1, PAID);
+    QTest::keyClick(gifts(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(boxes.texts(), QStringList({"値が範囲外です"}));
+    EXPECT_EQ(gifts()->textMatrix(1, PAID), QStringLiteral("3,000"));
+    QApplication::clipboard()->setText(QStringLiteral("12000"));
+    QTest::keyClick(gifts(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(gifts()->textMatrix(1, PAID), QStringLiteral("12000"));
+}
+
+TEST_F(Amfw, ScreenshotOfTheCard)
+{
+    openAmfw();
+    combo(NAME)->setEditText(QStringLiteral("花子"));
+    combo(DIVISION)->setEditText(QStringLiteral("入学祝い"));
+    edit(AREANAME)->setText(QStringLiteral("市民会館"));
+    memo(MEMO)->setPlainText(QStringLiteral("お礼状を送る"));
+    addGift(QStringLiteral("山田"), QStringLiteral("10000"), QStringLiteral("0"));
+    addGift(QStringLiteral("鈴木"), QStringLiteral("0"), QStringLiteral("5000"));
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_amfw_card"));
+}
+
+} // namespace

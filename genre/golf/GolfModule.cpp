@@ -1,0 +1,429 @@
+// The golf genre ("記録$/ゴルフ"): a person and a period with one score row
+// per game, kept in GOLF_COURCE under the record's ID and the row's SeqNo.
+
+#include "datectrl/HrbCalCtrlUtil.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "genre/golf/GolfCard.h"
+#include "genre/golf/GolfGridDlg.h"
+#include "genre/golf/GolfScoreRules.h"
+#include "platform/dao/Connection.h"
+
+#include <QHash>
+
+#include <cmath>
+
+using namespace golf;
+
+namespace {
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"FromDate", HRB_DATE, 0, 0},
+    {"FromDayDivision", HRB_BOOLEAN, 0, 0},
+    {"ToDate", HRB_DATE, 0, 0},
+    {"ToDayDivision", HRB_BOOLEAN, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+const st_HrbGenreField kCtrlFields[] = {
+    {"Name", HRB_INTEGER, 0, 0},
+    {"FromDate", HRB_INTEGER, 0, 0},
+    {"ToDate", HRB_INTEGER, 0, 0},
+    {"Date", HRB_INTEGER, 0, 0},
+    {"CompeName", HRB_INTEGER, 0, 0},
+    {"Weather", HRB_INTEGER, 0, 0},
+    {"AreaName", HRB_INTEGER, 0, 0},
+    {"ScoreIN", HRB_INTEGER, 0, 0},
+    {"ScoreOUT", HRB_INTEGER, 0, 0},
+    {"Total", HRB_INTEGER, 0, 0},
+    {"Ave", HRB_INTEGER, 0, 0},
+    {"Memo", HRB_INTEGER, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+const st_HrbGenreField kCourceFields[] = {
+    {"ID", HRB_LONG, 0, 0},
+    {"SeqNo", HRB_LONG, 0, 0},
+    {"Date", HRB_DATE, 0, 0},
+    {"CompeName", HRB_TEXT, 50, 0},
+    {"Weather", HRB_TEXT, 20, 0},
+    {"AreaName", HRB_TEXT, 50, 0},
+    {"ScoreIN", HRB_LONG, 0, 0},
+    {"ScoreOUT", HRB_LONG, 0, 0},
+    {"Total", HRB_LONG, 0, 0},
+    {"Ave", HRB_TEXT, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+const char *const kCourceTable = "GOLF_COURCE";
+
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
+}
+
+constexpr double kNoRange = 0;
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {28036, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
+    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
+    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
+    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
+    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 0},
+    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
+    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
+    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
+    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
+    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 0},
+    {28050, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 28044, 0},
+    {26024, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {26025, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
+
+QString scoreQuery(int id)
+{
+    return QStringLiteral("SELECT * FROM GOLF_COURCE WHERE ID = ") + QString::number(id)
+        + QStringLiteral(" ORDER BY ID, SeqNo");
+}
+
+QString scoreReadQuery(int id)
+{
+    return QStringLiteral(
+               "SELECT Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, Ave, Memo FROM "
+               "GOLF_COURCE WHERE ID = ")
+        + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
+}
+
+// A stored score date; unreadable becomes today.
+hrb::DateTime storedDate(const QString &text)
+{
+    QString part = text;
+    hrb::DateTime date = HrbParseDateText(part);
+    CHrbGenreModule::DefaultToToday(date);
+    return date;
+}
+
+HrbGenreSpec makeSpec();
+
+class CHrbGolfModule final : public CHrbGenreEngine
+{
+public:
+    explicit CHrbGolfModule(const HrbGenreSpec &spec)
+        : CHrbGenreEngine(spec)
+    { }
+
+    int SafeDB(char *dataFile, char *password) override
+    {
+        CHrbGenreEngine::SafeDB(dataFile, password);
+        CreateCourceTable(dataFile, password);
+        return HRBGM_OK;
+    }
+
+    int CommandWrite(int index) override
+    {
+        if (CHrbGolfModFormView *card = GolfCard()) {
+            card->GridDlg()->EndCellEdit();
+            card->OrderPeriod();
+            // Rows left entirely empty (no text, no date) are not games.
+            CHrbGolfGridDlg *dlg = card->GridDlg();
+            CHrbCardGrid *grid = dlg->GetGrid();
+            for (int r = grid->rows() - 1; r >= 1; --r) {
+                bool empty = !dlg->RowDate(r);
+                for (int c = 0; empty && c < ColumnCount; ++c)
+                    empty = grid->textMatrix(r, c).isEmpty();
+                if (empty)
+                    dlg->DeleteScoreRow(r);
+            }
+        }
+        return CHrbGenreEngine::CommandWrite(index);
+    }
+
+    int CommandCopy() override
+    {
+        const int result = CHrbGenreEngine::CommandCopy();
+        CHrbGolfModFormView *card = GolfCard();
+        if (result != HRBGM_OK || !card)
+            return result;
+        CHrbGolfGridDlg *dlg = card->GridDlg();
+        CHrbCardGrid *grid = dlg->GetGrid();
+        m_copiedRows.clear();
+        m_copiedDates.clear();
+        for (int r = 0; r < grid->rows(); ++r) {
+            QStringList texts;
+            for (int c = 0; c < ColumnCount; ++c)
+                texts.append(grid->textMatrix(r, c));
+            m_copiedRows.append(texts);
+            if (r >= 1)
+                m_copiedDates.append(dlg->RowDate(r) ? *dlg->RowDate(r) : CEraDate());
+        }
+        return result;
+    }
+
+    int CommandPaste() override
+    {
+        const int result = CHrbGenreEngine::CommandPaste();
+        CHrbGolfModFormView *card = GolfCard();
+        if (result != HRBGM_OK || !card || m_copiedRows.isEmpty())
+            return result;
+        CHrbGolfGridDlg *dlg = card->GridDlg();
+        CHrbCardGrid *grid = dlg->GetGrid();
+        dlg->InitScoreGrid();
+        grid->setRows(int(m_copiedRows.size()));
+        for (int r = 0; r < m_copiedRows.size(); ++r) {
+            for (int c = 0; c < ColumnCount; ++c)
+                grid->SetCellText(r, c, m_copiedRows[r].value(c));
+        }
+        // Every pasted row carries a date: the copied one, or the day its
+        // date cell names.
+        for (int r = 1; r < grid->rows(); ++r) {
+            if (r - 1 < m_copiedDates.size() && m_copiedDates.size() == grid->rows() - 1)
+                dlg->SetRowDate(r, m_copiedDates[r - 1]);
+            else
+                dlg->SetRowDate(r, CEraDate(1, storedDate(grid->textMatrix(r, ColDate))));
+        }
+        dlg->FitWidths();
+        dlg->FitHeights();
+        card->UpdateRowButtons(false);
+        return result;
+    }
+
+protected:
+    bool WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    {
+        CHrbGolfModFormView *card = GolfCard();
+        if (!card)
+            return true;
+        long count = 0;
+        if (!set.OpenRS(scoreQuery(id)) || !set.GetRecCount(&count)) {
+            *failure = QStringLiteral("削除に失敗しました。");
+            return false;
+        }
+        for (long i = 0; i < count; ++i) {
+            if (!set.DeleteRecValue(0L)) {
+                *failure = QStringLiteral("削除に失敗しました。");
+                return false;
+            }
+        }
+        CHrbGolfGridDlg *dlg = card->GridDlg();
+        CHrbCardGrid *grid = dlg->GetGrid();
+        for (int r = 1; r < grid->rows(); ++r) {
+            if (!dlg->RowDate(r))
+                dlg->SetRowDate(r, CEraDate(1, storedDate(grid->textMatrix(r, ColDate))));
+            const hrb::DateTime date = dlg->RowDate(r)->GetDate();
+            QStringList texts {QString::number(id), QString::number(r),
+                QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day())};
+            for (int c = ColCompe; c < ColumnCount; ++c) {
+                QString text = grid->textMatrix(r, c);
+                // The total is a whole number shown with two decimals.
+                if (c == ColTotal && !text.trimmed().isEmpty())
+                    text = QString::number(qint64(std::llround(HrbAtof(text))));
+                texts.append(text);
+            }
+            if (!set.AddRecValue(&texts, 1)) {
+                *failure = QStringLiteral("新規登録に失敗しました。");
+                return false;
+            }
+        }
+        set.CloseRS();
+        return true;
+    }
+
+    bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    {
+        long count = 0;
+        if (!set.OpenRS(scoreQuery(id)) || !set.GetRecCount(&count)) {
+            *failure = QStringLiteral("削除に失敗しました。");
+            return false;
+        }
+        for (long i = 0; i < count; ++i) {
+            if (!set.DeleteRecValue(0L)) {
+                *failure = QStringLiteral("削除に失敗しました。");
+                return false;
+            }
+        }
+        set.CloseRS();
+        return true;
+    }
+
+    void SelectDetails(CHrbDaoRecordSet &set, int id) override
+    {
+        CHrbGolfModFormView *card = GolfCard();
+        if (!card)
+            return;
+        CHrbGolfGridDlg *dlg = card->GridDlg();
+        CHrbCardGrid *grid = dlg->GetGrid();
+        dlg->InitScoreGrid();
+        long count = 0;
+        if (set.OpenRS(scoreReadQuery(id)) && set.GetRecCount(&count)) {
+            QStringList row;
+            for (long i = 0; i < count; ++i) {
+                if (!set.GetRecValue(i, &row, 0))
+                    continue;
+                const int r = grid->rows();
+                grid->setRows(r + 1);
+                // Dates come back in western notation.
+                const CEraDate date(1, storedDate(row.value(0)));
+                dlg->SetRowDate(r, date);
+                grid->SetCellText(r, ColDate, date.Format());
+                for (int c = ColCompe; c < ColumnCount; ++c)
+                    grid->SetCellText(r, c, row.value(c));
+            }
+            dlg->RecalcTotals();
+            dlg->FitWidths();
+            dlg->FitHeights();
+        }
+        set.CloseRS();
+        card->UpdateRowButtons(false);
+    }
+
+    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid) override
+    {
+        // One query for the score rows of every record, in record and row
+        // order, then each list row's nine multi-line texts.
+        QHash<int, QList<QStringList>> scores;
+        long count = 0;
+        if (set.OpenRS(
+                QStringLiteral("SELECT ID, Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, "
+                               "Ave, Memo FROM GOLF_COURCE ORDER BY ID, SeqNo"))
+            && set.GetRecCount(&count)) {
+            QStringList row;
+            for (long i = 0; i < count; ++i) {
+                if (set.GetRecValue(i, &row, 0))
+                    scores[HrbAtoi(row.value(0))].append(row.mid(1));
+            }
+        }
+        set.CloseRS();
+        CHrbCalCtrlUtil dates;
+        for (int r = 1; r < grid->rows(); ++r) {
+            const QList<QStringList> rows = scores.value(int(grid->GetData(r)));
+            QStringList texts(ColumnCount);
+            for (int m = 0; m < rows.size(); ++m) {
+                if (m > 0) {
+                    for (QString &t : texts)
+                        t.append(u'\n');
+                }
+                texts[0] += dates.FromEra(1, storedDate(rows[m].value(0)));
+                for (int c = 1; c < ColumnCount; ++c)
+                    texts[c] += rows[m].value(c);
+                padLineCounts(texts);
+            }
+            for (int c = 0; c < ColumnCount; ++c)
+                grid->setTextMatrix(r, 4 + c, texts[c]);
+        }
+    }
+
+private:
+    CHrbGolfModFormView *GolfCard() const { return qobject_cast<CHrbGolfModFormView *>(Card()); }
+
+    // GOLF_COURCE and PASSWORD, when missing, each with its version row.
+    void CreateCourceTable(char *dataFile, char *password)
+    {
+        CHrbVersionManageRecordSet set(nullptr, nullptr);
+        if (!set.OpenDB(dataFile, password))
+            return;
+        hrb::dao::Connection *connection = set.m_pDaoDB ? set.m_pDaoDB->connection() : nullptr;
+        auto inTransaction = [&](const std::function<bool()> &work) {
+            if (!connection || !connection->begin())
+                return false;
+            if (!work()) {
+                connection->rollback();
+                return false;
+            }
+            return bool(connection->commit());
+        };
+        inTransaction([&] {
+            if (set.GetTableInfo("PASSWORD"))
+                return true;
+            bool ok = set.CreateTable("PASSWORD") && set.CreateField("LoginPassword", HRB_TEXT, 50, 0)
+                && set.AddTable();
+            set.CloseTable();
+            return ok;
+        });
+        inTransaction([&] {
+            if (set.GetTableInfo(kCourceTable))
+                return true;
+            bool ok = set.CreateTable(kCourceTable);
+            for (const st_HrbGenreField *f = kCourceFields; ok && f->name; ++f)
+                ok = set.CreateField(f->name, f->type, f->size, f->attributes);
+            ok = ok && set.CreatePrimaryIndex({QStringLiteral("ID"), QStringLiteral("SeqNo")})
+                && set.AddTable();
+            set.CloseTable();
+            return ok && set.CreateVersionTable() && set.AddVersionRecord(kCourceTable);
+        });
+        set.CloseDB();
+    }
+
+    QList<QStringList> m_copiedRows;
+    QList<CEraDate> m_copiedDates;
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "記録$/ゴルフ";
+    spec.id = "Golf";
+    spec.description = "ゴルフモジュール";
+    spec.icon = 26021;
+    spec.smallIcon = 28049;
+    spec.catalogSql = "SELECT GOLF.*, GOLF_COURCE.Date, GOLF_COURCE.CompeName, GOLF_COURCE.Weather, "
+                      "GOLF_COURCE.AreaName, GOLF_COURCE.ScoreIN, GOLF_COURCE.ScoreOUT, GOLF_COURCE.Total, "
+                      "GOLF_COURCE.Ave, GOLF_COURCE.Memo FROM GOLF LEFT JOIN GOLF_COURCE ON GOLF.ID = "
+                      "GOLF_COURCE.ID ORDER BY GOLF_COURCE.ID, GOLF_COURCE.SeqNo";
+    // The games of the period, by their day (golf prints no chronology
+    // field, but the query runs).
+    spec.chronologySql = "SELECT GOLF.*, GOLF_COURCE.Date, GOLF_COURCE.CompeName FROM GOLF INNER JOIN "
+                         "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
+                         "and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM GOLF_PRINT_CTRL";
+    spec.tables.mainTable = "GOLF";
+    spec.tables.fields = kFields;
+    spec.tables.ctrlFields = kCtrlFields;
+    for (const char *code : {"2", "7", "7", "1", "4", "4", "4", "4", "4", "4", "4", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 1),
+        printRow("氏名", 2, 0, 1, 0, 2),
+        printRow("期間(から)", 3, 0, 2, 4, 3),
+        printRow("期間(まで)", 4, 0, 2, 6, 5),
+        printRow("月日", 5, 0, 2, 0, 7),
+        printRow("コンペ名称", 6, 0, 1, 0, 8),
+        printRow("天候", 7, 0, 1, 0, 9),
+        printRow("ゴルフ場", 8, 0, 1, 0, 10),
+        printRow("IN", 9, 0, 3, 0, 11),
+        printRow("OUT", 10, 0, 3, 0, 12),
+        printRow("合計", 11, 0, 3, 0, 13),
+        printRow("平均", 12, 0, 6, 0, 14),
+        printRow("備考", 13, 1, 1, 0, 15),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = 28043;
+    spec.rowNumberAlignment = 6;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::EraDate, 3, 2, 3},
+        {HrbListKind::EraDate, 5, 4, 3},
+    };
+    // Columns 4 to 12 are the score rows, filled after the records.
+    for (int alignment : {3, 0, 0, 0, 6, 6, 6, 6, 0})
+        spec.listColumns.append({HrbListKind::Text, 99, 0, alignment});
+    spec.bracketMessages = true;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbGolfModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbGolfModule g_module(kSpec);
+
+} // namespace

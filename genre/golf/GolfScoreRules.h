@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The rules of the golf score grid that do not need a window: the columns'
+// input checks, the totals and the list's multi-line texts.
+namespace golf {
+
+enum ScoreColumn : int {
+    ColDate = 0,
+    ColCompe = 1,
+    ColWeather = 2,
+    ColArea = 3,
+    ColIn = 4,
+    ColOut = 5,
+    ColTotal = 6,
+    ColAverage = 7,
+    ColMemo = 8,
+    ColumnCount = 9,
+};
+
+// Columns computed by the grid: never edited, skipped by the cursor keys.
+inline bool isComputed(int col)
+{
+    return col == ColTotal || col == ColAverage;
+}
+
+// "%9f" of floor(value * 100) / 100, cut two characters after the point.
+QString formatScoreText(double value);
+
+// Exactly "yyyy/mm/dd" naming a real day.
+bool isDateText(const QString &text);
+// Digits only (an empty text qualifies).
+bool isDigitText(const QString &text);
+// A whole number beyond what a score field holds (2147483647).
+bool isOutOfLongRange(const QString &text);
+
+// The check of a typed cell text. On success normalized holds what the cell
+// keeps (scores lose leading zeros; empty becomes "0"); on failure message is
+// the text shown to the user (empty for the computed columns).
+bool checkCellText(int col, const QString &text, QString &message, QString &normalized);
+
+// The totals of the rows (IN, OUT as typed): per row the total and the
+// running average down the grid, as the grid shows them.
+struct RowTotals
+{
+    QString total;
+    QString average;
+};
+QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores);
+
+// Line feeds of a text.
+int countLineFeeds(const QString &text);
+// Pads each text with line feeds to the largest count among them, so that
+// the next score row starts on the same line in every column.
+void padLineCounts(QStringList &texts);
+
+// The date part of a stored date text (up to the first "(" less the
+// character before it).
+QString dateTextPart(const QString &text);
+
+} // namespace golf

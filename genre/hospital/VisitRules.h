@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The rules of the visit grid that need no window: the columns' checks and
+// the list's multi-line texts.
+namespace visit {
+
+enum VisitColumn : int {
+    ColDate = 0,
+    ColContent = 1,
+    ColMemo = 2,
+    ColumnCount = 3,
+};
+
+// Exactly "yyyy/mm/dd" naming a real day.
+bool isDateText(const QString &text);
+
+// The check of a cell text; message is what the user is shown on refusal.
+bool checkCellText(int col, const QString &text, QString &message);
+
+// Pads each text with line feeds to the largest count among them, so that
+// the next visit starts on the same line in every column.
+void padLineCounts(QStringList &texts);
+
+// The date part of a stored date text (up to the first "(" less the
+// character before it).
+QString dateTextPart(const QString &text);
+
+} // namespace visit

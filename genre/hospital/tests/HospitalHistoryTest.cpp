@@ -1,0 +1,282 @@
+#include "genre/hospital/VisitRules.h"
+#include "genre/tests/GenreFixture.h"
+
+#include "platform/testing/Screenshot.h"
+
+#include <QClipboard>
+#include <QPushButton>
+
+using namespace genretest;
+
+namespace {
+
+const QString kHospital = QStringLiteral("健康$/通院履歴");
+enum Ids {
+    NAME = 28007,
+    HOSPITAL = 26028,
+    TELNO = 26029,
+    POSTNO = 26031,
+    ADDRESS = 26033,
+    GRIDDLG = 26034,
+    VISITS = 28021,
+    ADD = 26035,
+    DEL = 26036,
+    LIST = 28020
+};
+enum Cols { DATE = 0, CONTENT = 1, MEMO = 2 };
+
+struct CheckCase
+{
+    const char *name;
+    int col;
+    QString text;
+    QString message; // empty: accepted
+};
+
+class VisitCheck : public ::testing::TestWithParam<CheckCase>
+{ };
+
+TEST_P(VisitCheck, AcceptsOrNamesTheFault)
+{
+    const CheckCase &c = GetParam();
+    QString message;
+    EXPECT_EQ(visit::checkCellText(c.col, c.text, message), c.message.isEmpty());
+    EXPECT_EQ(message, c.message);
+}
+
+const QString kDateMessage = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
+
+INSTANTIATE_TEST_SUITE_P(Hospital, VisitCheck,
+    ::testing::Values(CheckCase {"DateGood", DATE, "2001/02/03", ""},
+        CheckCase {"DateShort", DATE, "2001/2/3", kDateMessage},
+        CheckCase {"DateNoSuchDay", DATE, "2001/02/30", kDateMessage},
+        CheckCase {"Content25Wide", CONTENT, QString(25, QChar(0x75C5)), ""},
+        CheckCase {"Content26Wide", CONTENT, QString(26, QChar(0x75C5)), "25文字以内で入力してください"},
+        CheckCase {"Memo2048", MEMO, QString(2048, u'a'), ""},
+        CheckCase {"Memo2049", MEMO, QString(2049, u'a'), "1024文字以内で入力してください"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Hospital : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        // As the main window does: a change reported by the card marks it
+        // changed for the host.
+        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
+            if (w == CHrbGenreModuleAgent::LookupMessageID())
+                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
+            if (w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
+                agent->ChangeData();
+            commands.append(w);
+            return 0;
+        });
+    }
+
+    void openHospital()
+    {
+        showWindow();
+        ASSERT_EQ(activate(kHospital), 0);
+        newCard();
+    }
+
+    hrb::CardGridBase *visits() const
+    {
+        QWidget *dialog = card() ? hrb::controlById(card(), GRIDDLG) : nullptr;
+        return qobject_cast<hrb::CardGridBase *>(hrb::controlById(dialog, VISITS));
+    }
+    QPushButton *button(int id) const { return field<QPushButton>(id); }
+
+    // Types text into a visit cell as the user does: a key opens the editor
+    // (its text then replaced by the whole text), Enter ends the edit.
+    void typeCell(int row, int col, const QString &text)
+    {
+        hrb::CardGridBase *g = visits();
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClick(g, 'x');
+        QPlainTextEdit *editor = g->editWindow();
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        editor->setPlainText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    void addVisit(const QString &date, const QString &content, const QString &memoText = QString())
+    {
+        QTest::mouseClick(button(ADD), Qt::LeftButton);
+        const int r = visits()->rows() - 1;
+        typeCell(r, DATE, date);
+        typeCell(r, CONTENT, content);
+        if (!memoText.isEmpty())
+            typeCell(r, MEMO, memoText);
+    }
+
+    QStringList column(hrb::CardGridBase *g, int col)
+    {
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Hospital, LoadingCreatesEveryTableOnce)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM HOSPITAL_HISTORY_CTRL")), QStringList({"2|4|4|4|4|1|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM HOSPITAL_HISTORY_PRINT_CTRL ORDER BY ID")),
+        QStringList({"No", "氏名", "病院", "電話番号", "郵便番号", "住所", "通院日付", "通院内容", "備考"}));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT * FROM HOSPITAL_HISTORY_PRINT_CTRL WHERE JapaneseFieldName = '通院日付'")),
+        QStringList({"7|通院日付|1|7|7|0|2|||0|8|0|0|7"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
+    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("HOSPITAL_HISTORY")).size(), 4);
+    EXPECT_EQ(versions.filter(QStringLiteral("ILLNESS_HISTORY")).size(), 1);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
+{
+    openHospital();
+    combo(NAME)->setEditText(QStringLiteral("山田"));
+    edit(HOSPITAL)->setText(QStringLiteral("中央病院"));
+    edit(TELNO)->setText(QStringLiteral("03-1234-5678"));
+    addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬"));
+    addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
+    addVisit(QStringLiteral("2001/04/05"), QStringLiteral("再診"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, Hospital, TelNo FROM HOSPITAL_HISTORY")),
+        QStringList({"山田|中央病院|03-1234-5678"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, IllnessDate, DayDivision, IllnessHistory, IllnessMemo FROM "
+                                  "ILLNESS_HISTORY ORDER BY SeqNo")),
+        QStringList({"1|2001/02/03|1|風邪|薬", "2|2001/03/04|1|検査|", "3|2001/04/05|1|再診|"}));
+    hrb::CardGridBase *list = grid(LIST);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->textMatrix(1, 7), QStringLiteral("風邪\n検査\n再診"));
+    EXPECT_EQ(list->textMatrix(1, 8), QStringLiteral("薬\n\n"));
+
+    // Deleting the middle visit and writing numbers the rest 1 and 2.
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    hrb::CardGridBase *g = visits();
+    EXPECT_EQ(column(g, CONTENT), QStringList({"風邪", "検査", "再診"}));
+    g->setFocus();
+    g->select(2, CONTENT);
+    ASSERT_TRUE(button(DEL)->isEnabled());
+    boxes.answer(hrb::IdYes);
+    QTest::mouseClick(button(DEL), Qt::LeftButton);
+    EXPECT_EQ(column(g, CONTENT), QStringList({"風邪", "再診"}));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, IllnessHistory FROM ILLNESS_HISTORY ORDER BY SeqNo")),
+        QStringList({"1|風邪", "2|再診"}));
+
+    boxes.answer(hrb::IdYes);
+    ASSERT_EQ(agent->CommandErase(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
+    EXPECT_EQ(visits()->rows(), 1);
+}
+
+TEST_F(Hospital, GridKeysStayInTheGridAndRefusedTextsStayOpen)
+{
+    openHospital();
+    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    hrb::CardGridBase *g = visits();
+    ASSERT_EQ(g->rows(), 3);
+
+    // Enter after the last column of the last row goes to the first date;
+    // Shift+Tab there goes back to the last memo.
+    typeCell(2, MEMO, QStringLiteral("メモ"));
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->col(), DATE);
+    QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(g->row(), 2);
+    EXPECT_EQ(g->col(), MEMO);
+
+    // A short date is refused and stays in the open editor.
+    g->select(1, DATE);
+    QTest::keyClick(g, '2');
+    ASSERT_NE(g->editWindow(), nullptr);
+    g->editWindow()->setPlainText(QStringLiteral("2001/2/3"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList({kDateMessage}));
+    ASSERT_NE(g->editWindow(), nullptr);
+    EXPECT_EQ(g->editWindow()->toPlainText(), QStringLiteral("2001/2/3"));
+    // Ctrl+Enter leaves no line break and keeps the editor open.
+    g->editWindow()->setPlainText(QStringLiteral("2001/02/03"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NE(g->editWindow(), nullptr);
+    EXPECT_EQ(g->editWindow()->toPlainText(), QStringLiteral("2001/02/03"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Return);
+    EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2001/02/03"));
+
+    // A pasted date goes through the same check; Backspace leaves a date.
+    boxes.clear();
+    QApplication::clipboard()->setText(QStringLiteral("2001/02/30"));
+    g->select(1, DATE);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(boxes.texts(), QStringList({kDateMessage}));
+    EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2001/02/03"));
+    QTest::keyClick(g, Qt::Key_Backspace);
+    EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2001/02/03"));
+}
+
+TEST_F(Hospital, PasteBringsBackTheCopiedVisits)
+{
+    openHospital();
+    edit(HOSPITAL)->setText(QStringLiteral("北病院"));
+    addVisit(QStringLiteral("2002/05/06"), QStringLiteral("歯科"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    EXPECT_EQ(visits()->rows(), 1);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(HOSPITAL)->text(), QStringLiteral("北病院"));
+    EXPECT_EQ(column(visits(), CONTENT), QStringList({"歯科"}));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT ID, SeqNo, IllnessDate, IllnessHistory FROM ILLNESS_HISTORY ORDER BY ID")),
+        QStringList({"1|1|2002/05/06|歯科", "2|1|2002/05/06|歯科"}));
+}
+
+TEST_F(Hospital, AVisitKeepsTheNotationItWasEnteredIn)
+{
+    openHospital();
+    addVisit(QStringLiteral("2002/05/06"), QStringLiteral("歯科"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    {
+        // The visit as an era date, as the date pop-up leaves it.
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.OpenRS(QStringLiteral("SELECT * FROM ILLNESS_HISTORY")));
+        QStringList era {QStringLiteral("0")};
+        ASSERT_TRUE(set.UpdateRecValue(3, &era));
+        set.CloseRS();
+        set.CloseDB();
+    }
+    restart();
+    ASSERT_EQ(activate(kHospital), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(visits()->textMatrix(1, DATE), QStringLiteral("平成14/05/06"));
+    EXPECT_EQ(grid(LIST)->textMatrix(1, 6), QStringLiteral("平成14/05/06"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT IllnessDate, DayDivision FROM ILLNESS_HISTORY")),
+        QStringList({"2002/05/06|0"}));
+}
+
+TEST_F(Hospital, ScreenshotOfTheCard)
+{
+    openHospital();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(HOSPITAL)->setText(QStringLiteral("中央病院"));
+    edit(TELNO)->setText(QStringLiteral("03-1234-5678"));
+    edit(POSTNO)->setText(QStringLiteral("100-0001"));
+    edit(ADDRESS)->setText(QStringLiteral("東京都千代田区"));
+    addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬を受け取る"));
+    addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_card"));
+}
+
+} // namespace
