@@ -360,7 +360,7 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = kCtrlFields;
+    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "2", "8", "4", "4", "4", "4", "5", "4", "4", "4"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
     spec.tables.printCtrlRows = {

@@ -389,7 +389,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM GOLF_PRINT_CTRL";
     spec.tables.mainTable = "GOLF";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = kCtrlFields;
+    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "7", "7", "1", "4", "4", "4", "4", "4", "4", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
     spec.tables.printCtrlRows = {

@@ -369,7 +369,7 @@ HrbGenreSpec makeSpec()
           "FROM HOSPITAL_HISTORY_PRINT_CTRL";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = kCtrlFields;
+    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "4", "4", "4", "4", "1", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
     spec.tables.printCtrlRows = {

@@ -90,9 +90,12 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
 
     // <T>_CTRL has one Integer column per data field, named as in <T>.
     QList<st_HrbGenreField> ctrlFields;
-    if (m_spec.ctrlFields)
-        ctrlFields = fieldList(m_spec.ctrlFields);
-    else {
+    QList<QByteArray> ctrlNames; // keeps the names the field entries point at
+    for (const QString &name : m_spec.ctrlFields)
+        ctrlNames.append(name.toLatin1());
+    for (const QByteArray &name : std::as_const(ctrlNames))
+        ctrlFields.append({name.constData(), HRB_INTEGER, 2, 0});
+    if (ctrlNames.isEmpty()) {
         for (qsizetype i = 1; i < mainFields.size(); ++i)
             ctrlFields.append({mainFields.at(i).name, HRB_INTEGER, 2, 0});
     }

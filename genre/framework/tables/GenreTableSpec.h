@@ -27,14 +27,23 @@ struct st_HrbGenreField
 // What a genre's tables are: the main table <T> with its fields (ID first),
 // the codes of <T>_CTRL (one per field after ID), and the default rows of
 // <T>_PRINT_CTRL (each the texts of its fields after ID).
+// The names of a field list, e.g. for the control table's columns.
+inline QStringList HrbFieldNames(const st_HrbGenreField *fields)
+{
+    QStringList names;
+    for (const st_HrbGenreField *f = fields; f && f->name; ++f)
+        names.append(QString::fromLatin1(f->name));
+    return names;
+}
+
 struct HrbGenreTableSpec
 {
     const char *mainTable = nullptr;
     const st_HrbGenreField *fields = nullptr;
     QStringList ctrlCodes;
     QList<QStringList> printCtrlRows;
-    // The fields of <T>_CTRL when they are not the data fields of <T>
-    // (genres with detail rows also list the detail fields); nullptr: one
-    // Integer per data field.
-    const st_HrbGenreField *ctrlFields = nullptr;
+    // The columns of <T>_CTRL, one Integer each, when they are not every
+    // data field of <T> (some genres leave fields out, genres with detail
+    // rows add the detail fields); empty: every field after ID.
+    QStringList ctrlFields {};
 };
