@@ -88,10 +88,14 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
     const QList<st_HrbGenreField> mainFields = fieldList(m_spec.fields);
     const QString main = MainTable();
 
-    // <T>_CTRL has one Integer column per data field, named as in <T>.
+    // <T>_CTRL has one Integer column per data field (or per the spec's
+    // choice of them), named as in <T>.
     QList<st_HrbGenreField> ctrlFields;
-    for (qsizetype i = 1; i < mainFields.size(); ++i)
-        ctrlFields.append({mainFields.at(i).name, HRB_INTEGER, 2, 0});
+    for (qsizetype i = 1; i < mainFields.size(); ++i) {
+        const char *name = mainFields.at(i).name;
+        if (m_spec.ctrlFields.isEmpty() || m_spec.ctrlFields.contains(QLatin1String(name)))
+            ctrlFields.append({name, HRB_INTEGER, 2, 0});
+    }
 
     static const st_HrbGenreField printFields[] = {
         {"ID", HRB_LONG, 4, HRB_AUTOINCREMENT},

@@ -33,4 +33,6 @@ struct HrbGenreTableSpec
     const st_HrbGenreField *fields = nullptr;
     QStringList ctrlCodes;
     QList<QStringList> printCtrlRows;
+    // The <T>_CTRL columns by name, when they are not every data field.
+    QStringList ctrlFields {};
 };
