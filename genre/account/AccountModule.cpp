@@ -1,0 +1,313 @@
+// The bank-account genre ("口座$/口座"): the institution and branch, the kind
+// and number of the account, its holder, the day it was opened, the current
+// balance and a memo. The profit-and-loss summary adds up ACCOUNT.Balance,
+// so the table and field names are fixed.
+
+#include "datectrl/HrbCalNorm.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+enum : int {
+    IDC_INSTITUTION = 11000,
+    IDC_BRANCH = 11001,
+    IDC_KIND = 11002,
+    IDC_ACCOUNTNO = 11003,
+    IDC_NAME = 11004,
+    IDC_MEMO = 11006,
+    IDC_BALANCE = 11015,
+    IDC_COMPANY = 11016,
+    IDC_DAYPLACE = 11017,
+    IDC_DATE = 11018,
+    IDC_LIST = 11020,
+};
+
+// List column of the balance ("現在の残高").
+constexpr int kBalanceColumn = 7;
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
+    {"Branch", HRB_TEXT, 50, 0},
+    {"AccountType", HRB_TEXT, 20, 0},
+    {"AccountNo", HRB_TEXT, 50, 0},
+    {"Name", HRB_TEXT, 50, 0},
+    {"DayDivision", HRB_BOOLEAN, 0, 0},
+    {"AccountDay", HRB_DATE, 0, 0},
+    {"Balance", HRB_CURRENCY, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+// JapaneseFieldName to originalNo; the chronology name and link stay empty.
+QStringList printRow(
+    const char *caption, int sortIndex, int memo, int coordinate, int chronology, int division, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
+}
+
+// The data file's currency range, as the nearest doubles.
+constexpr double kCurrencyMin = -922337203685477.5807;
+constexpr double kCurrencyMax = 922337203685477.5807;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_INSTITUTION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_COMPANY, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_BRANCH, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_KIND, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    {IDC_BALANCE, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {11007, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {11008, 140, 1, F}, {IDC_BRANCH, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {11009, 140, 1, F}, {IDC_KIND, 80, 1, H}, CLOSE,
+      GROUP, {11010, 140, 1, F}, {IDC_ACCOUNTNO, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {11011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
+      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {11012, 140, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {11014, 140, 1, F}, {IDC_BALANCE, 80, 1, H}, {11019, 20, 1, F}, CLOSE,
+      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {11013, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+const char *const kKinds[] = {"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"};
+
+class CHrbAccountModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbAccountModFormView()
+        : CHrbGenreCard(11001)
+    {
+        AddStatic(11007, QStringLiteral("金融機関名"));
+        m_institution = AddEdit(IDC_INSTITUTION, false);
+        m_company = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(m_company, IDC_COMPANY);
+        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        AddStatic(11008, QStringLiteral("支店名"));
+        m_branch = AddEdit(IDC_BRANCH, false);
+        AddStatic(11009, QStringLiteral("口座種別"));
+        QStringList kinds;
+        for (const char *k : kKinds)
+            kinds.append(QString::fromUtf8(k));
+        m_kind = AddCombo(IDC_KIND, kinds, false);
+        AddStatic(11010, QStringLiteral("口座番号"));
+        m_accountNo = AddEdit(IDC_ACCOUNTNO, false);
+        AddStatic(11011, QStringLiteral("名義"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(11012, QStringLiteral("口座開設日"));
+        m_date = AddDateControl<CHrbCalNorm>(IDC_DATE);
+        AddStatic(11014, QStringLiteral("現在の残高"));
+        m_balance = AddEdit(IDC_BALANCE, true);
+        SetMoneyEdit(m_balance);
+        AddStatic(11019, QStringLiteral("円"));
+        AddStatic(11013, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        m_institution->clear();
+        m_branch->clear();
+        SetComboText(m_kind, QString());
+        m_accountNo->clear();
+        SetComboText(m_name, QString());
+        m_balance->clear();
+        m_memo->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_date->SetChoiceData(1, today.year(), today.month(), today.day());
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int div = 1, year = 0, month = 0, day = 0;
+        switch (field) {
+        case 0:
+            return QStringLiteral("0");
+        case 1:
+            return m_institution->text();
+        case 2:
+            return m_branch->text();
+        case 3:
+            return m_kind->currentText();
+        case 4:
+            return m_accountNo->text();
+        case 5:
+            return m_name->currentText();
+        case 6:
+        case 7:
+            m_date->GetChoiceData(div, year, month, day);
+            return field == 6 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 8:
+            return m_balance->text().isEmpty() ? QString() : HrbDeleteComma(m_balance->text());
+        case 9:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        QLineEdit *const edits[] = {m_institution, m_branch, nullptr, m_accountNo};
+        for (int i = 0; i < 4 && i < texts.size(); ++i) {
+            if (edits[i])
+                edits[i]->setText(texts[i]);
+        }
+        if (texts.size() >= 3)
+            SetComboText(m_kind, texts[2]);
+        if (texts.size() >= 5)
+            SetComboText(m_name, texts[4]);
+        if (texts.size() >= 7) {
+            QString dateText = texts[6];
+            hrb::DateTime date = HrbParseDateText(dateText);
+            // A stored day that cannot be read shows today; a pasted one that
+            // cannot be read leaves the card's day as it was.
+            if (source == Source::Select)
+                CHrbGenreModuleDates::DefaultToToday(date);
+            if (date.isValid())
+                m_date->SetChoiceData(HrbAtoi(texts[5]) ? 1 : 0, date.year(), date.month(), date.day());
+        }
+        if (texts.size() >= 8)
+            m_balance->setText(texts[7].isEmpty() ? QString() : HrbInsertComma(texts[7]));
+        if (texts.size() >= 9)
+            m_memo->setPlainText(texts[8]);
+    }
+
+private:
+    void OnCompanyList()
+    {
+        CHrbCompListDlg dialog(window());
+        dialog.SetGenreName(QStringLiteral("Account"));
+        if (dialog.DoModal() == hrb::IdOk) {
+            QString number, name;
+            dialog.GetChoiceData(number, name);
+            m_institution->setText(name);
+        }
+        m_company->setFocus();
+    }
+
+    QLineEdit *m_institution = nullptr;
+    QPushButton *m_company = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QComboBox *m_kind = nullptr;
+    QLineEdit *m_accountNo = nullptr;
+    QComboBox *m_name = nullptr;
+    CHrbCalNorm *m_date = nullptr;
+    QLineEdit *m_balance = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+// The list shows the balance grouped by three; an unset balance shows 0.
+class CHrbAccountModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (!grid || grid->cols() <= kBalanceColumn || grid->rows() < 2)
+            return result;
+        for (int r = 1; r < grid->rows(); ++r)
+            grid->setTextMatrix(r, kBalanceColumn, HrbInsertComma(grid->textMatrix(r, kBalanceColumn)));
+        grid->AutoSizeAll();
+        return result;
+    }
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "口座$/口座";
+    spec.id = "Account";
+    spec.description = "普通口座モジュール";
+    spec.icon = 11003;
+    spec.smallIcon = 11005;
+    spec.catalogSql = "SELECT * FROM ACCOUNT";
+    spec.chronologySql = "select * from account where accountDay between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
+                                     "IsPrintFiledOfChronology FROM ACCOUNT_PRINT_CTRL";
+    spec.tables.mainTable = "ACCOUNT";
+    spec.tables.fields = kFields;
+    for (const char *code : {"4", "4", "4", "4", "2", "4", "1", "4", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 1),
+        printRow("金融機関名", 2, 0, 1, 0, 0, 2),
+        printRow("支店名", 3, 0, 1, 0, 0, 3),
+        printRow("口座種別", 4, 0, 1, 0, 0, 4),
+        printRow("口座番号", 5, 0, 1, 0, 0, 5),
+        printRow("名義", 6, 0, 1, 0, 0, 6),
+        printRow("口座開設日", 7, 0, 1, 1, 7, 8),
+        printRow("現在の残高", 8, 0, 3, 0, 0, 9),
+        printRow("備考", 9, 1, 1, 0, 0, 10),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::Text, 3, 0, 0},
+        {HrbListKind::Text, 4, 0, 0},
+        {HrbListKind::Text, 5, 0, 0},
+        {HrbListKind::EraDate, 6, 7, 3},
+        {HrbListKind::Text, 8, 0, 6}, // grouped by the module
+        {HrbListKind::Text, 9, 0, 0},
+    };
+    // No notifying dates: the calendar never shows an account.
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbAccountModule g_module(kSpec);
+
+} // namespace

@@ -1,0 +1,322 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "host/CalendarDataInfo.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/grid/CHrbGrid.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+using namespace genretest;
+
+namespace {
+
+const QString kAccount = QStringLiteral("口座$/口座");
+
+enum Ids {
+    INSTITUTION = 11000,
+    BRANCH = 11001,
+    KIND = 11002,
+    ACCOUNTNO = 11003,
+    NAME = 11004,
+    MEMO = 11006,
+    BALANCE = 11015,
+    COMPANY = 11016,
+    DATE = 11018,
+    LIST = 11020,
+};
+
+class Account : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        hrb::setProgramFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        hrb::setProgramFolder(QString());
+        GenreTest::TearDown();
+    }
+
+    void writeAccount(const QString &institution, const QString &kind, const QString &balance,
+        const QString &memoText = QString())
+    {
+        newCard();
+        edit(INSTITUTION)->setText(institution);
+        combo(KIND)->setEditText(kind);
+        edit(ACCOUNTNO)->setText(QStringLiteral("1234567"));
+        edit(BALANCE)->setText(balance);
+        memo(MEMO)->setPlainText(memoText);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    QStringList column(int col)
+    {
+        hrb::CardGridBase *g = grid(LIST);
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ACCOUNT_CTRL")), QStringList({"4|4|4|4|2|4|1|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ACCOUNT_PRINT_CTRL ORDER BY ID")),
+        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|金融機関名|1|2|2|0|1|||0|0|0|0|2",
+            "3|支店名|1|3|3|0|1|||0|0|0|0|3", "4|口座種別|1|4|4|0|1|||0|0|0|0|4",
+            "5|口座番号|1|5|5|0|1|||0|0|0|0|5", "6|名義|1|6|6|0|1|||0|0|0|0|6",
+            "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
+            "9|備考|1|9|9|1|1|||0|0|0|0|10"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_SORT")), QStringList({"0"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+    EXPECT_EQ(versions.filter(QStringLiteral("ACCOUNT")),
+        QStringList({"ACCOUNT", "ACCOUNT_CTRL", "ACCOUNT_PRINT_CTRL", "ACCOUNT_SORT"}));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_PRINT_CTRL")), QStringList({"9"}));
+}
+
+TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    writeAccount(QStringLiteral("みずほ銀行"), QStringLiteral("普通"), QStringLiteral("1,234,567"),
+        QStringLiteral("給与振込"));
+    // The beginning of a listed kind, and a balance never entered.
+    writeAccount(QStringLiteral("ゆうちょ銀行"), QStringLiteral("通"), QString());
+    EXPECT_EQ(count(), 2);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT FinancialInstitutionName, AccountType, DayDivision, AccountDay, "
+                                  "Balance, Memo FROM ACCOUNT ORDER BY ID")),
+        QStringList({"みずほ銀行|普通|1|2024/04/07|1234567|給与振込", "ゆうちょ銀行|通|1|2024/04/07||"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT WHERE Balance IS NULL")), QStringList({"1"}));
+
+    hrb::CardGridBase *g = grid(LIST);
+    ASSERT_NE(g, nullptr);
+    QStringList captions;
+    for (int c = 0; c < g->cols(); ++c)
+        captions.append(g->textMatrix(0, c));
+    EXPECT_EQ(captions,
+        QStringList({"No", "金融機関名", "支店名", "口座種別", "口座番号", "名義", "口座開設日", "現在の残高",
+            "備考"}));
+    EXPECT_EQ(column(3), QStringList({"普通", "通"}));
+    EXPECT_EQ(column(6), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(7), QStringList({"1,234,567", "0"}));
+
+    restart();
+    ASSERT_EQ(activate(kAccount), 0);
+    EXPECT_EQ(column(7), QStringList({"1,234,567", "0"}));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("みずほ銀行"));
+    EXPECT_EQ(combo(KIND)->currentText(), QStringLiteral("普通"));
+    EXPECT_EQ(edit(BALANCE)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(memo(MEMO)->toPlainText(), QStringLiteral("給与振込"));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(combo(KIND)->currentText(), QStringLiteral("通"));
+    EXPECT_EQ(edit(BALANCE)->text(), QString());
+
+    // An existing record is rewritten in place.
+    edit(BALANCE)->setText(QStringLiteral("-500"));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Balance FROM ACCOUNT ORDER BY ID")), QStringList({"1234567", "-500"}));
+}
+
+TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    writeAccount(QStringLiteral("A銀行"), QString(), QStringLiteral("1"));
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE ACCOUNT SET DayDivision = 0, AccountDay = #2002/08/05#"));
+        set.CloseDB();
+    }
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(6), QStringList({"平成14/08/05"}));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral(
+        "SELECT FinancialInstitutionName, Branch, AccountType, AccountNo, Name, DayDivision, AccountDay, "
+        "Balance, Memo FROM ACCOUNT ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], stored[1]);
+    EXPECT_EQ(stored[1], QStringLiteral("A銀行|||1234567||0|2002/08/05|1|"));
+}
+
+struct BalanceCase
+{
+    const char *name;
+    const char *typed;
+    const char *left; // after the edit lost the focus
+    const char *entered; // when it has the focus again
+};
+
+class AccountBalance : public Account, public ::testing::WithParamInterface<BalanceCase>
+{ };
+
+TEST_P(AccountBalance, LeavingAndEnteringTheBalanceRegroupsIt)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    QLineEdit *e = edit(BALANCE);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
+    e->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
+    ::testing::Values(BalanceCase {"Grouped", "1234567", "1,234,567", "1234567"},
+        BalanceCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
+        BalanceCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
+        BalanceCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
+            "99999999999999999999"},
+        BalanceCase {"EmptyStaysEmpty", "", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    int kind; // 0 line edit, 1 memo, 2 combo
+    int length; // characters typed
+    bool fullWidth; // "あ" (2 bytes) or "1"
+    bool accepted;
+};
+
+class AccountFieldLimit : public Account, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// A record is written only when every field keeps within its byte limit or
+// range.
+TEST_P(AccountFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    newCard();
+    const QString text = QString(c.length, c.fullWidth ? QChar(u'あ') : QChar(u'1'));
+    if (c.kind == 0)
+        edit(c.id)->setText(text);
+    else if (c.kind == 1)
+        memo(c.id)->setPlainText(text);
+    else
+        combo(c.id)->setEditText(text);
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(boxes.texts().isEmpty(), c.accepted) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, AccountFieldLimit,
+    ::testing::Values(LimitCase {"Institution50Bytes", INSTITUTION, 0, 25, true, true},
+        LimitCase {"Institution51Bytes", INSTITUTION, 0, 51, false, false},
+        LimitCase {"Branch52Bytes", BRANCH, 0, 26, true, false},
+        LimitCase {"Kind20Bytes", KIND, 2, 10, true, true},
+        LimitCase {"Kind21Bytes", KIND, 2, 21, false, false},
+        LimitCase {"AccountNo50Bytes", ACCOUNTNO, 0, 50, false, true},
+        LimitCase {"AccountNo51Bytes", ACCOUNTNO, 0, 51, false, false},
+        LimitCase {"Holder51Bytes", NAME, 2, 51, false, false},
+        LimitCase {"Memo2048Bytes", MEMO, 1, 1024, true, true},
+        LimitCase {"Memo2049Bytes", MEMO, 1, 2049, false, false},
+        LimitCase {"BalanceFifteenDigits", BALANCE, 0, 15, false, true},
+        LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, 0, 20, false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
+{
+    ASSERT_TRUE(
+        folder.writeFile(QStringLiteral("data/CompanyAccount.dat"), "1,三井銀行\r\n2,りそな銀行\r\n"));
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    QPushButton *button = field<QPushButton>(COMPANY);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("選択"));
+
+    bool cancelled = false;
+    // Cancelled first: the institution stays as it was.
+    edit(INSTITUTION)->setText(QStringLiteral("元の銀行"));
+    QTimer::singleShot(50, [&] {
+        if (auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget())) {
+            cancelled = true;
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("元の銀行"));
+
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (int r = 1; r < dialog->grid()->rows(); ++r)
+            shown.append(dialog->grid()->textMatrix(r, 0));
+        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(1, 0)).center();
+        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList({"三井銀行", "りそな銀行"}));
+    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("りそな銀行"));
+    EXPECT_EQ(window.focusWidget(), button);
+}
+
+TEST_F(Account, AccountsAreNeverCalendarItems)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    writeAccount(QStringLiteral("A銀行"), QString(), QString());
+    for (int notifyOnly : {0, 1}) {
+        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+        CalendarItemList list;
+        agent->GetNotifyData(from, to, &list, notifyOnly);
+        int mine = 0;
+        const int account = agent->IndexOfName(kAccount);
+        for (CCalendarDataInfo *item : std::as_const(list))
+            mine += item->GetGenreID() == account ? 1 : 0;
+        qDeleteAll(list);
+        EXPECT_EQ(mine, 0);
+    }
+}
+
+TEST_F(Account, ScreenshotOfTheCardAndTheList)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kAccount), 0);
+    writeAccount(QStringLiteral("りそな銀行"), QStringLiteral("普通"), QStringLiteral("1234567"),
+        QStringLiteral("給与振込口座"));
+    edit(BRANCH)->setText(QStringLiteral("本店営業部"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_account_card"));
+    QWidget *date = hrb::controlById(card(), DATE);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(date->isVisible());
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_account_list"));
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+// The money-lent genre ("貸借$/貸付金"): loans the household has made, with
+// the person, the amount, the due date of the loan period (which may be
+// notified), the interest, the repayment and the person's contact. The
+// profit-and-loss summary adds up ADVANCE.AdvanceMoney, so the table and
+// field names are fixed.
+
+#include "datectrl/HrbCalNormNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+enum : int {
+    IDC_NAME = 28007,
+    IDC_MONEY = 26038,
+    IDC_LOANTERM = 26048,
+    IDC_USE = 26004,
+    IDC_INTEREST = 26010,
+    IDC_REFUNDWAY = 26016,
+    IDC_QUALIFICATION = 26021,
+    IDC_TELNO = 26027,
+    IDC_TELSEARCH = 26039,
+    IDC_POSTNO = 26031,
+    IDC_POSTSEARCH = 26040,
+    IDC_ADDRESS = 26012,
+    IDC_MEMO = 28009,
+    IDC_LIST = 28020,
+};
+
+// List columns the module writes itself (the engine lists them as stored).
+enum : int {
+    COL_MONEY = 2,
+    COL_INTEREST = 6,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"AdvanceMoney", HRB_CURRENCY, 0, 0},
+    {"LoanTerm", HRB_DATE, 0, 0},
+    {"LDayDivision", HRB_BOOLEAN, 0, 0},
+    {"SettingNotify_Lday", HRB_BOOLEAN, 0, 0},
+    {"Use", HRB_TEXT, 50, 0},
+    {"Interest", HRB_SINGLE, 0, 0},
+    {"RefundWay", HRB_TEXT, 50, 0},
+    {"UseQualification", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+// JapaneseFieldName to originalNo; the chronology name and link stay empty.
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
+    int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QString::number(interval), QString::number(notify), QString::number(original)};
+}
+
+constexpr double kMoneyMax = 922337203685477;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MONEY, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
+    {IDC_REFUNDWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_QUALIFICATION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ADDRESS, CW_MAXLENGTH, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE,
+      GROUP, {28016, 80, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
+      GROUP, {28018, 80, 1, F}, {IDC_MONEY, 80, 1, H}, {26042, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {28017, 80, 1, F}, {IDC_LOANTERM, 400, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {26002, 80, 1, F}, {IDC_USE, 80, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {26008, 80, 1, F}, {IDC_INTEREST, 80, 1, H}, {26044, 20, 1, F}, CLOSE,
+      GROUP, {26014, 80, 1, F}, {IDC_REFUNDWAY, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {26019, 80, 1, F}, {IDC_QUALIFICATION, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {26025, 80, 1, F}, {IDC_TELNO, 124, 1, F}, {IDC_TELSEARCH, 20, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {26029, 80, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {26006, 80, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+// The interest as the record keeps it and the card shows it: four decimals.
+QString interestText(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
+}
+
+// The interest edit when it loses the focus: grouping commas go and the
+// rate is shown with four decimals, cut rather than rounded; a text whose
+// whole part is longer than three characters is left for the range check.
+QString interestRule(const QString &text)
+{
+    if (text == QLatin1String("0"))
+        return text;
+    QString t = text;
+    t.remove(u',');
+    if (!text.isEmpty() && t.isEmpty())
+        t = QStringLiteral("0");
+    if (t.isEmpty())
+        return text;
+    const int point = int(t.indexOf(u'.'));
+    if ((point < 0 ? t.size() : point) > 3)
+        return text;
+    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
+}
+
+class CHrbAdvanceModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbAdvanceModFormView()
+        : CHrbGenreCard(101)
+    {
+        // Created in tab order: the amount, the due date, then the use.
+        AddStatic(28016, QStringLiteral("氏名"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(28018, QStringLiteral("貸付額"));
+        m_money = AddEdit(IDC_MONEY, true);
+        SetMoneyEdit(m_money);
+        AddStatic(26042, QStringLiteral("円"));
+        AddStatic(28017, QStringLiteral("貸付期間"));
+        // The date control exists from the start, so the values a record
+        // puts on a card not yet shown are kept.
+        m_loanTerm = AddDateControl<CHrbCalNormNotify>(IDC_LOANTERM);
+        AddStatic(26002, QStringLiteral("使用用途"));
+        m_use = AddEdit(IDC_USE, false);
+        AddStatic(26008, QStringLiteral("利息"));
+        m_interest = AddEdit(IDC_INTEREST, true);
+        SetKillFocusRule(m_interest, interestRule);
+        AddStatic(26044, QStringLiteral("％"));
+        AddStatic(26014, QStringLiteral("償還方法"));
+        m_refundWay = AddEdit(IDC_REFUNDWAY, false);
+        AddStatic(26019, QStringLiteral("利用資格"));
+        m_qualification = AddEdit(IDC_QUALIFICATION, false);
+        AddStatic(26025, QStringLiteral("電話番号"));
+        m_telNo = AddEdit(IDC_TELNO, false);
+        m_telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        AddStatic(26029, QStringLiteral("郵便番号"));
+        m_postNo = AddEdit(IDC_POSTNO, false);
+        m_postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        AddStatic(26006, QStringLiteral("住所"));
+        m_address = AddEdit(IDC_ADDRESS, false);
+        AddStatic(28019, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+
+        QObject::connect(m_telSearch, &QPushButton::clicked, this,
+            [this] { SearchTelephone(m_telNo, m_address, m_name, m_telSearch); });
+        QObject::connect(m_postSearch, &QPushButton::clicked, this,
+            [this] { SearchPostalCode(m_postNo, m_address, m_postSearch); });
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        SetComboText(m_name, QString());
+        for (QLineEdit *edit :
+            {m_money, m_use, m_interest, m_refundWay, m_qualification, m_telNo, m_postNo, m_address})
+            edit->clear();
+        m_memo->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_loanTerm->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int div = 1, year = 0, month = 0, day = 0, notify = 0;
+        switch (field) {
+        case 1:
+            return m_name->currentText();
+        case 2:
+            // With its grouping: the data file reads "1,500,000".
+            return m_money->text();
+        case 3:
+        case 4:
+        case 5:
+            m_loanTerm->GetChoiceData(div, year, month, day, notify);
+            if (field == 3)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            return QString::number(field == 4 ? div : notify);
+        case 6:
+            return m_use->text();
+        case 7:
+            return m_interest->text();
+        case 8:
+            return m_refundWay->text();
+        case 9:
+            return m_qualification->text();
+        case 10:
+            return m_telNo->text();
+        case 11:
+            return m_postNo->text();
+        case 12:
+            return m_address->text();
+        case 13:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source source) override
+    {
+        if (t.size() < 13)
+            return;
+        SetComboText(m_name, t[0]);
+        m_money->setText(t[1].isEmpty() ? QString() : HrbInsertComma(t[1]));
+        QString dateText = t[2];
+        hrb::DateTime date = HrbParseDateText(dateText);
+        // A stored due date that cannot be read shows today, as the list
+        // does; a pasted one that cannot be read leaves the card's date.
+        if (source == Source::Select)
+            CHrbGenreModuleDates::DefaultToToday(date);
+        if (date.isValid())
+            m_loanTerm->SetChoiceData(
+                HrbAtoi(t[3]) ? 1 : 0, date.year(), date.month(), date.day(), HrbAtoi(t[4]) ? 1 : 0);
+        m_use->setText(t[5]);
+        m_interest->setText(source == Source::Select ? interestText(t[6]) : t[6]);
+        m_refundWay->setText(t[7]);
+        m_qualification->setText(t[8]);
+        m_telNo->setText(t[9]);
+        m_postNo->setText(t[10]);
+        m_address->setText(t[11]);
+        m_memo->setPlainText(t[12]);
+    }
+
+private:
+    QPushButton *AddButton(int id, const QString &caption)
+    {
+        auto *button = new QPushButton(caption, widget());
+        hrb::setControlId(button, id);
+        return button;
+    }
+
+    QComboBox *m_name = nullptr;
+    QLineEdit *m_money = nullptr;
+    CHrbCalNormNotify *m_loanTerm = nullptr;
+    QLineEdit *m_use = nullptr;
+    QLineEdit *m_interest = nullptr;
+    QLineEdit *m_refundWay = nullptr;
+    QLineEdit *m_qualification = nullptr;
+    QLineEdit *m_telNo = nullptr;
+    QPushButton *m_telSearch = nullptr;
+    QLineEdit *m_postNo = nullptr;
+    QPushButton *m_postSearch = nullptr;
+    QLineEdit *m_address = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+// The list shows the amount grouped by three (an unset one as 0) and the
+// interest with four decimals.
+class CHrbAdvanceModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (!grid || grid->rows() < 2 || grid->cols() <= COL_INTEREST)
+            return result;
+        for (int r = 1; r < grid->rows(); ++r) {
+            grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
+            grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
+        }
+        grid->AutoSizeAll();
+        return result;
+    }
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("貸付期間期限日（%1）").arg(row.value(2)) : QString();
+}
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "貸借$/貸付金";
+    spec.id = "Advance";
+    spec.description = "貸付金モジュール";
+    spec.icon = 26034;
+    spec.smallIcon = 26086;
+    spec.catalogSql = "SELECT * FROM ADVANCE";
+    spec.chronologySql = "SELECT * FROM ADVANCE where LoanTerm between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
+                                     "IsPrintFiledOfChronology FROM ADVANCE_PRINT_CTRL";
+    spec.tables.mainTable = "ADVANCE";
+    spec.tables.fields = kFields;
+    for (const char *code : {"2", "4", "8", "4", "4", "4", "4", "4", "4", "4", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    // The control table has no column for the display choice and the flag.
+    spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
+        "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 1),
+        printRow("氏名", 2, 0, 1, 0, 0, 0, 2),
+        printRow("貸付額", 3, 0, 3, 0, 0, 0, 3),
+        printRow("貸付期間", 4, 0, 2, 5, 0, 0, 4),
+        printRow("通知", 5, 0, 1, 0, -1, -1, 6),
+        printRow("使用用途", 6, 0, 1, 0, 0, 0, 7),
+        printRow("利息", 7, 0, 4, 0, 0, 0, 8),
+        printRow("償還方法", 8, 0, 1, 0, 0, 0, 9),
+        printRow("利用資格", 9, 0, 1, 0, 0, 0, 10),
+        printRow("連絡先電話番号", 10, 0, 1, 0, 0, 0, 11),
+        printRow("連絡先郵便番号", 11, 0, 1, 0, 0, 0, 12),
+        printRow("連絡先住所", 12, 0, 1, 0, 0, 0, 13),
+        printRow("備考", 13, 1, 1, 0, 0, 0, 14),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 6;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 4, 3, 3},
+        {HrbListKind::Notify, 5, 0, 3},
+        {HrbListKind::Text, 6, 0, 0},
+        {HrbListKind::Text, 7, 0, 6}, // four decimals, by the module
+        {HrbListKind::Text, 8, 0, 0},
+        {HrbListKind::Text, 9, 0, 0},
+        {HrbListKind::Text, 10, 0, 0},
+        {HrbListKind::Text, 11, 0, 0},
+        {HrbListKind::Text, 12, 0, 0},
+        {HrbListKind::Text, 13, 0, 0},
+    };
+    spec.calendarQueries = {
+        QStringLiteral(
+            "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "
+            "ADVANCE.Memo FROM ADVANCE_SORT INNER JOIN ADVANCE ON ADVANCE_SORT.SortIndex = ADVANCE.ID "
+            "where ADVANCE.LoanTerm between [FromDate] and [ToDate] ORDER BY ADVANCE_SORT.DataID"),
+        QStringLiteral(
+            "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "
+            "ADVANCE.Memo, ADVANCE.SettingNotify_Lday FROM ADVANCE_SORT INNER JOIN ADVANCE ON "
+            "ADVANCE_SORT.SortIndex = ADVANCE.ID WHERE (((ADVANCE.LoanTerm) Between [FromDate] and "
+            "[ToDate]) AND ((ADVANCE.SettingNotify_Lday)<>0)) ORDER BY ADVANCE_SORT.DataID"),
+        QStringLiteral("SELECT ADVANCE_SORT.DataID, ADVANCE.SettingNotify_Lday FROM ADVANCE_SORT INNER JOIN "
+                       "ADVANCE ON ADVANCE_SORT.SortIndex = ADVANCE.ID WHERE ADVANCE_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAdvanceModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbAdvanceModule g_module(kSpec);
+
+} // namespace

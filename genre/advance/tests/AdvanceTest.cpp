@@ -1,0 +1,247 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalNormNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QPushButton>
+
+using namespace genretest;
+
+namespace {
+
+const QString kAdvance = QStringLiteral("貸借$/貸付金");
+
+enum Ids {
+    NAME = 28007,
+    MONEY = 26038,
+    LOANTERM = 26048,
+    USE = 26004,
+    INTEREST = 26010,
+    TELNO = 26027,
+    TELSEARCH = 26039,
+    POSTNO = 26031,
+    ADDRESS = 26012,
+    MEMO = 28009,
+    LIST = 28020,
+};
+
+class Advance : public GenreTest
+{
+protected:
+    void writeLoan(const QString &name, const QString &money = QString(), const QString &interest = QString())
+    {
+        newCard();
+        combo(NAME)->setEditText(name);
+        edit(MONEY)->setText(money);
+        edit(INTEREST)->setText(interest);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void execute(const char *sql)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        set.CloseDB();
+    }
+
+    QStringList column(int col)
+    {
+        hrb::CardGridBase *g = grid(LIST);
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        const int genre = agent->IndexOfName(kAdvance);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list)) {
+            if (item->GetGenreID() == genre)
+                texts.append(QStringLiteral("%1 %2 %3")
+                                 .arg(item->GetDataID())
+                                 .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        }
+        qDeleteAll(list);
+        return texts;
+    }
+};
+
+TEST_F(Advance, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    // Eleven control columns: none for the display choice and the flag.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, AdvanceMoney, LoanTerm, Use, Interest, RefundWay, "
+                                  "UseQualification, TelNo, PostNo, Address, Memo FROM ADVANCE_CTRL")),
+        QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ADVANCE_CTRL")), QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM ADVANCE_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 13);
+    EXPECT_EQ(print[3], QStringLiteral("4|貸付期間|1|4|4|0|2|||0|5|0|0|4"));
+    EXPECT_EQ(print[4], QStringLiteral("5|通知|1|5|5|0|1|||0|0|-1|-1|6"));
+    EXPECT_EQ(print[12], QStringLiteral("13|備考|1|13|13|1|1|||0|0|0|0|14"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+    EXPECT_EQ(versions.filter(QStringLiteral("ADVANCE")),
+        QStringList({"ADVANCE", "ADVANCE_CTRL", "ADVANCE_PRINT_CTRL", "ADVANCE_SORT"}));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+}
+
+TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    writeLoan(QStringLiteral("佐藤"), QStringLiteral("1,500,000"), QStringLiteral("2.5"));
+    writeLoan(QStringLiteral("鈴木"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Name, AdvanceMoney, LoanTerm, LDayDivision, SettingNotify_Lday FROM "
+                            "ADVANCE ORDER BY ID")),
+        QStringList({"佐藤|1500000|2024/04/07|1|1", "鈴木||2024/04/07|1|1"}));
+    EXPECT_EQ(column(2), QStringList({"1,500,000", "0"}));
+    EXPECT_EQ(column(3), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(4), QStringList({"通知する", "通知する"}));
+    EXPECT_EQ(column(6), QStringList({"2.5000", ""}));
+
+    // An unreadable due date shows today, in the list and on the card.
+    execute("UPDATE ADVANCE SET LoanTerm = NULL WHERE ID = 2");
+    restart();
+    hrb::test::FixedClock later(QDate(2024, 5, 1));
+    ASSERT_EQ(activate(kAdvance), 0);
+    EXPECT_EQ(column(3), QStringList({"2024/04/07", "2024/05/01"}));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(edit(MONEY)->text(), QString());
+    EXPECT_EQ(edit(INTEREST)->text(), QString());
+    auto *date = field<CHrbCalNormNotify>(LOANTERM);
+    ASSERT_NE(date, nullptr);
+    int div = 0, y = 0, m = 0, d = 0, notify = 0;
+    date->GetChoiceData(div, y, m, d, notify);
+    EXPECT_EQ(QDate(y, m, d), QDate(2024, 5, 1));
+
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("佐藤"));
+    EXPECT_EQ(edit(MONEY)->text(), QStringLiteral("1,500,000"));
+    EXPECT_EQ(edit(INTEREST)->text(), QStringLiteral("2.5000"));
+    date->SetChoiceData(0, 2025, 3, 31, 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    date->GetChoiceData(div, y, m, d, notify);
+    EXPECT_EQ(QStringList({QString::number(div), QString::number(y), QString::number(m), QString::number(d),
+                  QString::number(notify)}),
+        QStringList({"0", "2025", "3", "31", "0"}));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM ADVANCE ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+}
+
+TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    writeLoan(QStringLiteral("佐藤"));
+    writeLoan(QStringLiteral("鈴木"));
+    execute("UPDATE ADVANCE SET LoanTerm = #2002/05/10#");
+    execute("UPDATE ADVANCE SET SettingNotify_Lday = 0 WHERE ID = 2");
+    const QDate from(2002, 5, 1), to(2002, 5, 31);
+    EXPECT_EQ(items(0, from, to),
+        QStringList({"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"}));
+    EXPECT_EQ(items(1, from, to), QStringList({"1 2002-05-10 貸付期間期限日（佐藤）"}));
+    EXPECT_EQ(items(0, QDate(2002, 5, 11), QDate(2002, 6, 30)), QStringList());
+    agent->ChangeNotifyState(agent->IndexOfName(kAdvance), 1, 0, 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT SettingNotify_Lday FROM ADVANCE ORDER BY ID")), QStringList({"0", "0"}));
+}
+
+struct EditCase
+{
+    const char *name;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class AdvanceInterest : public Advance, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    QLineEdit *e = edit(INTEREST);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, AdvanceInterest,
+    ::testing::Values(EditCase {"CutNotRounded", "3.14159", "3.1415"}, EditCase {"ZeroStays", "0", "0"},
+        EditCase {"LeadingZeros", "007.5", "7.5000"}, EditCase {"SmallFraction", "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", "0012.5", "0012.5"},
+        EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"CommaIsGrouping", "1,5", "15.0000"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class AdvanceFieldLimit : public Advance, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+TEST_P(AdvanceFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    edit(c.id)->setText(QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,
+    ::testing::Values(LimitCase {"Interest100", INTEREST, "100", true},
+        LimitCase {"InterestAbove100", INTEREST, "100.0001", false},
+        LimitCase {"NegativeAmount", MONEY, "-1", false},
+        LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
+        LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+        LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    edit(TELNO)->setText(QStringLiteral("12345"));
+    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
+    EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+}
+
+TEST_F(Advance, ScreenshotOfTheCard)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
+    edit(USE)->setText(QStringLiteral("住宅購入の頭金"));
+    edit(TELNO)->setText(QStringLiteral("0312345678"));
+    edit(ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_advance_card"));
+}
+
+} // namespace

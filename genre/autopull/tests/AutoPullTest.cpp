@@ -1,0 +1,277 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "host/CalendarDataInfo.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/grid/CHrbGrid.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+using namespace genretest;
+
+namespace {
+
+const QString kAutoPull = QStringLiteral("口座$/自動引落");
+
+enum Ids {
+    INSTITUTION = 1000,
+    BRANCH = 1001,
+    KIND = 1002,
+    AMOUNT = 1004,
+    NAME = 1005,
+    PURPOSE = 1006,
+    MEMO = 1012,
+    COMPANY = 4014,
+    PULLDAY = 4015,
+    LIST = 4016,
+};
+
+class AutoPull : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        hrb::setProgramFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        hrb::setProgramFolder(QString());
+        GenreTest::TearDown();
+    }
+
+    void writeDebit(const QString &institution, const QString &amount = QString())
+    {
+        newCard();
+        edit(INSTITUTION)->setText(institution);
+        edit(AMOUNT)->setText(amount);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void execute(const char *sql)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        set.CloseDB();
+    }
+
+    QStringList column(int col)
+    {
+        hrb::CardGridBase *g = grid(LIST);
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+
+    // This genre's calendar items of a period: "dataId date comment".
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        const int genre = agent->IndexOfName(kAutoPull);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list)) {
+            if (item->GetGenreID() == genre)
+                texts.append(QStringLiteral("%1 %2 %3")
+                                 .arg(item->GetDataID())
+                                 .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        }
+        qDeleteAll(list);
+        return texts;
+    }
+};
+
+TEST_F(AutoPull, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM AUTOPULL_CTRL")), QStringList({"4|4|4|4|4|2|6|1|1|4|6|4|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM AUTOPULL_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 11);
+    EXPECT_EQ(print[7], QStringLiteral("8|引落日|1|8|8|0|1|||0|8|0|0|9"));
+    EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|11|10|12"));
+    EXPECT_EQ(print[10], QStringLiteral("11|備考|1|11|11|1|1|||0|0|0|0|14"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+    EXPECT_EQ(versions.filter(QStringLiteral("AUTOPULL")),
+        QStringList({"AUTOPULL", "AUTOPULL_CTRL", "AUTOPULL_PRINT_CTRL", "AUTOPULL_SORT"}));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+}
+
+TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kAutoPull), 0);
+    boxes.answer(hrb::IdYes);
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    writeDebit(QStringLiteral("A銀行"), QStringLiteral("15,000"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AUTOPULL ORDER BY ID")),
+        QStringList(
+            {"1|||||||1|2024/04/07|2024/04/07|0|1||", "2|A銀行||||||1|2024/04/07|2024/04/07|0|1|15000|"}));
+    EXPECT_EQ(column(7), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(9), QStringList({"0", "15,000"}));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(AMOUNT)->text(), QString());
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(edit(AMOUNT)->text(), QStringLiteral("15,000"));
+
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM AUTOPULL ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[1].mid(stored[1].indexOf(u'|')));
+}
+
+TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAutoPull), 0);
+    writeDebit(QStringLiteral("A銀行"));
+    writeDebit(QStringLiteral("B銀行"));
+    writeDebit(QStringLiteral("C銀行"));
+    // A: the 27th of every month from 2002/04/27; B: the 31st of every month,
+    // not notified; C: once on 2002/06/10.
+    execute(
+        "UPDATE AUTOPULL SET PullDay = #2002/04/27#, PullDayIntervalDay = #2000/12/27#, PullDayInterval = 1 "
+        "WHERE ID = 1");
+    execute(
+        "UPDATE AUTOPULL SET PullDay = #2002/03/31#, PullDayIntervalDay = #2000/12/31#, PullDayInterval = 1, "
+        "SettingNotify = 0 WHERE ID = 2");
+    execute(
+        "UPDATE AUTOPULL SET PullDay = #2002/06/10#, PullDayIntervalDay = #2002/06/10#, PullDayInterval = 0 "
+        "WHERE ID = 3");
+    const QDate from(2002, 5, 1), to(2002, 7, 31);
+    EXPECT_EQ(items(0, from, to),
+        QStringList({"1 2002-05-27 自動引落日（A銀行）", "1 2002-06-27 自動引落日（A銀行）",
+            "1 2002-07-27 自動引落日（A銀行）", "2 2002-05-31 自動引落日（B銀行）",
+            "2 2002-06-30 自動引落日（B銀行）", "2 2002-07-31 自動引落日（B銀行）",
+            "3 2002-06-10 自動引落日（C銀行）"}));
+    EXPECT_EQ(items(1, QDate(2002, 6, 1), QDate(2002, 6, 30)),
+        QStringList({"1 2002-06-27 自動引落日（A銀行）", "3 2002-06-10 自動引落日（C銀行）"}));
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(8), QStringList({"毎月27日に通知する", "通知しない", "通知する"}));
+
+    agent->ChangeNotifyState(agent->IndexOfName(kAutoPull), 3, 0, 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT SettingNotify FROM AUTOPULL ORDER BY ID")), QStringList({"1", "0", "0"}));
+}
+
+struct EditCase
+{
+    const char *name;
+    const char *typed;
+    const char *left; // after the edit lost the focus
+    const char *entered; // when it has the focus again
+};
+
+class AutoPullAmount : public AutoPull, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(AutoPullAmount, LeavingAndEnteringTheAmountRegroupsIt)
+{
+    showWindow();
+    ASSERT_EQ(activate(kAutoPull), 0);
+    QLineEdit *e = edit(AMOUNT);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
+    e->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
+    ::testing::Values(EditCase {"Grouped", "8000", "8,000", "8000"},
+        EditCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
+        EditCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
+            "922337203685478000"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/CompanyAutoPull.dat"), "1,東京電力\r\n"));
+    showWindow();
+    ASSERT_EQ(activate(kAutoPull), 0);
+    QPushButton *button = field<QPushButton>(COMPANY);
+    ASSERT_NE(button, nullptr);
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(0, 0)).center();
+        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("東京電力"));
+    EXPECT_EQ(window.focusWidget(), button);
+}
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    int kind; // 0 line edit, 2 combo
+    const char *text;
+    bool accepted;
+};
+
+class AutoPullFieldLimit : public AutoPull, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+TEST_P(AutoPullFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kAutoPull), 0);
+    newCard();
+    if (c.kind == 0)
+        edit(c.id)->setText(QString::fromUtf8(c.text));
+    else
+        combo(c.id)->setEditText(QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, AutoPullFieldLimit,
+    ::testing::Values(LimitCase {"PurposeOf50Bytes", PURPOSE, 0,
+                          "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
+        LimitCase {
+            "PurposeOf52Bytes", PURPOSE, 0, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+        LimitCase {"KindOf21Bytes", KIND, 2, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, 0, "99999999999999999999", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AutoPull, ScreenshotOfTheCard)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kAutoPull), 0);
+    writeDebit(QStringLiteral("りそな銀行"), QStringLiteral("8000"));
+    edit(PURPOSE)->setText(QStringLiteral("電気料金"));
+    combo(KIND)->setEditText(QStringLiteral("普通"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_autopull_card"));
+    QWidget *date = hrb::controlById(card(), PULLDAY);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(date->isVisible());
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_autopull_list"));
+}
+
+} // namespace

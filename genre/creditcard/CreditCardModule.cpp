@@ -1,0 +1,400 @@
+// The credit-card genre ("カード$/クレジットカード"): the household's cards with
+// their holder, brand, company, limits, points, number and the contact for
+// an emergency. Cards have no dated items.
+
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/list/ListGrid.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+enum : int {
+    IDC_NAME = 28007,
+    IDC_DIVISION = 28008,
+    IDC_COMPANYNAME = 26047,
+    IDC_USECARD = 26004,
+    IDC_PAYLIMIT = 26010,
+    IDC_RIBO = 26016,
+    IDC_PAYMENTWAY = 28010,
+    IDC_POINT = 26037,
+    IDC_CARDNO = 26040,
+    IDC_TELNO = 26041,
+    IDC_TELSEARCH = 26048,
+    IDC_POSTNO = 26043,
+    IDC_POSTSEARCH = 26049,
+    IDC_ADDRESS = 26018,
+    IDC_URGENT = 26022,
+    IDC_INSURANCE = 26026,
+    IDC_CASSING = 26030,
+    IDC_MEMO = 28009,
+    IDC_COMPANY = 26046,
+    IDC_LIST = 28016,
+};
+
+// List columns of the three amounts, grouped by the module.
+constexpr int kMoneyColumns[] = {5, 6, 15};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"Division", HRB_TEXT, 20, 0},
+    {"CompanyName", HRB_TEXT, 50, 0},
+    {"UseCard", HRB_TEXT, 50, 0},
+    {"PayLimit", HRB_CURRENCY, 0, 0},
+    {"RiboMoney", HRB_CURRENCY, 0, 0},
+    {"PaymentWay", HRB_TEXT, 50, 0},
+    {"Point", HRB_LONG, 0, 0},
+    {"CardNo", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
+    {"UrgentWay", HRB_TEXT, 50, 0},
+    {"Insurance", HRB_TEXT, 50, 0},
+    {"CassingLimit", HRB_CURRENCY, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+// JapaneseFieldName to originalNo; no column takes part in a chronology.
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("0"), QStringLiteral("0"), s};
+}
+
+constexpr double kMoneyMax = 922337203685477;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_DIVISION, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_COMPANYNAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_USECARD, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_PAYLIMIT, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_RIBO, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_PAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POINT, 0x00A9, 20, 0, 0, 2147483647, 0, 0, 0, 0, 0, 0},
+    {IDC_CARDNO, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ADDRESS, CW_MAXLENGTH, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_URGENT, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_INSURANCE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_CASSING, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE,
+      GROUP, {28011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
+      GROUP, {28014, 140, 1, F}, {IDC_DIVISION, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {28013, 140, 1, F}, {IDC_COMPANYNAME, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {26002, 140, 1, F}, {IDC_USECARD, 80, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {26008, 140, 1, F}, {IDC_PAYLIMIT, 80, 1, H}, CLOSE,
+      GROUP, {26014, 140, 1, F}, {IDC_RIBO, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {26012, 140, 1, F}, {IDC_PAYMENTWAY, 80, 1, H}, CLOSE,
+      GROUP, {26035, 140, 1, F}, {IDC_POINT, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {26039, 140, 1, F}, {IDC_CARDNO, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {26042, 140, 1, F}, {IDC_TELNO, 124, 1, F}, {IDC_TELSEARCH, 20, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {26045, 140, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {26006, 140, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {26020, 140, 1, F}, {IDC_URGENT, 80, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {26024, 140, 1, F}, {IDC_INSURANCE, 80, 1, H}, CLOSE,
+      GROUP, {26028, 140, 1, F}, {IDC_CASSING, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {28015, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+// The points edit when it loses the focus: a whole number without grouping
+// or leading zeros. Decimals are dropped, never joined to the whole part
+// ("12.5" is 12 points, not 125); a text that is not a number stays as typed
+// for the check to refuse.
+QString pointsRule(const QString &text)
+{
+    if (text == QLatin1String("0"))
+        return text;
+    QString copy;
+    bool significant = false;
+    for (const QChar c : text) {
+        if (c == u'.')
+            break;
+        if (c == u',')
+            continue;
+        if (c >= u'1' && c <= u'9')
+            significant = true;
+        if (c == u'0' && !significant)
+            continue;
+        copy.append(c);
+    }
+    // Everything after a "." that is not a digit still keeps the text.
+    const int point = int(text.indexOf(u'.'));
+    if (point >= 0) {
+        for (const QChar c : QStringView(text).mid(point + 1)) {
+            if (!c.isDigit() && c != u',')
+                return text;
+        }
+    }
+    if (!text.isEmpty() && copy.isEmpty())
+        copy = QStringLiteral("0");
+    for (const QChar c : std::as_const(copy)) {
+        if (c < u'0' || c > u'9')
+            return text;
+    }
+    return copy;
+}
+
+class CHrbCreditCardModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbCreditCardModFormView()
+        : CHrbGenreCard(101)
+    {
+        AddStatic(28011, QStringLiteral("契約者"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(28014, QStringLiteral("種別"));
+        m_division = AddCombo(IDC_DIVISION,
+            texts({"", "JCB", "UC", "VISA", "DC", "マスター", "AMEX", "ミリオン", "ダイナース",
+                "日本信販(NICOS)", "オリエント", "JACCS"}),
+            false);
+        AddStatic(28013, QStringLiteral("会社名"));
+        m_companyName = AddEdit(IDC_COMPANYNAME, false);
+        AddStatic(26002, QStringLiteral("使用可能カード"));
+        m_useCard = AddEdit(IDC_USECARD, false);
+        AddStatic(26008, QStringLiteral("支払限度額"));
+        m_payLimit = AddEdit(IDC_PAYLIMIT, true);
+        AddStatic(26014, QStringLiteral("リボルビング額"));
+        m_ribo = AddEdit(IDC_RIBO, true);
+        AddStatic(26012, QStringLiteral("支払方法"));
+        m_paymentWay = AddCombo(IDC_PAYMENTWAY,
+            texts({"なし", "一回払い", "分割払い", "リボルビング払い", "ボーナス払い"}), false);
+        AddStatic(26035, QStringLiteral("ポイント数"));
+        m_point = AddEdit(IDC_POINT, true);
+        SetKillFocusRule(m_point, pointsRule);
+        AddStatic(26039, QStringLiteral("カード番号"));
+        m_cardNo = AddEdit(IDC_CARDNO, false);
+        AddStatic(26042, QStringLiteral("電話番号"));
+        m_telNo = AddEdit(IDC_TELNO, false);
+        m_telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        AddStatic(26045, QStringLiteral("郵便番号"));
+        m_postNo = AddEdit(IDC_POSTNO, false);
+        m_postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        AddStatic(26006, QStringLiteral("住所"));
+        m_address = AddEdit(IDC_ADDRESS, false);
+        AddStatic(26020, QStringLiteral("緊急対応方法"));
+        m_urgent = AddEdit(IDC_URGENT, false);
+        AddStatic(26024, QStringLiteral("保険"));
+        m_insurance = AddEdit(IDC_INSURANCE, false);
+        AddStatic(26028, QStringLiteral("キャッシング限度額"));
+        m_cassing = AddEdit(IDC_CASSING, true);
+        AddStatic(28015, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        for (QLineEdit *money : {m_payLimit, m_ribo, m_cassing})
+            SetMoneyEdit(money);
+
+        QObject::connect(m_telSearch, &QPushButton::clicked, this, [this] {
+            // Nothing to look up without a number.
+            if (!m_telNo->text().isEmpty())
+                SearchTelephone(m_telNo, m_address, m_companyName, m_telSearch);
+            m_telSearch->setFocus();
+        });
+        QObject::connect(m_postSearch, &QPushButton::clicked, this, [this] {
+            if (!m_postNo->text().isEmpty() || !m_address->text().isEmpty())
+                SearchPostalCode(m_postNo, m_address, m_postSearch);
+            m_postSearch->setFocus();
+        });
+        // The company list of the genre, never shown on this card.
+        auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
+        company->hide();
+        QObject::connect(company, &QPushButton::clicked, this, [this, company] {
+            CHrbCompListDlg dialog(window());
+            dialog.SetGenreName(QStringLiteral("CreditCard"));
+            if (dialog.DoModal() == hrb::IdOk) {
+                QString number, name;
+                dialog.GetChoiceData(number, name);
+                m_companyName->setText(name);
+            }
+            company->setFocus();
+        });
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        for (QLineEdit *edit : {m_companyName, m_useCard, m_payLimit, m_ribo, m_point, m_cardNo, m_telNo,
+                 m_postNo, m_address, m_urgent, m_insurance, m_cassing})
+            edit->clear();
+        SetComboText(m_name, QString());
+        SetComboText(m_division, m_division->itemText(0));
+        SetComboText(m_paymentWay, m_paymentWay->itemText(0));
+        m_memo->clear();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        if (field == 16)
+            return m_memo->toPlainText();
+        const QWidget *control = Field(field);
+        // Amounts go with their grouping: the data file reads "500,000".
+        return control ? PlainText(control) : QString();
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source) override
+    {
+        for (int field = 1; field <= 16 && field <= t.size(); ++field) {
+            QWidget *control = Field(field);
+            const QString &text = t[field - 1];
+            if (control == m_payLimit || control == m_ribo || control == m_cassing)
+                SetFieldText(control, text.isEmpty() ? QString() : HrbInsertComma(text));
+            else if (field == 16)
+                m_memo->setPlainText(text);
+            else
+                SetFieldText(control, text);
+        }
+    }
+
+private:
+    QPushButton *AddButton(int id, const QString &caption)
+    {
+        auto *button = new QPushButton(caption, widget());
+        hrb::setControlId(button, id);
+        return button;
+    }
+
+    QWidget *Field(int field) const
+    {
+        QWidget *const fields[]
+            = {m_name, m_division, m_companyName, m_useCard, m_payLimit, m_ribo, m_paymentWay, m_point,
+                m_cardNo, m_telNo, m_postNo, m_address, m_urgent, m_insurance, m_cassing, m_memo};
+        return field >= 1 && field <= 16 ? fields[field - 1] : nullptr;
+    }
+
+    QComboBox *m_name = nullptr;
+    QComboBox *m_division = nullptr;
+    QLineEdit *m_companyName = nullptr;
+    QLineEdit *m_useCard = nullptr;
+    QLineEdit *m_payLimit = nullptr;
+    QLineEdit *m_ribo = nullptr;
+    QComboBox *m_paymentWay = nullptr;
+    QLineEdit *m_point = nullptr;
+    QLineEdit *m_cardNo = nullptr;
+    QLineEdit *m_telNo = nullptr;
+    QPushButton *m_telSearch = nullptr;
+    QLineEdit *m_postNo = nullptr;
+    QPushButton *m_postSearch = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLineEdit *m_urgent = nullptr;
+    QLineEdit *m_insurance = nullptr;
+    QLineEdit *m_cassing = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+// The list shows the three amounts grouped by three; an unset one shows 0.
+class CHrbCreditCardModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (!grid || grid->rows() < 2 || grid->cols() <= 15)
+            return result;
+        for (int r = 1; r < grid->rows(); ++r) {
+            for (const int c : kMoneyColumns)
+                grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
+        }
+        grid->AutoSizeAll();
+        return result;
+    }
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "カード$/クレジットカード";
+    spec.id = "CreditCard";
+    spec.description = "クレジットカードモジュール";
+    spec.icon = 26036;
+    spec.smallIcon = 26059;
+    spec.catalogSql = "SELECT * FROM CREDITCARD";
+    // Cards have no date: a chronology has nothing to select.
+    spec.chronologySql = "";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
+          "FROM CREDITCARD_PRINT_CTRL";
+    spec.tables.mainTable = "CREDITCARD";
+    spec.tables.fields = kFields;
+    for (const char *code : {"2", "2", "4", "4", "4", "4", "2", "4", "4", "4", "4", "4", "4", "4", "4", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3),
+        printRow("契約者", 2, 0, 1),
+        printRow("種別", 3, 0, 1),
+        printRow("会社名", 4, 0, 1),
+        printRow("使用可能カード", 5, 0, 1),
+        printRow("支払限度額", 6, 0, 3),
+        printRow("リボルビング額", 7, 0, 3),
+        printRow("支払方法", 8, 0, 1),
+        printRow("ポイント数", 9, 0, 3),
+        printRow("カード番号", 10, 0, 1),
+        printRow("連絡先電話番号", 11, 0, 1),
+        printRow("連絡先郵便番号", 12, 0, 1),
+        printRow("連絡先住所", 13, 0, 1),
+        printRow("緊急対応方法", 14, 0, 1),
+        printRow("保険", 15, 0, 1),
+        printRow("キャッシング限度額", 16, 0, 3),
+        printRow("備考", 17, 1, 1),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 6;
+    for (int field = 1; field <= 16; ++field) {
+        const bool right = field == 5 || field == 6 || field == 8 || field == 15;
+        spec.listColumns.append({HrbListKind::Text, field, 0, right ? 6 : 0});
+    }
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbCreditCardModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbCreditCardModule g_module(kSpec);
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QPushButton>
+
+using namespace genretest;
+
+namespace {
+
+const QString kCreditCard = QStringLiteral("カード$/クレジットカード");
+
+enum Ids {
+    NAME = 28007,
+    DIVISION = 28008,
+    COMPANYNAME = 26047,
+    PAYLIMIT = 26010,
+    RIBO = 26016,
+    PAYMENTWAY = 28010,
+    POINT = 26037,
+    CARDNO = 26040,
+    TELNO = 26041,
+    TELSEARCH = 26048,
+    POSTNO = 26043,
+    POSTSEARCH = 26049,
+    ADDRESS = 26018,
+    CASSING = 26030,
+    MEMO = 28009,
+    LIST = 28016,
+};
+
+class CreditCard : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        hrb::CardGridBase *g = grid(LIST);
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD_CTRL")),
+        QStringList({"2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM CREDITCARD_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 17);
+    EXPECT_EQ(print[8], QStringLiteral("9|ポイント数|1|9|9|0|3|||0|0|0|0|9"));
+    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|17"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+    EXPECT_EQ(versions.filter(QStringLiteral("CREDITCARD")),
+        QStringList({"CREDITCARD", "CREDITCARD_CTRL", "CREDITCARD_PRINT_CTRL", "CREDITCARD_SORT"}));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+}
+
+TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
+{
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    EXPECT_EQ(combo(DIVISION)->currentText(), QString());
+    EXPECT_EQ(combo(DIVISION)->count(), 12);
+    EXPECT_EQ(combo(PAYMENTWAY)->currentText(), QStringLiteral("なし"));
+    EXPECT_EQ(combo(PAYMENTWAY)->count(), 5);
+    combo(NAME)->setEditText(QStringLiteral("山田花子"));
+    combo(DIVISION)->setEditText(QStringLiteral("VISA"));
+    edit(PAYLIMIT)->setText(QStringLiteral("500,000"));
+    edit(POINT)->setText(QStringLiteral("1200"));
+    edit(CARDNO)->setText(QStringLiteral("4980-0000-0000-0000"));
+    edit(TELNO)->setText(QStringLiteral("0312345678"));
+    memo(MEMO)->setPlainText(QStringLiteral("紛失時は連絡"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD")),
+        QStringList({"1|山田花子|VISA|||500000||なし|1200|4980-0000-0000-0000|0312345678|||||"
+                     "|紛失時は連絡"}));
+    EXPECT_EQ(column(5), QStringList({"500,000"}));
+    EXPECT_EQ(column(6), QStringList({"0"}));
+    EXPECT_EQ(column(8), QStringList({"1200"}));
+
+    restart();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
+    EXPECT_EQ(edit(PAYLIMIT)->text(), QStringLiteral("500,000"));
+    EXPECT_EQ(edit(RIBO)->text(), QString());
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QString());
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM CREDITCARD ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].mid(stored[1].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+}
+
+struct EditCase
+{
+    const char *name;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class CreditCardPoints : public CreditCard, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(CreditCardPoints, LeavingThePointsMakesAWholeNumber)
+{
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    QLineEdit *e = edit(POINT);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, CreditCardPoints,
+    ::testing::Values(EditCase {"GroupingDropped", "1,500", "1500"}, EditCase {"LeadingZeros", "007", "7"},
+        EditCase {"ZeroStays", "0", "0"}, EditCase {"AllZeros", "000", "0"},
+        // Decimals are dropped, not joined to the whole part (never 125).
+        EditCase {"DecimalsDropped", "12.5", "12"}, EditCase {"NonDigitKeptAsTyped", "1-2", "1-2"},
+        EditCase {"EmptyStaysEmpty", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
+{
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
+    QTest::mouseClick(field<QPushButton>(POSTSEARCH), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(window.focusWidget(), field<QPushButton>(POSTSEARCH));
+    edit(TELNO)->setText(QStringLiteral("12345"));
+    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
+    EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+}
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class CreditCardFieldLimit : public CreditCard, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+TEST_P(CreditCardFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    edit(c.id)->setText(QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, CreditCardFieldLimit,
+    ::testing::Values(LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+        LimitCase {"PostNo11Digits", POSTNO, "12345678901", false},
+        LimitCase {"PointsLargest", POINT, "2147483647", true},
+        LimitCase {"PointsBeyondLong", POINT, "2147483648", false},
+        LimitCase {"NegativeLimit", PAYLIMIT, "-1", false},
+        LimitCase {"CardNoOf52Bytes", CARDNO, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+        LimitCase {"AddressOf100Bytes", ADDRESS,
+            "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきく"
+            "けこ",
+            true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CreditCard, CardsAreNeverCalendarItems)
+{
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    edit(COMPANYNAME)->setText(QStringLiteral("A"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    const int genre = agent->IndexOfName(kCreditCard);
+    for (CCalendarDataInfo *item : std::as_const(list))
+        EXPECT_NE(item->GetGenreID(), genre);
+    qDeleteAll(list);
+}
+
+TEST_F(CreditCard, ScreenshotOfTheCard)
+{
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    combo(NAME)->setEditText(QStringLiteral("山田花子"));
+    combo(DIVISION)->setEditText(QStringLiteral("VISA"));
+    edit(COMPANYNAME)->setText(QStringLiteral("三井住友カード"));
+    edit(PAYLIMIT)->setText(QStringLiteral("500,000"));
+    edit(POINT)->setText(QStringLiteral("1200"));
+    edit(CARDNO)->setText(QStringLiteral("4980-0000-0000-0000"));
+    edit(TELNO)->setText(QStringLiteral("0312345678"));
+    edit(CASSING)->setText(QStringLiteral("100,000"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_creditcard_card"));
+}
+
+} // namespace

@@ -1,0 +1,545 @@
+// The time-deposit genre ("口座$/定期"): the bank and account, the amount
+// deposited, the holder, the opening day, the deposit day (which may recur,
+// for instalment deposits), the maturity day, the rate and whether the
+// deposit continues at maturity. The profit-and-loss summary adds up
+// DIPOSIT.ToTalDepositPayment, so the table and field names are fixed.
+
+#include "datectrl/HrbCalCtrlUtil.h"
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
+#include "db/HrbDaoRecordSet.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/winmsg/WindowCommand.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+enum : int {
+    IDC_INSTITUTION = 11000,
+    IDC_BRANCH = 11001,
+    IDC_KIND = 11002,
+    IDC_ACCOUNTNO = 11003,
+    IDC_AMOUNT = 11004,
+    IDC_NAME = 11005,
+    IDC_ACCOUNTDAY = 11006,
+    IDC_DEPOSITDAY = 11007,
+    IDC_TERM = 11008,
+    IDC_RATETYPE = 11009,
+    IDC_FORMULA = 11010,
+    IDC_RATE = 11011,
+    IDC_MEMO = 11012,
+    IDC_AUTOCONTINUE = 13000,
+    IDC_COMPANY = 13016,
+    IDC_LIST = 13020,
+};
+
+// List columns the module writes itself (the engine lists them as stored).
+enum : int {
+    COL_AMOUNT = 5,
+    COL_DEPOSITNOTIFY = 9,
+    COL_RATE = 13,
+    COL_AUTOCONTINUE = 15,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
+    {"Branch", HRB_TEXT, 50, 0},
+    {"AccountType", HRB_TEXT, 20, 0},
+    {"AccountNo", HRB_TEXT, 50, 0},
+    {"ToTalDepositPayment", HRB_CURRENCY, 0, 0},
+    {"Name", HRB_TEXT, 50, 0},
+    {"ADayDivision", HRB_BOOLEAN, 0, 0},
+    {"AccountDay", HRB_DATE, 0, 0},
+    {"DDayDivision", HRB_BOOLEAN, 0, 0},
+    {"DepositDay", HRB_DATE, 0, 0},
+    {"DepositDayInt", HRB_DATE, 0, 0},
+    {"DepositInterval", HRB_INTEGER, 0, 0},
+    {"SettingNotify_Dday", HRB_BOOLEAN, 0, 0},
+    {"DTarmDivision", HRB_BOOLEAN, 0, 0},
+    {"DepositTerm", HRB_DATE, 0, 0},
+    {"SettingNotify_DTerm", HRB_BOOLEAN, 0, 0},
+    {"RateType", HRB_TEXT, 20, 0},
+    {"Rate", HRB_SINGLE, 0, 0},
+    {"Formula", HRB_TEXT, 50, 0},
+    {"AutoContinue", HRB_BOOLEAN, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+// JapaneseFieldName to originalNo; the chronology name and link stay empty.
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
+    int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QString::number(interval), QString::number(notify), QString::number(original)};
+}
+
+// The data file's currency range, as the nearest doubles.
+constexpr double kCurrencyMin = -922337203685477.5807;
+constexpr double kCurrencyMax = 922337203685477.5807;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_INSTITUTION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_COMPANY, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_BRANCH, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_KIND, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
+    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
+    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
+    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 0},
+    {IDC_RATETYPE, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_RATE, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
+    {IDC_FORMULA, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_AUTOCONTINUE, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {13001, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {13002, 140, 1, F}, {IDC_BRANCH, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {13003, 140, 1, F}, {IDC_KIND, 80, 1, H}, CLOSE,
+      GROUP, {13004, 140, 1, F}, {IDC_ACCOUNTNO, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {13005, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {13014, 20, 1, F}, CLOSE,
+      GROUP, {13006, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {13007, 140, 1, F}, {IDC_ACCOUNTDAY, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {13008, 140, 1, F}, {IDC_DEPOSITDAY, 80, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {13009, 140, 1, F}, {IDC_TERM, 80, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {13010, 140, 1, F}, {IDC_RATETYPE, 80, 1, H}, CLOSE,
+      GROUP, {13012, 140, 1, F}, {IDC_RATE, 80, 1, H}, {13015, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {13011, 140, 1, F}, {IDC_FORMULA, 80, 1, H}, CLOSE,
+      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {0, 140, 1, SPACER_F}, {IDC_AUTOCONTINUE, 80, 1, H}, CLOSE,
+      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {13013, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+QString dayText(const hrb::DateTime &date)
+{
+    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+}
+
+// The rate as the record keeps it and the card shows it: four decimals.
+QString rateText(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
+}
+
+// The rate edit when it loses the focus: grouping commas go and the rate is
+// shown with four decimals, cut rather than rounded; a text whose whole
+// part is longer than three characters is left for the range check.
+QString rateRule(const QString &text)
+{
+    if (text == QLatin1String("0"))
+        return text;
+    QString t = text;
+    t.remove(u',');
+    if (!text.isEmpty() && t.isEmpty())
+        t = QStringLiteral("0");
+    if (t.isEmpty())
+        return text;
+    const int point = int(t.indexOf(u'.'));
+    if ((point < 0 ? t.size() : point) > 3)
+        return text;
+    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
+}
+
+class CHrbDipositModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbDipositModFormView()
+        : CHrbGenreCard(13001)
+    {
+        AddStatic(13001, QStringLiteral("金融機関名"));
+        m_institution = AddEdit(IDC_INSTITUTION, false);
+        m_company = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(m_company, IDC_COMPANY);
+        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        AddStatic(13002, QStringLiteral("支店名"));
+        m_branch = AddEdit(IDC_BRANCH, false);
+        AddStatic(13003, QStringLiteral("口座種別"));
+        m_kind = AddCombo(IDC_KIND,
+            texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
+                "積立貯金"}),
+            false);
+        AddStatic(13004, QStringLiteral("口座番号"));
+        m_accountNo = AddEdit(IDC_ACCOUNTNO, false);
+        AddStatic(13005, QStringLiteral("預入額"));
+        m_amount = AddEdit(IDC_AMOUNT, true);
+        SetMoneyEdit(m_amount);
+        AddStatic(13014, QStringLiteral("円"));
+        AddStatic(13006, QStringLiteral("名義"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(13007, QStringLiteral("口座開設日"));
+        m_accountDay = AddDateControl<CHrbCalNorm>(IDC_ACCOUNTDAY);
+        AddStatic(13008, QStringLiteral("預入日"));
+        m_depositDay = AddDateControl<CHrbCalRegNotify>(IDC_DEPOSITDAY);
+        AddStatic(13009, QStringLiteral("満期日"));
+        m_term = AddDateControl<CHrbCalNormNotify>(IDC_TERM);
+        AddStatic(13010, QStringLiteral("利率種別"));
+        m_rateType = AddCombo(IDC_RATETYPE, texts({"なし", "固定", "変動"}), false);
+        AddStatic(13012, QStringLiteral("利率"));
+        m_rate = AddEdit(IDC_RATE, true);
+        SetKillFocusRule(m_rate, rateRule);
+        AddStatic(13015, QStringLiteral("％"));
+        AddStatic(13011, QStringLiteral("利率計算方式"));
+        m_formula = AddCombo(IDC_FORMULA, texts({"なし", "単利", "複利"}), false);
+        m_autoContinue = new QCheckBox(QStringLiteral("自動継続"), widget());
+        hrb::setControlId(m_autoContinue, IDC_AUTOCONTINUE);
+        // A click (never a change made by the program) tells the host's
+        // control walker that the card changed.
+        QObject::connect(m_autoContinue, &QCheckBox::clicked, this, [this] {
+            hrb::sendWindowCommand(
+                m_autoContinue, hrb::registerMessage(QStringLiteral("HRB_DIPOSIT_CHKBTNCHANGE")), 0);
+        });
+        AddStatic(13013, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        for (QLineEdit *edit : {m_institution, m_branch, m_accountNo, m_amount, m_rate})
+            edit->clear();
+        SetComboText(m_kind, QString());
+        SetComboText(m_name, QString());
+        SetComboText(m_rateType, QStringLiteral("なし"));
+        SetComboText(m_formula, QStringLiteral("なし"));
+        m_memo->clear();
+        m_autoContinue->setChecked(true);
+        const hrb::DateTime today(hrb::DateTime::currentTime().date());
+        m_accountDay->SetChoiceData(1, today.year(), today.month(), today.day());
+        m_depositDay->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, today);
+        m_term->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int div = 1, year = 0, month = 0, day = 0, notify = 0, kind = 0;
+        hrb::DateTime base;
+        switch (field) {
+        case 1:
+            return m_institution->text();
+        case 2:
+            return m_branch->text();
+        case 3:
+            return m_kind->currentText();
+        case 4:
+            return m_accountNo->text();
+        case 5:
+            return m_amount->text().isEmpty() ? QString() : HrbDeleteComma(m_amount->text());
+        case 6:
+            return m_name->currentText();
+        case 7:
+        case 8:
+            m_accountDay->GetChoiceData(div, year, month, day);
+            return field == 7 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            m_depositDay->GetChoiceData(div, year, month, day, notify, kind, base);
+            if (field == 9)
+                return QString::number(div);
+            if (field == 10)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            if (field == 11)
+                return dayText(base);
+            if (field == 12)
+                return QString::number(kind < -32766 || kind > 32766 ? 0 : kind);
+            return QString::number(notify);
+        case 14:
+        case 15:
+        case 16:
+            m_term->GetChoiceData(div, year, month, day, notify);
+            if (field == 14)
+                return QString::number(div);
+            if (field == 15)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            return QString::number(notify);
+        case 17:
+            return m_rateType->currentText();
+        case 18:
+            return rateText(m_rate->text());
+        case 19:
+            return m_formula->currentText();
+        case 20:
+            return QString::number(m_autoContinue->isChecked() ? 1 : 0);
+        case 21:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source source) override
+    {
+        if (t.size() < kFieldCount)
+            return;
+        m_institution->setText(t[0]);
+        m_branch->setText(t[1]);
+        SetComboText(m_kind, t[2]);
+        m_accountNo->setText(t[3]);
+        m_amount->setText(t[4].isEmpty() ? QString() : HrbInsertComma(t[4]));
+        SetComboText(m_name, t[5]);
+        // A stored date that cannot be read shows today; a pasted one that
+        // cannot be read leaves the card's date as it was.
+        const auto date = [source](const QString &text) {
+            QString copy = text;
+            hrb::DateTime d = HrbParseDateText(copy);
+            if (source == Source::Select)
+                CHrbGenreModuleDates::DefaultToToday(d);
+            return d;
+        };
+        const auto flag = [](const QString &text) { return HrbAtoi(text) ? 1 : 0; };
+        if (const hrb::DateTime d = date(t[7]); d.isValid())
+            m_accountDay->SetChoiceData(flag(t[6]), d.year(), d.month(), d.day());
+        if (const hrb::DateTime d = date(t[9]); d.isValid()) {
+            const hrb::DateTime base = date(t[10]);
+            m_depositDay->SetChoiceData(flag(t[8]), d.year(), d.month(), d.day(), flag(t[12]), HrbAtoi(t[11]),
+                base.isValid() ? base : d);
+        }
+        if (const hrb::DateTime d = date(t[14]); d.isValid())
+            m_term->SetChoiceData(flag(t[13]), d.year(), d.month(), d.day(), flag(t[15]));
+        SetComboText(m_rateType, t[16]);
+        m_rate->setText(source == Source::Select ? rateText(t[17]) : t[17]);
+        SetComboText(m_formula, t[18]);
+        m_autoContinue->setChecked(HrbAtoi(t[19]) != 0);
+        m_memo->setPlainText(t[20]);
+    }
+
+    static constexpr int kFieldCount = 21;
+
+private:
+    void OnCompanyList()
+    {
+        CHrbCompListDlg dialog(window());
+        dialog.SetGenreName(QStringLiteral("Diposit"));
+        if (dialog.DoModal() == hrb::IdOk) {
+            QString number, name;
+            dialog.GetChoiceData(number, name);
+            m_institution->setText(name);
+        }
+        m_company->setFocus();
+    }
+
+    QLineEdit *m_institution = nullptr;
+    QPushButton *m_company = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QComboBox *m_kind = nullptr;
+    QLineEdit *m_accountNo = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QComboBox *m_name = nullptr;
+    CHrbCalNorm *m_accountDay = nullptr;
+    CHrbCalRegNotify *m_depositDay = nullptr;
+    CHrbCalNormNotify *m_term = nullptr;
+    QComboBox *m_rateType = nullptr;
+    QLineEdit *m_rate = nullptr;
+    QComboBox *m_formula = nullptr;
+    QCheckBox *m_autoContinue = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+// The list columns that are more than a stored text: the amount grouped by
+// three, the deposit day's notification with its recurrence, the rate with
+// four decimals and "する"/"しない" for the automatic continuation.
+class CHrbDipositModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (result != HRBGM_OK || !grid || grid->rows() < 2 || grid->cols() <= COL_AUTOCONTINUE)
+            return result;
+        CHrbDaoRecordSet &set = *m_pRecordSet;
+        long n = 0;
+        if (set.OpenRS(QStringLiteral("SELECT DIPOSIT.* FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON "
+                                      "DIPOSIT_SORT.SortIndex = DIPOSIT.ID ORDER BY DIPOSIT_SORT.DataID"))
+            && set.GetRecCount(&n)) {
+            QStringList row;
+            for (long j = 0; j < n && j + 1 < grid->rows(); ++j) {
+                const int r = int(j + 1);
+                if (!set.GetRecValue(j, &row, 0) || row.size() <= CHrbDipositModFormView::kFieldCount
+                    || grid->GetData(r) != HrbAtoi(row[0]))
+                    continue;
+                grid->setTextMatrix(r, COL_AMOUNT, HrbInsertComma(row[5]));
+                QString baseText = row[11];
+                hrb::DateTime base = HrbParseDateText(baseText);
+                DefaultToToday(base);
+                grid->setTextMatrix(r, COL_DEPOSITNOTIFY,
+                    CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
+                        HrbAtoi(row[13]) != 0, HrbAtoi(row[12]), base));
+                grid->setTextMatrix(r, COL_RATE, rateText(row[18]));
+                grid->setTextMatrix(r, COL_AUTOCONTINUE,
+                    row[20] == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない"));
+            }
+        }
+        set.CloseRS();
+        grid->AutoSizeAll();
+        return result;
+    }
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    if (dateNo == 0)
+        return QStringLiteral("預入日（%1）").arg(row.value(2));
+    if (dateNo == 1)
+        return QStringLiteral("満期日（%1）").arg(row.value(2));
+    return {};
+}
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "口座$/定期";
+    spec.id = "Diposit";
+    spec.description = "定期口座モジュール";
+    spec.icon = 13002;
+    spec.smallIcon = 13021;
+    spec.catalogSql = "SELECT * FROM DIPOSIT";
+    spec.chronologySql
+        = "select * from diposit where accountday between [FromDate] and [ToDate] or depositday "
+          "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
+                                     "IsPrintFiledOfChronology FROM DIPOSIT_PRINT_CTRL";
+    spec.tables.mainTable = "DIPOSIT";
+    spec.tables.fields = kFields;
+    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "6", "1", "1", "4", "6", "6", "1", "6",
+             "4", "4", "4", "6", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 1),
+        printRow("金融機関名", 2, 0, 1, 0, 0, 0, 2),
+        printRow("支店名", 3, 0, 1, 0, 0, 0, 3),
+        printRow("口座種別", 4, 0, 1, 0, 0, 0, 4),
+        printRow("口座番号", 5, 0, 1, 0, 0, 0, 5),
+        printRow("預入額", 6, 0, 3, 0, 0, 0, 6),
+        printRow("名義", 7, 0, 1, 0, 0, 0, 7),
+        printRow("口座開設日", 8, 0, 2, 8, 0, 0, 9),
+        printRow("預入日", 9, 0, 2, 10, 0, 0, 11),
+        printRow("預入日通知", 10, 0, 1, 0, 13, 12, 14),
+        printRow("満期日", 11, 0, 2, 15, 0, 0, 16),
+        printRow("満期日通知", 12, 0, 1, 0, -1, -1, 17),
+        printRow("利率種別", 13, 0, 1, 0, 0, 0, 18),
+        printRow("利率", 14, 0, 4, 0, 0, 0, 19),
+        printRow("利率計算方式", 15, 0, 1, 0, 0, 0, 20),
+        printRow("自動継続", 16, 0, 1, 0, 0, 0, 21),
+        printRow("備考", 17, 1, 1, 0, 0, 0, 22),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::Text, 3, 0, 0},
+        {HrbListKind::Text, 4, 0, 0},
+        {HrbListKind::Text, 5, 0, 6}, // grouped by the module
+        {HrbListKind::Text, 6, 0, 0},
+        {HrbListKind::EraDate, 7, 8, 3},
+        {HrbListKind::EraDate, 9, 10, 3},
+        {HrbListKind::Text, 13, 0, 3}, // with its recurrence, by the module
+        {HrbListKind::EraDate, 14, 15, 3},
+        {HrbListKind::Notify, 16, 0, 3},
+        {HrbListKind::Text, 17, 0, 0},
+        {HrbListKind::Text, 18, 0, 6}, // four decimals, by the module
+        {HrbListKind::Text, 19, 0, 0},
+        {HrbListKind::Text, 20, 0, 3}, // "する"/"しない", by the module
+        {HrbListKind::Text, 21, 0, 0},
+    };
+    const QString join
+        = QStringLiteral(" FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON DIPOSIT_SORT.SortIndex = DIPOSIT.ID");
+    const QString deposit = QStringLiteral(
+        "SELECT DIPOSIT_SORT.DataID, Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
+        "Format(DepositDayInt, \"yyyy/mm/dd\"), DepositInterval, SettingNotify_Dday");
+    const QString term = QStringLiteral("SELECT DIPOSIT_SORT.DataID, Format(DepositTerm, \"yyyy/mm/dd\"), "
+                                        "FinancialInstitutionName, SettingNotify_Dterm");
+    spec.calendarQueries = {
+        deposit + join,
+        term + join + QStringLiteral(" where DepositTerm between [FromDate] and [ToDate]"),
+        deposit + join + QStringLiteral(" WHERE SettingNotify_Dday <> 0"),
+        term + join
+            + QStringLiteral(
+                " where (SettingNotify_Dterm <> 0) and (DepositTerm between [FromDate] and [ToDate])"),
+        QStringLiteral("SELECT DIPOSIT_SORT.DataID, SettingNotify_Dday") + join
+            + QStringLiteral(" WHERE DIPOSIT_SORT.DataID = %d"),
+        QStringLiteral("SELECT DIPOSIT_SORT.DataID, SettingNotify_Dterm") + join
+            + QStringLiteral(" where DIPOSIT_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDipositModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbDipositModule g_module(kSpec);
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "host/CalendarDataInfo.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/grid/CHrbGrid.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace genretest;
+
+namespace {
+
+const QString kDiposit = QStringLiteral("口座$/定期");
+
+enum Ids {
+    INSTITUTION = 11000,
+    BRANCH = 11001,
+    KIND = 11002,
+    AMOUNT = 11004,
+    NAME = 11005,
+    DEPOSITDAY = 11007,
+    RATETYPE = 11009,
+    FORMULA = 11010,
+    RATE = 11011,
+    MEMO = 11012,
+    AUTOCONTINUE = 13000,
+    COMPANY = 13016,
+    LIST = 13020,
+};
+
+class Diposit : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        hrb::setProgramFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        hrb::setProgramFolder(QString());
+        GenreTest::TearDown();
+    }
+
+    void writeDeposit(
+        const QString &institution, const QString &amount = QString(), const QString &rate = QString())
+    {
+        newCard();
+        edit(INSTITUTION)->setText(institution);
+        edit(AMOUNT)->setText(amount);
+        edit(RATE)->setText(rate);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void execute(const char *sql)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        set.CloseDB();
+    }
+
+    QStringList column(int col)
+    {
+        hrb::CardGridBase *g = grid(LIST);
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+
+    // This genre's calendar items of a period: "dataId date comment".
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        const int genre = agent->IndexOfName(kDiposit);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list)) {
+            if (item->GetGenreID() == genre)
+                texts.append(QStringLiteral("%1 %2 %3")
+                                 .arg(item->GetDataID())
+                                 .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        }
+        qDeleteAll(list);
+        return texts;
+    }
+};
+
+TEST_F(Diposit, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT_CTRL")),
+        QStringList({"4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM DIPOSIT_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 17);
+    EXPECT_EQ(print[7], QStringLiteral("8|口座開設日|1|8|8|0|2|||0|8|0|0|9"));
+    EXPECT_EQ(print[9], QStringLiteral("10|預入日通知|1|10|10|0|1|||0|0|13|12|14"));
+    EXPECT_EQ(print[11], QStringLiteral("12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"));
+    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|22"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+    EXPECT_EQ(versions.filter(QStringLiteral("DIPOSIT")),
+        QStringList({"DIPOSIT", "DIPOSIT_CTRL", "DIPOSIT_PRINT_CTRL", "DIPOSIT_SORT"}));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+}
+
+TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    boxes.answer(hrb::IdYes);
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT")),
+        QStringList({"1|||||||1|2024/04/07|1|2024/04/07|2024/04/07|0|1|1|2024/04/07|1|なし||なし|1|"}));
+    EXPECT_EQ(column(5), QStringList({"0"}));
+    EXPECT_EQ(column(8), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(11), QStringList({"通知する"}));
+    EXPECT_EQ(column(13), QStringList({""}));
+    EXPECT_EQ(column(15), QStringList({"する"}));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(AMOUNT)->text(), QString());
+    EXPECT_EQ(edit(RATE)->text(), QString());
+    EXPECT_EQ(combo(RATETYPE)->currentText(), QStringLiteral("なし"));
+    EXPECT_EQ(combo(FORMULA)->currentText(), QStringLiteral("なし"));
+}
+
+TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    writeDeposit(QStringLiteral("A銀行"), QStringLiteral("1,234,567"), QStringLiteral("0.05"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ToTalDepositPayment, AutoContinue FROM DIPOSIT")),
+        QStringList({"1234567|1"}));
+    EXPECT_EQ(column(5), QStringList({"1,234,567"}));
+    EXPECT_EQ(column(13), QStringList({"0.0500"}));
+    restart();
+    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(AMOUNT)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(edit(RATE)->text(), QStringLiteral("0.0500"));
+
+    // Copy and paste carry every field: the second record equals the first.
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral(
+        "SELECT FinancialInstitutionName, ToTalDepositPayment, DepositDay, DepositDayInt, DepositInterval, "
+        "DepositTerm, RateType, Rate, Formula, AutoContinue FROM DIPOSIT ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], stored[1]);
+}
+
+struct EditCase
+{
+    const char *name;
+    int id;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class DipositEdit : public Diposit, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    QLineEdit *e = edit(GetParam().id);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
+    ::testing::Values(EditCase {"RateFourDecimals", RATE, "2.5", "2.5000"},
+        EditCase {"RateCommaIsGrouping", RATE, "1,5", "15.0000"},
+        EditCase {"RateCutNotRounded", RATE, "0.123456", "0.1234"},
+        EditCase {"RateZeroStays", RATE, "0", "0"},
+        EditCase {"RateLongWholePartKept", RATE, "1234.5", "1234.5"},
+        EditCase {"RateLeadingZeros", RATE, "007.5", "7.5000"},
+        EditCase {"RateEmptyStaysEmpty", RATE, "", ""},
+        EditCase {"AmountGrouped", AMOUNT, "1234567", "1,234,567"},
+        EditCase {"AmountDecimalsDropped", AMOUNT, "12.5", "12"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    writeDeposit(QStringLiteral("A銀行"));
+    writeDeposit(QStringLiteral("B銀行"));
+    // A monthly instalment on the 25th from 2002/01/25, maturing 2002/03/10;
+    // B once on 2002/02/01, maturing 2002/03/20, neither to be notified.
+    execute(
+        "UPDATE DIPOSIT SET DepositDay = #2002/01/25#, DepositDayInt = #2000/12/25#, DepositInterval = 1, "
+        "DepositTerm = #2002/03/10# WHERE ID = 1");
+    execute(
+        "UPDATE DIPOSIT SET DepositDay = #2002/02/01#, DepositDayInt = #2002/02/01#, DepositInterval = 0, "
+        "DepositTerm = #2002/03/20#, SettingNotify_Dday = 0, SettingNotify_DTerm = 0 WHERE ID = 2");
+    const QDate from(2002, 1, 1), to(2002, 3, 31);
+    EXPECT_EQ(items(0, from, to),
+        QStringList({"1 2002-02-25 預入日（A銀行）", "1 2002-03-25 預入日（A銀行）",
+            "2 2002-02-01 預入日（B銀行）", "1 2002-03-10 満期日（A銀行）", "2 2002-03-20 満期日（B銀行）"}));
+    EXPECT_EQ(items(1, from, to),
+        QStringList({"1 2002-02-25 預入日（A銀行）", "1 2002-03-25 預入日（A銀行）",
+            "1 2002-03-10 満期日（A銀行）"}));
+
+    // The notification dialog clears the maturity flag of record 1 only.
+    const int genre = agent->IndexOfName(kDiposit);
+    agent->ChangeNotifyState(genre, 1, 1, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Dday, SettingNotify_DTerm FROM DIPOSIT ORDER BY ID")),
+        QStringList({"1|0", "0|0"}));
+    agent->ChangeNotifyState(genre, 2, 0, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Dday, SettingNotify_DTerm FROM DIPOSIT ORDER BY ID")),
+        QStringList({"1|0", "1|0"}));
+}
+
+TEST_F(Diposit, ClickingAutomaticContinuationMarksTheCardChanged)
+{
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    writeDeposit(QStringLiteral("A銀行"));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_FALSE(agent->IsCardChanged());
+    auto *check = field<QCheckBox>(AUTOCONTINUE);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isChecked());
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    EXPECT_TRUE(agent->IsCardChanged());
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT AutoContinue FROM DIPOSIT")), QStringList({"0"}));
+    EXPECT_EQ(column(15), QStringList({"しない"}));
+}
+
+TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/CompanyDiposit.dat"), "1,三井銀行\r\n"));
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    QPushButton *button = field<QPushButton>(COMPANY);
+    ASSERT_NE(button, nullptr);
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(0, 0)).center();
+        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("三井銀行"));
+    EXPECT_EQ(window.focusWidget(), button);
+}
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    int kind; // 0 line edit, 1 memo, 2 combo
+    const char *text;
+    bool accepted;
+};
+
+class DipositFieldLimit : public Diposit, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+TEST_P(DipositFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    newCard();
+    const QString text = QString::fromUtf8(c.text);
+    if (c.kind == 0)
+        edit(c.id)->setText(text);
+    else if (c.kind == 1)
+        memo(c.id)->setPlainText(text);
+    else
+        combo(c.id)->setEditText(text);
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, DipositFieldLimit,
+    ::testing::Values(LimitCase {"Rate100", RATE, 0, "100", true},
+        LimitCase {"RateAbove100", RATE, 0, "100.5", false},
+        LimitCase {"KindOf20Bytes", KIND, 2, "あいうえおかきくけこ", true},
+        LimitCase {"KindOf22Bytes", KIND, 2, "あいうえおかきくけこさ", false},
+        LimitCase {"RateTypeOf21Bytes", RATETYPE, 2, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, 0, "99999999999999999999", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Diposit, ScreenshotOfTheCard)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kDiposit), 0);
+    writeDeposit(QStringLiteral("りそな銀行"), QStringLiteral("1000000"), QStringLiteral("0.25"));
+    edit(BRANCH)->setText(QStringLiteral("本店営業部"));
+    combo(KIND)->setEditText(QStringLiteral("スーパー定期"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    memo(MEMO)->setPlainText(QStringLiteral("満期時に見直し"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diposit_card"));
+    QWidget *date = hrb::controlById(card(), DEPOSITDAY);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(date->isVisible());
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diposit_list"));
+}
+
+} // namespace

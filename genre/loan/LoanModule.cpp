@@ -1,0 +1,495 @@
+// The borrowings genre ("貸借$/借入金"): the household's loans with the
+// lender, the guarantee, the borrower, the amounts, the date of borrowing
+// (which may be notified), the date of full repayment and the interest. The
+// profit-and-loss summary subtracts LOAN.LoanAmount, so the table and field
+// names are fixed.
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+enum : int {
+    IDC_LENDER = 29000,
+    IDC_GUARANTEE = 29012,
+    IDC_NAME = 29013,
+    IDC_GUARANTOR = 29001,
+    IDC_AMOUNT = 29014,
+    IDC_USE = 29002,
+    IDC_ORDINARYWAY = 29015,
+    IDC_ORDINARYAMOUNT = 29016,
+    IDC_BEGINDAY = 29017,
+    IDC_BONUS = 29003,
+    IDC_ENDDAY = 29018,
+    IDC_INTEREST = 29004,
+    IDC_REPAYMENTWAY = 29019,
+    IDC_INTERESTWAY = 29006,
+    IDC_MEMO = 29011,
+    IDC_COMPANY = 30025,
+    IDC_LIST = 30026,
+};
+
+// List columns the module writes itself (the engine lists them as stored).
+enum : int {
+    COL_GUARANTEE = 2,
+    COL_GUARANTOR = 4,
+    COL_INTEREST = 13,
+};
+constexpr int kMoneyColumns[] = {5, 8, 11};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
+    {"GarantyWay", HRB_TEXT, 50, 0},
+    {"Name", HRB_TEXT, 50, 0},
+    {"GuarantorCollateral", HRB_TEXT, 50, 0},
+    {"LoanAmount", HRB_CURRENCY, 0, 0},
+    {"MoneyUse", HRB_TEXT, 50, 0},
+    {"OrdinaryRePaymentWay", HRB_TEXT, 50, 0},
+    {"OrdinaryRePaymentAmount", HRB_CURRENCY, 0, 0},
+    {"BDayDivision", HRB_BOOLEAN, 0, 0},
+    {"RePaymentBeginDay", HRB_DATE, 0, 0},
+    {"SettingNotify_Bday", HRB_BOOLEAN, 0, 0},
+    {"BonusRePaymantAmount", HRB_CURRENCY, 0, 0},
+    {"ReDayDivision", HRB_BOOLEAN, 0, 0},
+    {"RePaymentDay", HRB_DATE, 0, 0},
+    {"Interest", HRB_SINGLE, 20, 0},
+    {"RePaymentWay", HRB_TEXT, 50, 0},
+    {"InterestWay", HRB_TEXT, 50, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+// JapaneseFieldName to originalNo; the chronology name and link stay empty.
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
+    int division, int interval, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QString::number(interval), QString::number(notify),
+        QString::number(original)};
+}
+
+// The data file's currency range, as the nearest doubles.
+constexpr double kCurrencyMin = -922337203685477.5807;
+constexpr double kCurrencyMax = 922337203685477.5807;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_LENDER, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_GUARANTEE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_GUARANTOR, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ORDINARYWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ORDINARYAMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 0},
+    {IDC_BONUS, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
+    {IDC_INTEREST, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
+    {IDC_REPAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_INTERESTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+constexpr st_Layout_Infomation SPACER = {0, 250, 1, SPACER_H};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {1000, 140, 1, F}, {IDC_LENDER, 280, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {1001, 140, 1, F}, {IDC_GUARANTEE, 80, 1, H}, CLOSE, GROUP, SPACER, CLOSE, CLOSE,
+    LINE,
+      GROUP, {1002, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
+      GROUP, {1003, 140, 1, F}, {IDC_GUARANTOR, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {1004, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {1005, 20, 1, F}, CLOSE,
+      GROUP, SPACER, CLOSE,
+    CLOSE,
+    LINE, GROUP, {1006, 140, 1, F}, {IDC_USE, 280, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {1018, 140, 1, F}, {IDC_ORDINARYWAY, 80, 1, H}, CLOSE,
+      GROUP, {1008, 140, 1, F}, {IDC_ORDINARYAMOUNT, 80, 1, H}, {1007, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {1009, 140, 1, F}, {IDC_BEGINDAY, 280, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {1011, 140, 1, F}, {IDC_BONUS, 80, 1, H}, {1010, 20, 1, F}, CLOSE,
+      GROUP, SPACER, CLOSE,
+    CLOSE,
+    LINE, GROUP, {1012, 140, 1, F}, {IDC_ENDDAY, 280, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {1013, 140, 1, F}, {IDC_INTEREST, 80, 1, H}, {1014, 20, 1, F}, CLOSE,
+      GROUP, SPACER, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {1015, 140, 1, F}, {IDC_REPAYMENTWAY, 80, 1, H}, CLOSE,
+      GROUP, {1016, 140, 1, F}, {IDC_INTERESTWAY, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {1017, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+// A guarantee form that names a guarantor or collateral.
+bool hasGuarantor(const QString &guarantee)
+{
+    return !guarantee.isEmpty() && guarantee != QStringLiteral("なし");
+}
+
+// The interest as the record keeps it and the card shows it: four decimals.
+QString interestText(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
+}
+
+// The interest edit when it loses the focus: grouping commas go and the
+// rate is shown with four decimals, cut rather than rounded; a text whose
+// whole part is longer than three characters is left for the range check.
+QString interestRule(const QString &text)
+{
+    if (text == QLatin1String("0"))
+        return text;
+    QString t = text;
+    t.remove(u',');
+    if (!text.isEmpty() && t.isEmpty())
+        t = QStringLiteral("0");
+    if (t.isEmpty())
+        return text;
+    const int point = int(t.indexOf(u'.'));
+    if ((point < 0 ? t.size() : point) > 3)
+        return text;
+    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
+}
+
+class CHrbLoanModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbLoanModFormView()
+        : CHrbGenreCard(29000)
+    {
+        AddStatic(1000, QStringLiteral("借入先"));
+        m_lender = AddEdit(IDC_LENDER, false);
+        AddStatic(1001, QStringLiteral("保証形態"));
+        m_guarantee = AddCombo(IDC_GUARANTEE, texts({"保証人", "連帯保証人", "担保", "なし"}), false);
+        AddStatic(1002, QStringLiteral("借入者"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(1003, QStringLiteral("保証人／担保"));
+        m_guarantor = AddEdit(IDC_GUARANTOR, false);
+        AddStatic(1004, QStringLiteral("借入額"));
+        m_amount = AddEdit(IDC_AMOUNT, true);
+        AddStatic(1005, QStringLiteral("円"));
+        AddStatic(1006, QStringLiteral("資金用途"));
+        m_use = AddEdit(IDC_USE, false);
+        AddStatic(1018, QStringLiteral("通常返済方式"));
+        m_ordinaryWay = AddCombo(IDC_ORDINARYWAY, texts({"毎月", "毎年"}), false);
+        AddStatic(1008, QStringLiteral("通常返済額"));
+        m_ordinaryAmount = AddEdit(IDC_ORDINARYAMOUNT, true);
+        AddStatic(1007, QStringLiteral("円"));
+        AddStatic(1009, QStringLiteral("借入日"));
+        m_beginDay = AddDateControl<CHrbCalNormNotify>(IDC_BEGINDAY);
+        AddStatic(1011, QStringLiteral("ボーナス返済額"));
+        m_bonus = AddEdit(IDC_BONUS, true);
+        AddStatic(1010, QStringLiteral("円"));
+        AddStatic(1012, QStringLiteral("完済日"));
+        m_endDay = AddDateControl<CHrbCalNorm>(IDC_ENDDAY);
+        AddStatic(1013, QStringLiteral("利息"));
+        m_interest = AddEdit(IDC_INTEREST, true);
+        SetKillFocusRule(m_interest, interestRule);
+        AddStatic(1014, QStringLiteral("％"));
+        AddStatic(1015, QStringLiteral("返済方式"));
+        m_repaymentWay = AddCombo(IDC_REPAYMENTWAY,
+            texts({"元利均等ボーナス併用", "元利均等ボーナス非併用", "元金均等ボーナス併用",
+                "元金均等ボーナス非併用", "夏ボーナス一括", "冬ボーナス一括", "リボルビング"}),
+            false);
+        AddStatic(1016, QStringLiteral("金利方式"));
+        m_interestWay = AddCombo(IDC_INTERESTWAY, texts({"変動金利", "固定金利"}), false);
+        AddStatic(1017, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        for (QLineEdit *money : {m_amount, m_ordinaryAmount, m_bonus})
+            SetMoneyEdit(money);
+
+        // The guarantor or collateral is asked for only with a guarantee.
+        QObject::connect(m_guarantee, &QComboBox::editTextChanged, this, [this] { EnableGuarantor(); });
+        QObject::connect(m_guarantee, &QComboBox::activated, this, [this] { EnableGuarantor(); });
+
+        // The shared company list, never shown on this card.
+        auto *company = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(company, IDC_COMPANY);
+        company->hide();
+        QObject::connect(company, &QPushButton::clicked, this, [this, company] {
+            CHrbCompListDlg dialog(window());
+            if (dialog.DoModal() == hrb::IdOk) {
+                QString number, name;
+                dialog.GetChoiceData(number, name);
+                m_lender->setText(name);
+            }
+            company->setFocus();
+        });
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        for (QLineEdit *edit :
+            {m_lender, m_guarantor, m_amount, m_use, m_ordinaryAmount, m_bonus, m_interest})
+            edit->clear();
+        for (QComboBox *combo : {m_guarantee, m_name, m_ordinaryWay, m_repaymentWay, m_interestWay})
+            SetComboText(combo, QString());
+        m_memo->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_beginDay->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
+        m_endDay->SetChoiceData(1, today.year(), today.month(), today.day());
+        EnableGuarantor();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int div = 1, year = 0, month = 0, day = 0, notify = 0;
+        switch (field) {
+        case 1:
+            return m_lender->text();
+        case 2:
+            return m_guarantee->currentText();
+        case 3:
+            return m_name->currentText();
+        case 4:
+            // Whatever the disabled edit still holds is not a guarantor.
+            return hasGuarantor(m_guarantee->currentText()) ? m_guarantor->text() : QString();
+        case 5:
+            // Amounts go with their grouping: the data file reads "1,234,567".
+            return m_amount->text();
+        case 6:
+            return m_use->text();
+        case 7:
+            return m_ordinaryWay->currentText();
+        case 8:
+            return m_ordinaryAmount->text();
+        case 9:
+        case 10:
+        case 11:
+            m_beginDay->GetChoiceData(div, year, month, day, notify);
+            if (field == 10)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            return QString::number(field == 9 ? div : notify);
+        case 12:
+            return m_bonus->text();
+        case 13:
+        case 14:
+            m_endDay->GetChoiceData(div, year, month, day);
+            return field == 13 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 15:
+            return m_interest->text();
+        case 16:
+            return m_repaymentWay->currentText();
+        case 17:
+            return m_interestWay->currentText();
+        case 18:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source source) override
+    {
+        if (t.size() < 18)
+            return;
+        const auto money
+            = [](const QString &text) { return text.isEmpty() ? QString() : HrbInsertComma(text); };
+        // A stored date that cannot be read shows today; a pasted one that
+        // cannot be read leaves the card's date as it was.
+        const auto date = [source](const QString &text) {
+            QString copy = text;
+            hrb::DateTime d = HrbParseDateText(copy);
+            if (source == Source::Select)
+                CHrbGenreModuleDates::DefaultToToday(d);
+            return d;
+        };
+        const auto flag = [](const QString &text) { return HrbAtoi(text) ? 1 : 0; };
+        m_lender->setText(t[0]);
+        SetComboText(m_guarantee, t[1]);
+        SetComboText(m_name, t[2]);
+        m_guarantor->setText(t[3]);
+        m_amount->setText(money(t[4]));
+        m_use->setText(t[5]);
+        SetComboText(m_ordinaryWay, t[6]);
+        m_ordinaryAmount->setText(money(t[7]));
+        if (const hrb::DateTime d = date(t[9]); d.isValid())
+            m_beginDay->SetChoiceData(flag(t[8]), d.year(), d.month(), d.day(), flag(t[10]));
+        m_bonus->setText(money(t[11]));
+        if (const hrb::DateTime d = date(t[13]); d.isValid())
+            m_endDay->SetChoiceData(flag(t[12]), d.year(), d.month(), d.day());
+        m_interest->setText(source == Source::Select ? interestText(t[14]) : t[14]);
+        SetComboText(m_repaymentWay, t[15]);
+        SetComboText(m_interestWay, t[16]);
+        m_memo->setPlainText(t[17]);
+        EnableGuarantor();
+    }
+
+private:
+    void EnableGuarantor() { m_guarantor->setEnabled(hasGuarantor(m_guarantee->currentText())); }
+
+    QLineEdit *m_lender = nullptr;
+    QComboBox *m_guarantee = nullptr;
+    QComboBox *m_name = nullptr;
+    QLineEdit *m_guarantor = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QLineEdit *m_use = nullptr;
+    QComboBox *m_ordinaryWay = nullptr;
+    QLineEdit *m_ordinaryAmount = nullptr;
+    CHrbCalNormNotify *m_beginDay = nullptr;
+    QLineEdit *m_bonus = nullptr;
+    CHrbCalNorm *m_endDay = nullptr;
+    QLineEdit *m_interest = nullptr;
+    QComboBox *m_repaymentWay = nullptr;
+    QComboBox *m_interestWay = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+// The list columns that are more than a stored text: the guarantor only
+// with a guarantee, the three amounts grouped by three (an unset one as 0)
+// and the interest with four decimals.
+class CHrbLoanModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (!grid || grid->rows() < 2 || grid->cols() <= COL_INTEREST)
+            return result;
+        for (int r = 1; r < grid->rows(); ++r) {
+            if (!hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
+                grid->setTextMatrix(r, COL_GUARANTOR, QString());
+            for (const int c : kMoneyColumns)
+                grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
+            grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
+        }
+        grid->AutoSizeAll();
+        return result;
+    }
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("借入日（%1）").arg(row.value(2)) : QString();
+}
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "貸借$/借入金";
+    spec.id = "Loan";
+    spec.description = "借入金モジュール";
+    spec.icon = 1000;
+    spec.smallIcon = 1021;
+    spec.catalogSql = "SELECT * FROM LOAN";
+    spec.chronologySql = "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
+                         "repaymentday between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LOAN_PRINT_CTRL";
+    spec.tables.mainTable = "LOAN";
+    spec.tables.fields = kFields;
+    for (const char *code :
+        {"4", "2", "2", "4", "4", "4", "2", "4", "6", "1", "6", "4", "6", "1", "4", "2", "2", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
+        printRow("借入先", 2, 0, 1, 0, 0, 0, 0, 2),
+        printRow("保証形態", 3, 0, 1, 0, 0, 0, 0, 3),
+        printRow("借入者", 4, 0, 1, 0, 0, 0, 0, 4),
+        printRow("保証人／担保", 5, 0, 1, 0, 0, 0, 0, 5),
+        printRow("借入額", 6, 0, 3, 0, 0, 0, 0, 6),
+        printRow("資金用途", 7, 0, 1, 0, 0, 0, 0, 7),
+        printRow("通常返済方式", 8, 0, 1, 0, 0, 0, 0, 8),
+        printRow("通常返済金額", 9, 0, 3, 0, 0, 0, 0, 9),
+        printRow("借入日", 10, 0, 1, 1, 10, 0, 0, 11),
+        printRow("通知", 11, 0, 1, 0, 0, -1, -1, 12),
+        printRow("ボーナス返済額", 12, 0, 3, 0, 0, 0, 0, 13),
+        printRow("完済日", 13, 0, 1, 1, 14, 0, 0, 15),
+        printRow("利息", 14, 0, 4, 0, 0, 0, 0, 16),
+        printRow("返済方式", 15, 0, 1, 0, 0, 0, 0, 17),
+        printRow("金利方式", 16, 0, 1, 0, 0, 0, 0, 18),
+        printRow("備考", 17, 1, 1, 0, 0, 0, 0, 19),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::Text, 3, 0, 0},
+        {HrbListKind::Text, 4, 0, 0}, // only with a guarantee, by the module
+        {HrbListKind::Text, 5, 0, 6}, // grouped by the module
+        {HrbListKind::Text, 6, 0, 0},
+        {HrbListKind::Text, 7, 0, 0},
+        {HrbListKind::Text, 8, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 9, 10, 3},
+        {HrbListKind::Notify, 11, 0, 3},
+        {HrbListKind::Text, 12, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 13, 14, 3},
+        {HrbListKind::Text, 15, 0, 6}, // four decimals, by the module
+        {HrbListKind::Text, 16, 0, 0},
+        {HrbListKind::Text, 17, 0, 0},
+        {HrbListKind::Text, 18, 0, 0},
+    };
+    const QString select = QStringLiteral(
+        "SELECT LOAN_SORT.DataID, Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
+        "SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON LOAN_SORT.SortIndex = LOAN.ID");
+    spec.calendarQueries = {
+        select + QStringLiteral(" where RePaymentBeginDay between [FromDate] and [ToDate]"),
+        select
+            + QStringLiteral(
+                " where (SettingNotify_Bday <> 0) and (RePaymentBeginDay between [FromDate] and [ToDate])"),
+        QStringLiteral("SELECT LOAN_SORT.DataID, SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON "
+                       "LOAN_SORT.SortIndex = LOAN.ID where LOAN_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLoanModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbLoanModule g_module(kSpec);
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QInputMethodEvent>
+
+using namespace genretest;
+
+namespace {
+
+const QString kLoan = QStringLiteral("貸借$/借入金");
+
+enum Ids {
+    LENDER = 29000,
+    GUARANTEE = 29012,
+    NAME = 29013,
+    GUARANTOR = 29001,
+    AMOUNT = 29014,
+    USE = 29002,
+    ORDINARYAMOUNT = 29016,
+    BEGINDAY = 29017,
+    BONUS = 29003,
+    ENDDAY = 29018,
+    INTEREST = 29004,
+    MEMO = 29011,
+    LIST = 30026,
+};
+
+class Loan : public GenreTest
+{
+protected:
+    void writeLoan(const QString &lender, const QString &guarantee = QString(),
+        const QString &guarantor = QString(), const QString &amount = QString(),
+        const QString &interest = QString())
+    {
+        newCard();
+        edit(LENDER)->setText(lender);
+        combo(GUARANTEE)->setEditText(guarantee);
+        edit(GUARANTOR)->setText(guarantor);
+        edit(AMOUNT)->setText(amount);
+        edit(INTEREST)->setText(interest);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void execute(const char *sql)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        set.CloseDB();
+    }
+
+    QStringList column(int col)
+    {
+        hrb::CardGridBase *g = grid(LIST);
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        const int genre = agent->IndexOfName(kLoan);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list)) {
+            if (item->GetGenreID() == genre)
+                texts.append(QStringLiteral("%1 %2 %3")
+                                 .arg(item->GetDataID())
+                                 .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        }
+        qDeleteAll(list);
+        return texts;
+    }
+};
+
+TEST_F(Loan, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LOAN_CTRL")),
+        QStringList({"4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM LOAN_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 17);
+    EXPECT_EQ(print[9], QStringLiteral("10|借入日|1|10|10|0|1|||1|10|0|0|11"));
+    EXPECT_EQ(print[12], QStringLiteral("13|完済日|1|13|13|0|1|||1|14|0|0|15"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+    EXPECT_EQ(versions.filter(QStringLiteral("LOAN")),
+        QStringList({"LOAN", "LOAN_CTRL", "LOAN_PRINT_CTRL", "LOAN_SORT"}));
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+}
+
+TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLoan), 0);
+    writeLoan(QStringLiteral("A銀行"), QStringLiteral("保証人"), QStringLiteral("田中"));
+    writeLoan(QStringLiteral("B銀行"), QStringLiteral("なし"), QStringLiteral("残った文字"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT GarantyWay, GuarantorCollateral FROM LOAN ORDER BY ID")),
+        QStringList({"保証人|田中", "なし|"}));
+    EXPECT_EQ(column(4), QStringList({"田中", ""}));
+    // A guarantor left in the data file without a guarantee is not listed.
+    execute("UPDATE LOAN SET GuarantorCollateral = 'x' WHERE ID = 2");
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(4), QStringList({"田中", ""}));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_FALSE(edit(GUARANTOR)->isEnabled());
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_TRUE(edit(GUARANTOR)->isEnabled());
+    EXPECT_EQ(edit(GUARANTOR)->text(), QStringLiteral("田中"));
+
+    ASSERT_EQ(agent->CommandNew(), 0);
+    EXPECT_FALSE(edit(GUARANTOR)->isEnabled());
+    QComboBox *guarantee = combo(GUARANTEE);
+    guarantee->setFocus();
+    // Japanese arrives from the input method as committed text.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("担保"));
+    QApplication::sendEvent(guarantee->lineEdit(), &typed);
+    EXPECT_EQ(guarantee->currentText(), QStringLiteral("担保"));
+    EXPECT_TRUE(edit(GUARANTOR)->isEnabled());
+    guarantee->setCurrentIndex(guarantee->findText(QStringLiteral("なし")));
+    Q_EMIT guarantee->activated(guarantee->currentIndex());
+    EXPECT_FALSE(edit(GUARANTOR)->isEnabled());
+    guarantee->clearEditText();
+    EXPECT_FALSE(edit(GUARANTOR)->isEnabled());
+}
+
+TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kLoan), 0);
+    writeLoan(
+        QStringLiteral("A銀行"), QString(), QString(), QStringLiteral("1,234,567"), QStringLiteral("3.5"));
+    writeLoan(QStringLiteral("B銀行"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT LoanAmount, RePaymentBeginDay, SettingNotify_Bday, RePaymentDay FROM "
+                            "LOAN ORDER BY ID")),
+        QStringList({"1234567|2024/04/07|1|2024/04/07", "|2024/04/07|1|2024/04/07"}));
+    EXPECT_EQ(column(5), QStringList({"1,234,567", "0"}));
+    EXPECT_EQ(column(8), QStringList({"0", "0"}));
+    EXPECT_EQ(column(13), QStringList({"3.5000", ""}));
+    EXPECT_EQ(column(10), QStringList({"通知する", "通知する"}));
+
+    // An unreadable date of borrowing shows today.
+    execute("UPDATE LOAN SET RePaymentBeginDay = NULL WHERE ID = 2");
+    restart();
+    hrb::test::FixedClock later(QDate(2024, 5, 1));
+    ASSERT_EQ(activate(kLoan), 0);
+    EXPECT_EQ(column(9), QStringList({"2024/04/07", "2024/05/01"}));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(AMOUNT)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(edit(INTEREST)->text(), QStringLiteral("3.5000"));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(edit(AMOUNT)->text(), QString());
+    EXPECT_EQ(edit(INTEREST)->text(), QString());
+
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM LOAN ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+}
+
+TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLoan), 0);
+    writeLoan(QStringLiteral("A銀行"));
+    writeLoan(QStringLiteral("B銀行"));
+    execute("UPDATE LOAN SET RePaymentBeginDay = #2002/04/01#, RePaymentDay = #2002/04/20#");
+    execute("UPDATE LOAN SET SettingNotify_Bday = 0 WHERE ID = 2");
+    const QDate from(2002, 4, 1), to(2002, 4, 30);
+    EXPECT_EQ(
+        items(0, from, to), QStringList({"1 2002-04-01 借入日（A銀行）", "2 2002-04-01 借入日（B銀行）"}));
+    EXPECT_EQ(items(1, from, to), QStringList({"1 2002-04-01 借入日（A銀行）"}));
+    // The date of full repayment is never an item.
+    EXPECT_EQ(items(0, QDate(2002, 4, 2), to), QStringList());
+    agent->ChangeNotifyState(agent->IndexOfName(kLoan), 1, 0, 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
+}
+
+struct EditCase
+{
+    const char *name;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class LoanInterest : public Loan, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLoan), 0);
+    QLineEdit *e = edit(INTEREST);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LoanInterest,
+    ::testing::Values(EditCase {"FourDecimals", "2.5", "2.5000"},
+        EditCase {"CutNotRounded", "12.34567", "12.3456"}, EditCase {"ZeroStays", "0", "0"},
+        EditCase {"CommaIsGrouping", "1,5", "15.0000"}, EditCase {"SmallFraction", "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", "0012.5", "0012.5"},
+        EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class LoanFieldLimit : public Loan, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+TEST_P(LoanFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kLoan), 0);
+    edit(c.id)->setText(QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,
+    ::testing::Values(LimitCase {"Interest100", INTEREST, "100", true},
+        LimitCase {"InterestAbove100", INTEREST, "101", false},
+        LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
+        LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Loan, ScreenshotOfTheCard)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kLoan), 0);
+    writeLoan(QStringLiteral("住宅金融公庫"), QStringLiteral("担保"), QStringLiteral("自宅土地建物"),
+        QStringLiteral("30000000"), QStringLiteral("1.2"));
+    edit(USE)->setText(QStringLiteral("住宅購入"));
+    edit(ORDINARYAMOUNT)->setText(QStringLiteral("85,000"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_loan_card"));
+    QWidget *date = hrb::controlById(card(), ENDDAY);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->isVisible());
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(date->isVisible());
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_loan_list"));
+}
+
+} // namespace
