@@ -27,7 +27,13 @@ bool TempProgramFolder::linkBuiltProgram(const QString &builtBinDir) const
     const QDir bin(builtBinDir);
     const auto entries = bin.entryInfoList(QDir::Files);
     for (const QFileInfo &entry : entries) {
-        if (!QFile::link(entry.absoluteFilePath(), filePath(entry.fileName())))
+        // Programs and libraries are linked; anything a test may write (the
+        // settings file) is copied, so no test changes the built folder.
+        const bool binary = entry.suffix() == QLatin1String("so") || entry.isExecutable();
+        const QString target = filePath(entry.fileName());
+        const bool done = binary ? QFile::link(entry.absoluteFilePath(), target)
+                                 : QFile::copy(entry.absoluteFilePath(), target);
+        if (!done)
             return false;
     }
     return true;

@@ -21,8 +21,9 @@ public:
 
     // Writes a text file (UTF-8) below the folder, creating folders on the way.
     bool writeFile(const QString &relative, const QByteArray &bytes) const;
-    // Links every plug-in and library of the built program folder into this
-    // one, so host and program tests load the real plug-ins.
+    // Links the programs and plug-ins of the built program folder into this
+    // one and copies its other files (the settings file), so host and program
+    // tests load the real plug-ins without ever writing to the built folder.
     bool linkBuiltProgram(const QString &builtBinDir) const;
 
 private:
