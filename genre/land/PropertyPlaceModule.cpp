@@ -3,22 +3,16 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "genre/framework/dates/GenreDates.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
-#include "lookup/dic/HrbSearchTel.h"
+#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 namespace {
+
+using namespace hrb::property;
 
 enum : int {
     IDC_NAME = 18000,
@@ -183,52 +177,11 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-// An amount as the record keeps it: no grouping; an empty edit stays empty.
-QString storedMoney(const QString &text)
-{
-    return text.isEmpty() ? text : HrbDeleteComma(text);
-}
-
-QString shownMoney(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
-// Areas, ratios and widths: four decimals; an empty one stays empty.
-QString fourDecimals(const QString &text)
-{
-    return text.isEmpty() ? text : HrbFormatFixed(HrbAtof(text), 4);
-}
-
-// The rule of a four-decimal edit when it loses the focus: grouping goes,
-// at most four decimals are kept (cut, not rounded). A text that is not a
-// number, or whose integer part is longer than the edit allows, stays as
-// typed for the check before a write to refuse.
-QString numberRule(const QString &text, int integerDigits)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString plain = text;
-    plain.remove(u',');
-    if (!text.isEmpty() && plain.isEmpty())
-        plain = QStringLiteral("0");
-    if (plain.isEmpty())
-        return text;
-    bool isNumber = false;
-    QLocale::c().toDouble(plain, &isNumber);
-    if (!isNumber)
-        return text;
-    const qsizetype point = plain.indexOf(u'.');
-    if ((point < 0 ? plain.size() : point) > integerDigits)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(plain, 4)), 4);
-}
-
-class CHrbPropertyPlaceModFormView final : public CHrbGenreCard
+class CHrbPropertyPlaceModFormView final : public hrb::property::CHrbPropertyCard
 {
 public:
     CHrbPropertyPlaceModFormView()
-        : CHrbGenreCard(103)
+        : CHrbPropertyCard(103)
     {
         AddStatic(24000, QStringLiteral("名義"));
         m_name = AddCombo(IDC_NAME, {}, true);
@@ -315,10 +268,8 @@ public:
             QLineEdit *edit;
             int digits;
         } numbers[] = {{m_road, 5}, {m_privateRoad, 5}, {m_area, 12}, {m_coverage, 3}, {m_floorRatio, 5}};
-        for (const auto &n : numbers) {
-            const int digits = n.digits;
-            SetKillFocusRule(n.edit, [digits](const QString &text) { return numberRule(text, digits); });
-        }
+        for (const auto &n : numbers)
+            SetNumberRule(n.edit, n.digits);
 
         connect(sellerPostSearch, &QToolButton::clicked, this,
             [=, this] { SearchPostalCode(m_sellerPost, m_sellerAddress, sellerPostSearch); });
@@ -326,8 +277,8 @@ public:
             [=, this] { SearchTelephone(m_sellerTel, m_sellerAddress, m_seller, sellerTelSearch); });
         connect(locPostSearch, &QToolButton::clicked, this,
             [=, this] { SearchPostalCode(m_locPost, m_locAddress, locPostSearch); });
-        connect(
-            locTelSearch, &QToolButton::clicked, this, [=, this] { SearchLocationTelephone(locTelSearch); });
+        connect(locTelSearch, &QToolButton::clicked, this,
+            [=, this] { SearchTelephoneFillingNumber(m_locTel, m_locAddress, m_name, locTelSearch); });
         FinishCard(kLayout);
     }
 
@@ -408,21 +359,6 @@ public:
     }
 
 private:
-    QToolButton *AddSearchButton(int id, const QString &text)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(text);
-        button->setFocusPolicy(Qt::StrongFocus);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
-    void AddGroupBox(int id, const QString &title)
-    {
-        auto *box = new QGroupBox(title, widget());
-        hrb::setControlId(box, id);
-    }
-
     QList<QLineEdit *> TextEdits() const
     {
         return {m_purchaseMoney, m_currentPrice, m_locTel, m_locPost, m_locAddress, m_seller, m_sellerTel,
@@ -438,36 +374,6 @@ private:
             m_classLand, m_useArea, m_coverage, m_floorRatio, m_siteRight, m_conditions, m_present, m_road,
             m_privateRoad, m_special, m_tax, m_memo};
         return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
-    }
-
-    // The location's telephone search: the number found replaces the typed
-    // one also when only empty fields are filled, and the directory entry's
-    // name goes to the owner.
-    void SearchLocationTelephone(QWidget *button)
-    {
-        QString number = m_locTel->text();
-        QString address = m_locAddress->text();
-        QString name;
-        long count = 0;
-        long result = -6;
-        if (!number.isEmpty()) {
-            CHrbSearchTel search(1);
-            result = search.SearchData(number, address, name, count);
-        }
-        if (result == -17) {
-            ShowSearchMessage(QStringLiteral("電話番号は6桁以上入力してください。"));
-        } else if (result == 0 && count > 0) {
-            const int mode = WriteMode();
-            if (mode == 2) {
-                WriteFound(2, {{m_locAddress, address}, {m_name, name}});
-                WriteFound(3, {{m_locTel, number}});
-            } else if (mode == 3) {
-                WriteFound(3, {{m_locAddress, address}, {m_locTel, number}, {m_name, name}});
-            }
-        } else if (count < 1) {
-            ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
-        }
-        button->setFocus();
     }
 
     QComboBox *m_name = nullptr;
@@ -495,11 +401,6 @@ private:
     QLineEdit *m_tax = nullptr;
     QPlainTextEdit *m_memo = nullptr;
 };
-
-QString listMoney(const QString &text)
-{
-    return HrbInsertComma(text);
-}
 
 HrbGenreSpec makeSpec()
 {

@@ -3,8 +3,12 @@
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
+
+#include <QAbstractButton>
 
 using namespace genretest;
 
@@ -24,6 +28,10 @@ enum Ids {
     CURRENT = 24042,
     LOC_TEL = 24034,
     LOC_ADDRESS = 24032,
+    LOC_TELSEARCH = 24035,
+    SELLER_TEL = 24040,
+    SELLER_TELSEARCH = 24041,
+    SELLER_ADDRESS = 24039,
     SELLER = 24052,
     AREA = 21002,
     CLASSLAND = 21012,
@@ -271,5 +279,57 @@ TEST_F(Land, ScreenshotOfTheCard)
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));
 }
+
+struct TelCase
+{
+    const char *name;
+    int writeMode;
+    int button; // the location's or the seller's
+    const char *owner; // the owner or seller's name on the card
+    const char *expectTel;
+    const char *expectName;
+};
+
+class LandTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+{ };
+
+// The location's search replaces the typed number also when only empty
+// fields are filled; the seller's does not.
+TEST_P(LandTelephoneSearch, FillsTheCardByWriteMode)
+{
+    const TelCase &c = GetParam();
+    hrb::setProgramFolder(folder.path());
+    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+        QStringLiteral(HRB_POSTAL_FIXTURES));
+    hrb::ini::writeNumber(
+        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    const bool location = c.button == LOC_TELSEARCH;
+    QLineEdit *tel = edit(location ? LOC_TEL : SELLER_TEL);
+    QWidget *name = location ? static_cast<QWidget *>(combo(NAME)) : edit(SELLER);
+    QLineEdit *address = edit(location ? LOC_ADDRESS : SELLER_ADDRESS);
+    tel->setText(QStringLiteral("０３－３２１１－０００１"));
+    CHrbGenreCard::SetFieldText(name, QString::fromUtf8(c.owner));
+    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
+    EXPECT_EQ(CHrbGenreCard::PlainText(name), QString::fromUtf8(c.expectName));
+    EXPECT_EQ(
+        address->text(), c.writeMode == 1 ? QString() : QStringLiteral("東京都千代田区丸の内１－１－１"));
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    hrb::setProgramFolder(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LandTelephoneSearch,
+    ::testing::Values(TelCase {"LocationFillsEmptyOwnerAndReplacesNumber", 2, LOC_TELSEARCH, "",
+                          "03-3211-0001", "丸の内商事"},
+        TelCase {"LocationKeepsOwner", 2, LOC_TELSEARCH, "山田", "03-3211-0001", "山田"},
+        TelCase {"SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
+        TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},
+        TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
