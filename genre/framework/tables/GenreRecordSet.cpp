@@ -92,6 +92,11 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
     QList<st_HrbGenreField> ctrlFields;
     for (qsizetype i = 1; i < mainFields.size(); ++i)
         ctrlFields.append({mainFields.at(i).name, HRB_INTEGER, 2, 0});
+    if (!m_spec.ctrlFields.isEmpty()) {
+        ctrlFields.clear();
+        for (const char *name : m_spec.ctrlFields)
+            ctrlFields.append({name, HRB_INTEGER, 2, 0});
+    }
 
     static const st_HrbGenreField printFields[] = {
         {"ID", HRB_LONG, 4, HRB_AUTOINCREMENT},

@@ -33,4 +33,6 @@ struct HrbGenreTableSpec
     const st_HrbGenreField *fields = nullptr;
     QStringList ctrlCodes;
     QList<QStringList> printCtrlRows;
+    // The columns of <T>_CTRL when they are not every field after ID.
+    QList<const char *> ctrlFields;
 };
