@@ -34,5 +34,5 @@ struct HrbGenreTableSpec
     QStringList ctrlCodes;
     QList<QStringList> printCtrlRows;
     // The columns of <T>_CTRL when they are not every field after ID.
-    QList<const char *> ctrlFields;
+    QList<const char *> ctrlFields = {};
 };
