@@ -6,6 +6,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/ui/ClipboardFormat.h"
 
 #include <QAbstractButton>
 
@@ -185,6 +186,42 @@ TEST_P(EtcTelephoneSearch, FillsOnlyEmptyFields)
 INSTANTIATE_TEST_SUITE_P(Card, EtcTelephoneSearch,
     ::testing::Values(
         TelCase {"EmptyPlaceFilled", "", "丸の内商事"}, TelCase {"TypedPlaceKept", "宝石店", "宝石店"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct PastedDate
+{
+    const char *name;
+    const char *text;
+    const char *expect; // the date the card then holds
+};
+
+class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<PastedDate>
+{ };
+
+// A pasted date comes from outside: one that cannot be read shows as today.
+TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    QByteArray block("gold");
+    block += '\0' + QByteArray("yamada") + '\0' + QByteArray(GetParam().text) + '\0' + QByteArray("0");
+    for (int i = 5; i <= 11; ++i)
+        block += '\0';
+    block += '\0';
+    block += '\x01';
+    hrb::setClipboardData(QStringLiteral("PROPERTY_ETC"), block);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(PRECIOUSNAME)->text(), QStringLiteral("gold"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT PurchaseDay, DayDivision FROM PROPERTY_ETC")),
+        QStringList({QString::fromUtf8(GetParam().expect)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
+    ::testing::Values(PastedDate {"WellFormed", "2002/08/05", "2002/08/05|0"},
+        PastedDate {"Short", "2002", "2024/04/07|0"}, PastedDate {"NotADate", "ab/cd/ef", "2024/04/07|0"},
+        PastedDate {"Empty", "", "2024/04/07|0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Etc, ScreenshotOfTheCard)
