@@ -85,11 +85,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
-    void AdoptDateControl(QWidget *control, int id);
-
+    // For a genre's own search handling: the search messages and the
+    // ResultSet WriteMode the card's INI file gives.
     void ShowSearchMessage(const QString &text);
     int WriteMode() const;
+
+private:
+    void AdoptDateControl(QWidget *control, int id);
 
     QList<QComboBox *> m_personCombos;
     QList<QLineEdit *> m_moneyEdits;

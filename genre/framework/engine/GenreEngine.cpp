@@ -267,6 +267,8 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         return CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(text) != 0);
     case HrbListKind::Fixed1OrEmpty:
         return text.isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
+    case HrbListKind::Formatted:
+        return column.format ? column.format(text) : text;
     }
     return text;
 }

@@ -17,6 +17,7 @@ enum class HrbListKind {
     EraDate, // field: display choice, field2: date; shown western or in its era
     Notify, // the notify flag as "通知する" / "通知しない"
     Fixed1OrEmpty, // a number with one decimal; an empty field stays empty
+    Formatted, // the field through the column's format
 };
 
 struct HrbListColumn
@@ -25,6 +26,7 @@ struct HrbListColumn
     int field;
     int field2;
     int alignment; // 0 left, 3 centre, 6 right
+    QString (*format)(const QString &text) = nullptr; // Formatted only
 };
 
 // The comment of a calendar item of date kind dateNo, from the query row and

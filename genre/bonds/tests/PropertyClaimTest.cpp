@@ -1,0 +1,192 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kBonds = QStringLiteral("資産$/債券");
+
+enum Ids {
+    NAME = 18000,
+    CLASS = 21010,
+    NUMBER = 21005,
+    PRICE = 21002,
+    CURRENT = 21014,
+    MEMO = 21004,
+    YEN = 21013,
+    LIST = 21019,
+};
+
+class Bonds : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Bonds, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_CLAIM_PRINT_CTRL ORDER BY ID")),
+        QStringList({"No", "名義", "購入日", "債券種別", "償還日", "債券番号", "購入価格", "時価", "備考"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_CTRL")), QStringList({"2|6|1|4|6|1|4|4|4|5"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_PRINT_CTRL WHERE ID IN (3, 5, 9) ORDER BY ID")),
+        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "5|償還日|1|5|5|0|2|||1|6|0|0|7",
+            "9|備考|1|9|9|1|1|||0|0|0|0|11"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_CLAIM")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kBonds), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    combo(CLASS)->setEditText(QStringLiteral("個人向け国債"));
+    edit(NUMBER)->setText(QStringLiteral("12-345"));
+    edit(PRICE)->setText(QStringLiteral("1,000,000"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    // A new card saved unchanged keeps both dates and display choices.
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM ORDER BY ID")),
+        QStringList({"1|山田太郎|1|2024/04/07|個人向け国債|1|2024/04/07|12-345|1000000||",
+            "2||1|2024/04/07||1|2024/04/07||||"}));
+    EXPECT_EQ(column(2), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(3), QStringList({"個人向け国債", ""}));
+    EXPECT_EQ(column(4), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(6), QStringList({"1,000,000", "0"}));
+    EXPECT_EQ(column(7), QStringList({"0", "0"}));
+
+    restart();
+    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(combo(CLASS)->currentText(), QString());
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(combo(CLASS)->currentText(), QStringLiteral("個人向け国債"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+
+    // Pasted texts go back exactly as copied.
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+    EXPECT_EQ(edit(NUMBER)->text(), QStringLiteral("12-345"));
+
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    qDeleteAll(list);
+}
+
+TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBonds), 0);
+    QCoreApplication::processEvents();
+    QWidget *yen = hrb::controlById(card(), YEN);
+    ASSERT_NE(yen, nullptr);
+    EXPECT_EQ(yen->geometry().top(), edit(PRICE)->geometry().top());
+    EXPECT_GE(yen->geometry().left(), edit(PRICE)->geometry().right());
+}
+
+TEST_F(Bonds, MoneyEditsGroupWhenLeftAndUngroupWhenEntered)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBonds), 0);
+    edit(PRICE)->setFocus();
+    edit(PRICE)->setText(QStringLiteral("1000000"));
+    edit(CURRENT)->setFocus();
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,000,000"));
+    edit(PRICE)->setFocus();
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1000000"));
+}
+
+// A letter typed into the bond number is refused as it is typed.
+TEST_F(Bonds, TheBondNumberKeepsNoLetter)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBonds), 0);
+    edit(NUMBER)->setFocus();
+    QTest::keyClicks(edit(NUMBER), QStringLiteral("12A"));
+    EXPECT_FALSE(edit(NUMBER)->text().contains(u'A'));
+    EXPECT_FALSE(boxes.texts().isEmpty());
+}
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class BondsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// The checks before a write: byte limits, numbers and ranges.
+TEST_P(BondsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kBonds), 0);
+    newCard();
+    QWidget *w = hrb::controlById(card(), c.id);
+    ASSERT_NE(w, nullptr);
+    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
+    ::testing::Values(LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
+        LimitCase {"CurrentAtLimit", CURRENT, "922337203685477", true},
+        LimitCase {"CurrentAboveLimitRefused", CURRENT, "922337203685478", false},
+        LimitCase {"NegativePriceRefused", PRICE, "-1", false},
+        LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
+        LimitCase {
+            "Class26FullWidthRefused", CLASS, "ああああああああああああああああああああああああああ", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Bonds, ScreenshotOfTheCard)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBonds), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    combo(CLASS)->setEditText(QStringLiteral("国債"));
+    edit(NUMBER)->setText(QStringLiteral("1234567"));
+    edit(PRICE)->setText(QStringLiteral("1,000,000"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_bonds_card"));
+}
+
+} // namespace

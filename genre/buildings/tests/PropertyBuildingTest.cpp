@@ -1,0 +1,309 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QAbstractButton>
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kBuildings = QStringLiteral("資産$/建物");
+
+enum Ids {
+    NAME = 18000,
+    PRICE = 21002,
+    CURRENT = 22022,
+    LOC_TEL = 22031,
+    LOC_TELSEARCH = 22032,
+    LOC_ADDRESS = 22029,
+    SELLER = 22033,
+    SELLER_TEL = 22037,
+    SELLER_TELSEARCH = 22038,
+    SELLER_ADDRESS = 22036,
+    FLOORAREA = 21014,
+    ROOMS = 21012,
+    YEAR = 21003,
+    COVERAGE = 21007,
+    FLOORRATIO = 21009,
+    STRUCTURE = 21005,
+    TAX = 21010,
+    MEMO = 21004,
+    LIST = 22045,
+};
+
+class Buildings : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Buildings, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    const QStringList captions
+        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_BUILDING_PRINT_CTRL ORDER BY ID"));
+    EXPECT_EQ(captions,
+        QStringList({"No", "名義", "購入日", "購入価格", "時価", "所在地電話番号", "所在地郵便番号", "所在地",
+            "購入先", "購入先電話番号", "購入先郵便番号", "購入先住所", "延床面積", "間取り", "建築年",
+            "建ぺい率", "容積率", "構造", "固定資産税", "備考"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_BUILDING_CTRL")),
+        QStringList({"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT * FROM PROPERTY_BUILDING_PRINT_CTRL WHERE ID IN (3, 15, 20) ORDER BY ID")),
+        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "15|建築年|1|15|15|0|3|||0|0|0|0|16",
+            "20|備考|1|20|20|1|1|||0|0|0|0|21"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_BUILDING")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_BUILDING_PRINT_CTRL")), QStringList({"20"}));
+}
+
+TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(PRICE)->setText(QStringLiteral("12,345,678"));
+    edit(FLOORAREA)->setText(QStringLiteral("85.5000"));
+    edit(YEAR)->setText(QStringLiteral("1998"));
+    combo(STRUCTURE)->setEditText(QStringLiteral("木造"));
+    edit(SELLER)->setText(QStringLiteral("工務店"));
+    edit(TAX)->setText(QStringLiteral("123,400"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    // A new card saved unchanged keeps only its date and display choice.
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(count(), 2);
+
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, PurchaseArea, "
+                  "RoomArrangement, ConstructionYear, Structure, MunicipalPropertyTax "
+                  "FROM PROPERTY_BUILDING ORDER BY ID")),
+        QStringList({"山田太郎|1|2024/04/07|12345678||工務店||1998|木造|123400", "|1|2024/04/07|||||||"}));
+    EXPECT_EQ(
+        HrbAtof(rows(QStringLiteral("SELECT TotalFloorArea FROM PROPERTY_BUILDING ORDER BY ID")).value(0)),
+        85.5);
+
+    EXPECT_EQ(column(1), QStringList({"山田太郎", ""}));
+    EXPECT_EQ(column(2), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(3), QStringList({"12,345,678", "0"}));
+    EXPECT_EQ(column(8), QStringList({"工務店", ""}));
+    EXPECT_EQ(column(12), QStringList({"85.5000", ""}));
+    EXPECT_EQ(column(14), QStringList({"1,998", "0"}));
+    EXPECT_EQ(column(17), QStringList({"木造", ""}));
+    EXPECT_EQ(column(18), QStringList({"123,400", "0"}));
+
+    restart();
+    ASSERT_EQ(activate(kBuildings), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("12,345,678"));
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+    EXPECT_EQ(edit(FLOORAREA)->text(), QStringLiteral("85.5000"));
+    EXPECT_EQ(edit(YEAR)->text(), QStringLiteral("1998"));
+    EXPECT_EQ(combo(STRUCTURE)->currentText(), QStringLiteral("木造"));
+    EXPECT_EQ(edit(TAX)->text(), QStringLiteral("123,400"));
+}
+
+TEST_F(Buildings, PastePutsEveryTextBackAsCopied)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田"));
+    edit(PRICE)->setText(QStringLiteral("5,000"));
+    edit(COVERAGE)->setText(QStringLiteral("60.0000"));
+    edit(ROOMS)->setText(QStringLiteral("3LDK"));
+    memo(MEMO)->setPlainText(QStringLiteral("一行目\n二行目"));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    EXPECT_EQ(edit(PRICE)->text(), QString());
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(edit(TAX)->text(), QString());
+    EXPECT_EQ(edit(COVERAGE)->text(), QStringLiteral("60.0000"));
+    EXPECT_EQ(edit(ROOMS)->text(), QStringLiteral("3LDK"));
+    EXPECT_EQ(memo(MEMO)->toPlainText(), QStringLiteral("一行目\n二行目"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+}
+
+TEST_F(Buildings, TheCalendarNeverShowsABuilding)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    qDeleteAll(list);
+}
+
+struct EditCase
+{
+    const char *name;
+    int id;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class BuildingsEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(BuildingsEditRule, LeavingTheEditFormatsIt)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    QLineEdit *e = edit(GetParam().id);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->setText(QString::fromUtf8(GetParam().typed));
+    edit(SELLER)->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
+    ::testing::Values(EditCase {"YearLeadingZero", YEAR, "01998", "1998"},
+        EditCase {"YearGrouped", YEAR, "1,998", "1998"}, EditCase {"YearKept", YEAR, "1998", "1998"},
+        EditCase {"YearNotANumberKept", YEAR, "19a8", "19a8"}, EditCase {"YearZeros", YEAR, "000", "0"},
+        EditCase {"YearDecimalKeptForTheCheck", YEAR, "19.98", "19.98"},
+        EditCase {"FloorAreaCut", FLOORAREA, "120.55555", "120.5555"},
+        EditCase {"FloorAreaTooLongKept", FLOORAREA, "123456789.5", "123456789.5"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
+        EditCase {"RatioGroupingRemoved", FLOORRATIO, "1,000", "1000.0000"},
+        EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
+        EditCase {"CurrentFractionDropped", CURRENT, "12.5", "12"},
+        EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class BuildingsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// The checks before a write: byte limits, numbers and ranges.
+TEST_P(BuildingsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    QWidget *w = hrb::controlById(card(), c.id);
+    ASSERT_NE(w, nullptr);
+    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
+    ::testing::Values(LimitCase {"NegativePriceRefused", PRICE, "-5,000", false},
+        LimitCase {"GroupedPriceAccepted", PRICE, "5,000", true},
+        LimitCase {"FloorArea10000000", FLOORAREA, "10000000", true},
+        LimitCase {"FloorAreaAboveRangeRefused", FLOORAREA, "10000001", false},
+        LimitCase {"FourDecimalCoverageAccepted", COVERAGE, "85.5000", true},
+        LimitCase {"Coverage101Refused", COVERAGE, "101", false},
+        LimitCase {"Rooms25FullWidth", ROOMS, "あああああああああああああああああああああああああ", true},
+        LimitCase {
+            "Rooms26FullWidthRefused", ROOMS, "ああああああああああああああああああああああああああ", false},
+        LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct TelCase
+{
+    const char *name;
+    int writeMode;
+    int button; // the location's or the seller's
+    const char *owner; // the owner or seller's name on the card
+    const char *expectTel;
+    const char *expectName;
+};
+
+class BuildingsTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+{ };
+
+// Both searches replace the typed number also when only empty fields are
+// filled.
+TEST_P(BuildingsTelephoneSearch, FillsTheCardByWriteMode)
+{
+    const TelCase &c = GetParam();
+    hrb::setProgramFolder(folder.path());
+    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+        QStringLiteral(HRB_POSTAL_FIXTURES));
+    hrb::ini::writeNumber(
+        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    const bool location = c.button == LOC_TELSEARCH;
+    QLineEdit *tel = edit(location ? LOC_TEL : SELLER_TEL);
+    QWidget *name = location ? static_cast<QWidget *>(combo(NAME)) : edit(SELLER);
+    QLineEdit *address = edit(location ? LOC_ADDRESS : SELLER_ADDRESS);
+    tel->setText(QStringLiteral("０３－３２１１－０００１"));
+    CHrbGenreCard::SetFieldText(name, QString::fromUtf8(c.owner));
+    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
+    EXPECT_EQ(CHrbGenreCard::PlainText(name), QString::fromUtf8(c.expectName));
+    EXPECT_EQ(
+        address->text(), c.writeMode == 1 ? QString() : QStringLiteral("東京都千代田区丸の内１－１－１"));
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    hrb::setProgramFolder(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,
+    ::testing::Values(TelCase {"LocationFillsEmptyOwner", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
+        TelCase {"SellerReplacesNumberKeepsName", 2, SELLER_TELSEARCH, "工務店", "03-3211-0001", "工務店"},
+        TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "工務店", "03-3211-0001", "丸の内商事"},
+        TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Buildings, ScreenshotOfTheCard)
+{
+    showWindow();
+    window.resize(900, 820);
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(PRICE)->setText(QStringLiteral("28,000,000"));
+    edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
+    edit(FLOORAREA)->setText(QStringLiteral("98.5000"));
+    edit(YEAR)->setText(QStringLiteral("1998"));
+    combo(STRUCTURE)->setEditText(QStringLiteral("木造"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_buildings_card"));
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QAbstractButton>
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kPa = QStringLiteral("資産$/宝飾品・美術品");
+
+enum Ids {
+    CLASS = 21010,
+    ARTNAME = 21000,
+    AUTHOR = 21007,
+    NAME = 18000,
+    PRICE = 21002,
+    CURRENT = 21014,
+    APPRAISED = 21009,
+    PLACE = 21001,
+    P_TEL = 29005,
+    P_TELSEARCH = 30029,
+    P_ADDRESS = 29002,
+    JUDGE = 21003,
+    J_TEL = 29007,
+    J_TELSEARCH = 30031,
+    J_ADDRESS = 29003,
+    MEMO = 21004,
+    LIST = 21008,
+};
+
+class Pa : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Pa, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    const QStringList captions
+        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_PA_PRINT_CTRL ORDER BY ID"));
+    EXPECT_EQ(captions.size(), 18);
+    EXPECT_EQ(captions.mid(0, 9),
+        QStringList({"No", "種別", "名称", "作者", "名義", "購入日", "購入価格", "時価", "評価額"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_CTRL")),
+        QStringList({"4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_PRINT_CTRL WHERE ID IN (6, 7, 18) ORDER BY ID")),
+        QStringList({"6|購入日|1|6|6|0|2|美術品購入日|2|1|6|0|0|7", "7|購入価格|1|7|8|0|3|||0|0|0|0|8",
+            "18|備考|1|18|18|1|1|||0|0|0|0|19"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_PA")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kPa), 0);
+    newCard();
+    edit(CLASS)->setText(QStringLiteral("絵画"));
+    edit(ARTNAME)->setText(QStringLiteral("富士"));
+    combo(NAME)->setEditText(QStringLiteral("山田花子"));
+    edit(PRICE)->setFocus();
+    edit(PRICE)->setText(QStringLiteral("1234567"));
+    edit(PLACE)->setFocus();
+    edit(PLACE)->setText(QStringLiteral("画廊"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Class, ArtName, Name, DayDivision, PurchaseDay, PurchaseMoney, "
+                                  "CurrentPrice, AmountAppraised, PurchasePlace FROM PROPERTY_PA")),
+        QStringList({"絵画|富士|山田花子|1|2024/04/07|1234567|||画廊"}));
+    EXPECT_EQ(column(5), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(6), QStringList({"1,234,567"}));
+    EXPECT_EQ(column(8), QStringList({"0"}));
+    EXPECT_EQ(column(9), QStringList({"画廊"}));
+
+    // The chronology query picks the pieces bought in a period.
+    EXPECT_EQ(
+        rows(QStringLiteral("select ArtName from property_pa where purchaseday between #2024/04/01# and "
+                            "#2024/04/30#")),
+        QStringList({"富士"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select ArtName from property_pa where purchaseday between #2024/05/01# and "
+                            "#2024/05/31#")),
+        QStringList());
+
+    restart();
+    ASSERT_EQ(activate(kPa), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(edit(APPRAISED)->text(), QString());
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(edit(APPRAISED)->text(), QString());
+    EXPECT_EQ(edit(ARTNAME)->text(), QStringLiteral("富士"));
+
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    qDeleteAll(list);
+}
+
+TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
+{
+    showWindow();
+    ASSERT_EQ(activate(kPa), 0);
+    edit(APPRAISED)->setFocus();
+    edit(APPRAISED)->setText(QStringLiteral("7654321"));
+    edit(CURRENT)->setFocus();
+    EXPECT_EQ(edit(APPRAISED)->text(), QStringLiteral("7,654,321"));
+}
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class PaFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// The checks before a write: byte limits and ranges.
+TEST_P(PaFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kPa), 0);
+    newCard();
+    QWidget *w = hrb::controlById(card(), c.id);
+    ASSERT_NE(w, nullptr);
+    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
+    ::testing::Values(LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},
+        LimitCase {"Class11FullWidthRefused", CLASS, "あああああああああああ", false},
+        LimitCase {"Place25FullWidth", PLACE, "あああああああああああああああああああああああああ", true},
+        LimitCase {
+            "Place26FullWidthRefused", PLACE, "ああああああああああああああああああああああああああ", false},
+        LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct TelCase
+{
+    const char *name;
+    int writeMode;
+    int button;
+    const char *who; // the purchase place or appraiser on the card
+    const char *expectTel;
+    const char *expectWho;
+};
+
+class PaTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+{ };
+
+TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
+{
+    const TelCase &c = GetParam();
+    hrb::setProgramFolder(folder.path());
+    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+        QStringLiteral(HRB_POSTAL_FIXTURES));
+    hrb::ini::writeNumber(
+        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+    showWindow();
+    ASSERT_EQ(activate(kPa), 0);
+    const bool purchase = c.button == P_TELSEARCH;
+    QLineEdit *tel = edit(purchase ? P_TEL : J_TEL);
+    QLineEdit *who = edit(purchase ? PLACE : JUDGE);
+    QLineEdit *address = edit(purchase ? P_ADDRESS : J_ADDRESS);
+    tel->setText(QStringLiteral("０３－３２１１－０００１"));
+    address->setText(QStringLiteral("旧住所"));
+    who->setText(QString::fromUtf8(c.who));
+    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
+    EXPECT_EQ(who->text(), QString::fromUtf8(c.expectWho));
+    EXPECT_EQ(address->text(),
+        c.writeMode == 3 ? QStringLiteral("東京都千代田区丸の内１－１－１") : QStringLiteral("旧住所"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    hrb::setProgramFolder(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, PaTelephoneSearch,
+    ::testing::Values(
+        TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事"},
+        TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Pa, ScreenshotOfTheCard)
+{
+    showWindow();
+    window.resize(900, 760);
+    ASSERT_EQ(activate(kPa), 0);
+    newCard();
+    edit(CLASS)->setText(QStringLiteral("絵画"));
+    edit(ARTNAME)->setText(QStringLiteral("富士山図"));
+    edit(AUTHOR)->setText(QStringLiteral("山田一郎"));
+    combo(NAME)->setEditText(QStringLiteral("山田花子"));
+    edit(PRICE)->setText(QStringLiteral("1,500,000"));
+    edit(PLACE)->setText(QStringLiteral("銀座画廊"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_jewellery_card"));
+}
+
+} // namespace

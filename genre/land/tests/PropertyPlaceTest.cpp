@@ -1,0 +1,335 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QAbstractButton>
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kLand = QStringLiteral("資産$/土地");
+
+enum Ids {
+    NAME = 18000,
+    PRICE = 21011,
+    CURRENT = 24042,
+    LOC_TEL = 24034,
+    LOC_ADDRESS = 24032,
+    LOC_TELSEARCH = 24035,
+    SELLER_TEL = 24040,
+    SELLER_TELSEARCH = 24041,
+    SELLER_ADDRESS = 24039,
+    SELLER = 24052,
+    AREA = 21002,
+    CLASSLAND = 21012,
+    COVERAGE = 21014,
+    FLOORRATIO = 21015,
+    ROAD = 21003,
+    SPECIAL = 21004,
+    TAX = 21009,
+    MEMO = 21005,
+    LIST = 24054,
+};
+
+class Land : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Land, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    const QStringList captions
+        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_PLACE_PRINT_CTRL ORDER BY ID"));
+    EXPECT_EQ(captions.size(), 25);
+    EXPECT_EQ(captions.mid(0, 5), QStringList({"No", "名義", "購入日", "購入価格", "時価"}));
+    EXPECT_EQ(captions.last(), QStringLiteral("備考"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_CTRL")),
+        QStringList({"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '購入日'")),
+        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '特記事項'")),
+        QStringList({"23|特記事項|1|23|23|1|1|||0|0|0|0|24"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_PLACE")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_PLACE_PRINT_CTRL")), QStringList({"25"}));
+}
+
+TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(PRICE)->setText(QStringLiteral("12,345,678"));
+    edit(AREA)->setText(QStringLiteral("250.5"));
+    combo(CLASSLAND)->setEditText(QStringLiteral("宅地"));
+    edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区"));
+    edit(SELLER)->setText(QStringLiteral("不動産"));
+    memo(SPECIAL)->setPlainText(QStringLiteral("角地"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    // A new card saved unchanged keeps only its date and display choice.
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(count(), 2);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, "
+                                  "LocationAddress, PurchaseName, ClassLand, Special, MunicipalPropertyTax "
+                                  "FROM PROPERTY_PLACE ORDER BY ID")),
+        QStringList(
+            {"山田太郎|1|2024/04/07|12345678||東京都千代田区|不動産|宅地|角地|", "|1|2024/04/07|||||||"}));
+    EXPECT_EQ(
+        HrbAtof(rows(QStringLiteral("SELECT PurchaseArea FROM PROPERTY_PLACE ORDER BY ID")).value(0)), 250.5);
+
+    EXPECT_EQ(column(1), QStringList({"山田太郎", ""}));
+    EXPECT_EQ(column(2), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(3), QStringList({"12,345,678", "0"}));
+    EXPECT_EQ(column(4), QStringList({"0", "0"}));
+    EXPECT_EQ(column(7), QStringList({"東京都千代田区", ""}));
+    EXPECT_EQ(column(8), QStringList({"不動産", ""}));
+    EXPECT_EQ(column(12), QStringList({"250.5000", ""}));
+    EXPECT_EQ(column(13), QStringList({"宅地", ""}));
+    EXPECT_EQ(column(22), QStringList({"角地", ""}));
+
+    restart();
+    ASSERT_EQ(activate(kLand), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("12,345,678"));
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+    EXPECT_EQ(edit(AREA)->text(), QStringLiteral("250.5000"));
+    EXPECT_EQ(combo(CLASSLAND)->currentText(), QStringLiteral("宅地"));
+    EXPECT_EQ(memo(SPECIAL)->toPlainText(), QStringLiteral("角地"));
+}
+
+TEST_F(Land, AnUnreadablePurchaseDateIsShownAsToday)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
+        set.CloseDB();
+    }
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(2), QStringList({"2024/04/07"}));
+}
+
+TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田"));
+    edit(PRICE)->setText(QStringLiteral("5,000"));
+    edit(COVERAGE)->setText(QStringLiteral("60.0000"));
+    memo(MEMO)->setPlainText(QStringLiteral("一行目\n二行目"));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    EXPECT_EQ(edit(PRICE)->text(), QString());
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(edit(TAX)->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit(COVERAGE)->text(), QStringLiteral("60.0000"));
+    EXPECT_EQ(edit(AREA)->text(), QString());
+    EXPECT_EQ(memo(MEMO)->toPlainText(), QStringLiteral("一行目\n二行目"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+}
+
+TEST_F(Land, TheCalendarNeverShowsALandRecord)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    qDeleteAll(list);
+}
+
+struct EditCase
+{
+    const char *name;
+    int id;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class LandEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(LandEditRule, LeavingTheEditFormatsItsNumber)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    QLineEdit *e = edit(GetParam().id);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->setText(QString::fromUtf8(GetParam().typed));
+    edit(SELLER)->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LandEditRule,
+    ::testing::Values(EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
+        EditCase {"PriceFractionDropped", PRICE, "12.5", "12"},
+        EditCase {"PriceNegative", PRICE, "-1234", "-1,234"}, EditCase {"TaxGrouped", TAX, "98765", "98,765"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
+        EditCase {"CoverageTooLongKeptAsTyped", COVERAGE, "1000.123456", "1000.123456"},
+        EditCase {"AreaCutNotRounded", AREA, "1234.56789", "1234.5678"},
+        EditCase {"AreaTwelveDigits", AREA, "123456789012", "123456789012.0000"},
+        EditCase {"RoadGroupingRemoved", ROAD, "1,234.5", "1234.5000"},
+        EditCase {"ZeroStaysZero", ROAD, "0", "0"}, EditCase {"CommasOnlyBecomeZero", ROAD, ",,", "0.0000"},
+        EditCase {"EmptyStaysEmpty", FLOORRATIO, "", ""},
+        EditCase {"NotANumberKeptForTheCheck", FLOORRATIO, "12abc", "12abc"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    edit(CURRENT)->setText(QStringLiteral("1,234,567"));
+    edit(CURRENT)->setFocus();
+    EXPECT_EQ(edit(CURRENT)->text(), QStringLiteral("1234567"));
+    edit(SELLER)->setFocus();
+    EXPECT_EQ(edit(CURRENT)->text(), QStringLiteral("1,234,567"));
+}
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class LandFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// The checks before a write: byte limits, numbers and ranges.
+TEST_P(LandFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    const QString text = QString::fromUtf8(c.text);
+    QWidget *w = hrb::controlById(card(), c.id);
+    ASSERT_NE(w, nullptr);
+    CHrbGenreCard::SetFieldText(w, text);
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LandFieldLimit,
+    ::testing::Values(LimitCase {"NegativePriceAccepted", PRICE, "-5,000", true},
+        LimitCase {"NegativeCurrentValueRefused", CURRENT, "-5,000", false},
+        LimitCase {"NegativeTaxRefused", TAX, "-1", false}, LimitCase {"Coverage100", COVERAGE, "100", true},
+        LimitCase {"Coverage101Refused", COVERAGE, "101", false},
+        LimitCase {"Owner50Bytes", NAME, "ああああああああああああああああああああああああああ", false},
+        LimitCase {"Owner25FullWidth", NAME, "あああああああああああああああああああああああああ", true},
+        LimitCase {"Telephone20Digits", LOC_TEL, "12345678901234567890", true},
+        LimitCase {"Telephone21Digits", LOC_TEL, "123456789012345678901", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Land, ScreenshotOfTheCard)
+{
+    showWindow();
+    window.resize(900, 900);
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(PRICE)->setText(QStringLiteral("35,000,000"));
+    edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
+    edit(AREA)->setText(QStringLiteral("165.2900"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));
+}
+
+struct TelCase
+{
+    const char *name;
+    int writeMode;
+    int button; // the location's or the seller's
+    const char *owner; // the owner or seller's name on the card
+    const char *expectTel;
+    const char *expectName;
+};
+
+class LandTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+{ };
+
+// The location's search replaces the typed number also when only empty
+// fields are filled; the seller's does not.
+TEST_P(LandTelephoneSearch, FillsTheCardByWriteMode)
+{
+    const TelCase &c = GetParam();
+    hrb::setProgramFolder(folder.path());
+    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+        QStringLiteral(HRB_POSTAL_FIXTURES));
+    hrb::ini::writeNumber(
+        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    const bool location = c.button == LOC_TELSEARCH;
+    QLineEdit *tel = edit(location ? LOC_TEL : SELLER_TEL);
+    QWidget *name = location ? static_cast<QWidget *>(combo(NAME)) : edit(SELLER);
+    QLineEdit *address = edit(location ? LOC_ADDRESS : SELLER_ADDRESS);
+    tel->setText(QStringLiteral("０３－３２１１－０００１"));
+    CHrbGenreCard::SetFieldText(name, QString::fromUtf8(c.owner));
+    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
+    EXPECT_EQ(CHrbGenreCard::PlainText(name), QString::fromUtf8(c.expectName));
+    EXPECT_EQ(
+        address->text(), c.writeMode == 1 ? QString() : QStringLiteral("東京都千代田区丸の内１－１－１"));
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    hrb::setProgramFolder(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LandTelephoneSearch,
+    ::testing::Values(TelCase {"LocationFillsEmptyOwnerAndReplacesNumber", 2, LOC_TELSEARCH, "",
+                          "03-3211-0001", "丸の内商事"},
+        TelCase {"LocationKeepsOwner", 2, LOC_TELSEARCH, "山田", "03-3211-0001", "山田"},
+        TelCase {"SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
+        TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},
+        TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,266 @@
+// The other-assets genre ("資産$/その他"): valuables that fit no other asset
+// genre, with owner, purchase date and place, price and current value.
+// Amounts are stored as the card shows them.
+
+#include "datectrl/HrbCalNorm.h"
+#include "genre/framework/dates/GenreDates.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/land/PropertyCard.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace hrb::property;
+
+enum : int {
+    IDC_PRECIOUSNAME = 26037,
+    IDC_NAME = 28042,
+    IDC_PURCHASEDAY = 26035,
+    IDC_PLACE = 26004,
+    IDC_TEL = 26009,
+    IDC_TELSEARCH = 26040,
+    IDC_POST = 26014,
+    IDC_POSTSEARCH = 26038,
+    IDC_ADDRESS = 26019,
+    IDC_PURCHASEMONEY = 26025,
+    IDC_CURRENTPRICE = 26029,
+    IDC_MEMO = 28043,
+    IDC_LIST = 28048,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"PreciousName", HRB_TEXT, 50, 0},
+    {"Name", HRB_TEXT, 50, 0},
+    {"PurchaseDay", HRB_DATE, 0, 0},
+    {"DayDivision", HRB_BOOLEAN, 0, 0},
+    {"PurchasePlace", HRB_TEXT, 50, 0},
+    {"PTelNo", HRB_TEXT, 20, 0},
+    {"PPostNo", HRB_TEXT, 10, 0},
+    {"PAddress", HRB_TEXT, 100, 0},
+    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
+    {"CurrentPrice", HRB_CURRENCY, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+constexpr int kFieldCount = 11;
+
+// One default row of PROPERTY_ETC_PRINT_CTRL; the chronology name and link
+// stay empty and no column is printed in the chronology.
+QStringList printRow(const char *caption, int number, int memo, int coordinate, int division, int original)
+{
+    const QString n = QString::number(number);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
+}
+
+constexpr double kNoRange = 0;
+constexpr double kMoneyMax = 922337203685477.0;
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_PRECIOUSNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {IDC_PLACE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE,
+      GROUP, {28044, 140, 1, F}, {IDC_PRECIOUSNAME, 80, 1, H}, CLOSE,
+      GROUP, {28046, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {26041, 140, 1, F}, {IDC_PURCHASEDAY, 400, 1, H}, CLOSE, CLOSE,
+    LINE, {26050, 0, 0, LI_FRAME | LI_OPEN},
+      LINE, GROUP, {IDC_PLACE, 80, 1, H}, CLOSE, CLOSE,
+      LINE,
+        GROUP, {26007, 80, 1, F}, {IDC_TEL, 124, 1, H}, {IDC_TELSEARCH, 20, 1, F}, CLOSE,
+        GROUP, {26012, 80, 1, F}, {IDC_POST, 124, 1, H}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE,
+      CLOSE,
+      LINE, GROUP, {26017, 80, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+    CLOSE, CLOSE,
+    LINE,
+      GROUP, {26023, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {26031, 20, 1, F}, CLOSE,
+      GROUP, {26027, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {26033, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {28047, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+class CHrbPropertyEtcModFormView final : public CHrbPropertyCard
+{
+public:
+    CHrbPropertyEtcModFormView()
+        : CHrbPropertyCard(101)
+    {
+        AddStatic(28044, QStringLiteral("名称"));
+        m_preciousName = AddEdit(IDC_PRECIOUSNAME, false);
+        AddStatic(28046, QStringLiteral("名義"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(26041, QStringLiteral("購入日"));
+        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        AddGroupBox(26050, QStringLiteral("購入先"));
+        m_place = AddEdit(IDC_PLACE, false);
+        AddStatic(26007, QStringLiteral("電話番号"));
+        m_tel = AddEdit(IDC_TEL, false);
+        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        AddStatic(26012, QStringLiteral("郵便番号"));
+        m_post = AddEdit(IDC_POST, false);
+        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        AddStatic(26017, QStringLiteral("住所"));
+        m_address = AddEdit(IDC_ADDRESS, false);
+        AddStatic(26023, QStringLiteral("購入価格"));
+        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        AddStatic(26031, QStringLiteral("円"));
+        AddStatic(26027, QStringLiteral("時価"));
+        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        AddStatic(26033, QStringLiteral("円"));
+        AddStatic(28047, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        SetMoneyEdit(m_purchaseMoney);
+        SetMoneyEdit(m_currentPrice);
+        connect(telSearch, &QToolButton::clicked, this,
+            [=, this] { SearchTelephone(m_tel, m_address, m_place, telSearch); });
+        connect(postSearch, &QToolButton::clicked, this,
+            [=, this] { SearchPostalCode(m_post, m_address, postSearch); });
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        for (int field = 1; field <= kFieldCount; ++field) {
+            if (QWidget *w = FieldWidget(field))
+                SetFieldText(w, QString());
+        }
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        if (field == 0)
+            return QStringLiteral("0");
+        if (field == 3 || field == 4) {
+            int division = 1, year = 0, month = 0, day = 0;
+            m_purchaseDay->GetChoiceData(division, year, month, day);
+            return field == 4 ? QString::number(division)
+                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
+        }
+        return PlainText(FieldWidget(field));
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
+            const QString &text = texts[field - 1];
+            if (field == 3)
+                continue;
+            if (field == 4) {
+                // The date comes before its display choice. A date that
+                // cannot be read, from the file or pasted, shows as today.
+                QString dateText = texts[2];
+                hrb::DateTime date = HrbParseDateText(dateText);
+                CHrbGenreModuleDates::DefaultToToday(date);
+                m_purchaseDay->SetChoiceData(HrbAtoi(text), date.year(), date.month(), date.day());
+                continue;
+            }
+            const bool money = field == 9 || field == 10;
+            SetFieldText(FieldWidget(field), money && source == Source::Select ? shownMoney(text) : text);
+        }
+    }
+
+private:
+    // The control of field k, in field order.
+    QWidget *FieldWidget(int field) const
+    {
+        QWidget *const widgets[kFieldCount] = {m_preciousName, m_name, nullptr, nullptr, m_place, m_tel,
+            m_post, m_address, m_purchaseMoney, m_currentPrice, m_memo};
+        return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
+    }
+
+    QLineEdit *m_preciousName = nullptr;
+    QComboBox *m_name = nullptr;
+    CHrbCalNorm *m_purchaseDay = nullptr;
+    QLineEdit *m_place = nullptr;
+    QLineEdit *m_tel = nullptr;
+    QLineEdit *m_post = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLineEdit *m_purchaseMoney = nullptr;
+    QLineEdit *m_currentPrice = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "資産$/その他";
+    spec.id = "PROPERTY_ETC";
+    spec.description = "資産（その他）モジュール";
+    spec.icon = 26034;
+    spec.smallIcon = 26058;
+    spec.catalogSql = "SELECT * FROM PROPERTY_ETC";
+    // No part of the program runs it; it names the genre's own date.
+    spec.chronologySql = "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
+                                     "IsPrintFiledOfChronology FROM PROPERTY_ETC_PRINT_CTRL";
+    spec.tables.mainTable = "PROPERTY_ETC";
+    spec.tables.fields = kFields;
+    // One column per field but the display choice.
+    spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
+        "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
+    spec.tables.ctrlCodes = {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("7"),
+        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
+        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 1),
+        printRow("名称", 2, 0, 1, 0, 2),
+        printRow("名義", 3, 0, 1, 0, 3),
+        printRow("購入日", 4, 0, 2, 5, 4),
+        printRow("購入先", 5, 0, 1, 0, 6),
+        printRow("購入先電話番号", 6, 0, 1, 0, 7),
+        printRow("購入先郵便番号", 7, 0, 1, 0, 8),
+        printRow("購入先住所", 8, 0, 1, 0, 9),
+        printRow("購入価格", 9, 0, 3, 0, 10),
+        printRow("時価", 10, 0, 3, 0, 11),
+        printRow("備考", 11, 1, 1, 0, 12),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 6;
+    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
+    // An empty amount stays empty in the list.
+    const auto money = [](int field) {
+        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, shownMoney};
+    };
+    spec.listColumns = {text(1), text(2), {HrbListKind::EraDate, 4, 3, 3}, text(5), text(6), text(7), text(8),
+        money(9), money(10), text(11)};
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyEtcModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbGenreEngine g_module(kSpec);
+
+} // namespace

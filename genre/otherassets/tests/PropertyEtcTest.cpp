@@ -1,0 +1,241 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/ui/ClipboardFormat.h"
+
+#include <QAbstractButton>
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kEtc = QStringLiteral("資産$/その他");
+
+enum Ids {
+    PRECIOUSNAME = 26037,
+    NAME = 28042,
+    PLACE = 26004,
+    TEL = 26009,
+    TELSEARCH = 26040,
+    ADDRESS = 26019,
+    PRICE = 26025,
+    CURRENT = 26029,
+    MEMO = 28043,
+    LIST = 28048,
+};
+
+class Etc : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Etc, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_ETC_PRINT_CTRL ORDER BY ID")),
+        QStringList({"No", "名称", "名義", "購入日", "購入先", "購入先電話番号", "購入先郵便番号",
+            "購入先住所", "購入価格", "時価", "備考"}));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT PreciousName, Name, PurchaseDay, PurchasePlace, PTelNo, PPostNo, PAddress, "
+                  "PurchaseMoney, CurrentPrice, Memo FROM PROPERTY_ETC_CTRL")),
+        QStringList({"4|2|7|4|4|4|4|4|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_CTRL")), QStringList({"4|2|7|4|4|4|4|4|4|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_PRINT_CTRL WHERE ID IN (4, 11) ORDER BY ID")),
+        QStringList({"4|購入日|1|4|4|0|2|||0|5|0|0|4", "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_ETC")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    newCard();
+    edit(PRECIOUSNAME)->setText(QStringLiteral("金貨"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(PRICE)->setFocus();
+    edit(PRICE)->setText(QStringLiteral("1234567"));
+    edit(PLACE)->setFocus();
+    edit(PLACE)->setText(QStringLiteral("貴金属店"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC")),
+        QStringList({"1|金貨|山田太郎|2024/04/07|1|貴金属店||||1234567||"}));
+    EXPECT_EQ(column(0), QStringList({"1"}));
+    EXPECT_EQ(column(3), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(8), QStringList({"1,234,567"}));
+    EXPECT_EQ(column(9), QStringList({""})); // an empty amount stays empty
+
+    // A record in era display is listed with its era.
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(
+            set.m_pDaoDB->ExceteSQL("UPDATE PROPERTY_ETC SET DayDivision = 0, PurchaseDay = #2002/08/05#"));
+        set.CloseDB();
+    }
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(column(3), QStringList({"平成14/08/05"}));
+
+    restart();
+    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+
+    // Copy and paste carry the date and its display choice.
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    boxes.answer(hrb::IdOk);
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT PreciousName, PurchaseDay, DayDivision, PurchaseMoney, CurrentPrice FROM "
+                            "PROPERTY_ETC ORDER BY ID")),
+        QStringList({"金貨|2002/08/05|0|1234567|", "金貨|2002/08/05|0|1234567|"}));
+
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    qDeleteAll(list);
+}
+
+TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)
+{
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    hrb::CardGridBase *g = grid(LIST);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->colAlignment(0), 6);
+    EXPECT_EQ(g->colAlignment(3), 3);
+    EXPECT_EQ(g->colAlignment(8), 6);
+    EXPECT_EQ(g->colAlignment(9), 6);
+    EXPECT_EQ(g->colAlignment(10), 0);
+}
+
+TEST_F(Etc, MoneyEditsGroupWhenLeftAndStayEmptyWhenEmpty)
+{
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    edit(PRICE)->setFocus();
+    edit(PRICE)->setText(QStringLiteral("1234567"));
+    edit(CURRENT)->setFocus();
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+    edit(PRICE)->setFocus();
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1234567"));
+    edit(PLACE)->setFocus();
+    EXPECT_EQ(edit(CURRENT)->text(), QString());
+}
+
+struct TelCase
+{
+    const char *name;
+    const char *place;
+    const char *expectPlace;
+};
+
+class EtcTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+{ };
+
+// With WriteMode 2 only the empty fields are filled; the focus returns to
+// the button.
+TEST_P(EtcTelephoneSearch, FillsOnlyEmptyFields)
+{
+    hrb::setProgramFolder(folder.path());
+    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+        QStringLiteral(HRB_POSTAL_FIXTURES));
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    edit(TEL)->setText(QStringLiteral("０３－３２１１－０００１"));
+    edit(PLACE)->setText(QString::fromUtf8(GetParam().place));
+    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), TELSEARCH));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit(PLACE)->text(), QString::fromUtf8(GetParam().expectPlace));
+    EXPECT_EQ(edit(ADDRESS)->text(), QStringLiteral("東京都千代田区丸の内１－１－１"));
+    EXPECT_EQ(edit(TEL)->text(), QStringLiteral("０３－３２１１－０００１"));
+    EXPECT_TRUE(button->hasFocus());
+    hrb::setProgramFolder(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, EtcTelephoneSearch,
+    ::testing::Values(
+        TelCase {"EmptyPlaceFilled", "", "丸の内商事"}, TelCase {"TypedPlaceKept", "宝石店", "宝石店"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct PastedDate
+{
+    const char *name;
+    const char *text;
+    const char *expect; // the date the card then holds
+};
+
+class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<PastedDate>
+{ };
+
+// A pasted date comes from outside: one that cannot be read shows as today.
+TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    QByteArray block("gold");
+    block += '\0' + QByteArray("yamada") + '\0' + QByteArray(GetParam().text) + '\0' + QByteArray("0");
+    for (int i = 5; i <= 11; ++i)
+        block += '\0';
+    block += '\0';
+    block += '\x01';
+    hrb::setClipboardData(QStringLiteral("PROPERTY_ETC"), block);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(PRECIOUSNAME)->text(), QStringLiteral("gold"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT PurchaseDay, DayDivision FROM PROPERTY_ETC")),
+        QStringList({QString::fromUtf8(GetParam().expect)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
+    ::testing::Values(PastedDate {"WellFormed", "2002/08/05", "2002/08/05|0"},
+        PastedDate {"Short", "2002", "2024/04/07|0"}, PastedDate {"NotADate", "ab/cd/ef", "2024/04/07|0"},
+        PastedDate {"Empty", "", "2024/04/07|0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Etc, ScreenshotOfTheCard)
+{
+    showWindow();
+    ASSERT_EQ(activate(kEtc), 0);
+    newCard();
+    edit(PRECIOUSNAME)->setText(QStringLiteral("金貨"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(PLACE)->setText(QStringLiteral("貴金属店"));
+    edit(PRICE)->setText(QStringLiteral("250,000"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_otherassets_card"));
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// The shares genre ("資産$/株"): shareholdings with their owner, purchase
+// date, company, unit, prices, count and dividend.
+
+#include "datectrl/HrbCalNorm.h"
+#include "genre/framework/dates/GenreDates.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/land/PropertyCard.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using namespace hrb::property;
+
+enum : int {
+    IDC_NAME = 18000,
+    IDC_PURCHASEDAY = 21008,
+    IDC_COMPANYCODE = 21002,
+    IDC_COMPANY = 21005,
+    IDC_CHOOSE = 23012,
+    IDC_UNIT = 21006,
+    IDC_PURCHASEPRICE = 21007,
+    IDC_STOCKNO = 21010,
+    IDC_DIVIDEND = 21009,
+    IDC_CURRENTPRICE = 21011,
+    IDC_MEMO = 21004,
+    IDC_LIST = 23015,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"DayDivision", HRB_BOOLEAN, 0, 0},
+    {"PurchaseDay", HRB_DATE, 0, 0},
+    {"CompanyCode", HRB_TEXT, 20, 0},
+    {"Company", HRB_TEXT, 50, 0},
+    {"UnitShrae", HRB_LONG, 0, 0},
+    {"PurchasePrice", HRB_CURRENCY, 0, 0},
+    {"PurchaseStockNo", HRB_LONG, 0, 0},
+    {"DividendPayment", HRB_CURRENCY, 0, 0},
+    {"CurrentPrice", HRB_CURRENCY, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+constexpr int kFieldCount = 11;
+
+// One default row of PROPERTY_SHARE_PRINT_CTRL; the chronology name and
+// link stay empty.
+QStringList printRow(
+    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
+{
+    const QString n = QString::number(number);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
+}
+
+constexpr double kNoRange = 0;
+constexpr double kMoneyMax = 922337203685477.0;
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    {IDC_COMPANYCODE, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_COMPANY, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {IDC_UNIT, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
+    {IDC_PURCHASEPRICE, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_STOCKNO, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
+    {IDC_DIVIDEND, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_CURRENTPRICE, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {23000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
+    LINE, GROUP, {23001, 140, 1, F}, {IDC_PURCHASEDAY, 280, 1, H}, CLOSE, CLOSE,
+    LINE, GROUP, {23002, 140, 1, F}, {IDC_COMPANYCODE, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
+    LINE, GROUP, {23003, 140, 1, F}, {IDC_COMPANY, 80, 1, H}, CLOSE, CLOSE,
+    LINE,
+      GROUP, {23004, 140, 1, F}, {IDC_UNIT, 80, 1, H}, CLOSE,
+      GROUP, {23005, 140, 1, F}, {IDC_PURCHASEPRICE, 80, 1, H}, {23009, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE,
+      GROUP, {23006, 140, 1, F}, {IDC_STOCKNO, 80, 1, H}, CLOSE,
+      GROUP, {23007, 140, 1, F}, {IDC_DIVIDEND, 80, 1, H}, {23010, 20, 1, F}, CLOSE,
+    CLOSE,
+    LINE, GROUP, {23011, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {23013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
+    LINE, GROUP, {23008, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// clang-format on
+
+class CHrbPropertyShareModFormView final : public CHrbPropertyCard
+{
+public:
+    CHrbPropertyShareModFormView()
+        : CHrbPropertyCard(102)
+    {
+        AddStatic(23000, QStringLiteral("名義"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(23001, QStringLiteral("購入日"));
+        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        AddStatic(23002, QStringLiteral("会社コード"));
+        m_companyCode = AddEdit(IDC_COMPANYCODE, false);
+        AddStatic(23003, QStringLiteral("会社名"));
+        m_company = AddEdit(IDC_COMPANY, false);
+        // The company list button is part of the form but never shown.
+        auto *choose = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(choose, IDC_CHOOSE);
+        choose->hide();
+        connect(choose, &QPushButton::clicked, this, [this, choose] { ChooseCompany(choose); });
+        AddStatic(23004, QStringLiteral("単位株数"));
+        m_numbers[0] = AddEdit(IDC_UNIT, true);
+        AddStatic(23005, QStringLiteral("購入時株価"));
+        m_numbers[1] = AddEdit(IDC_PURCHASEPRICE, true);
+        AddStatic(23009, QStringLiteral("円"));
+        AddStatic(23006, QStringLiteral("購入株数"));
+        m_numbers[2] = AddEdit(IDC_STOCKNO, true);
+        AddStatic(23007, QStringLiteral("配当金"));
+        m_numbers[3] = AddEdit(IDC_DIVIDEND, true);
+        AddStatic(23010, QStringLiteral("円"));
+        AddStatic(23011, QStringLiteral("時価"));
+        m_numbers[4] = AddEdit(IDC_CURRENTPRICE, true);
+        AddStatic(23013, QStringLiteral("円"));
+        AddStatic(23008, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        for (QLineEdit *number : m_numbers)
+            SetMoneyEdit(number);
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        SetComboText(m_name, QString());
+        m_companyCode->clear();
+        m_company->clear();
+        for (QLineEdit *number : m_numbers)
+            number->clear();
+        m_memo->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        int division = 1, year = 0, month = 0, day = 0;
+        switch (field) {
+        case 1:
+            return m_name->currentText();
+        case 2:
+        case 3:
+            m_purchaseDay->GetChoiceData(division, year, month, day);
+            return field == 2 ? QString::number(division)
+                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 4:
+            return m_companyCode->text();
+        case 5:
+            return m_company->text();
+        case 11:
+            return m_memo->toPlainText();
+        default:
+            return field >= 6 && field <= 10 ? HrbDeleteComma(m_numbers[field - 6]->text()) : QString();
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
+            const QString &text = texts[field - 1];
+            switch (field) {
+            case 1:
+                SetComboText(m_name, text);
+                break;
+            case 3: {
+                QString dateText = text;
+                hrb::DateTime date = HrbParseDateText(dateText);
+                // A date that cannot be read, from the file or pasted, shows
+                // as today.
+                CHrbGenreModuleDates::DefaultToToday(date);
+                m_purchaseDay->SetChoiceData(HrbAtoi(texts[1]), date.year(), date.month(), date.day());
+                break;
+            }
+            case 4:
+                m_companyCode->setText(text);
+                break;
+            case 5:
+                m_company->setText(text);
+                break;
+            case 11:
+                m_memo->setPlainText(text);
+                break;
+            default:
+                if (field >= 6 && field <= 10)
+                    m_numbers[field - 6]->setText(
+                        source == Source::Select ? shownMoney(text) : HrbInsertComma(text));
+                break;
+            }
+        }
+    }
+
+private:
+    // The company list without a genre name: the shared list file.
+    void ChooseCompany(QWidget *button)
+    {
+        CHrbCompListDlg dialog(nullptr);
+        if (dialog.DoModal() == 1) {
+            QString number, name;
+            dialog.GetChoiceData(number, name);
+            m_companyCode->setText(number);
+            m_company->setText(name);
+        }
+        button->setFocus();
+    }
+
+    QComboBox *m_name = nullptr;
+    CHrbCalNorm *m_purchaseDay = nullptr;
+    QLineEdit *m_companyCode = nullptr;
+    QLineEdit *m_company = nullptr;
+    // Fields 6 to 10: unit, purchase price, shares bought, dividend, price.
+    QLineEdit *m_numbers[5] = {};
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "資産$/株";
+    spec.id = "Property_Share";
+    spec.description = "資産(株)モジュール";
+    spec.icon = 23000;
+    spec.smallIcon = 23016;
+    spec.catalogSql = "SELECT * FROM PROPERTY_SHARE";
+    spec.chronologySql = "select * from property_share where purchaseday between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
+                                     "IsPrintFiledOfChronology FROM PROPERTY_SHARE_PRINT_CTRL";
+    spec.tables.mainTable = "PROPERTY_SHARE";
+    spec.tables.fields = kFields;
+    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
+        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
+        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 1),
+        printRow("名義", 2, 0, 1, 0, 0, 2),
+        printRow("購入日", 3, 0, 2, 1, 3, 4),
+        printRow("会社コード", 4, 0, 1, 0, 0, 5),
+        printRow("会社名", 5, 0, 1, 0, 0, 6),
+        printRow("単位株数", 6, 0, 3, 0, 0, 7),
+        printRow("購入時株価", 7, 0, 3, 0, 0, 8),
+        printRow("購入株数", 8, 0, 3, 0, 0, 9),
+        printRow("配当金", 9, 0, 3, 0, 0, 10),
+        printRow("時価", 10, 0, 3, 0, 0, 11),
+        printRow("備考", 11, 1, 1, 0, 0, 12),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
+    const auto money = [](int field) {
+        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
+    };
+    spec.listColumns = {text(1), {HrbListKind::EraDate, 2, 3, 3}, text(4), text(5), money(6), money(7),
+        money(8), money(9), money(10), text(11)};
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbGenreEngine g_module(kSpec);
+
+} // namespace

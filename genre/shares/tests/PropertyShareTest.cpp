@@ -1,0 +1,197 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kShares = QStringLiteral("資産$/株");
+
+enum Ids {
+    NAME = 18000,
+    CODE = 21002,
+    COMPANY = 21005,
+    UNIT = 21006,
+    PRICE = 21007,
+    STOCKNO = 21010,
+    DIVIDEND = 21009,
+    CURRENT = 21011,
+    MEMO = 21004,
+    LIST = 23015,
+};
+
+class Shares : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+};
+
+TEST_F(Shares, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_SHARE_PRINT_CTRL ORDER BY ID")),
+        QStringList({"No", "名義", "購入日", "会社コード", "会社名", "単位株数", "購入時株価", "購入株数",
+            "配当金", "時価", "備考"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_CTRL")), QStringList({"2|6|1|4|4|4|4|4|4|4|5"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_PRINT_CTRL WHERE ID IN (3, 8, 11) ORDER BY ID")),
+        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "8|購入株数|1|8|8|0|3|||0|0|0|0|9",
+            "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_SHARE")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kShares), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(CODE)->setText(QStringLiteral("7203"));
+    edit(COMPANY)->setText(QStringLiteral("自動車工業"));
+    edit(UNIT)->setText(QStringLiteral("100"));
+    edit(PRICE)->setText(QStringLiteral("1,234"));
+    edit(STOCKNO)->setText(QStringLiteral("100,000"));
+    edit(CURRENT)->setText(QStringLiteral("2,000"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE")),
+        QStringList({"1|山田太郎|1|2024/04/07|7203|自動車工業|100|1234|100000||2000|"}));
+    // The profit-and-loss summary reads these two by name.
+    EXPECT_EQ(rows(QStringLiteral("SELECT CurrentPrice FROM PROPERTY_SHARE")), QStringList({"2000"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT PurchaseStockNo FROM PROPERTY_SHARE")), QStringList({"100000"}));
+
+    EXPECT_EQ(column(2), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(4), QStringList({"自動車工業"}));
+    EXPECT_EQ(column(6), QStringList({"1,234"}));
+    EXPECT_EQ(column(7), QStringList({"100,000"}));
+    EXPECT_EQ(column(8), QStringList({"0"})); // an empty dividend
+
+    restart();
+    ASSERT_EQ(activate(kShares), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(edit(STOCKNO)->text(), QStringLiteral("100,000"));
+    EXPECT_EQ(edit(DIVIDEND)->text(), QString());
+    EXPECT_EQ(edit(CODE)->text(), QStringLiteral("7203"));
+
+    // A card pasted from it shows the empty dividend as 0.
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(DIVIDEND)->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(edit(COMPANY)->text(), QStringLiteral("自動車工業"));
+
+    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+    CalendarItemList list;
+    agent->GetNotifyData(from, to, &list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    qDeleteAll(list);
+}
+
+struct EditCase
+{
+    const char *name;
+    int id;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class SharesEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
+{
+    showWindow();
+    ASSERT_EQ(activate(kShares), 0);
+    QLineEdit *e = edit(GetParam().id);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->setText(QString::fromUtf8(GetParam().typed));
+    edit(COMPANY)->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    e->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown).remove(u','));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, SharesEditRule,
+    ::testing::Values(EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
+        EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
+        EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
+        EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class SharesFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// The checks before a write: byte limits, numbers and ranges.
+TEST_P(SharesFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kShares), 0);
+    newCard();
+    QWidget *w = hrb::controlById(card(), c.id);
+    ASSERT_NE(w, nullptr);
+    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
+    ::testing::Values(LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
+        LimitCase {"Code21DigitsRefused", CODE, "123456789012345678901", false},
+        LimitCase {"CountAtLimit", STOCKNO, "2147483647", true},
+        LimitCase {"CountAboveLimitRefused", STOCKNO, "2147483648", false},
+        LimitCase {"NegativePriceRefused", PRICE, "-1", false},
+        LimitCase {"Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
+        LimitCase {"Company26FullWidthRefused", COMPANY,
+            "ああああああああああああああああああああああああああ", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Shares, ScreenshotOfTheCard)
+{
+    showWindow();
+    ASSERT_EQ(activate(kShares), 0);
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(CODE)->setText(QStringLiteral("7203"));
+    edit(COMPANY)->setText(QStringLiteral("自動車工業"));
+    edit(UNIT)->setText(QStringLiteral("100"));
+    edit(STOCKNO)->setText(QStringLiteral("1,000"));
+    edit(CURRENT)->setText(QStringLiteral("2,500"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_shares_card"));
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "genre/framework/engine/GenreCard.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kVehicle = QStringLiteral("車・バイク$/車・バイク");
+
+enum Ids {
+    MAKER = 2041,
+    CARNAME = 2001,
+    DISPLACEMENT = 2003,
+    NAME = 2005,
+    PRICE = 2007,
+    NUMBER = 2008,
+    SHOP = 2010,
+    MEMO = 2015,
+    LIST = 30036,
+};
+
+class Vehicle : public GenreTest
+{
+protected:
+    QStringList column(int col)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+
+    void writeVehicle(const QString &carName, const QString &price = QString())
+    {
+        newCard();
+        edit(CARNAME)->setText(carName);
+        edit(PRICE)->setText(price);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    // The calendar items of a period, as "dataID field date comment".
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3 %4")
+                             .arg(item->GetDataID())
+                             .arg(item->GetFieldID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+};
+
+TEST_F(Vehicle, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
+{
+    const QStringList captions
+        = rows(QStringLiteral("SELECT JapaneseFieldName FROM VEHICLE_PRINT_CTRL ORDER BY ID"));
+    EXPECT_EQ(captions.size(), 26);
+    EXPECT_EQ(captions.mid(19, 7),
+        QStringList({"前回車検日", "次回車検日", "次回車検日通知", "前回定期点検日", "次回定期点検日",
+            "次回定期点検日通知", "備考"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_CTRL")),
+        QStringList({"4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_PRINT_CTRL WHERE ID IN (8, 22, 26) ORDER BY ID")),
+        QStringList({"8|購入日|1|8|8|0|2|||1|8|0|0|9", "22|次回車検日通知|1|22|22|0|1|||0|0|-1|-1|25",
+            "26|備考|1|26|26|1|1|||0|0|0|0|31"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("VEHICLE")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kVehicle), 0);
+    newCard();
+    combo(MAKER)->setEditText(QStringLiteral("トヨタ"));
+    edit(CARNAME)->setText(QStringLiteral("カローラ"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(DISPLACEMENT)->setText(QStringLiteral("1500"));
+    edit(PRICE)->setText(QStringLiteral("1,234,567"));
+    edit(NUMBER)->setText(QStringLiteral("品川500あ1234"));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    // A new card saved unchanged: today in every date, both notifications on.
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE ORDER BY ID")),
+        QStringList(
+            {"1|トヨタ|カローラ||1,500||山田太郎|1|2024/04/07|1234567|品川500あ1234||||||||||1|2024/04/07|"
+             "1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|",
+                "2|||||||1|2024/04/07||||||||||||1|2024/04/07|1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|"}));
+    EXPECT_EQ(column(1), QStringList({"トヨタ", ""}));
+    EXPECT_EQ(column(4), QStringList({"1,500", "0"}));
+    EXPECT_EQ(column(7), QStringList({"2024/04/07", "2024/04/07"}));
+    EXPECT_EQ(column(8), QStringList({"1,234,567", "0"}));
+    EXPECT_EQ(column(21), QStringList({"通知する", "通知する"}));
+    EXPECT_EQ(column(25), QStringList({"", ""}));
+
+    restart();
+    ASSERT_EQ(activate(kVehicle), 0);
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(edit(PRICE)->text(), QString());
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(MAKER)->currentText(), QStringLiteral("トヨタ"));
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(edit(DISPLACEMENT)->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
+    // The empty price of the copied card arrives as 0.
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("0"));
+    EXPECT_EQ(combo(NAME)->currentText(), QString());
+    EXPECT_EQ(edit(CARNAME)->text(), QString());
+}
+
+TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
+{
+    hrb::test::FixedClock clock(QDate(2024, 4, 7));
+    showWindow();
+    ASSERT_EQ(activate(kVehicle), 0);
+    writeVehicle(QStringLiteral("カローラ"));
+    writeVehicle(QString());
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(
+            "UPDATE VEHICLE SET NextCarCheckDate = #2024/05/10#, NextCarSchCheckDate = #2024/05/10#"));
+        ASSERT_TRUE(
+            set.m_pDaoDB->ExceteSQL("UPDATE VEHICLE SET NextCarSchCheckDate = #2024/06/01# WHERE ID = 2"));
+        set.CloseDB();
+    }
+    const QDate from(2024, 5, 1), to(2024, 5, 31);
+    EXPECT_EQ(items(0, from, to),
+        QStringList({"1 0 2024-05-10 次回車検日（カローラ）", "2 0 2024-05-10 次回車検日（）",
+            "1 1 2024-05-10 次回定期点検日（カローラ）"}));
+
+    const int vehicle = agent->IndexOfName(kVehicle);
+    agent->ChangeNotifyState(vehicle, 1, 0, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Cday, SettingNotify_Sday FROM VEHICLE ORDER BY ID")),
+        QStringList({"0|1", "1|1"}));
+    EXPECT_EQ(items(1, from, to),
+        QStringList({"2 0 2024-05-10 次回車検日（）", "1 1 2024-05-10 次回定期点検日（カローラ）"}));
+    EXPECT_EQ(items(0, from, to).size(), 3);
+    EXPECT_EQ(items(0, QDate(2024, 7, 1), QDate(2024, 7, 31)), QStringList());
+}
+
+struct EditCase
+{
+    const char *name;
+    int id;
+    const char *typed;
+    const char *shown; // after the edit lost the focus
+};
+
+class VehicleEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+TEST_P(VehicleEditRule, LeavingTheEditGroupsItsNumber)
+{
+    showWindow();
+    ASSERT_EQ(activate(kVehicle), 0);
+    QLineEdit *e = edit(GetParam().id);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->setText(QString::fromUtf8(GetParam().typed));
+    edit(CARNAME)->setFocus();
+    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, VehicleEditRule,
+    ::testing::Values(EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
+        EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
+        EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct LimitCase
+{
+    const char *name;
+    int id;
+    const char *text;
+    bool accepted;
+};
+
+class VehicleFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+{ };
+
+// The checks before a write: byte limits and ranges.
+TEST_P(VehicleFieldLimit, WritesOnlyFieldsWithinTheirLimits)
+{
+    const LimitCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kVehicle), 0);
+    newCard();
+    QWidget *w = hrb::controlById(card(), c.id);
+    ASSERT_NE(w, nullptr);
+    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
+    ::testing::Values(LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
+        LimitCase {"Displacement32768Refused", DISPLACEMENT, "32768", false},
+        LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
+        LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
+        LimitCase {"NegativePriceRefused", PRICE, "-1", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Vehicle, ScreenshotOfTheCard)
+{
+    showWindow();
+    window.resize(900, 900);
+    ASSERT_EQ(activate(kVehicle), 0);
+    newCard();
+    combo(MAKER)->setEditText(QStringLiteral("トヨタ"));
+    edit(CARNAME)->setText(QStringLiteral("カローラ"));
+    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
+    edit(DISPLACEMENT)->setText(QStringLiteral("1,500"));
+    edit(PRICE)->setText(QStringLiteral("2,100,000"));
+    edit(SHOP)->setText(QStringLiteral("トヨタ販売店"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_vehicle_card"));
+}
+
+} // namespace
