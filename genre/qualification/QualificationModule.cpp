@@ -7,7 +7,7 @@
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
-#include "genre/qualification/RecurringGenre.h"
+#include "genre/recurring/RecurringGenre.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
@@ -304,6 +304,6 @@ HrbGenreSpec makeSpec()
 const HrbGenreSpec kSpec = makeSpec();
 // Record fields: 4/5 acquisition, 6/7 validity, 8 interval base, 9 interval,
 // 10 notify; list columns 5 and 6.
-CHrbRecurringGenreEngine g_module(kSpec, {4, 5, 6, 7, 8, 9, 10, 5, 6});
+CHrbRecurringGenreEngine g_module(kSpec, {4, 5, 6, 7, 8, 9, 10, 5, 6, true});
 
 } // namespace

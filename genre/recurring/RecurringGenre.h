@@ -29,6 +29,7 @@ struct HrbRecurringTerm
     int notify;
     int dateColumn; // list column of the term
     int notifyColumn; // list column of its notify setting
+    bool noneWhenEmpty; // a term without its own date is listed as "なし"
 };
 
 class CHrbRecurringGenreEngine : public CHrbGenreEngine
@@ -75,14 +76,14 @@ public:
         return result;
     }
 
-    // The term in the list: its start when it recurs, else its own date, and
-    // "なし" when it has none.
+    // The term in the list: its start when it recurs, else its own date (or
+    // "なし" when it has none).
     QString TermText(const QStringList &row) const
     {
         const bool recurs = HrbAtoi(row.value(m_term.interval)) != 0;
         const int division = recurs ? m_term.startDivision : m_term.division;
         QString text = row.value(recurs ? m_term.startDate : m_term.date);
-        if (!recurs && text.isEmpty())
+        if (!recurs && text.isEmpty() && m_term.noneWhenEmpty)
             return QStringLiteral("なし");
         hrb::DateTime date = HrbParseDateText(text);
         DefaultToToday(date);
