@@ -21,7 +21,7 @@
 struct HrbRecurringTerm
 {
     int startDivision; // display choice of the start date
-    int startDate; // the start the recurrence counts from
+    int startDate; // the start the recurrence counts from; -1: the term's own date
     int division; // display choice of the term's own date
     int date; // the term's own date; empty when none is set
     int intervalBase;
@@ -80,7 +80,7 @@ public:
     // "なし" when it has none).
     QString TermText(const QStringList &row) const
     {
-        const bool recurs = HrbAtoi(row.value(m_term.interval)) != 0;
+        const bool recurs = m_term.startDate >= 0 && HrbAtoi(row.value(m_term.interval)) != 0;
         const int division = recurs ? m_term.startDivision : m_term.division;
         QString text = row.value(recurs ? m_term.startDate : m_term.date);
         if (!recurs && text.isEmpty() && m_term.noneWhenEmpty)
@@ -99,10 +99,11 @@ public:
             HrbAtoi(row.value(m_term.notify)) != 0, HrbAtoi(row.value(m_term.interval)), base);
     }
 
-    // The query rows are: DataID, the term's date, the comment's name, the
-    // start date, the interval base date, the interval, the notify flag.
-    // A recurring term counts from the start date; a date the record does
-    // not hold (or that cannot be read) gives no item.
+    // The query rows are: DataID, the term's date, the comment's name, (the
+    // start date,) the interval base date, the interval, the notify flag.
+    // A recurring term counts from the start date (or from its own date
+    // when it has none); a date the record does not hold (or that cannot be
+    // read) gives no item.
     int GetNotifyData(
         hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly) override
     {
@@ -124,7 +125,7 @@ public:
                     continue;
                 const int size = int(row.size());
                 const int interval = HrbAtoi(row[size - 2]);
-                QString baseText = interval == 0 ? row[1] : row[size - 4];
+                QString baseText = interval == 0 || m_term.startDate < 0 ? row[1] : row[size - 4];
                 const hrb::DateTime base = HrbParseDateText(baseText);
                 QString intervalText = row[size - 3];
                 const hrb::DateTime intervalBase = HrbParseDateText(intervalText);
