@@ -136,12 +136,13 @@ TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
 
 TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
 {
-    // Family members whose names begin with the stored one.
+    // Family members whose names begin with the stored one (the family
+    // genre, when built, has made the table already).
     {
         CHrbDaoRecordSet set;
         ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(
-            set.m_pDaoDB->ExceteSQL("CREATE TABLE FAMILY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT)"));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(
+            "CREATE TABLE IF NOT EXISTS FAMILY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT)"));
         ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("INSERT INTO FAMILY (NAME) VALUES ('山田太郎'), ('山田')"));
         set.CloseDB();
     }

@@ -1,0 +1,417 @@
+// The non-life insurance genre ("保険$/損害保険"): one card per policy (fire,
+// car, accident ...), with the insurer, start and due dates, the kind of
+// insurance, the contract, its holder and the premium.
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+enum : int {
+    IDC_COMPANY = 28000,
+    IDC_COMPANYLIST = 30025,
+    IDC_PERSON = 28001,
+    IDC_TELNO = 29025,
+    IDC_TELSEARCH = 30029,
+    IDC_POSTNO = 29014,
+    IDC_POSTSEARCH = 30027,
+    IDC_ADDRESS = 29002,
+    IDC_STARTDAY = 29035,
+    IDC_DUEDAY = 29036,
+    IDC_KIND = 29015,
+    IDC_CONTENTS = 30033,
+    IDC_BONDNUMBER = 28005,
+    IDC_CONTRACTOR = 28007,
+    IDC_PAYMENT = 28006,
+    IDC_MEMO = 28009,
+    IDC_LIST = 29037,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"InsuranceCompany", HRB_TEXT, 50, 0},
+    {"Person", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
+    {"StartDayDivision", HRB_BOOLEAN, 0, 0},
+    {"StartDay", HRB_DATE, 0, 0},
+    {"DueDayDivision", HRB_BOOLEAN, 0, 0},
+    {"DueDay", HRB_DATE, 0, 0},
+    {"SettingNotify_Dday", HRB_BOOLEAN, 0, 0},
+    {"InsuranceKind", HRB_TEXT, 50, 0},
+    {"Contents", HRB_MEMO, 0, 0},
+    {"BondNumber", HRB_TEXT, 50, 0},
+    {"Contractor", HRB_TEXT, 50, 0},
+    {"MonthPayment", HRB_CURRENCY, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+QStringList printRow(
+    const char *caption, int sortIndex, int memo, int coordinate, int division, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QString::number(notify), QString::number(notify), QString::number(original)};
+}
+
+constexpr double kCurrencyLimit = 922337203685477.625;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 0},
+    {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_PAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
+constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
+constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
+constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {28010, 140, 1, 0x103}, {IDC_COMPANY, 280, 1, 0x101}, {IDC_COMPANYLIST, 100, 1, 0x103}, END_GROUP,
+          END_LINE,
+    LINE, GROUP, {28011, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
+          GROUP, {IDC_TELSEARCH, 32, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
+    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
+          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
+    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30030, 140, 1, 0x103}, {IDC_STARTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30031, 140, 1, 0x103}, {IDC_DUEDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {28023, 140, 1, 0x103}, {IDC_KIND, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {30034, 140, 1, 0x103}, {IDC_CONTENTS, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {28015, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP,
+          GROUP, {28016, 140, 1, 0x103}, {IDC_CONTRACTOR, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {28017, 140, 1, 0x103}, {IDC_PAYMENT, 80, 1, 0x101}, {28020, 20, 1, 0x103}, END_GROUP,
+          GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {28019, 140, 1, 0x103}, {IDC_MEMO, 280, 5, 0x100}, END_GROUP, END_LINE,
+    {0, 0, 0, 0xFFFF},
+};
+// clang-format on
+
+QString dayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+// A selected date that cannot be read is today; a pasted one stays invalid.
+hrb::DateTime readDate(const QString &text, bool select)
+{
+    QString dateText = text;
+    hrb::DateTime date = HrbParseDateText(dateText);
+    if (!date.isValid() && select)
+        date = hrb::DateTime(hrb::DateTime::currentTime().date());
+    return date;
+}
+
+class CHrbDamageModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbDamageModFormView()
+        : CHrbGenreCard(28001)
+    {
+        AddStatic(28010, QStringLiteral("保険会社名"));
+        m_company = AddEdit(IDC_COMPANY, false);
+        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(companyList, IDC_COMPANYLIST);
+        AddStatic(28011, QStringLiteral("担当者名"));
+        m_person = AddEdit(IDC_PERSON, false);
+        AddStatic(30028, QStringLiteral("電話番号"));
+        m_tel = AddEdit(IDC_TELNO, false);
+        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        AddStatic(30026, QStringLiteral("郵便番号"));
+        m_post = AddEdit(IDC_POSTNO, false);
+        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        AddStatic(30010, QStringLiteral("住所"));
+        m_address = AddEdit(IDC_ADDRESS, false);
+        AddStatic(30030, QStringLiteral("開始日"));
+        m_startDay = AddDateControl<CHrbCalNorm>(IDC_STARTDAY);
+        AddStatic(30031, QStringLiteral("満期日"));
+        m_dueDay = AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY);
+        AddStatic(28023, QStringLiteral("保険種類"));
+        m_kind = AddEdit(IDC_KIND, false);
+        AddStatic(30034, QStringLiteral("契約内容"));
+        m_contents = AddEdit(IDC_CONTENTS, false);
+        AddStatic(28015, QStringLiteral("証書番号"));
+        m_bond = AddEdit(IDC_BONDNUMBER, false);
+        AddStatic(28016, QStringLiteral("契約者"));
+        m_contractor = AddCombo(IDC_CONTRACTOR, {}, true);
+        AddStatic(28017, QStringLiteral("保険料"));
+        m_payment = AddEdit(IDC_PAYMENT, true);
+        SetMoneyEdit(m_payment);
+        AddStatic(28020, QStringLiteral("円"));
+        AddStatic(28019, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+
+        QObject::connect(companyList, &QPushButton::clicked, this, [this, companyList] {
+            CHrbCompListDlg dialog;
+            dialog.SetGenreName(QStringLiteral("Damage"));
+            if (dialog.DoModal() == 1) {
+                QString number, name;
+                dialog.GetChoiceData(number, name);
+                m_company->setText(name);
+            }
+            companyList->setFocus();
+        });
+        QObject::connect(telSearch, &QToolButton::clicked, this,
+            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
+        QObject::connect(postSearch, &QToolButton::clicked, this,
+            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+    }
+
+    void ClearCard() override
+    {
+        for (QLineEdit *edit :
+            {m_company, m_person, m_tel, m_post, m_address, m_kind, m_contents, m_bond, m_payment})
+            edit->clear();
+        SetComboText(m_contractor, QString());
+        const QDate day = hrb::DateTime::currentTime().date();
+        m_startDay->SetChoiceData(1, day.year(), day.month(), day.day());
+        m_dueDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1);
+        m_memo->clear();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        switch (field) {
+        case 1:
+            return m_company->text();
+        case 2:
+            return m_person->text();
+        case 3:
+            return m_tel->text();
+        case 4:
+            return m_post->text();
+        case 5:
+            return m_address->text();
+        case 6:
+        case 7: {
+            int div = 1, year = 0, month = 0, day = 0;
+            m_startDay->GetChoiceData(div, year, month, day);
+            return field == 6 ? QString::number(div) : dayText(year, month, day);
+        }
+        case 8:
+        case 9:
+        case 10: {
+            int div = 1, year = 0, month = 0, day = 0, notify = 0;
+            m_dueDay->GetChoiceData(div, year, month, day, notify);
+            if (field == 9)
+                return dayText(year, month, day);
+            return QString::number(field == 8 ? div : notify);
+        }
+        case 11:
+            return m_kind->text();
+        case 12:
+            return m_contents->text();
+        case 13:
+            return m_bond->text();
+        case 14:
+            return m_contractor->currentText();
+        case 15:
+            // The whole amount without separators; a decimal part is dropped.
+            return m_payment->text().isEmpty() ? QString() : HrbDeleteComma(m_payment->text());
+        case 16:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source source) override
+    {
+        const bool select = source == Source::Select;
+        QLineEdit *edits[] = {m_company, m_person, m_tel, m_post, m_address};
+        for (int i = 0; i < 5; ++i)
+            edits[i]->setText(t.value(i));
+        if (const hrb::DateTime start = readDate(t.value(6), select); start.isValid())
+            m_startDay->SetChoiceData(HrbAtoi(t.value(5)) ? 1 : 0, start.year(), start.month(), start.day());
+        {
+            int div = 1, year = 0, month = 0, day = 0, notify = 0;
+            m_dueDay->GetChoiceData(div, year, month, day, notify);
+            if (const hrb::DateTime due = readDate(t.value(8), select); due.isValid()) {
+                year = due.year();
+                month = due.month();
+                day = due.day();
+            }
+            m_dueDay->SetChoiceData(
+                HrbAtoi(t.value(7)) ? 1 : 0, year, month, day, HrbAtoi(t.value(9)) ? 1 : 0);
+        }
+        m_kind->setText(t.value(10));
+        m_contents->setText(t.value(11));
+        m_bond->setText(t.value(12));
+        m_payment->setText(t.value(14).isEmpty() ? QString() : HrbInsertComma(t.value(14)));
+        m_memo->setPlainText(t.value(15));
+        SetComboText(m_contractor, t.value(13));
+    }
+
+private:
+    QToolButton *AddSearchButton(int id, const QString &caption)
+    {
+        auto *button = new QToolButton(widget());
+        button->setText(caption);
+        hrb::setControlId(button, id);
+        return button;
+    }
+
+    QLineEdit *m_company = nullptr;
+    QLineEdit *m_person = nullptr;
+    QLineEdit *m_tel = nullptr;
+    QLineEdit *m_post = nullptr;
+    QLineEdit *m_address = nullptr;
+    CHrbCalNorm *m_startDay = nullptr;
+    CHrbCalNormNotify *m_dueDay = nullptr;
+    QLineEdit *m_kind = nullptr;
+    QLineEdit *m_contents = nullptr;
+    QLineEdit *m_bond = nullptr;
+    QComboBox *m_contractor = nullptr;
+    QLineEdit *m_payment = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("損害保険満期日（%1）").arg(row.value(2)) : QString();
+}
+
+// The premium column shows the amount grouped by thousands ("0" when none).
+class CHrbDamageModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
+            return result;
+        QHash<int, QString> payments;
+        long n = 0;
+        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT ID, MonthPayment FROM DAMAGE"))
+            && m_pRecordSet->GetRecCount(&n)) {
+            QStringList row;
+            for (long j = 0; j < n; ++j) {
+                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 2)
+                    payments.insert(HrbAtoi(row[0]), row[1]);
+            }
+        }
+        m_pRecordSet->CloseRS();
+        grid->setRedraw(0);
+        for (int r = 1; r < grid->rows(); ++r)
+            grid->setTextMatrix(r, 13, HrbInsertComma(payments.value(grid->GetData(r))));
+        grid->AutoSizeAll();
+        grid->setRedraw(1);
+        return result;
+    }
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "保険$/損害保険";
+    spec.id = "Damage";
+    spec.description = "損害保険モジュール";
+    spec.icon = 28002;
+    spec.smallIcon = 28003;
+    spec.catalogSql = "SELECT * FROM DAMAGE";
+    // Reported to the print plug-in, which does not run it: the due date as
+    // the table names it.
+    spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DAMAGE_PRINT_CTRL";
+    spec.tables.mainTable = "DAMAGE";
+    spec.tables.fields = kFields;
+    for (const char *code : {"4", "4", "4", "4", "4", "6", "4", "6", "4", "6", "4", "5", "4", "2", "4", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 1),
+        printRow("保険会社", 2, 0, 1, 0, 0, 2),
+        printRow("担当者", 3, 0, 1, 0, 0, 3),
+        printRow("電話番号", 4, 0, 1, 0, 0, 4),
+        printRow("郵便番号", 5, 0, 1, 0, 0, 5),
+        printRow("住所", 6, 0, 1, 0, 0, 6),
+        printRow("開始日", 7, 0, 1, 7, 0, 8),
+        printRow("満期日", 8, 0, 1, 9, 0, 10),
+        printRow("通知", 9, 0, 1, 0, -1, 11),
+        printRow("保険種類", 10, 0, 1, 0, 0, 12),
+        printRow("契約内容", 11, 1, 1, 0, 0, 13),
+        printRow("証書番号", 12, 0, 1, 0, 0, 14),
+        printRow("契約者", 13, 0, 1, 0, 0, 15),
+        printRow("保険料", 14, 0, 3, 0, 0, 16),
+        printRow("備考", 15, 1, 1, 0, 0, 17),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    for (int field = 1; field <= 5; ++field)
+        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns.append({HrbListKind::EraDate, 6, 7, 3});
+    spec.listColumns.append({HrbListKind::EraDate, 8, 9, 3});
+    spec.listColumns.append({HrbListKind::Notify, 10, 0, 3});
+    for (int field = 11; field <= 14; ++field)
+        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    // Column 13 (the premium) is written by the module.
+    spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    spec.listColumns.append({HrbListKind::Text, 16, 0, 0});
+
+    const QString select = QStringLiteral(
+        "SELECT DAMAGE_SORT.DataID, Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, "
+        "SettingNotify_Dday FROM DAMAGE_SORT INNER JOIN DAMAGE ON DAMAGE_SORT.SortIndex = DAMAGE.ID");
+    spec.calendarQueries = {
+        select + QStringLiteral(" WHERE DueDay between [FromDate] and [ToDate]"),
+        select
+            + QStringLiteral(" WHERE (SettingNotify_Dday <> 0) AND (DueDay between [FromDate] and [ToDate])"),
+        QStringLiteral("SELECT DAMAGE_SORT.DataID, SettingNotify_Dday FROM DAMAGE_SORT INNER JOIN DAMAGE ON "
+                       "DAMAGE_SORT.SortIndex = DAMAGE.ID WHERE DAMAGE_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDamageModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbDamageModule g_module(kSpec);
+
+} // namespace

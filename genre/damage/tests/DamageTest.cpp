@@ -1,0 +1,148 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+const QString kDamage = QStringLiteral("保険$/損害保険");
+enum Ids {
+    COMPANY = 28000,
+    STARTDAY = 29035,
+    DUEDAY = 29036,
+    KIND = 29015,
+    CONTRACTOR = 28007,
+    PAYMENT = 28006,
+    MEMO = 28009,
+    LIST = 29037,
+};
+
+class Damage : public GenreTest
+{
+protected:
+    // Every new card is of this day.
+    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(kDamage), 0);
+    }
+
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->GetDataID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+
+    QStringList listRow(int row)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+
+    void typePayment(const QString &text)
+    {
+        edit(PAYMENT)->setFocus();
+        edit(PAYMENT)->selectAll();
+        QTest::keyClicks(edit(PAYMENT), text);
+        memo(MEMO)->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Damage, TablesAreCreatedOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM DAMAGE_CTRL")), QStringList({"4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM DAMAGE_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 15);
+    EXPECT_EQ(print[6], QStringLiteral("7|開始日|1|7|7|0|1|||0|7|0|0|8"));
+    EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|-1|-1|11"));
+    EXPECT_EQ(print[10], QStringLiteral("11|契約内容|1|11|11|1|1|||0|0|0|0|13"));
+    EXPECT_EQ(print[13], QStringLiteral("14|保険料|1|14|14|0|3|||0|0|0|0|16"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("DAMAGE")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+// The premium is written as the whole amount shown, negative ones too.
+TEST_F(Damage, PremiumIsWrittenWithoutSeparatorsOrDecimals)
+{
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+        const char *stored;
+    } cases[] = {{"-1234", "-1,234", "-1234"}, {"12.7", "12", "12"}, {"", "", ""},
+        {"1234567", "1,234,567", "1234567"}};
+    for (const auto &c : cases) {
+        newCard();
+        typePayment(QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit(PAYMENT)->text(), QString::fromUtf8(c.shown)) << c.typed;
+        ASSERT_EQ(agent->CommandWrite(), 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT MonthPayment FROM DAMAGE ORDER BY ID DESC LIMIT 1")),
+            QStringList({QString::fromUtf8(c.stored)}))
+            << c.typed;
+        ASSERT_EQ(agent->CommandNew(), 0);
+    }
+    EXPECT_EQ(listRow(1).value(13), QStringLiteral("-1,234"));
+    EXPECT_EQ(listRow(3).value(13), QStringLiteral("0"));
+}
+
+TEST_F(Damage, OnlyTheDueDayIsACalendarItem)
+{
+    newCard();
+    edit(COMPANY)->setText(QStringLiteral("ドミバ損保"));
+    edit(KIND)->setText(QStringLiteral("火災保険"));
+    field<CHrbCalNorm>(STARTDAY)->SetChoiceData(1, 2025, 4, 1);
+    field<CHrbCalNormNotify>(DUEDAY)->SetChoiceData(1, 2026, 4, 1, 0);
+    combo(CONTRACTOR)->setEditText(QStringLiteral("山"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(items(QDate(2025, 1, 1), QDate(2025, 12, 31)), QStringList());
+    EXPECT_EQ(items(QDate(2026, 1, 1), QDate(2026, 12, 31)),
+        QStringList({"1 2026-04-01 損害保険満期日（火災保険）"}));
+    EXPECT_EQ(items(QDate(2026, 1, 1), QDate(2026, 12, 31), 1), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT StartDay, DueDay, SettingNotify_Dday FROM DAMAGE")),
+        QStringList({"2025/04/01|2026/04/01|0"}));
+    EXPECT_EQ(listRow(1).mid(6, 3), QStringList({"2025/04/01", "2026/04/01", "通知しない"}));
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山"));
+}
+
+TEST_F(Damage, ScreenshotOfTheCard)
+{
+    newCard();
+    edit(COMPANY)->setText(QStringLiteral("ドミバ損保"));
+    edit(KIND)->setText(QStringLiteral("自動車保険"));
+    typePayment(QStringLiteral("48000"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_damage_card"));
+}
+
+} // namespace

@@ -1,0 +1,795 @@
+// The family genre ("家族$/家族"): one card per member of the household,
+// whose names every other genre offers in its person lists.
+
+#include "datectrl/HrbCalBirth.h"
+#include "datectrl/HrbCalCtrlUtil.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "db/HrbDaoRecordSet.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/text/TextCodec.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHash>
+#include <QIcon>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+enum : int {
+    IDC_NAME = 24002,
+    IDC_READING = 24003,
+    IDC_RELATION = 24009,
+    IDC_BLOOD = 24012,
+    IDC_BIRTHDAY = 30036,
+    IDC_AGE = 24011,
+    IDC_CONSTELLATION = 24013,
+    IDC_ZODIAC = 24017,
+    IDC_TELNO = 29025,
+    IDC_TELSEARCH = 30029,
+    IDC_POSTNO = 29014,
+    IDC_POSTSEARCH = 30027,
+    IDC_ADDRESS = 29002,
+    IDC_POCKET = 24014,
+    IDC_EMAIL = 24015,
+    IDC_PASSPORTNO = 24016,
+    IDC_PASSPORTLIMIT = 30034,
+    IDC_LICENSE = 24025,
+    IDC_LICENSELIMIT = 30035,
+    IDC_INSURANCENAME = 24026,
+    IDC_INSURANCENO = 24018,
+    IDC_MEMO = 24001,
+    IDC_LIST = 30037,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"Name", HRB_TEXT, 50, 0},
+    {"NameReading", HRB_TEXT, 50, 0},
+    {"FamilyRelationship", HRB_TEXT, 10, 0},
+    {"Bloood", HRB_TEXT, 4, 0},
+    {"BirthDayDivision", HRB_BOOLEAN, 0, 0},
+    {"Birthday", HRB_DATE, 0, 0},
+    {"BirthSettingNotify", HRB_BOOLEAN, 0, 0},
+    {"Age", HRB_INTEGER, 0, 0},
+    {"Constellation", HRB_TEXT, 8, 0},
+    {"TwelveZodiac", HRB_TEXT, 4, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
+    {"PocketNumber", HRB_TEXT, 20, 0},
+    {"Email", HRB_TEXT, 50, 0},
+    {"PassportNo", HRB_TEXT, 20, 0},
+    {"PassDaydivision", HRB_BOOLEAN, 0, 0},
+    {"PassportLimit", HRB_DATE, 0, 0},
+    {"PassSettingNotify", HRB_BOOLEAN, 0, 0},
+    {"DriverLicense", HRB_TEXT, 20, 0},
+    {"DriverDayDivision", HRB_BOOLEAN, 0, 0},
+    {"DriverYear", HRB_DATE, 0, 0},
+    {"DriverSettingNotify", HRB_BOOLEAN, 0, 0},
+    {"FamilyInsuranceName", HRB_TEXT, 50, 0},
+    {"FamilyInsuranceNo", HRB_TEXT, 50, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+QStringList printRow(
+    const char *caption, int sortIndex, int memo, int coordinate, int division, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
+        QString::number(notify), QString::number(notify), QString::number(original)};
+}
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_READING, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_RELATION, 0x0004, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_BLOOD, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 0},
+    {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
+    {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 0},
+    {IDC_LICENSE, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 0},
+    {IDC_INSURANCENAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_INSURANCENO, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
+constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
+constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
+constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {24032, 140, 1, 0x103}, {IDC_NAME, 80, 1, 0x101}, END_GROUP,
+          GROUP, {24033, 140, 1, 0x103}, {IDC_READING, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24034, 140, 1, 0x103}, {IDC_RELATION, 80, 1, 0x101}, END_GROUP,
+          GROUP, {24037, 140, 1, 0x103}, {IDC_BLOOD, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24035, 140, 1, 0x103}, {IDC_BIRTHDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24036, 140, 1, 0x103}, {IDC_AGE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {24038, 140, 1, 0x103}, {IDC_CONSTELLATION, 80, 1, 0x101}, END_GROUP,
+          GROUP, {24059, 140, 1, 0x103}, {IDC_ZODIAC, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
+          GROUP, {IDC_TELSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
+    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
+          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
+    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24039, 140, 1, 0x103}, {IDC_POCKET, 80, 1, 0x101}, END_GROUP,
+          GROUP, {24040, 140, 1, 0x103}, {IDC_EMAIL, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24041, 140, 1, 0x103}, {IDC_PASSPORTNO, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP,
+          END_LINE,
+    LINE, GROUP, {24042, 140, 1, 0x103}, {IDC_PASSPORTLIMIT, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24050, 140, 1, 0x103}, {IDC_LICENSE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {24051, 140, 1, 0x103}, {IDC_LICENSELIMIT, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24060, 140, 1, 0x103}, {IDC_INSURANCENAME, 80, 1, 0x101}, END_GROUP,
+          GROUP, {24053, 140, 1, 0x103}, {IDC_INSURANCENO, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {24052, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_GROUP, END_LINE,
+    {0, 0, 0, 0xFFFF},
+};
+// clang-format on
+
+const char *const kRelations[] = {"祖父", "祖母", "父", "母", "養父", "養母", "夫", "妻", "叔父", "叔母",
+    "伯父", "伯母", "本人", "長男", "次男", "三男", "長女", "次女", "三女", "養子", "孫", "曾孫"};
+const char *const kBloods[] = {"不明", "A", "B", "O", "AB"};
+const char *const kConstellations[] = {"なし", "牡羊座", "牡牛座", "双子座", "蟹座", "獅子座", "乙女座",
+    "天秤座", "蠍座", "射手座", "山羊座", "水瓶座", "魚座"};
+const char *const kZodiacs[]
+    = {"なし", "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+
+template<std::size_t N> QStringList texts(const char *const (&items)[N])
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+QString dayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+hrb::DateTime readDate(QString text)
+{
+    return HrbParseDateText(text);
+}
+
+QDate today()
+{
+    return hrb::DateTime::currentTime().date();
+}
+
+// The zodiac animal of a year: entry 1 ("子") for 1996, 2008, ...
+int zodiacEntry(int year)
+{
+    int e = year % 12 - 3;
+    if (e <= 0)
+        e += 12;
+    return e;
+}
+
+// Full-width hiragana of a reading: katakana (also half-width) become
+// hiragana; anything else stays.
+QString toHiragana(const QString &reading)
+{
+    QString text = reading;
+    bool halfWidth = false;
+    for (QChar ch : std::as_const(text))
+        halfWidth = halfWidth || (ch.unicode() >= 0xFF61 && ch.unicode() <= 0xFF9F);
+    if (halfWidth)
+        text = text.normalized(QString::NormalizationForm_KC);
+    for (QChar &ch : text) {
+        if (ch.unicode() >= 0x30A1 && ch.unicode() <= 0x30F6)
+            ch = QChar(ch.unicode() - 0x60);
+    }
+    return text;
+}
+
+bool isKana(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!((c >= 0x3041 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF61 && c <= 0xFF9F)))
+            return false;
+    }
+    return true;
+}
+
+class CHrbFamilyModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbFamilyModFormView()
+        : CHrbGenreCard(3001)
+    {
+        AddStatic(24032, QStringLiteral("氏名"));
+        m_name = AddEdit(IDC_NAME, false);
+        AddStatic(24033, QStringLiteral("氏名読み"));
+        m_reading = AddEdit(IDC_READING, false);
+        AddStatic(24034, QStringLiteral("続柄"));
+        m_relation = AddCombo(IDC_RELATION, texts(kRelations), false);
+        AddStatic(24037, QStringLiteral("血液型"));
+        m_blood = AddList(IDC_BLOOD, texts(kBloods));
+        AddStatic(24035, QStringLiteral("誕生日"));
+        m_birthday = AddDateControl<CHrbCalNormNotify>(IDC_BIRTHDAY);
+        AddStatic(24036, QStringLiteral("年齢"));
+        m_age = AddEdit(IDC_AGE, true);
+        AddStatic(24038, QStringLiteral("星座"));
+        m_constellation = AddList(IDC_CONSTELLATION, texts(kConstellations));
+        AddStatic(24059, QStringLiteral("干支"));
+        m_zodiac = AddList(IDC_ZODIAC, texts(kZodiacs));
+        AddStatic(30028, QStringLiteral("電話番号"));
+        m_tel = AddEdit(IDC_TELNO, false);
+        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        AddStatic(30026, QStringLiteral("郵便番号"));
+        m_post = AddEdit(IDC_POSTNO, false);
+        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        AddStatic(30010, QStringLiteral("住所"));
+        m_address = AddEdit(IDC_ADDRESS, false);
+        AddStatic(24039, QStringLiteral("携帯番号"));
+        m_pocket = AddEdit(IDC_POCKET, false);
+        AddStatic(24040, QStringLiteral("E-Mail"));
+        m_email = AddEdit(IDC_EMAIL, false);
+        AddStatic(24041, QStringLiteral("パスポート番号"));
+        m_passportNo = AddEdit(IDC_PASSPORTNO, false);
+        AddStatic(24042, QStringLiteral("パスポート期限"));
+        m_passport = AddDateControl<CHrbCalNormNotify>(IDC_PASSPORTLIMIT);
+        AddStatic(24050, QStringLiteral("運転免許証番号"));
+        m_licenseNo = AddEdit(IDC_LICENSE, false);
+        AddStatic(24051, QStringLiteral("運転免許証期限"));
+        m_license = AddDateControl<CHrbCalBirthNotify>(IDC_LICENSELIMIT);
+        AddStatic(24060, QStringLiteral("健康保険名称"));
+        m_insuranceName = AddEdit(IDC_INSURANCENAME, false);
+        AddStatic(24053, QStringLiteral("健康保険番号"));
+        m_insuranceNo = AddEdit(IDC_INSURANCENO, false);
+        AddStatic(24052, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+
+        // Age, star sign and zodiac follow each key released in the
+        // birthday's year, month and day boxes.
+        for (int part : {32701, 32702, 32703}) {
+            if (QWidget *box = hrb::controlById(m_birthday, part)) {
+                box->installEventFilter(this);
+                m_birthdayBoxes.append(box);
+            }
+        }
+        m_name->installEventFilter(this);
+        m_age->installEventFilter(this);
+        SetKillFocusRule(m_age, [](const QString &text) {
+            return text == QLatin1String("0") ? text : QString::number(HrbAtoi(HrbDeleteComma(text)));
+        });
+        QObject::connect(m_name, &QLineEdit::textChanged, m_reading, [this](const QString &text) {
+            if (text.isEmpty())
+                m_reading->clear();
+        });
+        QObject::connect(m_passportNo, &QLineEdit::textChanged, m_passport,
+            [this](const QString &text) { m_passport->UseControl(!text.isEmpty()); });
+        QObject::connect(m_licenseNo, &QLineEdit::textChanged, m_license,
+            [this](const QString &text) { m_license->UseControl(!text.isEmpty()); });
+        QObject::connect(telSearch, &QToolButton::clicked, this,
+            [this, telSearch] { SearchTelephone(m_tel, m_address, m_name, telSearch); });
+        QObject::connect(postSearch, &QToolButton::clicked, this,
+            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+    }
+
+    void ClearCard() override
+    {
+        for (QLineEdit *edit : {m_name, m_reading, m_age, m_tel, m_post, m_address, m_pocket, m_email,
+                 m_passportNo, m_licenseNo, m_insuranceName, m_insuranceNo})
+            edit->clear();
+        SetComboText(m_relation, QString());
+        SetComboText(m_blood, QStringLiteral("不明"));
+        SetComboText(m_constellation, QStringLiteral("なし"));
+        SetComboText(m_zodiac, QStringLiteral("なし"));
+        m_memo->clear();
+        const QDate day = today();
+        m_birthday->SetChoiceData(1, day.year(), day.month(), day.day(), 1);
+        m_passport->SetChoiceData(1, day.year(), day.month(), day.day(), 0);
+        m_license->SetChoiceData(1, day.year(), 0);
+        m_license->UseControl(false);
+        m_passport->UseControl(false);
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        switch (field) {
+        case 1:
+            return m_name->text();
+        case 2:
+            return m_reading->text();
+        case 3:
+            return m_relation->currentText();
+        case 4:
+            return m_blood->currentText();
+        case 5:
+        case 6:
+        case 7:
+            return DateFieldText(m_birthday, field - 5);
+        case 8:
+            return m_age->text();
+        case 9:
+            return m_constellation->currentText();
+        case 10:
+            return m_zodiac->currentText();
+        case 11:
+            return m_tel->text();
+        case 12:
+            return m_post->text();
+        case 13:
+            return m_address->text();
+        case 14:
+            return m_pocket->text();
+        case 15:
+            return m_email->text();
+        case 16:
+            return m_passportNo->text();
+        case 17:
+        case 18:
+        case 19:
+            return DateFieldText(m_passport, field - 17);
+        case 20:
+            return m_licenseNo->text();
+        case 21:
+        case 23: {
+            int div = 1, year = 0, notify = 0;
+            m_license->GetChoiceData(div, year, notify);
+            return QString::number(field == 21 ? div : notify);
+        }
+        case 22:
+            return LicenseDate();
+        case 24:
+            return m_insuranceName->text();
+        case 25:
+            return m_insuranceNo->text();
+        case 26:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source source) override
+    {
+        const bool select = source == Source::Select;
+        m_name->setText(t.value(0));
+        m_reading->setText(t.value(1));
+        SetComboText(m_blood, t.value(3));
+        SetDate(m_birthday, t.value(4), t.value(5), t.value(6), true, select);
+        m_age->setText(QString::number(HrbAtoi(t.value(7))));
+        SetComboText(m_constellation, t.value(8));
+        SetComboText(m_zodiac, t.value(9));
+        m_tel->setText(t.value(10));
+        m_post->setText(t.value(11));
+        m_address->setText(t.value(12));
+        m_pocket->setText(t.value(13));
+        m_email->setText(t.value(14));
+        m_passportNo->setText(t.value(15));
+        SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
+        m_licenseNo->setText(t.value(19));
+        hrb::DateTime licence = readDate(t.value(21));
+        if (!licence.isValid() && select)
+            licence = hrb::DateTime(today());
+        if (licence.isValid())
+            m_license->SetChoiceData(HrbAtoi(t.value(20)) ? 1 : 0, licence.year(),
+                !t.value(19).isEmpty() && HrbAtoi(t.value(22)) ? 1 : 0);
+        m_insuranceName->setText(t.value(23));
+        m_insuranceNo->setText(t.value(24));
+        m_memo->setPlainText(t.value(25));
+        m_passport->UseControl(!m_passportNo->text().isEmpty());
+        m_license->UseControl(!m_licenseNo->text().isEmpty());
+        SetComboText(m_relation, t.value(2));
+    }
+
+    // The birthday as it stands: age, star sign and zodiac animal follow it.
+    void RecomputeFromBirthday()
+    {
+        int div = 1, year = 0, month = 0, day = 0, notify = 0;
+        m_birthday->GetChoiceData(div, year, month, day, notify);
+        const QDate birth(year, month, day);
+        if (!birth.isValid()) {
+            SetComboText(m_zodiac, QStringLiteral("なし"));
+            return;
+        }
+        const hrb::DateTime date(birth);
+        m_age->setText(QString::number(HrbGetAge(date)));
+        SetComboText(m_constellation, HrbGetConstellation(date));
+        SetComboText(m_zodiac, QString::fromUtf8(kZodiacs[zodiacEntry(year)]));
+    }
+
+    // The input method's result: its reading, taken from the kana typed
+    // before the conversion, goes after the reading so far.
+    void AppendReading(const QString &reading)
+    {
+        if (reading.isEmpty())
+            return;
+        const QString joined = m_reading->text() + toHiragana(reading);
+        m_reading->setText(hrb::cutToSjisBytes(joined, 50));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && m_birthdayBoxes.contains(watched)) {
+            RecomputeFromBirthday();
+        } else if (watched == m_age && event->type() == QEvent::FocusIn) {
+            const QString plain = HrbDeleteComma(m_age->text());
+            if (plain != m_age->text())
+                m_age->setText(plain);
+        } else if (watched == m_name && event->type() == QEvent::InputMethod) {
+            const auto *ime = static_cast<QInputMethodEvent *>(event);
+            if (!ime->commitString().isEmpty()) {
+                AppendReading(isKana(m_preedit)
+                        ? m_preedit
+                        : (isKana(ime->commitString()) ? ime->commitString() : QString()));
+                m_preedit.clear();
+            }
+            if (isKana(ime->preeditString()))
+                m_preedit = ime->preeditString();
+            else if (ime->preeditString().isEmpty() && ime->commitString().isEmpty())
+                m_preedit.clear();
+        }
+        return CHrbGenreCard::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox *AddList(int id, const QStringList &items)
+    {
+        QComboBox *combo = AddCombo(id, items, false);
+        combo->setEditable(false);
+        return combo;
+    }
+
+    QToolButton *AddSearchButton(int id, const QString &caption)
+    {
+        auto *button = new QToolButton(widget());
+        button->setText(caption);
+        hrb::setControlId(button, id);
+        return button;
+    }
+
+    static QString DateFieldText(CHrbCalNormNotify *control, int part)
+    {
+        int div = 1, year = 0, month = 0, day = 0, notify = 0;
+        control->GetChoiceData(div, year, month, day, notify);
+        if (part == 1)
+            return dayText(year, month, day);
+        return QString::number(part == 0 ? div : notify);
+    }
+
+    // The licence expires in the year on the card on the holder's birthday
+    // (28 February for one born on the 29th).
+    QString LicenseDate() const
+    {
+        int div = 1, year = 0, notify = 0;
+        m_license->GetChoiceData(div, year, notify);
+        int bdiv = 1, byear = 0, month = 0, day = 0, bnotify = 0;
+        m_birthday->GetChoiceData(bdiv, byear, month, day, bnotify);
+        if (month == 2 && day == 29)
+            day = 28;
+        return dayText(year, month, day);
+    }
+
+    // A selected date that cannot be read shows today; a pasted one leaves
+    // the control's date as it was.
+    static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
+        const QString &notify, bool mayNotify, bool select)
+    {
+        hrb::DateTime date = readDate(text);
+        if (!date.isValid() && select)
+            date = hrb::DateTime(today());
+        const int flag = mayNotify && HrbAtoi(notify) ? 1 : 0;
+        if (date.isValid()) {
+            control->SetChoiceData(HrbAtoi(division) ? 1 : 0, date.year(), date.month(), date.day(), flag);
+        } else {
+            int div = 1, year = 0, month = 0, day = 0, old = 0;
+            control->GetChoiceData(div, year, month, day, old);
+            control->SetChoiceData(HrbAtoi(division) ? 1 : 0, year, month, day, flag);
+        }
+    }
+
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_reading = nullptr;
+    QComboBox *m_relation = nullptr;
+    QComboBox *m_blood = nullptr;
+    CHrbCalNormNotify *m_birthday = nullptr;
+    QLineEdit *m_age = nullptr;
+    QComboBox *m_constellation = nullptr;
+    QComboBox *m_zodiac = nullptr;
+    QLineEdit *m_tel = nullptr;
+    QLineEdit *m_post = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLineEdit *m_pocket = nullptr;
+    QLineEdit *m_email = nullptr;
+    QLineEdit *m_passportNo = nullptr;
+    CHrbCalNormNotify *m_passport = nullptr;
+    QLineEdit *m_licenseNo = nullptr;
+    CHrbCalBirthNotify *m_license = nullptr;
+    QLineEdit *m_insuranceName = nullptr;
+    QLineEdit *m_insuranceNo = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+    QList<QObject *> m_birthdayBoxes;
+    QString m_preedit;
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    switch (dateNo) {
+    case 0:
+        return QStringLiteral("誕生日（%1）").arg(row.value(2));
+    case 1:
+        return QStringLiteral("パスポート更新（%1）").arg(row.value(2));
+    case 2:
+        return QStringLiteral("運転免許更新（%1）").arg(row.value(2));
+    default:
+        return {};
+    }
+}
+
+// The family's engine: the PASSWORD table is made with the genre's tables,
+// the list leaves the expiry cells of a member without passport or licence
+// empty, and a birthday recurs every year from the birth date on.
+class CHrbFamilyModule final : public CHrbGenreEngine
+{
+public:
+    using CHrbGenreEngine::CHrbGenreEngine;
+
+    int SafeDB(char *dataFile, char *password) override
+    {
+        CHrbGenreEngine::SafeDB(dataFile, password);
+        CHrbDaoRecordSet set;
+        if (!set.OpenDB(dataFile, password))
+            return HRBGM_OK;
+        if (set.GetTableInfo("PASSWORD") != 1) {
+            if (set.CreateTable("PASSWORD") && set.CreateField("LoginPassword", HRB_TEXT, 50, 0)
+                && set.AddTable())
+                set.CloseTable();
+        }
+        set.CloseDB();
+        return HRBGM_OK;
+    }
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
+            return result;
+        QHash<int, QStringList> records;
+        long n = 0;
+        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT * FROM FAMILY")) && m_pRecordSet->GetRecCount(&n)) {
+            QStringList row;
+            for (long j = 0; j < n; ++j) {
+                if (m_pRecordSet->GetRecValue(j, &row, 0) && !row.isEmpty())
+                    records.insert(HrbAtoi(row[0]), row);
+            }
+        }
+        m_pRecordSet->CloseRS();
+        grid->setRedraw(0);
+        for (int r = 1; r < grid->rows(); ++r) {
+            const QStringList row = records.value(grid->GetData(r));
+            if (row.isEmpty())
+                continue;
+            grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
+            const bool passport = !row.value(16).isEmpty();
+            grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
+            grid->setTextMatrix(
+                r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
+            const bool licence = !row.value(20).isEmpty();
+            grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
+            grid->setTextMatrix(
+                r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
+        }
+        grid->AutoSizeAll();
+        grid->setRedraw(1);
+        return result;
+    }
+
+    // A date the record does not hold (or that cannot be read) gives no
+    // item: a member without a birthday has no birthdays.
+    int GetNotifyData(
+        hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly) override
+    {
+        const int n = int(Spec().calendarQueries.size() / 3);
+        if (n == 0 || !from || !to || !items || !DataFile())
+            return HRBGM_FAILED;
+        CHrbDaoRecordSet set;
+        if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
+            return HRBGM_FAILED;
+        const QString fromText = dayText(from->year(), from->month(), from->day());
+        const QString toText = dayText(to->year(), to->month(), to->day());
+        for (int i = 0; i < n; ++i) {
+            const QString text = Spec().calendarQueries[notifyOnly ? n + i : i];
+            const bool period = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
+            long count = 0;
+            if (!set.OpenRS(period ? ReplaceDateParameter(text, fromText, toText) : text)
+                || !set.GetRecCount(&count)) {
+                set.CloseRS();
+                continue;
+            }
+            QStringList row;
+            for (long k = 0; k < count; ++k) {
+                if (!set.GetRecValue(k, &row, 0) || row.size() < 3)
+                    continue;
+                QString baseText = row[1];
+                const hrb::DateTime base = HrbParseDateText(baseText);
+                if (!base.isValid())
+                    continue;
+                const int dataId = HrbAtoi(row[0]);
+                if (period) {
+                    items->append(new CCalendarDataInfo(-1, dataId, int(k), i, QIcon(), QIcon(),
+                        MakeRowComment(i, row), GetDateFromText(row[1])));
+                    continue;
+                }
+                QList<hrb::DateTime> dates;
+                GetCorrespondedDates(base, HrbAtoi(row.value(row.size() - 2)), *from, *to, dates);
+                for (const hrb::DateTime &d : std::as_const(dates))
+                    items->append(new CCalendarDataInfo(
+                        -1, dataId, int(k), i, QIcon(), QIcon(), MakeCalendarComment(i, row, d), d));
+            }
+            set.CloseRS();
+        }
+        set.CloseDB();
+        return HRBGM_FAILED;
+    }
+
+private:
+    QString DateText(const QStringList &row, int division, int date) const
+    {
+        QString text = row.value(date);
+        hrb::DateTime day = HrbParseDateText(text);
+        DefaultToToday(day);
+        return m_util.FromEra(HrbAtoi(row.value(division)), day);
+    }
+
+    CHrbCalCtrlUtil m_util;
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "家族$/家族";
+    spec.id = "Family";
+    spec.description = "家族モジュール";
+    spec.icon = 24000;
+    spec.smallIcon = 24010;
+    spec.catalogSql = "SELECT * FROM FAMILY";
+    // Reported to the print plug-in, which runs neither: the expiry fields
+    // named as the table has them.
+    spec.chronologySql
+        = "select * from family where(family.passportlimit) between [FromDate] and [ToDate] or "
+          "(family.driveryear) between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from family_print_ctrl";
+    spec.tables.mainTable = "FAMILY";
+    spec.tables.fields = kFields;
+    for (const char *code : {"4", "4", "2", "3", "6", "1", "6", "4", "3", "3", "4", "4", "4", "4", "4", "4",
+             "6", "1", "6", "4", "6", "1", "6", "4", "4", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 1),
+        printRow("氏名", 2, 0, 1, 0, 0, 2),
+        printRow("氏名読み", 3, 0, 1, 0, 0, 3),
+        printRow("続柄", 4, 0, 1, 0, 0, 4),
+        printRow("血液型", 5, 0, 1, 0, 0, 5),
+        printRow("誕生日", 6, 0, 1, 6, 0, 7),
+        printRow("誕生日通知", 7, 0, 1, 0, -1, 8),
+        printRow("年齢", 8, 0, 3, 0, 0, 9),
+        printRow("星座", 9, 0, 1, 0, 0, 10),
+        printRow("干支", 10, 0, 1, 0, 0, 11),
+        printRow("電話番号", 11, 0, 1, 0, 0, 12),
+        printRow("郵便番号", 12, 0, 1, 0, 0, 13),
+        printRow("住所", 13, 0, 1, 0, 0, 14),
+        printRow("携帯番号", 14, 0, 1, 0, 0, 15),
+        printRow("E-Mail", 15, 0, 1, 0, 0, 16),
+        printRow("パスポート番号", 16, 0, 1, 0, 0, 17),
+        printRow("パスポート期限", 17, 0, 1, 18, 0, 19),
+        printRow("パスポート期限通知", 18, 0, 1, 0, -1, 20),
+        printRow("運転免許証番号", 19, 0, 1, 0, 0, 21),
+        printRow("運転免許証期限", 20, 0, 1, 22, 0, 23),
+        printRow("運転免許証期限通知", 21, 0, 1, 0, -1, 24),
+        printRow("健康保険名称", 22, 0, 1, 0, 0, 25),
+        printRow("健康保険番号", 23, 0, 1, 0, 0, 26),
+        printRow("備考", 24, 1, 1, 0, 0, 27),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    // Columns 7, 16, 17, 19 and 20 are written by the family's engine.
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::Text, 3, 0, 0},
+        {HrbListKind::Text, 4, 0, 0},
+        {HrbListKind::EraDate, 5, 6, 3},
+        {HrbListKind::Notify, 7, 0, 3},
+        {HrbListKind::Text, 8, 0, 6},
+    };
+    for (int field = 9; field <= 16; ++field)
+        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
+    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
+    spec.listColumns.append({HrbListKind::Text, 20, 0, 0});
+    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
+    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
+    for (int field = 24; field <= 26; ++field)
+        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+
+    const QString join
+        = QStringLiteral(" FROM FAMILY_SORT INNER JOIN FAMILY ON FAMILY_SORT.SortIndex = FAMILY.ID");
+    const QString birthday = QStringLiteral("SELECT FAMILY_SORT.DataID, Format(BirthDay, \"yyyy/mm/dd\"), "
+                                            "Name, Format(BirthDay, \"yyyy/mm/dd\") AS "
+                                            "BirthDayInterval, 12 AS IntervalDay, BirthSettingNotify");
+    const QString passport = QStringLiteral(
+        "SELECT FAMILY_SORT.DataID, Format(PassportLimit, \"yyyy/mm/dd\"), Name, PassSettingNotify");
+    const QString licence = QStringLiteral(
+        "SELECT FAMILY_SORT.DataID, Format(DriverYear, \"yyyy/mm/dd\"), Name, DriverSettingNotify");
+    spec.calendarQueries = {
+        birthday + join,
+        passport + join
+            + QStringLiteral(
+                " where ((PassportNo <>'') AND (PassportLimit between [FromDate] and [ToDate]))"),
+        licence + join
+            + QStringLiteral(
+                " where ((DriverLicense <> '') AND (DriverYear between [FromDate] and [ToDate]))"),
+        birthday + join + QStringLiteral(" WHERE BirthSettingNotify <> 0"),
+        passport + join
+            + QStringLiteral(
+                " where ((PassportNo <>'') AND (PassSettingNotify <> 0) and (PassportLimit between "
+                "[FromDate] and [ToDate]))"),
+        licence + join
+            + QStringLiteral(
+                " where ((DriverLicense <> '') AND (DriverSettingNotify <> 0) and (DriverYear between "
+                "[FromDate] and [ToDate]))"),
+        QStringLiteral("SELECT FAMILY_SORT.DataID, BirthSettingNotify") + join
+            + QStringLiteral(" WHERE FAMILY_SORT.DataID = %d"),
+        QStringLiteral("SELECT FAMILY_SORT.DataID, PassSettingNotify") + join
+            + QStringLiteral(" where FAMILY_SORT.DataID = %d"),
+        QStringLiteral("SELECT FAMILY_SORT.DataID, DriverSettingNotify") + join
+            + QStringLiteral(" where FAMILY_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbFamilyModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+CHrbFamilyModule g_module(kSpec);
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalBirth.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/ui/ClipboardFormat.h"
+
+#include <QInputMethodEvent>
+
+using namespace genretest;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+const QString kFamily = QStringLiteral("家族$/家族");
+enum Ids {
+    NAME = 24002,
+    READING = 24003,
+    RELATION = 24009,
+    BLOOD = 24012,
+    BIRTHDAY = 30036,
+    AGE = 24011,
+    STAR = 24013,
+    ZODIAC = 24017,
+    PASSPORTNO = 24016,
+    PASSPORT = 30034,
+    LICENSENO = 24025,
+    LICENSE = 30035,
+    MEMO = 24001,
+    LIST = 30037,
+};
+
+class Family : public GenreTest
+{
+protected:
+    // Every new card is of this day.
+    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(kFamily), 0);
+    }
+
+    CHrbCalNormNotify *birthday() { return field<CHrbCalNormNotify>(BIRTHDAY); }
+    CHrbCalNormNotify *passport() { return field<CHrbCalNormNotify>(PASSPORT); }
+    CHrbCalBirthNotify *license() { return field<CHrbCalBirthNotify>(LICENSE); }
+    // A date control in use: its year box takes input.
+    static bool inUse(QWidget *control)
+    {
+        QWidget *year = control ? hrb::controlById(control, 32701) : nullptr;
+        return year && year->isEnabled();
+    }
+
+    // Types the birthday into its year, month and day boxes, key by key.
+    void typeBirthday(const QString &year, const QString &month, const QString &day)
+    {
+        const QString parts[] = {year, month, day};
+        for (int i = 0; i < 3; ++i) {
+            auto *box = qobject_cast<QLineEdit *>(hrb::controlById(birthday(), 32701 + i));
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, parts[i]);
+        }
+    }
+
+    void write(const QString &name)
+    {
+        edit(NAME)->setText(name);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void sql(const char *statement)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement)) << statement;
+        set.CloseDB();
+    }
+
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->GetDataID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+
+    QStringList listRow(int row)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+
+    // What the input method sends while a word is typed and converted.
+    void convert(const QString &typed, const QString &result)
+    {
+        QInputMethodEvent preedit(typed, {});
+        QCoreApplication::sendEvent(edit(NAME), &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(result);
+        QCoreApplication::sendEvent(edit(NAME), &commit);
+    }
+};
+
+TEST_F(Family, TablesAndThePasswordTableAreCreatedOnce)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM FAMILY_CTRL")),
+        QStringList({"4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM FAMILY_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 24);
+    EXPECT_EQ(print[0], QStringLiteral("1|No|1|1|1|0|3|||0|0|0|0|1"));
+    EXPECT_EQ(print[5], QStringLiteral("6|誕生日|1|6|6|0|1|||0|6|0|0|7"));
+    EXPECT_EQ(print[6], QStringLiteral("7|誕生日通知|1|7|7|0|1|||0|0|-1|-1|8"));
+    EXPECT_EQ(print[7], QStringLiteral("8|年齢|1|8|8|0|3|||0|0|0|0|9"));
+    EXPECT_EQ(print[19], QStringLiteral("20|運転免許証期限|1|20|20|0|1|||0|22|0|0|23"));
+    EXPECT_EQ(print[23], QStringLiteral("24|備考|1|24|24|1|1|||0|0|0|0|27"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("FAMILY")).size(), 4);
+    EXPECT_TRUE(versions.filter(QStringLiteral("PASSWORD")).isEmpty());
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+// Typing the birthday works out the age, star sign and zodiac animal; the
+// licence expires on the birthday of the year on the card.
+TEST_F(Family, BirthdayTypedGivesAgeSignAndZodiacAndTheLicenceDate)
+{
+    newCard();
+    EXPECT_FALSE(inUse(passport()));
+    EXPECT_FALSE(inUse(license()));
+    EXPECT_TRUE(inUse(birthday()));
+    typeBirthday(QStringLiteral("2000"), QStringLiteral("1"), QStringLiteral("15"));
+    EXPECT_EQ(edit(AGE)->text(), QStringLiteral("24"));
+    EXPECT_EQ(combo(STAR)->currentText(), QStringLiteral("山羊座"));
+    EXPECT_EQ(combo(ZODIAC)->currentText(), QStringLiteral("辰"));
+    edit(LICENSENO)->setText(QStringLiteral("123456789012"));
+    license()->SetChoiceData(1, 2027, 1);
+    combo(RELATION)->setEditText(QStringLiteral("長"));
+    write(QStringLiteral("山田太郎"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Name, FamilyRelationship, Bloood, Birthday, Age, Constellation, "
+                            "TwelveZodiac, PassportNo, PassSettingNotify, DriverYear, DriverSettingNotify "
+                            "FROM FAMILY")),
+        QStringList({"山田太郎|長|不明|2000/01/15|24|山羊座|辰||0|2027/01/15|1"}));
+    // The other genres list the member.
+    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NE(combo(28024), nullptr);
+    EXPECT_EQ(combo(28024)->itemText(0), QStringLiteral("山田太郎"));
+}
+
+TEST_F(Family, ZodiacOfTheBirthYear)
+{
+    const struct
+    {
+        int year;
+        const char *zodiac;
+    } cases[] = {{1995, "亥"}, {1996, "子"}, {2000, "辰"}, {2007, "亥"}, {2008, "子"}};
+    for (const auto &c : cases) {
+        typeBirthday(QString::number(c.year), QStringLiteral("3"), QStringLiteral("2"));
+        EXPECT_EQ(combo(ZODIAC)->currentText(), QString::fromUtf8(c.zodiac)) << c.year;
+        EXPECT_EQ(combo(STAR)->currentText(), QStringLiteral("魚座"));
+    }
+}
+
+TEST_F(Family, AgeBoxIsNormalisedWhenLeft)
+{
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+    } cases[] = {{"1,234.5", "1234"}, {"", "0"}, {"0", "0"}, {"12.9", "12"}};
+    for (const auto &c : cases) {
+        edit(AGE)->setFocus();
+        edit(AGE)->setText(QString::fromUtf8(c.typed));
+        memo(MEMO)->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit(AGE)->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
+// A 29 February birthday recurs on 28 February in common years; the licence
+// expires on the 28th; the passport and licence count only with a number.
+TEST_F(Family, LeapBirthdayAndExpiriesInTheCalendarAndList)
+{
+    newCard();
+    birthday()->SetChoiceData(1, 2000, 2, 29, 1);
+    edit(LICENSENO)->setText(QStringLiteral("L1"));
+    license()->SetChoiceData(1, 2024, 1);
+    write(QStringLiteral("花子"));
+    ASSERT_EQ(agent->CommandNew(), 0);
+    edit(PASSPORTNO)->setText(QStringLiteral("TK1234567"));
+    passport()->SetChoiceData(1, 2024, 3, 10, 1);
+    write(QStringLiteral("次郎"));
+    sql("UPDATE FAMILY SET Age = NULL, Birthday = #1990/03/05# WHERE Name = '次郎'");
+    // A member without a birthday has no birthday items.
+    sql("INSERT INTO FAMILY (Name, PassSettingNotify, PassportLimit) VALUES ('三郎', 1, #2024/03/01#)");
+    sql("INSERT INTO FAMILY_SORT (SortIndex) VALUES (3)");
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT DriverYear FROM FAMILY WHERE ID = 1")), QStringList({"2024/02/28"}));
+    EXPECT_EQ(items(QDate(2023, 2, 1), QDate(2024, 3, 31)),
+        QStringList({"1 2023-02-28 誕生日（花子）", "1 2024-02-29 誕生日（花子）",
+            "2 2023-03-05 誕生日（次郎）", "2 2024-03-05 誕生日（次郎）",
+            "2 2024-03-10 パスポート更新（次郎）", "1 2024-02-28 運転免許更新（花子）"}));
+    EXPECT_EQ(items(QDate(2024, 3, 1), QDate(2024, 3, 31), 1),
+        QStringList({"2 2024-03-05 誕生日（次郎）", "2 2024-03-10 パスポート更新（次郎）"}));
+
+    restart();
+    ASSERT_EQ(activate(kFamily), 0);
+    const QStringList hanako = listRow(1), jiro = listRow(2);
+    EXPECT_EQ(hanako.mid(15, 6), QStringList({"", "", "", "L1", "2024/02/28", "通知する"}));
+    EXPECT_EQ(jiro.value(7), QStringLiteral("0"));
+    EXPECT_EQ(jiro.mid(15, 6), QStringList({"TK1234567", "2024/03/10", "通知する", "", "", ""}));
+
+    // Selected without a passport number, the passport control is off and
+    // not to be notified; an empty age shows 0.
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_FALSE(inUse(passport()));
+    EXPECT_TRUE(inUse(license()));
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    EXPECT_EQ(edit(AGE)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(inUse(passport()));
+    edit(PASSPORTNO)->clear();
+    EXPECT_FALSE(inUse(passport()));
+}
+
+TEST_F(Family, CopyAndPasteKeepTheRelationshipAsTyped)
+{
+    newCard();
+    combo(RELATION)->setEditText(QStringLiteral("長"));
+    edit(PASSPORTNO)->setText(QStringLiteral("P1"));
+    edit(AGE)->setText(QStringLiteral("30"));
+    write(QStringLiteral("一郎"));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(combo(RELATION)->currentText(), QStringLiteral("長"));
+    EXPECT_TRUE(inUse(passport()));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM FAMILY ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].mid(1), stored[0].mid(1));
+}
+
+// The reading follows the kana typed before each conversion, in hiragana,
+// at most 50 bytes; emptying the name empties it.
+TEST_F(Family, ReadingComesFromTheInputMethod)
+{
+    convert(QStringLiteral("やまだ"), QStringLiteral("山田"));
+    convert(QStringLiteral("タロウ"), QStringLiteral("太郎"));
+    EXPECT_EQ(edit(NAME)->text(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(edit(READING)->text(), QStringLiteral("やまだたろう"));
+    convert(QStringLiteral("ｱｲｳｴｵｱｲｳｴｵｱｲｳｴｵｱｲｳｴｵ"), QStringLiteral("愛"));
+    EXPECT_EQ(edit(READING)->text(), QStringLiteral("やまだたろうあいうえおあいうえおあいうえおあいうえ"));
+    edit(NAME)->clear();
+    EXPECT_EQ(edit(READING)->text(), QString());
+}
+
+TEST_F(Family, ScreenshotOfTheCard)
+{
+    newCard();
+    typeBirthday(QStringLiteral("1985"), QStringLiteral("7"), QStringLiteral("23"));
+    combo(RELATION)->setEditText(QStringLiteral("妻"));
+    edit(PASSPORTNO)->setText(QStringLiteral("TK1234567"));
+    write(QStringLiteral("山田花子"));
+    edit(READING)->setText(QStringLiteral("やまだはなこ"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_family_card"));
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_family_list"));
+}
+
+} // namespace

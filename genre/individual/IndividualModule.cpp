@@ -1,0 +1,477 @@
+// The private pension genre ("保険$/個人年金"): one card per plan, with the
+// insurer, the plan, three amounts, the contract date, the contractor, the
+// receipt date (once or recurring) and the recipient.
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalRegNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/recurring/RecurringGenre.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+enum : int {
+    IDC_COMPANY = 29000,
+    IDC_COMPANYLIST = 30025,
+    IDC_PERSON = 29001,
+    IDC_PENSIONNAME = 30001,
+    IDC_TELNO = 29005,
+    IDC_TELSEARCH = 30029,
+    IDC_POSTNO = 29004,
+    IDC_POSTSEARCH = 30027,
+    IDC_ADDRESS = 29002,
+    IDC_BONDNUMBER = 30002,
+    IDC_MONTHPAYMENT = 30003,
+    IDC_TOTALPAYMENT = 30004,
+    IDC_TOTALRECEIPT = 30005,
+    IDC_CONTRACTDAY = 30034,
+    IDC_CONTRACTOR = 30023,
+    IDC_RECEIPTDAY = 30033,
+    IDC_RECIPIENT = 30007,
+    IDC_MEMO = 29003,
+    IDC_LIST = 30000,
+};
+
+// The data file keeps "Recipient " with a trailing blank; the database layer
+// resolves it with and without it.
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"InsuranceCompany", HRB_TEXT, 50, 0},
+    {"Person", HRB_TEXT, 50, 0},
+    {"PensionName", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
+    {"BondNumber", HRB_TEXT, 50, 0},
+    {"MonthPayment", HRB_CURRENCY, 0, 0},
+    {"TotalPayment", HRB_CURRENCY, 0, 0},
+    {"TotalReceipt", HRB_CURRENCY, 0, 0},
+    {"CDayDivision", HRB_BOOLEAN, 0, 0},
+    {"ContractDay", HRB_DATE, 0, 0},
+    {"Contractor", HRB_TEXT, 50, 0},
+    {"RDayDivision", HRB_BOOLEAN, 0, 0},
+    {"ReceiptDay", HRB_DATE, 0, 0},
+    {"ReceiptDayIntervalDay", HRB_DATE, 0, 0},
+    {"ReceiptInterval", HRB_INTEGER, 0, 0},
+    {"SettingNotify", HRB_BOOLEAN, 0, 0},
+    {"Recipient ", HRB_TEXT, 50, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
+    int division, int interval, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QString::number(interval), QString::number(notify),
+        QString::number(original)};
+}
+
+constexpr double kCurrencyLimit = 922337203685477.625;
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_PENSIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MONTHPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
+    {IDC_TOTALPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
+    {IDC_TOTALRECEIPT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
+    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
+    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
+    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
+    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
+    {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
+constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
+constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
+constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, GROUP, {30008, 140, 1, 0x103}, {IDC_COMPANY, 280, 1, 0x101}, {IDC_COMPANYLIST, 100, 1, 0x103}, END_GROUP,
+          END_LINE,
+    LINE, GROUP, {30009, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP,
+          GROUP, {30012, 140, 1, 0x103}, {IDC_PENSIONNAME, 80, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
+          GROUP, {IDC_TELSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
+    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
+          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
+    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30013, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP,
+          GROUP, {30014, 140, 1, 0x103}, {IDC_MONTHPAYMENT, 80, 1, 0x101}, {30020, 20, 1, 0x103}, END_GROUP, END_LINE,
+    LINE, GROUP, {30015, 140, 1, 0x103}, {IDC_TOTALPAYMENT, 80, 1, 0x101}, {30021, 20, 1, 0x103}, END_GROUP,
+          GROUP, {30016, 140, 1, 0x103}, {IDC_TOTALRECEIPT, 80, 1, 0x101}, {30022, 20, 1, 0x103}, END_GROUP, END_LINE,
+    LINE, GROUP, {30011, 140, 1, 0x103}, {IDC_CONTRACTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30024, 140, 1, 0x103}, {IDC_CONTRACTOR, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {30017, 140, 1, 0x103}, {IDC_RECEIPTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
+    LINE, GROUP, {30018, 140, 1, 0x103}, {IDC_RECIPIENT, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
+    LINE, GROUP, {30019, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_GROUP, END_LINE,
+    {0, 0, 0, 0xFFFF},
+};
+// clang-format on
+
+QString dayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+// A selected date that cannot be read is today; a pasted one stays invalid.
+hrb::DateTime readDate(const QString &text, bool select)
+{
+    QString dateText = text;
+    hrb::DateTime date = HrbParseDateText(dateText);
+    if (!date.isValid() && select)
+        date = hrb::DateTime(hrb::DateTime::currentTime().date());
+    return date;
+}
+
+QString moneyText(const QString &stored)
+{
+    return stored.isEmpty() ? stored : HrbInsertComma(stored);
+}
+
+class CHrbIndividualModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbIndividualModFormView()
+        : CHrbGenreCard(30001)
+    {
+        AddStatic(30008, QStringLiteral("保険会社名"));
+        m_company = AddEdit(IDC_COMPANY, false);
+        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(companyList, IDC_COMPANYLIST);
+        AddStatic(30009, QStringLiteral("担当者名"));
+        m_person = AddEdit(IDC_PERSON, false);
+        AddStatic(30012, QStringLiteral("年金名"));
+        m_pensionName = AddEdit(IDC_PENSIONNAME, false);
+        AddStatic(30028, QStringLiteral("電話番号"));
+        m_tel = AddEdit(IDC_TELNO, false);
+        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        AddStatic(30026, QStringLiteral("郵便番号"));
+        m_post = AddEdit(IDC_POSTNO, false);
+        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        AddStatic(30010, QStringLiteral("住所"));
+        m_address = AddEdit(IDC_ADDRESS, false);
+        AddStatic(30013, QStringLiteral("証書番号"));
+        m_bond = AddEdit(IDC_BONDNUMBER, false);
+        const struct
+        {
+            int label;
+            const char *caption;
+            int edit;
+            int unit;
+        } money[] = {
+            {30014, "月払込金額", IDC_MONTHPAYMENT, 30020},
+            {30015, "最終総払込金額", IDC_TOTALPAYMENT, 30021},
+            {30016, "最終総受取額", IDC_TOTALRECEIPT, 30022},
+        };
+        for (const auto &m : money) {
+            AddStatic(m.label, QString::fromUtf8(m.caption));
+            QLineEdit *edit = AddEdit(m.edit, true);
+            SetMoneyEdit(edit);
+            m_money.append(edit);
+            AddStatic(m.unit, QStringLiteral("円"));
+        }
+        AddStatic(30011, QStringLiteral("契約日"));
+        m_contractDay = AddDateControl<CHrbCalNorm>(IDC_CONTRACTDAY);
+        AddStatic(30024, QStringLiteral("契約者"));
+        m_contractor = AddCombo(IDC_CONTRACTOR, {}, true);
+        AddStatic(30017, QStringLiteral("受取開始日"));
+        m_receiptDay = AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY);
+        AddStatic(30018, QStringLiteral("受取人"));
+        m_recipient = AddCombo(IDC_RECIPIENT, {}, true);
+        AddStatic(30019, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+
+        QObject::connect(companyList, &QPushButton::clicked, this, [this, companyList] {
+            CHrbCompListDlg dialog;
+            dialog.SetGenreName(QStringLiteral("Individual"));
+            if (dialog.DoModal() == 1) {
+                QString number, name;
+                dialog.GetChoiceData(number, name);
+                m_company->setText(name);
+            }
+            companyList->setFocus();
+        });
+        QObject::connect(telSearch, &QToolButton::clicked, this,
+            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
+        QObject::connect(postSearch, &QToolButton::clicked, this,
+            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+    }
+
+    void ClearCard() override
+    {
+        for (QLineEdit *edit : {m_company, m_person, m_pensionName, m_tel, m_post, m_address, m_bond})
+            edit->clear();
+        for (QLineEdit *edit : std::as_const(m_money))
+            edit->clear();
+        const QDate day = hrb::DateTime::currentTime().date();
+        m_contractDay->SetChoiceData(1, day.year(), day.month(), day.day());
+        m_receiptDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1, 0, hrb::DateTime(day));
+        SetComboText(m_contractor, QString());
+        SetComboText(m_recipient, QString());
+        m_memo->clear();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        switch (field) {
+        case 1:
+            return m_company->text();
+        case 2:
+            return m_person->text();
+        case 3:
+            return m_pensionName->text();
+        case 4:
+            return m_tel->text();
+        case 5:
+            return m_post->text();
+        case 6:
+            return m_address->text();
+        case 7:
+            return m_bond->text();
+        case 8:
+        case 9:
+        case 10:
+            return m_money[field - 8]->text();
+        case 11:
+        case 12: {
+            int div = 1, year = 0, month = 0, day = 0;
+            m_contractDay->GetChoiceData(div, year, month, day);
+            return field == 11 ? QString::number(div) : dayText(year, month, day);
+        }
+        case 13:
+            return m_contractor->currentText();
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18: {
+            int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
+            hrb::DateTime base;
+            m_receiptDay->GetChoiceData(div, year, month, day, notify, interval, base);
+            switch (field) {
+            case 14:
+                return QString::number(div);
+            case 15:
+                return dayText(year, month, day);
+            case 16:
+                if (!base.isValid())
+                    base = hrb::DateTime::currentTime();
+                return dayText(base.year(), base.month(), base.day());
+            case 17:
+                return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
+            default:
+                return QString::number(notify);
+            }
+        }
+        case 19:
+            return m_recipient->currentText();
+        case 20:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &t, Source source) override
+    {
+        const bool select = source == Source::Select;
+        QLineEdit *edits[] = {m_company, m_person, m_pensionName, m_tel, m_post, m_address, m_bond};
+        for (int i = 0; i < 7; ++i)
+            edits[i]->setText(t.value(i));
+        for (int i = 0; i < 3; ++i)
+            m_money[i]->setText(moneyText(t.value(7 + i)));
+        if (const hrb::DateTime contract = readDate(t.value(11), select); contract.isValid())
+            m_contractDay->SetChoiceData(
+                HrbAtoi(t.value(10)) ? 1 : 0, contract.year(), contract.month(), contract.day());
+        const hrb::DateTime receipt = readDate(t.value(14), select);
+        hrb::DateTime base = readDate(t.value(15), select);
+        if (!base.isValid())
+            base = receipt;
+        if (receipt.isValid())
+            m_receiptDay->SetChoiceData(HrbAtoi(t.value(13)) ? 1 : 0, receipt.year(), receipt.month(),
+                receipt.day(), HrbAtoi(t.value(17)) ? 1 : 0, HrbAtoi(t.value(16)), base);
+        m_memo->setPlainText(t.value(19));
+        SetComboText(m_contractor, t.value(12));
+        SetComboText(m_recipient, t.value(18));
+    }
+
+private:
+    QToolButton *AddSearchButton(int id, const QString &caption)
+    {
+        auto *button = new QToolButton(widget());
+        button->setText(caption);
+        hrb::setControlId(button, id);
+        return button;
+    }
+
+    QLineEdit *m_company = nullptr;
+    QLineEdit *m_person = nullptr;
+    QLineEdit *m_pensionName = nullptr;
+    QLineEdit *m_tel = nullptr;
+    QLineEdit *m_post = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLineEdit *m_bond = nullptr;
+    QList<QLineEdit *> m_money;
+    CHrbCalNorm *m_contractDay = nullptr;
+    QComboBox *m_contractor = nullptr;
+    CHrbCalRegNotify *m_receiptDay = nullptr;
+    QComboBox *m_recipient = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("年金受取日（%1）").arg(row.value(2)) : QString();
+}
+
+// The three amounts are listed grouped by thousands ("0" when none).
+class CHrbIndividualModule final : public CHrbRecurringGenreEngine
+{
+public:
+    using CHrbRecurringGenreEngine::CHrbRecurringGenreEngine;
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbRecurringGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
+            return result;
+        QHash<int, QStringList> amounts;
+        long n = 0;
+        if (m_pRecordSet->OpenRS(
+                QStringLiteral("SELECT ID, MonthPayment, TotalPayment, TotalReceipt FROM INDIVIDUAL"))
+            && m_pRecordSet->GetRecCount(&n)) {
+            QStringList row;
+            for (long j = 0; j < n; ++j) {
+                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 4)
+                    amounts.insert(HrbAtoi(row[0]), row.mid(1));
+            }
+        }
+        m_pRecordSet->CloseRS();
+        grid->setRedraw(0);
+        for (int r = 1; r < grid->rows(); ++r) {
+            const QStringList row = amounts.value(grid->GetData(r));
+            for (int i = 0; i < 3; ++i)
+                grid->setTextMatrix(r, 8 + i, HrbInsertComma(row.value(i)));
+        }
+        grid->AutoSizeAll();
+        grid->setRedraw(1);
+        return result;
+    }
+};
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "保険$/個人年金";
+    spec.id = "Individual";
+    spec.description = "個人年金モジュール";
+    spec.icon = 30002;
+    spec.smallIcon = 30035;
+    spec.catalogSql = "SELECT * FROM Individual";
+    // Reported to the print plug-in, which does not run it: the receipt date
+    // as the table names it.
+    spec.chronologySql = "select * from individual where contractday between [FromDate] and [ToDate] or "
+                         "receiptday between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
+                                     "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
+    spec.tables.mainTable = "INDIVIDUAL";
+    spec.tables.fields = kFields;
+    for (const char *code :
+        {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "6", "1", "2", "6", "1", "1", "4", "6", "2", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
+        printRow("保険会社名", 2, 0, 1, 0, 0, 0, 0, 2),
+        printRow("担当者名", 3, 0, 1, 0, 0, 0, 0, 3),
+        printRow("年金名", 4, 0, 1, 0, 0, 0, 0, 4),
+        printRow("電話番号", 5, 0, 1, 0, 0, 0, 0, 5),
+        printRow("郵便番号", 6, 0, 1, 0, 0, 0, 0, 6),
+        printRow("住所", 7, 0, 1, 0, 0, 0, 0, 7),
+        printRow("証書番号", 8, 0, 1, 0, 0, 0, 0, 8),
+        printRow("月払込金額", 9, 0, 3, 0, 0, 0, 0, 9),
+        printRow("最終総払込金額", 10, 0, 3, 0, 0, 0, 0, 10),
+        printRow("最終総受取額", 11, 0, 3, 0, 0, 0, 0, 11),
+        printRow("契約日", 12, 0, 2, 1, 12, 0, 0, 13),
+        printRow("契約者", 13, 0, 1, 0, 0, 0, 0, 14),
+        printRow("受取開始日", 14, 0, 2, 1, 15, 0, 0, 16),
+        printRow("通知", 15, 0, 1, 0, 0, 18, 17, 19),
+        printRow("受取人", 16, 0, 1, 0, 0, 0, 0, 20),
+        printRow("備考", 17, 1, 1, 0, 0, 0, 0, 21),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    for (int field = 1; field <= 7; ++field)
+        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    // Columns 8 to 10 (the amounts) and 14 (the notification) are written by
+    // the module.
+    for (int i = 0; i < 3; ++i)
+        spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    spec.listColumns.append({HrbListKind::EraDate, 11, 12, 3});
+    spec.listColumns.append({HrbListKind::Text, 13, 0, 0});
+    spec.listColumns.append({HrbListKind::EraDate, 14, 15, 3});
+    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
+    spec.listColumns.append({HrbListKind::Text, 19, 0, 0});
+    spec.listColumns.append({HrbListKind::Text, 20, 0, 0});
+
+    const QString select
+        = QStringLiteral("SELECT INDIVIDUAL_SORT.DataID, Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, "
+                         "Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), ReceiptInterval, SettingNotify FROM "
+                         "INDIVIDUAL_SORT INNER "
+                         "JOIN INDIVIDUAL ON INDIVIDUAL_SORT.SortIndex = INDIVIDUAL.ID");
+    spec.calendarQueries = {
+        select,
+        select + QStringLiteral(" WHERE SettingNotify <> 0"),
+        QStringLiteral(
+            "SELECT INDIVIDUAL_SORT.DataID, SettingNotify FROM INDIVIDUAL_SORT INNER JOIN INDIVIDUAL ON "
+            "INDIVIDUAL_SORT.SortIndex = INDIVIDUAL.ID WHERE INDIVIDUAL_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbIndividualModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+// The receipt date recurs from itself: fields 14/15 receipt, 16 interval
+// base, 17 interval, 18 notify; list columns 13 and 14.
+CHrbIndividualModule g_module(kSpec, {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalRegNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+const QString kIndividual = QStringLiteral("保険$/個人年金");
+enum Ids {
+    COMPANY = 29000,
+    PENSIONNAME = 30001,
+    MONTHPAYMENT = 30003,
+    TOTALRECEIPT = 30005,
+    CONTRACTOR = 30023,
+    RECEIPTDAY = 30033,
+    RECIPIENT = 30007,
+    MEMO = 29003,
+    LIST = 30000,
+};
+
+class Individual : public GenreTest
+{
+protected:
+    // Every new card is of this day.
+    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(kIndividual), 0);
+    }
+
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->GetDataID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+
+    QStringList listRow(int row)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+
+    void typeAmount(int id, const QString &text)
+    {
+        edit(id)->setFocus();
+        edit(id)->selectAll();
+        QTest::keyClicks(edit(id), text);
+        memo(MEMO)->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Individual, TablesAreCreatedOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM INDIVIDUAL_CTRL")),
+        QStringList({"4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM INDIVIDUAL_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 17);
+    EXPECT_EQ(print[11], QStringLiteral("12|契約日|1|12|12|0|2|||1|12|0|0|13"));
+    EXPECT_EQ(print[14], QStringLiteral("15|通知|1|15|15|0|1|||0|0|18|17|19"));
+    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|21"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("INDIVIDUAL")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+// Amounts never entered are stored empty and listed as 0; typed ones are
+// grouped; the persons stay exactly as typed.
+TEST_F(Individual, NewCardAmountsAndPersons)
+{
+    newCard();
+    edit(COMPANY)->setText(QStringLiteral("ドミバ生命"));
+    typeAmount(MONTHPAYMENT, QStringLiteral("15000"));
+    combo(CONTRACTOR)->setEditText(QStringLiteral("山"));
+    combo(RECIPIENT)->setEditText(QStringLiteral("山田花子"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT MonthPayment, TotalPayment, TotalReceipt, ContractDay, Contractor, "
+                            "ReceiptDay, ReceiptDayIntervalDay, ReceiptInterval, SettingNotify, Recipient "
+                            "FROM INDIVIDUAL")),
+        QStringList({"15000|||2024/05/07|山|2024/05/07|2024/05/07|0|1|山田花子"}));
+    EXPECT_EQ(listRow(1).mid(8, 3), QStringList({"15,000", "0", "0"}));
+    EXPECT_EQ(listRow(1).value(14), QStringLiteral("通知する"));
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(MONTHPAYMENT)->text(), QStringLiteral("15,000"));
+    EXPECT_EQ(edit(TOTALRECEIPT)->text(), QString());
+    EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山"));
+    EXPECT_EQ(combo(RECIPIENT)->currentText(), QStringLiteral("山田花子"));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM INDIVIDUAL ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].mid(1), stored[0].mid(1));
+}
+
+// A single receipt shows on its own day; a recurring one shows on the
+// recurrence's days after it.
+TEST_F(Individual, ReceiptDatesInTheCalendar)
+{
+    newCard();
+    edit(PENSIONNAME)->setText(QStringLiteral("個人年金A"));
+    field<CHrbCalRegNotify>(RECEIPTDAY)
+        ->SetChoiceData(1, 2024, 4, 25, 1, 0, hrb::DateTime(QDate(2024, 4, 25)));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    edit(PENSIONNAME)->setText(QStringLiteral("個人年金B"));
+    field<CHrbCalRegNotify>(RECEIPTDAY)
+        ->SetChoiceData(1, 2024, 4, 25, 0, 1, hrb::DateTime(QDate(2000, 12, 25)));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(items(QDate(2024, 4, 1), QDate(2024, 6, 30)),
+        QStringList({"1 2024-04-25 年金受取日（個人年金A）", "2 2024-05-25 年金受取日（個人年金B）",
+            "2 2024-06-25 年金受取日（個人年金B）"}));
+    EXPECT_EQ(items(QDate(2024, 4, 1), QDate(2024, 6, 30), 1),
+        QStringList({"1 2024-04-25 年金受取日（個人年金A）"}));
+    EXPECT_EQ(listRow(2).mid(13, 2), QStringList({"2024/04/25", "通知しない"}));
+    agent->ChangeNotifyState(agent->IndexOfName(kIndividual), 2, 0, 1);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT SettingNotify FROM INDIVIDUAL ORDER BY ID")), QStringList({"1", "1"}));
+}
+
+TEST_F(Individual, ScreenshotOfTheCard)
+{
+    newCard();
+    edit(COMPANY)->setText(QStringLiteral("ドミバ生命"));
+    edit(PENSIONNAME)->setText(QStringLiteral("ゆとり年金"));
+    typeAmount(MONTHPAYMENT, QStringLiteral("15000"));
+    combo(CONTRACTOR)->setEditText(QStringLiteral("山田太郎"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_individual_card"));
+}
+
+} // namespace

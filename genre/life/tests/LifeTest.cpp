@@ -1,0 +1,181 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalNormNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+const QString kLife = QStringLiteral("保険$/生命保険");
+enum Ids {
+    COMPANY = 29000,
+    TELNO = 29025,
+    INSURANCENAME = 29004,
+    CONTRACTOR = 29006,
+    RECIPIENT = 29007,
+    PAYMENT = 29008,
+    PAYMENTDAY = 30030,
+    SECURITYDAY = 30031,
+    MEMO = 29011,
+    LIST = 30034,
+};
+
+class Life : public GenreTest
+{
+protected:
+    // Every new card is of this day.
+    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(kLife), 0);
+    }
+
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3 %4")
+                             .arg(item->GetDataID())
+                             .arg(item->GetFieldID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+
+    QStringList listRow(int row)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+
+    // Types into the premium box and leaves it.
+    void typePayment(const QString &text)
+    {
+        edit(PAYMENT)->setFocus();
+        edit(PAYMENT)->selectAll();
+        QTest::keyClicks(edit(PAYMENT), text);
+        memo(MEMO)->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LIFE_CTRL")),
+        QStringList({"4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5"}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM LIFE_PRINT_CTRL ORDER BY ID"));
+    ASSERT_EQ(print.size(), 17);
+    EXPECT_EQ(print[11], QStringLiteral("12|月支払額|1|12|12|0|3|||0|0|0|0|12"));
+    EXPECT_EQ(print[12], QStringLiteral("13|効力満了日|1|13|13|0|2|||1|13|0|0|14"));
+    EXPECT_EQ(print[13], QStringLiteral("14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"));
+    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|19"));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("LIFE")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Life, NewCardWithoutPremiumIsStoredEmptyAndListedAsZero)
+{
+    newCard();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Payment, PDayDivision, PaymentDay, SettingNotify_Pday, SDayDivision, "
+                            "SecurityDay, SettingNotify_Dday FROM LIFE")),
+        QStringList({"|1|2024/05/07|1|1|2024/05/07|1"}));
+    EXPECT_EQ(listRow(1).mid(11, 5), QStringList({"0", "2024/05/07", "通知する", "2024/05/07", "通知する"}));
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(PAYMENT)->text(), QString());
+}
+
+TEST_F(Life, PremiumIsGroupedWhenLeftAndStoredAsAWholeAmount)
+{
+    newCard();
+    typePayment(QStringLiteral("1234567.89"));
+    EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("1,234,567"));
+    edit(PAYMENT)->setFocus();
+    EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("1234567"));
+    memo(MEMO)->setFocus();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(listRow(1).value(11), QStringLiteral("1,234,567"));
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("1,234,567"));
+}
+
+// Each date of a policy is an item of its own; notify-only items follow
+// each date's own flag.
+TEST_F(Life, BothDatesAreCalendarItemsWithTheirOwnFlags)
+{
+    newCard();
+    edit(INSURANCENAME)->setText(QStringLiteral("終身保険"));
+    field<CHrbCalNormNotify>(PAYMENTDAY)->SetChoiceData(1, 2030, 3, 31, 0);
+    field<CHrbCalNormNotify>(SECURITYDAY)->SetChoiceData(0, 2030, 1, 10, 1);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(items(QDate(2030, 1, 1), QDate(2030, 12, 31)),
+        QStringList({"1 0 2030-03-31 効力満了日（終身保険）", "1 1 2030-01-10 払込満了日（終身保険）"}));
+    EXPECT_EQ(items(QDate(2030, 1, 1), QDate(2030, 12, 31), 1),
+        QStringList({"1 1 2030-01-10 払込満了日（終身保険）"}));
+    EXPECT_TRUE(listRow(1).value(14).startsWith(QStringLiteral("令和")));
+    agent->ChangeNotifyState(agent->IndexOfName(kLife), 1, 0, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Pday, SettingNotify_Dday FROM LIFE")),
+        QStringList({"1|1"}));
+}
+
+TEST_F(Life, CopyAndPasteRestoreEveryFieldAndBothPersons)
+{
+    newCard();
+    edit(COMPANY)->setText(QStringLiteral("ドミバ生命"));
+    edit(TELNO)->setText(QStringLiteral("03-1234-5678"));
+    combo(CONTRACTOR)->setEditText(QStringLiteral("山田"));
+    combo(RECIPIENT)->setEditText(QStringLiteral("山田花子"));
+    typePayment(QStringLiteral("12000"));
+    memo(MEMO)->setPlainText(QStringLiteral("特約あり"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山田"));
+    EXPECT_EQ(combo(RECIPIENT)->currentText(), QStringLiteral("山田花子"));
+    EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("12,000"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM LIFE ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].mid(1), stored[0].mid(1));
+    EXPECT_TRUE(stored[0].contains(QStringLiteral("|山田|山田花子|12000|")));
+}
+
+TEST_F(Life, ScreenshotOfTheCard)
+{
+    newCard();
+    edit(COMPANY)->setText(QStringLiteral("ドミバ生命"));
+    edit(INSURANCENAME)->setText(QStringLiteral("終身保険"));
+    combo(CONTRACTOR)->setEditText(QStringLiteral("山田太郎"));
+    typePayment(QStringLiteral("12000"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_life_card"));
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_life_list"));
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+// The memberships genre ("会員・資格$/会員"): each membership with its
+// affiliation, member, number, admission date, renewal date (once or
+// recurring), contents and remarks.
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalRegNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/recurring/RecurringGenre.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+enum : int {
+    IDC_MEMBERNAME = 29009,
+    IDC_AFFILIATION = 29010,
+    IDC_NAME = 29028,
+    IDC_NO = 29030,
+    IDC_ADMISSIONDAY = 30030,
+    IDC_UPDATEDAY = 30031,
+    IDC_CONTENTS = 29003,
+    IDC_MEMO = 29011,
+    IDC_LIST = 30036,
+};
+
+// The data file keeps two names with a trailing blank; the database layer
+// resolves them with and without it.
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"MemberName", HRB_TEXT, 50, 0},
+    {"Affiliation", HRB_TEXT, 50, 0},
+    {"Name", HRB_TEXT, 50, 0},
+    {"No", HRB_TEXT, 20, 0},
+    {"AdmissionDayDivision", HRB_BOOLEAN, 0, 0},
+    {"AdmissionDay", HRB_DATE, 0, 0},
+    {"UpdateDayDivision", HRB_BOOLEAN, 0, 0},
+    {"UpdateDay ", HRB_DATE, 0, 0},
+    {"UpdateIntervalDay", HRB_DATE, 0, 0},
+    {"UpdateInterval ", HRB_INTEGER, 0, 0},
+    {"SettingNotify_Uday", HRB_BOOLEAN, 0, 0},
+    {"Contents", HRB_MEMO, 0, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
+    int division, int interval, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QString::number(interval), QString::number(notify),
+        QString::number(original)};
+}
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_MEMBERNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_AFFILIATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
+    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
+    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
+    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
+    {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
+constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
+constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, {29026, 140, 1, 0x103}, {IDC_MEMBERNAME, 280, 1, 0x101}, END_LINE,
+    LINE, {29027, 140, 1, 0x103}, {IDC_AFFILIATION, 280, 1, 0x101}, END_LINE,
+    LINE,
+      GROUP, {29029, 140, 1, 0x103}, {IDC_NAME, 80, 1, 0x101}, END_GROUP,
+      GROUP, {29031, 140, 1, 0x103}, {IDC_NO, 80, 1, 0x101}, END_GROUP,
+    END_LINE,
+    LINE, {29032, 140, 1, 0x103}, {IDC_ADMISSIONDAY, 400, 1, 0x101}, END_LINE,
+    LINE, {29033, 140, 1, 0x103}, {IDC_UPDATEDAY, 80, 1, 0x101}, END_LINE,
+    LINE, {29015, 140, 1, 0x103}, {IDC_CONTENTS, 80, 5, 0x100}, END_LINE,
+    LINE, {29023, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_LINE,
+    {0, 0, 0, 0xFFFF},
+};
+// clang-format on
+
+QString dayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+// A stored date; with orToday an empty or unreadable one is today, else it
+// stays invalid.
+hrb::DateTime readDate(QString text, bool orToday)
+{
+    hrb::DateTime date = HrbParseDateText(text);
+    if (orToday && !date.isValid())
+        date = hrb::DateTime(hrb::DateTime::currentTime().date());
+    return date;
+}
+
+class CHrbMemberModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbMemberModFormView()
+        : CHrbGenreCard(29000)
+    {
+        AddStatic(29026, QStringLiteral("会員名称"));
+        m_memberName = AddEdit(IDC_MEMBERNAME, false);
+        AddStatic(29027, QStringLiteral("所属名"));
+        m_affiliation = AddEdit(IDC_AFFILIATION, false);
+        AddStatic(29029, QStringLiteral("氏名"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(29031, QStringLiteral("番号"));
+        m_no = AddEdit(IDC_NO, false);
+        AddStatic(29032, QStringLiteral("入会日"));
+        m_admission = AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY);
+        AddStatic(29033, QStringLiteral("更新日"));
+        m_update = AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY);
+        AddStatic(29015, QStringLiteral("内容"));
+        m_contents = AddMemo(IDC_CONTENTS);
+        AddStatic(29023, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        m_memberName->clear();
+        m_affiliation->clear();
+        SetComboText(m_name, QString());
+        m_no->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_admission->SetChoiceData(1, today.year(), today.month(), today.day());
+        m_update->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
+        m_contents->clear();
+        m_memo->clear();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        switch (field) {
+        case 1:
+            return m_memberName->text();
+        case 2:
+            return m_affiliation->text();
+        case 3:
+            return m_name->currentText();
+        case 4:
+            return m_no->text();
+        case 5:
+        case 6: {
+            int div = 1, year = 0, month = 0, day = 0;
+            m_admission->GetChoiceData(div, year, month, day);
+            return field == 5 ? QString::number(div) : dayText(year, month, day);
+        }
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11: {
+            int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
+            hrb::DateTime base;
+            m_update->GetChoiceData(div, year, month, day, notify, interval, base);
+            switch (field) {
+            case 7:
+                return QString::number(div);
+            case 8:
+                return dayText(year, month, day);
+            case 9:
+                return base.isValid() ? dayText(base.year(), base.month(), base.day())
+                                      : dayText(year, month, day);
+            case 10:
+                return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
+            default:
+                return QString::number(notify);
+            }
+        }
+        case 12:
+            return m_contents->toPlainText();
+        case 13:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        const bool select = source == Source::Select;
+        m_memberName->setText(texts.value(0));
+        m_affiliation->setText(texts.value(1));
+        m_no->setText(texts.value(3));
+        if (texts.size() >= 6) {
+            const hrb::DateTime admission = readDate(texts[5], select);
+            // A pasted date that cannot be read leaves the card's date.
+            if (admission.isValid())
+                m_admission->SetChoiceData(
+                    HrbAtoi(texts[4]) ? 1 : 0, admission.year(), admission.month(), admission.day());
+        }
+        if (texts.size() >= 11) {
+            const hrb::DateTime update = readDate(texts[7], select);
+            hrb::DateTime base = readDate(texts[8], select);
+            if (!base.isValid())
+                base = update;
+            if (update.isValid())
+                m_update->SetChoiceData(HrbAtoi(texts[6]) ? 1 : 0, update.year(), update.month(),
+                    update.day(), HrbAtoi(texts[10]) ? 1 : 0, HrbAtoi(texts[9]), base);
+        }
+        m_contents->setPlainText(texts.value(11));
+        m_memo->setPlainText(texts.value(12));
+        SetComboText(m_name, texts.value(2));
+    }
+
+private:
+    QLineEdit *m_memberName = nullptr;
+    QLineEdit *m_affiliation = nullptr;
+    QComboBox *m_name = nullptr;
+    QLineEdit *m_no = nullptr;
+    CHrbCalNorm *m_admission = nullptr;
+    CHrbCalRegNotify *m_update = nullptr;
+    QPlainTextEdit *m_contents = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("会員更新日（%1）").arg(row.value(2)) : QString();
+}
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "会員・資格$/会員";
+    spec.id = "Member";
+    spec.description = "会員モジュール";
+    spec.icon = 29002;
+    spec.smallIcon = 29004;
+    spec.catalogSql = "SELECT * FROM MEMBER";
+    spec.chronologySql = "select * from member where paymentterm between [FromDate] and [ToDate] or "
+                         "securityterm  between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM MEMBER_PRINT_CTRL";
+    spec.tables.mainTable = "MEMBER";
+    spec.tables.fields = kFields;
+    for (const char *code : {"4", "4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "5", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
+        printRow("会員名称", 2, 0, 1, 0, 0, 0, 0, 2),
+        printRow("所属名", 3, 0, 1, 0, 0, 0, 0, 3),
+        printRow("氏名", 4, 0, 1, 0, 0, 0, 0, 4),
+        printRow("番号", 5, 0, 1, 0, 0, 0, 0, 5),
+        printRow("入会日", 6, 0, 2, 1, 6, 0, 0, 7),
+        printRow("更新日", 7, 0, 2, 1, 8, 0, 0, 9),
+        printRow("通知", 8, 0, 1, 0, 0, 11, 10, 12),
+        printRow("内容", 9, 1, 1, 0, 0, 0, 0, 13),
+        printRow("備考", 10, 1, 1, 0, 0, 0, 0, 14),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    // Columns 6 and 7 (the renewal and its notification) are written by the
+    // recurring-term engine.
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::Text, 3, 0, 0},
+        {HrbListKind::Text, 4, 0, 0},
+        {HrbListKind::EraDate, 5, 6, 3},
+        {HrbListKind::Text, 0, 0, 3},
+        {HrbListKind::Text, 0, 0, 3},
+        {HrbListKind::Text, 12, 0, 0},
+        {HrbListKind::Text, 13, 0, 0},
+    };
+    const QString select = QStringLiteral(
+        "SELECT MEMBER_SORT.DataID, Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, "
+        "\"yyyy/mm/dd\"), Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday FROM "
+        "MEMBER_SORT INNER JOIN MEMBER ON MEMBER_SORT.SortIndex = MEMBER.ID");
+    spec.calendarQueries = {
+        select,
+        select + QStringLiteral(" WHERE SettingNotify_Uday <> 0"),
+        QStringLiteral("SELECT MEMBER_SORT.DataID, SettingNotify_Uday FROM MEMBER_SORT INNER JOIN MEMBER ON "
+                       "MEMBER_SORT.SortIndex = MEMBER.ID where MEMBER_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbMemberModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+// Record fields: 5/6 admission, 7/8 renewal, 9 interval base, 10 interval,
+// 11 notify; list columns 6 and 7.
+CHrbRecurringGenreEngine g_module(kSpec, {5, 6, 7, 8, 9, 10, 11, 6, 7, false});
+
+} // namespace

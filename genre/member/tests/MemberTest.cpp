@@ -1,0 +1,184 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalRegNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+const QString kMember = QStringLiteral("会員・資格$/会員");
+enum Ids {
+    MNAME = 29009,
+    AFFILIATION = 29010,
+    NAME = 29028,
+    NO = 29030,
+    ADMISSION = 30030,
+    UPDATE = 30031,
+    CONTENTS = 29003,
+    MEMO = 29011,
+    LIST = 30036
+};
+
+class Member : public GenreTest
+{
+protected:
+    // Every new card is of this day.
+    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(kMember), 0);
+    }
+
+    void write(const QString &member, const QString &name)
+    {
+        newCard();
+        edit(MNAME)->setText(member);
+        combo(NAME)->setEditText(name);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    void sql(const char *statement)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement)) << statement;
+        set.CloseDB();
+    }
+
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->GetDataID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+
+    QStringList listRow(int row)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+};
+
+TEST_F(Member, TablesAreCreatedOnceWithTheirDefaultRows)
+{
+    // The renewal fields answer to their names without the trailing blank.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER_CTRL")), QStringList({"4|4|2|4|6|1|6|1|1|4|6|5|5"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT UpdateDay, UpdateInterval FROM MEMBER_CTRL")), QStringList({"1|4"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER_PRINT_CTRL ORDER BY ID")),
+        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|会員名称|1|2|2|0|1|||0|0|0|0|2",
+            "3|所属名|1|3|3|0|1|||0|0|0|0|3", "4|氏名|1|4|4|0|1|||0|0|0|0|4", "5|番号|1|5|5|0|1|||0|0|0|0|5",
+            "6|入会日|1|6|6|0|2|||1|6|0|0|7", "7|更新日|1|7|7|0|2|||1|8|0|0|9",
+            "8|通知|1|8|8|0|1|||0|0|11|10|12", "9|内容|1|9|9|1|1|||0|0|0|0|13",
+            "10|備考|1|10|10|1|1|||0|0|0|0|14"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("MEMBER")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Member, NewCardIsWrittenAsTodayListedAndNotified)
+{
+    write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER")),
+        QStringList({"1|スポーツクラブ||山田花子||1|2024/05/07|1|2024/05/07|2024/05/07|0|1||"}));
+    EXPECT_EQ(listRow(0),
+        QStringList(
+            {"No", "会員名称", "所属名", "氏名", "番号", "入会日", "更新日", "通知", "内容", "備考"}));
+    EXPECT_EQ(listRow(1),
+        QStringList(
+            {"1", "スポーツクラブ", "", "山田花子", "", "2024/05/07", "2024/05/07", "通知する", "", ""}));
+    EXPECT_EQ(items(QDate(2024, 5, 1), QDate(2024, 5, 31)),
+        QStringList({"1 2024-05-07 会員更新日（スポーツクラブ）"}));
+}
+
+// Each date keeps its own notation through copy and paste; the member's name
+// is shown exactly as stored.
+TEST_F(Member, CopyAndPasteKeepEveryFieldAndEachDatesNotation)
+{
+    newCard();
+    edit(MNAME)->setText(QStringLiteral("図書館"));
+    edit(AFFILIATION)->setText(QStringLiteral("市立"));
+    combo(NAME)->setEditText(QStringLiteral("山"));
+    edit(NO)->setText(QStringLiteral("12-345"));
+    field<CHrbCalNorm>(ADMISSION)->SetChoiceData(0, 2019, 5, 1);
+    field<CHrbCalRegNotify>(UPDATE)->SetChoiceData(1, 2025, 3, 31, 0, 0, hrb::DateTime(QDate(2025, 3, 31)));
+    memo(CONTENTS)->setPlainText(QStringLiteral("貸出\n予約"));
+    memo(MEMO)->setPlainText(QStringLiteral("更新は窓口"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM MEMBER ORDER BY ID"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0],
+        QStringLiteral(
+            "1|図書館|市立|山|12-345|0|2019/05/01|1|2025/03/31|2025/03/31|0|0|貸出\n予約|更新は窓口"));
+    EXPECT_EQ(stored[1].mid(1), stored[0].mid(1));
+    EXPECT_TRUE(listRow(1).value(5).startsWith(QStringLiteral("令和")));
+    EXPECT_EQ(listRow(2).value(6), QStringLiteral("2025/03/31"));
+}
+
+// A recurring renewal counts from the admission date and never gives the
+// admission day itself; the list shows the admission date and the recurrence.
+TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
+{
+    write(QStringLiteral("生協"), QStringLiteral("山田"));
+    write(QStringLiteral("入会日なし"), QStringLiteral("山田"));
+    sql("UPDATE MEMBER SET AdmissionDay = #2002/02/10#, UpdateIntervalDay = #2000/12/25#, UpdateInterval = 3 "
+        "WHERE ID = 1");
+    sql("UPDATE MEMBER SET AdmissionDay = NULL, UpdateIntervalDay = #2000/12/25#, UpdateInterval = 3, "
+        "SettingNotify_Uday = 0 WHERE ID = 2");
+    EXPECT_EQ(items(QDate(2001, 1, 1), QDate(2003, 3, 31)),
+        QStringList({"1 2002-02-25 会員更新日（生協）", "1 2002-05-25 会員更新日（生協）",
+            "1 2002-08-25 会員更新日（生協）", "1 2002-11-25 会員更新日（生協）",
+            "1 2003-02-25 会員更新日（生協）"}));
+    EXPECT_EQ(items(QDate(2002, 1, 1), QDate(2002, 6, 30), 1),
+        QStringList({"1 2002-02-25 会員更新日（生協）", "1 2002-05-25 会員更新日（生協）"}));
+    restart();
+    ASSERT_EQ(activate(kMember), 0);
+    EXPECT_EQ(listRow(1).mid(5, 3), QStringList({"2002/02/10", "2002/02/10", "3ヶ月に1回の25日に通知する"}));
+
+    agent->ChangeNotifyState(agent->IndexOfName(kMember), 1, 0, 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT SettingNotify_Uday FROM MEMBER ORDER BY ID")), QStringList({"0", "0"}));
+}
+
+TEST_F(Member, ScreenshotOfTheCard)
+{
+    write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
+    edit(AFFILIATION)->setText(QStringLiteral("駅前店"));
+    edit(NO)->setText(QStringLiteral("M-0042"));
+    memo(CONTENTS)->setPlainText(QStringLiteral("プール・ジム利用可"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_card"));
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_list"));
+}
+
+} // namespace

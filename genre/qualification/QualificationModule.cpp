@@ -1,0 +1,309 @@
+// The qualifications genre ("会員・資格$/資格"): each qualification with its
+// holder, number, acquisition date, term of validity (once or recurring),
+// kind and remarks.
+
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalRegNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/recurring/RecurringGenre.h"
+#include "platform/datetime/DateTime.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+enum : int {
+    IDC_QUALIFICATIONNAME = 29009,
+    IDC_NAME = 29010,
+    IDC_NO = 29028,
+    IDC_ACQUISITIONDAY = 30036,
+    IDC_VALIDITYTERM = 30037,
+    IDC_QUALIFICATION = 29032,
+    IDC_MEMO = 29011,
+    IDC_LIST = 30038,
+};
+
+const st_HrbGenreField kFields[] = {
+    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
+    {"QualificationName", HRB_TEXT, 50, 0},
+    {"Name", HRB_TEXT, 50, 0},
+    {"QualificationNo", HRB_TEXT, 20, 0},
+    {"ADayDivision", HRB_BOOLEAN, 0, 0},
+    {"AcquisitionDay", HRB_DATE, 0, 0},
+    {"VDayDivision", HRB_BOOLEAN, 0, 0},
+    {"ValidityTermDay", HRB_DATE, 0, 0},
+    {"ValidityTermIntervalDay", HRB_DATE, 0, 0},
+    {"ValidityTermInterval", HRB_INTEGER, 0, 0},
+    {"SettingNotify_Vday", HRB_BOOLEAN, 0, 0},
+    {"Qualification", HRB_TEXT, 50, 0},
+    {"Memo", HRB_MEMO, 0, 0},
+    {nullptr, 0, 0, 0},
+};
+
+QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
+    int division, int interval, int notify, int original)
+{
+    const QString s = QString::number(sortIndex);
+    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
+        QString::number(coordinate), QString(), QString(), QString::number(chronology),
+        QString::number(division), QString::number(interval), QString::number(notify),
+        QString::number(original)};
+}
+
+// clang-format off
+const st_CtrlWalk_Infomation kCtrlWalk[] = {
+    {IDC_QUALIFICATIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
+    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
+    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
+    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
+    {IDC_QUALIFICATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
+constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
+constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
+
+const st_Layout_Infomation kLayout[] = {
+    LINE, {29026, 140, 1, 0x103}, {IDC_QUALIFICATIONNAME, 280, 1, 0x101}, END_LINE,
+    LINE,
+      GROUP, {29027, 140, 1, 0x103}, {IDC_NAME, 80, 1, 0x101}, END_GROUP,
+      GROUP, {29029, 140, 1, 0x103}, {IDC_NO, 80, 1, 0x101}, END_GROUP,
+    END_LINE,
+    LINE, {29030, 140, 1, 0x103}, {IDC_ACQUISITIONDAY, 400, 1, 0x101}, END_LINE,
+    LINE, {29031, 140, 1, 0x103}, {IDC_VALIDITYTERM, 280, 1, 0x101}, END_LINE,
+    LINE,
+      GROUP, {29033, 140, 1, 0x103}, {IDC_QUALIFICATION, 80, 1, 0x101}, END_GROUP,
+      GROUP, {0, 250, 1, 0x201}, END_GROUP,
+    END_LINE,
+    LINE, {29023, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_LINE,
+    {0, 0, 0, 0xFFFF},
+};
+// clang-format on
+
+QString dayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+// A stored date; with orToday an empty or unreadable one is today (the
+// controls that cannot be empty), else it stays invalid.
+hrb::DateTime readDate(QString text, bool orToday)
+{
+    hrb::DateTime date = HrbParseDateText(text);
+    if (orToday && !date.isValid())
+        date = hrb::DateTime(hrb::DateTime::currentTime().date());
+    return date;
+}
+
+class CHrbQualificationModFormView final : public CHrbGenreCard
+{
+public:
+    CHrbQualificationModFormView()
+        : CHrbGenreCard(29000)
+    {
+        AddStatic(29026, QStringLiteral("資格名称"));
+        m_qualificationName = AddEdit(IDC_QUALIFICATIONNAME, false);
+        AddStatic(29027, QStringLiteral("氏名"));
+        m_name = AddCombo(IDC_NAME, {}, true);
+        AddStatic(29029, QStringLiteral("番号"));
+        m_no = AddEdit(IDC_NO, false);
+        AddStatic(29030, QStringLiteral("取得日"));
+        m_acquisition = AddDateControl<CHrbCalNorm>(IDC_ACQUISITIONDAY);
+        AddStatic(29031, QStringLiteral("有効期限"));
+        m_validity = AddDateControl<CHrbCalRegNotNotify>(IDC_VALIDITYTERM);
+        AddStatic(29033, QStringLiteral("資格種類"));
+        m_kind = AddCombo(IDC_QUALIFICATION,
+            {QStringLiteral("国家資格"), QStringLiteral("公的資格"), QStringLiteral("社内資格"),
+                QStringLiteral("その他の資格")},
+            false);
+        AddStatic(29023, QStringLiteral("備考"));
+        m_memo = AddMemo(IDC_MEMO);
+        FinishCard(kLayout);
+    }
+
+    void ClearCard() override
+    {
+        ensureVisible(0, 0);
+        m_qualificationName->clear();
+        SetComboText(m_name, QString());
+        m_no->clear();
+        const QDate today = hrb::DateTime::currentTime().date();
+        m_acquisition->SetChoiceData(1, today.year(), today.month(), today.day());
+        m_validity->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
+        SetComboText(m_kind, QString());
+        m_memo->clear();
+    }
+
+    QString GetCardFieldText(int field) const override
+    {
+        switch (field) {
+        case 1:
+            return m_qualificationName->text();
+        case 2:
+            return m_name->currentText();
+        case 3:
+            return m_no->text();
+        case 4:
+        case 5: {
+            int div = 1, year = 0, month = 0, day = 0;
+            m_acquisition->GetChoiceData(div, year, month, day);
+            return field == 4 ? QString::number(div) : dayText(year, month, day);
+        }
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10: {
+            int div = 0, year = 0, month = 0, day = 0, notify = 0, interval = 0;
+            hrb::DateTime base;
+            m_validity->GetChoiceData(div, year, month, day, notify, interval, base);
+            const bool noDate = year == 0 && month == 0 && day == 0;
+            switch (field) {
+            case 6:
+                return QString::number(noDate ? 0 : div);
+            case 7:
+                return noDate ? QString() : dayText(year, month, day);
+            case 8:
+                return noDate || !base.isValid() ? QString() : dayText(base.year(), base.month(), base.day());
+            case 9:
+                return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
+            default:
+                return QString::number(notify);
+            }
+        }
+        case 11:
+            return m_kind->currentText();
+        case 12:
+            return m_memo->toPlainText();
+        default:
+            return {};
+        }
+    }
+
+    void SetCardFieldTexts(const QStringList &texts, Source source) override
+    {
+        const bool select = source == Source::Select;
+        m_qualificationName->setText(texts.value(0));
+        SetComboText(m_name, texts.value(1));
+        m_no->setText(texts.value(2));
+        if (texts.size() >= 5) {
+            const hrb::DateTime acquisition = readDate(texts[4], select);
+            // A pasted date that cannot be read leaves the card's date.
+            if (acquisition.isValid())
+                m_acquisition->SetChoiceData(
+                    HrbAtoi(texts[3]) ? 1 : 0, acquisition.year(), acquisition.month(), acquisition.day());
+        }
+        if (texts.size() >= 10) {
+            // No validity date (an empty or unreadable one) shows as none.
+            const hrb::DateTime validity = readDate(texts[6], false);
+            const hrb::DateTime base = readDate(texts[7], true);
+            const bool has = validity.isValid();
+            m_validity->SetChoiceData(HrbAtoi(texts[5]) ? 1 : 0, has ? validity.year() : 0,
+                has ? validity.month() : 0, has ? validity.day() : 0, HrbAtoi(texts[9]) ? 1 : 0,
+                HrbAtoi(texts[8]), base);
+        }
+        SetComboText(m_kind, texts.value(10));
+        m_memo->setPlainText(texts.value(11));
+    }
+
+private:
+    QLineEdit *m_qualificationName = nullptr;
+    QComboBox *m_name = nullptr;
+    QLineEdit *m_no = nullptr;
+    CHrbCalNorm *m_acquisition = nullptr;
+    CHrbCalRegNotNotify *m_validity = nullptr;
+    QComboBox *m_kind = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+};
+
+QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
+{
+    return dateNo == 0 ? QStringLiteral("資格更新日（%1）").arg(row.value(2)) : QString();
+}
+
+HrbGenreSpec makeSpec()
+{
+    HrbGenreSpec spec;
+    spec.name = "会員・資格$/資格";
+    spec.id = "Qualification";
+    spec.description = "資格モジュール";
+    spec.icon = 29002;
+    spec.smallIcon = 29003;
+    spec.catalogSql = "SELECT * FROM QUALIFICATION";
+    spec.chronologySql = "select * from qualification where paymentterm between [FromDate] and [ToDate] or "
+                         "securityterm  between [FromDate] and [ToDate]";
+    spec.chronologyPrintControlSql
+        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
+          "FROM QUALIFICATION_PRINT_CTRL";
+    spec.tables.mainTable = "QUALIFICATION";
+    spec.tables.fields = kFields;
+    for (const char *code : {"4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "2", "5"})
+        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.printCtrlRows = {
+        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
+        printRow("資格名称", 2, 0, 1, 0, 0, 0, 0, 2),
+        printRow("氏名", 3, 0, 1, 0, 0, 0, 0, 3),
+        printRow("番号", 4, 0, 1, 0, 0, 0, 0, 4),
+        printRow("取得日", 5, 0, 2, 1, 5, 0, 0, 6),
+        printRow("有効期限", 6, 0, 2, 1, 7, 0, 0, 8),
+        printRow("通知", 7, 0, 1, 0, 0, 10, 9, 11),
+        printRow("資格種類", 8, 0, 1, 0, 0, 0, 0, 12),
+        printRow("備考", 9, 1, 1, 0, 0, 0, 0, 13),
+    };
+    spec.ctrlWalk = kCtrlWalk;
+    spec.listGridId = IDC_LIST;
+    spec.rowNumberAlignment = 0;
+    // Columns 5 and 6 (the validity and its notification) are written by the
+    // recurring-term engine.
+    spec.listColumns = {
+        {HrbListKind::Text, 1, 0, 0},
+        {HrbListKind::Text, 2, 0, 0},
+        {HrbListKind::Text, 3, 0, 0},
+        {HrbListKind::EraDate, 4, 5, 3},
+        {HrbListKind::Text, 0, 0, 3},
+        {HrbListKind::Text, 0, 0, 3},
+        {HrbListKind::Text, 11, 0, 0},
+        {HrbListKind::Text, 12, 0, 0},
+    };
+    const QString select = QStringLiteral(
+        "SELECT QUALIFICATION_SORT.DataID, Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, "
+        "Format(AcquisitionDay, \"yyyy/mm/dd\"), Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), "
+        "ValidityTermInterval, SettingNotify_Vday FROM QUALIFICATION_SORT INNER JOIN QUALIFICATION ON "
+        "QUALIFICATION_SORT.SortIndex = QUALIFICATION.ID");
+    spec.calendarQueries = {
+        select + QStringLiteral(" WHERE (((QUALIFICATION.ValidityTermDay) Is Not Null))"),
+        select + QStringLiteral(" where SettingNotify_Vday <> 0"),
+        QStringLiteral(
+            "SELECT QUALIFICATION_SORT.DataID, SettingNotify_Vday FROM QUALIFICATION_SORT INNER JOIN "
+            "QUALIFICATION ON QUALIFICATION_SORT.SortIndex = QUALIFICATION.ID where "
+            "QUALIFICATION_SORT.DataID = %d"),
+    };
+    spec.calendarComment = comment;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbQualificationModFormView; };
+    return spec;
+}
+
+const HrbGenreSpec kSpec = makeSpec();
+// Record fields: 4/5 acquisition, 6/7 validity, 8 interval base, 9 interval,
+// 10 notify; list columns 5 and 6.
+CHrbRecurringGenreEngine g_module(kSpec, {4, 5, 6, 7, 8, 9, 10, 5, 6, true});
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "genre/tests/GenreFixture.h"
+
+#include "datectrl/HrbCalRegNotify.h"
+#include "host/CalendarDataInfo.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/Screenshot.h"
+
+using namespace genretest;
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << text.toStdString();
+}
+
+namespace {
+
+const QString kQualification = QStringLiteral("会員・資格$/資格");
+enum Ids {
+    QNAME = 29009,
+    NAME = 29010,
+    NO = 29028,
+    VALIDITY = 30037,
+    KIND = 29032,
+    MEMO = 29011,
+    LIST = 30038
+};
+
+class Qualification : public GenreTest
+{
+protected:
+    // Every new card is of this day.
+    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(kQualification), 0);
+    }
+
+    void write(const QString &qualification, const QString &name, const QString &kind = QString())
+    {
+        newCard();
+        edit(QNAME)->setText(qualification);
+        combo(NAME)->setEditText(name);
+        combo(KIND)->setEditText(kind);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    // The user picks "なし" from the validity's era list.
+    void chooseNoValidity()
+    {
+        auto *era = qobject_cast<QComboBox *>(hrb::controlById(field<QWidget>(VALIDITY), 32700));
+        ASSERT_NE(era, nullptr);
+        era->setFocus();
+        QTest::keyClick(era, Qt::Key_Home);
+        ASSERT_EQ(era->currentIndex(), 0);
+    }
+
+    void sql(const char *statement)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement)) << statement;
+        set.CloseDB();
+    }
+
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list))
+            texts.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->GetDataID())
+                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        qDeleteAll(list);
+        return texts;
+    }
+
+    QStringList listRow(int row)
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(LIST);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+};
+
+TEST_F(Qualification, TablesAreCreatedOnceWithTheirDefaultRows)
+{
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT * FROM QUALIFICATION_CTRL")), QStringList({"4|2|4|6|1|6|1|1|4|6|2|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM QUALIFICATION_PRINT_CTRL ORDER BY ID")),
+        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|資格名称|1|2|2|0|1|||0|0|0|0|2",
+            "3|氏名|1|3|3|0|1|||0|0|0|0|3", "4|番号|1|4|4|0|1|||0|0|0|0|4", "5|取得日|1|5|5|0|2|||1|5|0|0|6",
+            "6|有効期限|1|6|6|0|2|||1|7|0|0|8", "7|通知|1|7|7|0|1|||0|0|10|9|11",
+            "8|資格種類|1|8|8|0|1|||0|0|0|0|12", "9|備考|1|9|9|1|1|||0|0|0|0|13"}));
+    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+    EXPECT_EQ(versions.filter(QStringLiteral("QUALIFICATION")).size(), 4);
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+}
+
+TEST_F(Qualification, NewCardIsWrittenAsTodayOnceAndListed)
+{
+    write(QStringLiteral("普通自動車免許"), QStringLiteral("山田花子"), QStringLiteral("国家資格"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM QUALIFICATION")),
+        QStringList({"1|普通自動車免許|山田花子||1|2024/05/07|1|2024/05/07|2024/05/07|0|1|国家資格|"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM QUALIFICATION_SORT")), QStringList({"1|1"}));
+    EXPECT_EQ(listRow(0),
+        QStringList({"No", "資格名称", "氏名", "番号", "取得日", "有効期限", "通知", "資格種類", "備考"}));
+    EXPECT_EQ(listRow(1),
+        QStringList(
+            {"1", "普通自動車免許", "山田花子", "", "2024/05/07", "2024/05/07", "通知する", "国家資格", ""}));
+    EXPECT_EQ(items(QDate(2024, 5, 1), QDate(2024, 5, 31)),
+        QStringList({"1 2024-05-07 資格更新日（普通自動車免許）"}));
+}
+
+// A typed kind or holder that only begins like a list entry is kept as typed,
+// when written and when shown again.
+TEST_F(Qualification, CombosKeepExactlyTheTypedText)
+{
+    write(QStringLiteral("簿記"), QStringLiteral("山田"), QStringLiteral("その他"));
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(combo(KIND)->currentText(), QStringLiteral("その他"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Name, Qualification FROM QUALIFICATION")), QStringList({"山田|その他"}));
+}
+
+TEST_F(Qualification, ValidityWithoutDateIsStoredEmptyListedAsNoneAndNeverNotified)
+{
+    newCard();
+    edit(QNAME)->setText(QStringLiteral("英検"));
+    chooseNoValidity();
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT VDayDivision, ValidityTermDay, ValidityTermIntervalDay, "
+                                  "ValidityTermInterval, SettingNotify_Vday FROM QUALIFICATION")),
+        QStringList({"0|||0|0"}));
+    EXPECT_EQ(listRow(1).value(5), QStringLiteral("なし"));
+    EXPECT_EQ(items(QDate(1900, 1, 1), QDate(2100, 12, 31)), QStringList());
+    EXPECT_EQ(items(QDate(1900, 1, 1), QDate(2100, 12, 31), 1), QStringList());
+
+    // Selected, copied and pasted into a new card, it still has no date.
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    auto *validity = qobject_cast<CHrbCalRegNotNotify *>(field<QWidget>(VALIDITY));
+    ASSERT_NE(validity, nullptr);
+    int div = 1, year = 1, month = 1, day = 1, notify = 1, kind = 1;
+    hrb::DateTime base;
+    validity->GetChoiceData(div, year, month, day, notify, kind, base);
+    EXPECT_EQ(QList<int>({year, month, day}), QList<int>({0, 0, 0}));
+    ASSERT_EQ(agent->CommandCopy(), 0);
+    ASSERT_EQ(agent->CommandNew(), 0);
+    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT QualificationName, VDayDivision, ValidityTermDay FROM QUALIFICATION")),
+        QStringList({"英検|0|", "英検|0|"}));
+}
+
+// A recurring validity counts from the acquisition date: the list shows that
+// date and the recurrence, the calendar its dates after it.
+TEST_F(Qualification, RecurringValidityCountsFromTheAcquisitionDate)
+{
+    write(QStringLiteral("危険物取扱者"), QStringLiteral("山田"));
+    write(QStringLiteral("一度きり"), QStringLiteral("山田"));
+    write(QStringLiteral("取得日なし"), QStringLiteral("山田"));
+    sql("UPDATE QUALIFICATION SET AcquisitionDay = #2001/04/01#, ValidityTermIntervalDay = #2000/06/30#, "
+        "ValidityTermInterval = -1 WHERE ID = 1");
+    sql("UPDATE QUALIFICATION SET ValidityTermDay = #2002/03/15#, ValidityTermIntervalDay = #2002/03/15#, "
+        "SettingNotify_Vday = 0 WHERE ID = 2");
+    // An old record without the date its recurrence counts from.
+    sql("UPDATE QUALIFICATION SET AcquisitionDay = NULL, ValidityTermIntervalDay = #2000/12/10#, "
+        "ValidityTermInterval = 3 WHERE ID = 3");
+    EXPECT_EQ(items(QDate(2000, 1, 1), QDate(2003, 12, 31)),
+        QStringList({"1 2001-06-30 資格更新日（危険物取扱者）", "1 2002-06-30 資格更新日（危険物取扱者）",
+            "1 2003-06-30 資格更新日（危険物取扱者）", "2 2002-03-15 資格更新日（一度きり）"}));
+    EXPECT_EQ(items(QDate(2000, 1, 1), QDate(2001, 12, 31), 1),
+        QStringList({"1 2001-06-30 資格更新日（危険物取扱者）"}));
+
+    restart();
+    ASSERT_EQ(activate(kQualification), 0);
+    EXPECT_EQ(listRow(1).mid(4, 3), QStringList({"2001/04/01", "2001/04/01", "毎年6月30日に通知する"}));
+    EXPECT_EQ(listRow(2).mid(4, 3).value(1), QStringLiteral("2002/03/15"));
+    EXPECT_EQ(listRow(2).value(6), QStringLiteral("通知しない"));
+    EXPECT_EQ(listRow(3).value(6), QStringLiteral("3ヶ月に1回の10日に通知する"));
+
+    // The notification dialog clears the flag of one record only.
+    agent->ChangeNotifyState(agent->IndexOfName(kQualification), 1, 0, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Vday FROM QUALIFICATION ORDER BY ID")),
+        QStringList({"0", "0", "1"}));
+}
+
+TEST_F(Qualification, ScreenshotOfTheCard)
+{
+    write(QStringLiteral("第一種衛生管理者"), QStringLiteral("山田花子"), QStringLiteral("国家資格"));
+    edit(NO)->setText(QStringLiteral("A-12345"));
+    memo(MEMO)->setPlainText(QStringLiteral("5年ごとに講習"));
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_qualification_card"));
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_qualification_list"));
+}
+
+} // namespace

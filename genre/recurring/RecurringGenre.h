@@ -1,0 +1,151 @@
+#pragma once
+
+// A genre whose one dated field is a recurring term (a validity, a renewal)
+// that may start from an earlier date of the record (the acquisition or
+// admission): the list shows the term, or its start when it recurs, and the
+// calendar counts the recurrences from that start.
+
+#include "datectrl/HrbCalCtrlUtil.h"
+#include "db/HrbDaoRecordSet.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "host/CalendarDataInfo.h"
+
+#include <QHash>
+#include <QIcon>
+
+// Where the fields of the recurring term lie in a record (field k of the
+// main table), and the two list columns that show it.
+struct HrbRecurringTerm
+{
+    int startDivision; // display choice of the start date
+    int startDate; // the start the recurrence counts from; -1: the term's own date
+    int division; // display choice of the term's own date
+    int date; // the term's own date; empty when none is set
+    int intervalBase;
+    int interval;
+    int notify;
+    int dateColumn; // list column of the term
+    int notifyColumn; // list column of its notify setting
+    bool noneWhenEmpty; // a term without its own date is listed as "なし"
+};
+
+class CHrbRecurringGenreEngine : public CHrbGenreEngine
+{
+public:
+    CHrbRecurringGenreEngine(const HrbGenreSpec &spec, const HrbRecurringTerm &term)
+        : CHrbGenreEngine(spec)
+        , m_term(term)
+    { }
+
+    int ReloadList(int *count) override
+    {
+        const int result = CHrbGenreEngine::ReloadList(count);
+        CHrbListGrid *grid = ListGrid();
+        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
+            return result;
+        QHash<int, QStringList> records;
+        {
+            CHrbDaoRecordSet &set = *m_pRecordSet;
+            long n = 0;
+            if (!set.OpenRS(
+                    QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(Spec().tables.mainTable)))
+                || !set.GetRecCount(&n)) {
+                set.CloseRS();
+                return result;
+            }
+            QStringList row;
+            for (long j = 0; j < n; ++j) {
+                if (set.GetRecValue(j, &row, 0) && !row.isEmpty())
+                    records.insert(HrbAtoi(row[0]), row);
+            }
+            set.CloseRS();
+        }
+        grid->setRedraw(0);
+        for (int r = 1; r < grid->rows(); ++r) {
+            const QStringList row = records.value(grid->GetData(r));
+            if (row.isEmpty())
+                continue;
+            grid->setTextMatrix(r, m_term.dateColumn, TermText(row));
+            grid->setTextMatrix(r, m_term.notifyColumn, NotifyText(row));
+        }
+        grid->AutoSizeAll();
+        grid->setRedraw(1);
+        return result;
+    }
+
+    // The term in the list: its start when it recurs, else its own date (or
+    // "なし" when it has none).
+    QString TermText(const QStringList &row) const
+    {
+        const bool recurs = m_term.startDate >= 0 && HrbAtoi(row.value(m_term.interval)) != 0;
+        const int division = recurs ? m_term.startDivision : m_term.division;
+        QString text = row.value(recurs ? m_term.startDate : m_term.date);
+        if (!recurs && text.isEmpty() && m_term.noneWhenEmpty)
+            return QStringLiteral("なし");
+        hrb::DateTime date = HrbParseDateText(text);
+        DefaultToToday(date);
+        return m_util.FromEra(HrbAtoi(row.value(division)), date);
+    }
+
+    QString NotifyText(const QStringList &row) const
+    {
+        QString baseText = row.value(m_term.intervalBase);
+        hrb::DateTime base = HrbParseDateText(baseText);
+        DefaultToToday(base);
+        return CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
+            HrbAtoi(row.value(m_term.notify)) != 0, HrbAtoi(row.value(m_term.interval)), base);
+    }
+
+    // The query rows are: DataID, the term's date, the comment's name, (the
+    // start date,) the interval base date, the interval, the notify flag.
+    // A recurring term counts from the start date (or from its own date
+    // when it has none); a date the record does not hold (or that cannot be
+    // read) gives no item.
+    int GetNotifyData(
+        hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly) override
+    {
+        const int n = int(Spec().calendarQueries.size() / 3);
+        if (n == 0 || !from || !to || !items || !DataFile())
+            return HRBGM_FAILED;
+        CHrbDaoRecordSet set;
+        if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
+            return HRBGM_FAILED;
+        for (int i = 0; i < n; ++i) {
+            long count = 0;
+            if (!set.OpenRS(Spec().calendarQueries[notifyOnly ? n + i : i]) || !set.GetRecCount(&count)) {
+                set.CloseRS();
+                continue;
+            }
+            QStringList row;
+            for (long k = 0; k < count; ++k) {
+                if (!set.GetRecValue(k, &row, 0) || row.size() < 5)
+                    continue;
+                const int size = int(row.size());
+                const int interval = HrbAtoi(row[size - 2]);
+                QString baseText = interval == 0 || m_term.startDate < 0 ? row[1] : row[size - 4];
+                const hrb::DateTime base = HrbParseDateText(baseText);
+                QString intervalText = row[size - 3];
+                const hrb::DateTime intervalBase = HrbParseDateText(intervalText);
+                if (!base.isValid() || (interval != 0 && !intervalBase.isValid()))
+                    continue;
+                QList<hrb::DateTime> dates;
+                GetCorrespondedDates(base, interval, intervalBase, *from, *to, dates);
+                if (interval != 0)
+                    RemoveDate(dates, base);
+                for (const hrb::DateTime &d : std::as_const(dates))
+                    items->append(new CCalendarDataInfo(
+                        -1, HrbAtoi(row[0]), int(k), i, QIcon(), QIcon(), MakeCalendarComment(i, row, d), d));
+            }
+            set.CloseRS();
+        }
+        set.CloseDB();
+        return HRBGM_FAILED;
+    }
+
+private:
+    HrbRecurringTerm m_term;
+    CHrbCalCtrlUtil m_util;
+};
