@@ -2,9 +2,12 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
+#include <QFile>
 #include <QPushButton>
 
 using namespace genretest;
@@ -22,6 +25,7 @@ enum Ids {
     TELNO = 26027,
     TELSEARCH = 26039,
     POSTNO = 26031,
+    POSTSEARCH = 26040,
     ADDRESS = 26012,
     MEMO = 28009,
     LIST = 28020,
@@ -229,6 +233,33 @@ TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
     EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+}
+
+TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
+{
+    const QString fixtures = QStringLiteral(HRB_POSTAL_FIXTURES);
+    ASSERT_TRUE(QFile::copy(
+        fixtures + QStringLiteral("/KEN_ALL.CSV"), folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
+    ASSERT_EQ(hrb::ini::writeText(
+                  folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
+        0);
+    hrb::setProgramFolder(folder.path());
+    showWindow();
+    ASSERT_EQ(activate(kAdvance), 0);
+    edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
+    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("丸の内商事"));
+    EXPECT_EQ(edit(ADDRESS)->text(), QStringLiteral("東京都千代田区丸の内１－１－１"));
+
+    // The postal code looked up fills the empty address.
+    edit(ADDRESS)->clear();
+    edit(POSTNO)->setText(QStringLiteral("1000005"));
+    QTest::mouseClick(field<QPushButton>(POSTSEARCH), Qt::LeftButton);
+    EXPECT_TRUE(edit(ADDRESS)->text().startsWith(QStringLiteral("東京都千代田区丸の内")))
+        << edit(ADDRESS)->text().toStdString();
+    EXPECT_EQ(window.focusWidget(), field<QPushButton>(POSTSEARCH));
+    hrb::setProgramFolder(QString());
 }
 
 TEST_F(Advance, ScreenshotOfTheCard)

@@ -1,7 +1,11 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "host/CalendarDataInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
 #include "platform/testing/Screenshot.h"
+
+#include <QFile>
 
 #include <QPushButton>
 
@@ -140,6 +144,25 @@ TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
     EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+}
+
+TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
+{
+    const QString fixtures = QStringLiteral(HRB_POSTAL_FIXTURES);
+    ASSERT_EQ(hrb::ini::writeText(
+                  folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
+        0);
+    hrb::setProgramFolder(folder.path());
+    showWindow();
+    ASSERT_EQ(activate(kCreditCard), 0);
+    edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
+    edit(ADDRESS)->setText(QStringLiteral("自宅"));
+    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(edit(COMPANYNAME)->text(), QStringLiteral("丸の内商事"));
+    EXPECT_EQ(edit(ADDRESS)->text(), QStringLiteral("自宅"));
+    EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+    hrb::setProgramFolder(QString());
 }
 
 struct LimitCase
