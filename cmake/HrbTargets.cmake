@@ -13,7 +13,12 @@ set(HRB_PCH_HEADERS
 function(hrb_apply_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_compile_definitions(${target} PRIVATE QT_NO_FOREACH QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
-  if(NOT HRB_NO_PCH)
+  # A precompiled header pays for itself only over several sources; for a
+  # small plug-in or test it costs more to build (and disk) than it saves.
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources source_count)
+  if(NOT HRB_NO_PCH AND source_count GREATER_EQUAL 6)
     target_precompile_headers(${target} PRIVATE ${HRB_PCH_HEADERS})
   endif()
 endfunction()
