@@ -4,6 +4,7 @@
 #include "ConvFixture.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
@@ -189,6 +190,7 @@ TEST_F(ConverterRun, MainDialogProposesDefaultsAndStaysOpenOnABadInput)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.input(), folder.filePath(QStringLiteral("v1/data/default.hrb")));
     EXPECT_EQ(dlg.outputFolder(), QStringLiteral("/given"));
+    hrb::test::saveScreenshot(&dlg, QStringLiteral("converter-main-dialog"));
 
     auto *startButton = qobject_cast<QPushButton *>(hrb::controlById(&dlg, 1));
     ASSERT_NE(startButton, nullptr);
