@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace hrb::conv {
+
+// The converter's settings file: Hrb.ini in its own folder, never written.
+QString iniPath();
+
+// Proposed input: the data file beside the earlier program named by
+// [Path] Hrb10; empty when there is none.
+QString defaultInput();
+// Proposed output folder: the data folder beside this release's program,
+// found beside the converter or through [Path] Hrb20; empty when none.
+QString defaultOutputFolder();
+
+// The output path for an input: the output folder and the input's file
+// name; empty when the input names no folder.
+QString outputPathFor(const QString &input, const QString &outputFolder);
+
+// Both paths name the same file (so the conversion replaces it in place).
+bool samePath(const QString &a, const QString &b);
+
+// The checks before a conversion: an empty text, or the message to show.
+QString checkBeforeConversion(const QString &input, const QString &outputFolder);
+
+// This release's database password ([Setting] DatabasePassword of the
+// settings file, the built-in value by default).
+QString databasePassword();
+
+} // namespace hrb::conv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "converter/ConvSource.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace hrb::conv {
+
+// One conversion attempt: the version check of the input, a new data file,
+// every genre's tables, the records genre by genre, and only then the new
+// file put in its place. The input is never changed, and a failed attempt
+// leaves no partial output behind.
+class CHrbConverter
+{
+public:
+    using StageFn = std::function<void(const QString &)>;
+
+    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage);
+
+    bool Convert(const QString &input, const QString &output);
+
+private:
+    bool fail(const QString &message);
+    bool ConvertAllGenres(const QString &input, const QString &workFile);
+    bool PlaceResult(const QString &input, const QString &output, const QString &workFile, bool inPlace);
+    void show(const QString &stage);
+
+    ConversionSource &m_source;
+    QWidget *m_owner;
+    StageFn m_showStage;
+    QString m_workFile; // removed when the attempt fails
+};
+
+// A name for the new file beside the output that no file has yet.
+QString workFileFor(const QString &output);
+
+} // namespace hrb::conv

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/HrbDaoRecordSet.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace convtest {
+
+inline const char *kPassword = "kopfet-7.3";
+
+// A program folder holding the built genre plug-ins, and an empty data file.
+class ConvFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
+        QFile::remove(folder.filePath(QStringLiteral("Hrb.ini")));
+        hrb::setProgramFolder(folder.path());
+    }
+    void TearDown() override { hrb::setProgramFolder(QString()); }
+
+    static bool newDataFile(const QString &path)
+    {
+        CHrbDaoRecordSet db(path.toUtf8().constData(), kPassword);
+        return db.InitDB() == 1;
+    }
+
+    // The first column of every row of a query, or nothing when it fails.
+    static QStringList column(const QString &file, const QString &sql)
+    {
+        CHrbDaoRecordSet db;
+        QStringList out;
+        if (!db.OpenDB(file.toUtf8().constData(), kPassword) || !db.OpenRS(sql))
+            return {QStringLiteral("<failed>")};
+        long rows = 0;
+        db.GetRecCount(&rows);
+        for (long r = 0; r < rows; ++r) {
+            QStringList values;
+            db.GetRecValue(r, &values, 0);
+            out.append(values.value(0));
+        }
+        db.CloseRS();
+        db.CloseDB();
+        return out;
+    }
+
+    hrb::test::TempProgramFolder folder;
+};
+
+} // namespace convtest

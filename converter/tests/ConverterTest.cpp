@@ -1,0 +1,215 @@
+#include "converter/Converter.h"
+#include "converter/ConvDialogs.h"
+
+#include "ConvFixture.h"
+#include "platform/files/FileOps.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using convtest::ConvFixture;
+using hrb::conv::SourceKind;
+
+struct FakeSource final : hrb::conv::ConversionSource
+{
+    SourceKind kind = SourceKind::Earlier;
+    int failAt = 0;
+    QList<int> *steps = nullptr;
+    SourceKind check(const QString &) override { return kind; }
+    bool convertStep(int step, const QString &, const QString &work) override
+    {
+        steps->append(step);
+        return QFile::exists(work) && step != failAt;
+    }
+};
+
+class ConverterRun : public ConvFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConvFixture::SetUp();
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("in/default.hrb"), "earlier"));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("out")));
+        input = folder.filePath(QStringLiteral("in/default.hrb"));
+    }
+
+    hrb::conv::SourceFactory factory(SourceKind kind = SourceKind::Earlier, int failAt = 0)
+    {
+        return [=, this] {
+            auto s = std::make_unique<FakeSource>();
+            s->kind = kind;
+            s->failAt = failAt;
+            s->steps = &steps;
+            return s;
+        };
+    }
+
+    bool start(const QString &outFolder, const hrb::conv::SourceFactory &source)
+    {
+        return hrb::conv::StartConversion(input, outFolder, nullptr, source, 0);
+    }
+
+    QStringList entries(const QString &sub) const
+    {
+        return QDir(folder.filePath(sub)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    static QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QString input;
+    QList<int> steps;
+    hrb::test::MessageBoxRecorder boxes;
+};
+
+TEST_F(ConverterRun, IntoAnotherFolderLeavesTheInputAndWritesTheNewFile)
+{
+    ASSERT_TRUE(start(folder.filePath(QStringLiteral("out")), factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(boxes.boxes().value(0).icon, hrb::MsgIcon::None);
+    EXPECT_EQ(steps.size(), 15);
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList {QStringLiteral("default.hrb")});
+    const QString out = folder.filePath(QStringLiteral("out/default.hrb"));
+    EXPECT_EQ(column(out, QStringLiteral("SELECT TableName FROM VERSIONMANAGE")).size(), 99);
+}
+
+TEST_F(ConverterRun, InPlaceKeepsTheOriginalAsOld)
+{
+    QFile::setPermissions(input, QFile::ReadOwner | QFile::ReadUser);
+    ASSERT_TRUE(start(folder.filePath(QStringLiteral("in")), factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(entries(QStringLiteral("in")),
+        (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.old")}));
+    EXPECT_EQ(bytes(input + QStringLiteral(".old")), QByteArray("earlier"));
+    EXPECT_FALSE(QFileInfo(input + QStringLiteral(".old")).permissions() & QFile::WriteOwner);
+    EXPECT_TRUE(QFileInfo(input).permissions() & QFile::WriteOwner);
+    EXPECT_EQ(column(input, QStringLiteral("SELECT TableName FROM VERSIONMANAGE")).size(), 99);
+}
+
+struct FailCase
+{
+    const char *name;
+    SourceKind kind;
+    int failAt;
+    bool inPlace;
+    bool oldPresent;
+    const char *message;
+    int steps;
+};
+
+class ConverterFailure : public ConverterRun, public testing::WithParamInterface<FailCase>
+{ };
+
+TEST_P(ConverterFailure, ShowsWhyAndLeavesNothingBehind)
+{
+    const FailCase &c = GetParam();
+    if (c.oldPresent) {
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("in/default.hrb.old"), "older"));
+    }
+    const QString sub = QString::fromLatin1(c.inPlace ? "in" : "out");
+    const QStringList before = entries(sub);
+
+    // The dialog ran, so the start reports true whatever the outcome.
+    EXPECT_TRUE(start(folder.filePath(sub), factory(c.kind, c.failAt)));
+    EXPECT_EQ(boxes.texts(), QStringList {QString::fromUtf8(c.message)});
+    EXPECT_EQ(boxes.boxes().value(0).icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(steps.size(), c.steps);
+    EXPECT_EQ(entries(sub), before);
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterFailure,
+    testing::Values(FailCase {"CurrentReleaseFile", SourceKind::Current, 0, false, false,
+                        "これはドミバVer.2のファイルです。", 0},
+        FailCase {
+            "UnreadableFile", SourceKind::Unreadable, 0, true, false, "入力ファイルを読み込めません。", 0},
+        FailCase {
+            "StepFails", SourceKind::Earlier, 3, false, false, "定期ジャンルのコンバートに失敗しました。", 3},
+        FailCase {"StepFailsInPlace", SourceKind::Earlier, 15, true, false,
+            "借入金ジャンルのコンバートに失敗しました。", 15},
+        FailCase {"OldFileAlreadyThere", SourceKind::Earlier, 0, true, true,
+            "変換したファイルを置けませんでした。入力ファイルはそのままです。", 15}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
+{
+    const auto previous = hrb::files::setFaultHook([](const QString &step, const QString &path) {
+        static const QRegularExpression workFile(QStringLiteral("/ver2-[0-9a-f]{8}\\.hrb$"));
+        return step == QLatin1String("rename") && workFile.match(path).hasMatch();
+    });
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("in")), factory()));
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。")});
+    EXPECT_EQ(entries(QStringLiteral("in")), QStringList {QStringLiteral("default.hrb")});
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+TEST_F(ConverterRun, ClosingBeforeTheStartConvertsNothing)
+{
+    bool made = false;
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const bool started = hrb::conv::StartConversion(
+        input, folder.filePath(QStringLiteral("out")), nullptr,
+        [&] {
+            made = true;
+            return std::unique_ptr<hrb::conv::ConversionSource>(new FakeSource);
+        },
+        60000);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
+}
+
+TEST_F(ConverterRun, MainDialogProposesDefaultsAndStaysOpenOnABadInput)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("v1/Hrb.exe"), "1"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"),
+        QStringLiteral("[Path]\nHrb10=%1\n").arg(folder.filePath(QStringLiteral("v1/Hrb.exe"))).toUtf8()));
+    hrb::conv::CHrbConvDlg dlg(QString(), QStringLiteral("/given"), factory(), nullptr, 0);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.input(), folder.filePath(QStringLiteral("v1/data/default.hrb")));
+    EXPECT_EQ(dlg.outputFolder(), QStringLiteral("/given"));
+    hrb::test::saveScreenshot(&dlg, QStringLiteral("converter-main-dialog"));
+
+    auto *startButton = qobject_cast<QPushButton *>(hrb::controlById(&dlg, 1));
+    ASSERT_NE(startButton, nullptr);
+    EXPECT_EQ(startButton->text(), QStringLiteral("開始"));
+    QTest::mouseClick(startButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("指定された入力ファイルは存在しません。")});
+    EXPECT_TRUE(dlg.isVisible());
+
+    auto *inputEdit = qobject_cast<QLineEdit *>(hrb::controlById(&dlg, 1000));
+    inputEdit->clear();
+    QTest::keyClicks(inputEdit, input);
+    auto *outputEdit = qobject_cast<QLineEdit *>(hrb::controlById(&dlg, 1002));
+    outputEdit->clear();
+    QTest::keyClicks(outputEdit, folder.filePath(QStringLiteral("out")));
+    boxes.clear();
+    QTest::mouseClick(startButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+} // namespace
