@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QListWidget;
+
 namespace hrb {
 
 class GridModel;
@@ -245,6 +247,8 @@ private:
     void editorOpened(QWidget *editor, const QModelIndex &index);
     bool finishEdit(bool commit);
     bool editorKey(QKeyEvent *event);
+    // Opens the open editor's combo list; false when its column has none.
+    bool showDropList();
     QRect cellButtonRect(const QModelIndex &index) const;
 
     GridModel *m_model = nullptr;
@@ -275,6 +279,7 @@ private:
     int m_lastSortCol = -1;
     int m_lastSortOrder = 0;
     QPointer<QPlainTextEdit> m_editor;
+    QPointer<QListWidget> m_dropList;
     QPersistentModelIndex m_editIndex;
     bool m_finishing = false;
     bool m_editRefused = false;
