@@ -1166,7 +1166,9 @@ QRect FlexGrid::cellButtonRect(const QModelIndex &index) const
 {
     if (!index.isValid() || index != currentIndex() || m_editor)
         return {};
-    if (m_model->column(gridColOf(index)).comboList.isEmpty() || !m_editable)
+    const QString &list = m_model->column(gridColOf(index)).comboList;
+    // A list's drop arrow only where the cell can be edited.
+    if (list.isEmpty() || (isComboList(list) && !m_editable))
         return {};
     const QRect cell = visualRect(index);
     const int width = std::min(16, cell.width());
