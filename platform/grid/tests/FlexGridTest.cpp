@@ -480,6 +480,8 @@ void FlexGridTest::comboListPickedWithKeysAndTypingStillAllowed()
     QListWidget *list = openList();
     QVERIFY(list);
     QCOMPARE(list->count(), 4);
+    QVERIFY(!hrb::test::saveScreenshot(&grid, QStringLiteral("grid-combo-editor")).isEmpty());
+    QVERIFY(!hrb::test::saveScreenshot(list, QStringLiteral("grid-combo-list")).isEmpty());
     // The list opens on the cell's own text.
     QCOMPARE(list->currentItem()->text(), QStringLiteral("晴れ"));
     QTest::keyClick(list, Qt::Key_Down);
