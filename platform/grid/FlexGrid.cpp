@@ -1094,8 +1094,12 @@ bool FlexGrid::finishEdit(bool commit)
         }
         setTextMatrix(row, col, editText());
     }
-    if (m_dropList)
+    // The list goes with its editor: the next editor gets its own.
+    if (m_dropList) {
         m_dropList->hide();
+        m_dropList->deleteLater();
+        m_dropList = nullptr;
+    }
     QWidget *editor = m_editor;
     m_editor = nullptr;
     m_editRefused = false;

@@ -87,14 +87,18 @@ public:
     void setRowHeight(int row, int twips);
     int colAlignment(int col) const;
     void setColAlignment(int col, int align);
+    // Numeric texts of the column's data cells are shown through the format
+    // ("###", "#,###"; see formatCellText); textMatrix keeps them as set.
     QString colFormat(int col) const;
     void setColFormat(int col, const QString &format);
     int fixedAlignment(int col) const;
     void setFixedAlignment(int col, int align);
     // Moves a column with its cells and settings to another position.
     void setColPosition(int col, int position);
-    // "|a|b" offers a list that still accepts typing; "..." puts a button
-    // into the column's current cell (cellButtonClick).
+    // "|a|b" offers a list that still accepts typing, "a|b" one to choose
+    // from only: the current cell's arrow, F4 or Alt+Down in the editor
+    // opens it. "..." puts a button into the column's current cell
+    // (cellButtonClick).
     QString colComboList(int col) const;
     void setColComboList(int col, const QString &list);
     bool extendLastCol() const;

@@ -503,6 +503,15 @@ void FlexGridTest::comboListPickedWithKeysAndTypingStillAllowed()
     QTest::keyClick(grid.editWindow(), Qt::Key_Return);
     QVERIFY(!grid.editWindow());
     QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("fog"));
+
+    // The next cell's editor has a list of its own.
+    grid.select(2, 1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(grid.editWindow(), Qt::Key_F4);
+    QVERIFY(openList());
+    QTest::keyClick(openList(), Qt::Key_Return);
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QCOMPARE(grid.textMatrix(2, 1), QStringLiteral("快晴"));
 }
 
 void FlexGridTest::comboListOpenedByTheCellArrowAndPickedWithTheMouse()
