@@ -1,5 +1,6 @@
 #include "platform/grid/GridFormat.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -12,7 +13,13 @@ namespace {
 std::optional<double> numericValue(const QString &text)
 {
     QString plain = text.trimmed();
-    plain.remove(u',');
+    if (plain.contains(u',')) {
+        // Separators only between groups of three digits.
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+        if (!grouped.match(plain).hasMatch())
+            return std::nullopt;
+        plain.remove(u',');
+    }
     if (plain.isEmpty())
         return std::nullopt;
     bool ok = false;
