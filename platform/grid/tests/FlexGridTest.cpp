@@ -345,71 +345,34 @@ void FlexGridTest::formatCellText_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
+    const auto row = [](const char *name, const char *format, const char *text, const char *shown) {
+        QTest::newRow(name) << QString::fromUtf8(format) << QString::fromUtf8(text)
+                            << QString::fromUtf8(shown);
+    };
     // The formats the card grids set.
-    QTest::newRow("### cuts the decimals of a total") << "###"
-                                                      << "85.00"
-                                                      << "85";
-    QTest::newRow("### of a padded total") << "###"
-                                           << "    7.00"
-                                           << "7";
-    QTest::newRow("### rounds half away from zero") << "###"
-                                                    << "84.5"
-                                                    << "85";
-    QTest::newRow("### of zero shows nothing") << "###"
-                                               << "0.00"
-                                               << "";
-    QTest::newRow("### of the largest score") << "###"
-                                              << "2147483647"
-                                              << "2147483647";
-    QTest::newRow("### of a negative number") << "###"
-                                              << "-12"
-                                              << "-12";
-    QTest::newRow("### of a tiny negative has no sign") << "###"
-                                                        << "-0.3"
-                                                        << "";
-    QTest::newRow("#,### groups an amount") << "#,###"
-                                            << "10000"
-                                            << "10,000";
-    QTest::newRow("#,### keeps a grouped amount") << "#,###"
-                                                  << "10,000"
-                                                  << "10,000";
-    QTest::newRow("#,### below a thousand") << "#,###"
-                                            << "999"
-                                            << "999";
-    QTest::newRow("#,### of a large amount") << "#,###"
-                                             << "2147483647"
-                                             << "2,147,483,647";
-    QTest::newRow("#,### of a negative amount") << "#,###"
-                                                << "-1234567"
-                                                << "-1,234,567";
-    QTest::newRow("#,##0 shows zero") << "#,##0"
-                                      << "0"
-                                      << "0";
-    QTest::newRow("0.00 pads decimals") << "0.00"
-                                        << "3"
-                                        << "3.00";
-    QTest::newRow("#,##0.## drops trailing zeros") << "#,##0.##"
-                                                   << "1234.50"
-                                                   << "1,234.5";
-    QTest::newRow("literal text around the digits") << "#,##0円"
-                                                    << "1500"
-                                                    << "1,500円";
-    QTest::newRow("negative section") << "#,##0;(#,##0)"
-                                      << "-1500"
-                                      << "(1,500)";
+    row("### cuts the decimals of a total", "###", "85.00", "85");
+    row("### of a padded total", "###", "    7.00", "7");
+    row("### rounds half away from zero", "###", "84.5", "85");
+    row("### of zero shows nothing", "###", "0.00", "");
+    row("### of the largest score", "###", "2147483647", "2147483647");
+    row("### of a negative number", "###", "-12", "-12");
+    row("### of a tiny negative has no sign", "###", "-0.3", "");
+    row("#,### groups an amount", "#,###", "10000", "10,000");
+    row("#,### keeps a grouped amount", "#,###", "10,000", "10,000");
+    row("#,### below a thousand", "#,###", "999", "999");
+    row("#,### of a large amount", "#,###", "2147483647", "2,147,483,647");
+    row("#,### of a negative amount", "#,###", "-1234567", "-1,234,567");
+    row("#,##0 shows zero", "#,##0", "0", "0");
+    row("0.00 pads decimals", "0.00", "3", "3.00");
+    row("#,##0.## drops trailing zeros", "#,##0.##", "1234.50", "1,234.5");
+    row("literal text around the digits", "#,##0円", "1500", "1,500円");
+    row("negative section", "#,##0;(#,##0)", "-1500", "(1,500)");
     // Texts that are no numbers show as stored.
-    QTest::newRow("a word") << "###"
-                            << "abc"
-                            << "abc";
-    QTest::newRow("a date") << "#,###"
-                            << "2024/01/02"
-                            << "2024/01/02";
-    QTest::newRow("an empty cell") << "###"
-                                   << ""
-                                   << "";
-    QTest::newRow("no format") << ""
-                               << "85.00"
-                               << "85.00";
+    row("a word", "###", "abc", "abc");
+    row("a date", "#,###", "2024/01/02", "2024/01/02");
+    row("an empty cell", "###", "", "");
+    row("no format", "", "85.00", "85.00");
+    row("misplaced separators", "#,###", "1,2,3", "1,2,3");
 }
 
 void FlexGridTest::formatCellText()
