@@ -5,7 +5,6 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
 
-#include <QChildEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -36,9 +35,8 @@ CHrbAmfwGridDlg::CHrbAmfwGridDlg(QWidget *parent)
 
     connect(m_Grid, &hrb::FlexGrid::keyDown, this, &CHrbAmfwGridDlg::OnKeyDown, Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::beforeEdit, this, &CHrbAmfwGridDlg::OnBeforeEdit, Qt::DirectConnection);
-    // A cell editor is a child of the grid's viewport: it is set up when it
-    // appears, and editing ends with it also when the edit is cancelled.
-    m_Grid->viewport()->installEventFilter(this);
+    connect(m_Grid, &hrb::FlexGrid::setupEditWindow, this, &CHrbAmfwGridDlg::OnSetupEditWindow,
+        Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::keyDownEdit, this, &CHrbAmfwGridDlg::OnKeyDownEdit, Qt::DirectConnection);
     connect(
         m_Grid, &hrb::FlexGrid::validateEdit, this, &CHrbAmfwGridDlg::OnValidateEdit, Qt::DirectConnection);
@@ -176,26 +174,15 @@ void CHrbAmfwGridDlg::OnBeforeEdit(int row, int, bool *cancel)
     sendToMainWindow("HRB2_DATA_NOTIFY");
 }
 
-bool CHrbAmfwGridDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Grid->viewport() && event->type() == QEvent::ChildPolished) {
-        auto *editor = qobject_cast<QPlainTextEdit *>(static_cast<QChildEvent *>(event)->child());
-        if (editor && !editor->property("giftEditor").toBool()) {
-            editor->setProperty("giftEditor", true);
-            OnSetupEditWindow(m_Grid->row(), m_Grid->col(), editor);
-            connect(editor, &QObject::destroyed, this, [this] {
-                if (!m_bEditing)
-                    return;
-                m_bEditing = false;
-                Q_EMIT editStateChanged();
-            });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void CHrbAmfwGridDlg::OnSetupEditWindow(int row, int col, QWidget *editor)
 {
+    // Editing ends with the editor also when the edit is cancelled.
+    connect(editor, &QObject::destroyed, this, [this] {
+        if (!m_bEditing)
+            return;
+        m_bEditing = false;
+        Q_EMIT editStateChanged();
+    });
     // Amounts are typed in single-byte digits: no input method.
     editor->setAttribute(Qt::WA_InputMethodEnabled, col == ColName);
     if (!m_strRejected.isEmpty()) {

@@ -45,9 +45,6 @@ Q_SIGNALS:
     // Delete was pressed while the card's 削除 is enabled.
     void deleteRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void OnKeyDown(int *key, Qt::KeyboardModifiers modifiers);
     void OnBeforeEdit(int row, int col, bool *cancel);

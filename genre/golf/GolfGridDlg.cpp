@@ -9,7 +9,6 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,9 +64,8 @@ CHrbGolfGridDlg::CHrbGolfGridDlg(QWidget *parent)
 
     connect(m_Grid, &hrb::FlexGrid::keyDown, this, &CHrbGolfGridDlg::OnKeyDown, Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::beforeEdit, this, &CHrbGolfGridDlg::OnBeforeEdit, Qt::DirectConnection);
-    // A cell editor is a child of the grid's viewport: it is set up when it
-    // appears, and editing ends with it also when the edit is cancelled.
-    m_Grid->viewport()->installEventFilter(this);
+    connect(m_Grid, &hrb::FlexGrid::setupEditWindow, this, &CHrbGolfGridDlg::OnSetupEditWindow,
+        Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::keyDownEdit, this, &CHrbGolfGridDlg::OnKeyDownEdit, Qt::DirectConnection);
     connect(
         m_Grid, &hrb::FlexGrid::validateEdit, this, &CHrbGolfGridDlg::OnValidateEdit, Qt::DirectConnection);
@@ -299,28 +297,17 @@ void CHrbGolfGridDlg::OnBeforeEdit(int row, int col, bool *cancel)
     sendToMainWindow("HRB2_DATA_NOTIFY");
 }
 
-bool CHrbGolfGridDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Grid->viewport() && event->type() == QEvent::ChildPolished) {
-        auto *editor = qobject_cast<QPlainTextEdit *>(static_cast<QChildEvent *>(event)->child());
-        if (editor && !editor->property("golfEditor").toBool()) {
-            editor->setProperty("golfEditor", true);
-            OnSetupEditWindow(m_Grid->row(), m_Grid->col(), editor, false);
-            connect(editor, &QObject::destroyed, this, [this] {
-                if (!m_bEditing)
-                    return;
-                m_bEditing = false;
-                Q_EMIT editStateChanged();
-            });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void CHrbGolfGridDlg::OnSetupEditWindow(int, int col, QWidget *editor, bool)
 {
     if (!editor)
         return;
+    // Editing ends with the editor also when the edit is cancelled.
+    connect(editor, &QObject::destroyed, this, [this] {
+        if (!m_bEditing)
+            return;
+        m_bEditing = false;
+        Q_EMIT editStateChanged();
+    });
     // Dates and scores are typed in single-byte characters: no input method.
     editor->setAttribute(Qt::WA_InputMethodEnabled, opensInputMethod(col));
     if (!m_strRejected.isEmpty()) {

@@ -8,7 +8,6 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
 
-#include <QChildEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,9 +47,8 @@ CHrbHospitalHistoryGridDlg::CHrbHospitalHistoryGridDlg(QWidget *parent)
         m_Grid, &hrb::FlexGrid::keyDown, this, &CHrbHospitalHistoryGridDlg::OnKeyDown, Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::beforeEdit, this, &CHrbHospitalHistoryGridDlg::OnBeforeEdit,
         Qt::DirectConnection);
-    // A cell editor is a child of the grid's viewport: it is set up when it
-    // appears, and editing ends with it also when the edit is cancelled.
-    m_Grid->viewport()->installEventFilter(this);
+    connect(m_Grid, &hrb::FlexGrid::setupEditWindow, this, &CHrbHospitalHistoryGridDlg::OnSetupEditWindow,
+        Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::keyDownEdit, this, &CHrbHospitalHistoryGridDlg::OnKeyDownEdit,
         Qt::DirectConnection);
     connect(m_Grid, &hrb::FlexGrid::validateEdit, this, &CHrbHospitalHistoryGridDlg::OnValidateEdit,
@@ -233,26 +231,15 @@ void CHrbHospitalHistoryGridDlg::OnBeforeEdit(int row, int, bool *cancel)
     sendToMainWindow("HRB2_DATA_NOTIFY");
 }
 
-bool CHrbHospitalHistoryGridDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Grid->viewport() && event->type() == QEvent::ChildPolished) {
-        auto *editor = qobject_cast<QPlainTextEdit *>(static_cast<QChildEvent *>(event)->child());
-        if (editor && !editor->property("visitEditor").toBool()) {
-            editor->setProperty("visitEditor", true);
-            OnSetupEditWindow(m_Grid->row(), m_Grid->col(), editor, false);
-            connect(editor, &QObject::destroyed, this, [this] {
-                if (!m_bEditing)
-                    return;
-                m_bEditing = false;
-                Q_EMIT editStateChanged();
-            });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void CHrbHospitalHistoryGridDlg::OnSetupEditWindow(int, int col, QWidget *editor, bool)
 {
+    // Editing ends with the editor also when the edit is cancelled.
+    connect(editor, &QObject::destroyed, this, [this] {
+        if (!m_bEditing)
+            return;
+        m_bEditing = false;
+        Q_EMIT editStateChanged();
+    });
     // Dates are typed in single-byte characters: no input method.
     editor->setAttribute(Qt::WA_InputMethodEnabled, col != ColDate);
     if (!m_strRejected.isEmpty()) {

@@ -6,13 +6,16 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace hrb {
 
@@ -57,7 +60,103 @@ int fromCrLfPosition(const QString &lfText, int crLfPosition)
     return int(lfText.size());
 }
 
+// A combo list's choices: "|a|b" (typing allowed) or "a|b" (choose only);
+// "..." is the cell button, not a list.
+bool isComboList(const QString &list)
+{
+    return !list.isEmpty() && list != QStringLiteral("...");
+}
+
+QStringList comboItems(const QString &list)
+{
+    return (list.startsWith(u'|') ? list.mid(1) : list).split(u'|');
+}
+
 } // namespace
+
+// The cell editor; a combo-list column's editor has a drop button on its
+// right that opens the list of choices.
+class GridEditor final : public QPlainTextEdit
+{
+public:
+    explicit GridEditor(QWidget *parent)
+        : QPlainTextEdit(parent)
+    { }
+
+    QToolButton *addDropButton()
+    {
+        m_drop = new QToolButton(this);
+        m_drop->setArrowType(Qt::DownArrow);
+        m_drop->setFocusPolicy(Qt::NoFocus);
+        m_drop->setCursor(Qt::ArrowCursor);
+        setViewportMargins(0, 0, kDropWidth, 0);
+        return m_drop;
+    }
+
+    static constexpr int kDropWidth = 16;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        if (m_drop)
+            m_drop->setGeometry(width() - kDropWidth, 0, kDropWidth, height());
+    }
+
+private:
+    QToolButton *m_drop = nullptr;
+};
+
+// The drop-down list of a combo-list cell: a click or Enter takes the item,
+// Escape closes the list.
+class GridDropList final : public QListWidget
+{
+public:
+    GridDropList(QWidget *parent, std::function<void(const QString &)> choose)
+        : QListWidget(parent)
+        , m_choose(std::move(choose))
+    {
+        setWindowFlags(Qt::Popup);
+        setFocusPolicy(Qt::StrongFocus);
+        setSelectionMode(SingleSelection);
+        setUniformItemSizes(true);
+        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { take(item); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            take(currentItem());
+            return;
+        case Qt::Key_Escape:
+        case Qt::Key_F4:
+            hide();
+            return;
+        case Qt::Key_Up:
+            if (event->modifiers() & Qt::AltModifier) {
+                hide();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    void take(QListWidgetItem *item)
+    {
+        hide();
+        if (item)
+            m_choose(item->text());
+    }
+
+    std::function<void(const QString &)> m_choose;
+};
 
 class GridHeader final : public QHeaderView
 {
@@ -107,7 +206,7 @@ public:
             opt.state &= ~QStyle::State_Selected;
         if (m_grid->m_backColorSel.isValid())
             opt.palette.setColor(QPalette::Highlight, m_grid->m_backColorSel);
-        static const Qt::TextElideMode modes[] = { Qt::ElideNone, Qt::ElideRight, Qt::ElideMiddle };
+        static const Qt::TextElideMode modes[] = {Qt::ElideNone, Qt::ElideRight, Qt::ElideMiddle};
         opt.textElideMode = modes[std::clamp(m_grid->m_ellipsis, 0, 2)];
         QStyledItemDelegate::paint(painter, opt, index);
 
@@ -115,9 +214,18 @@ public:
         if (!button.isNull()) {
             QStyleOptionButton buttonOption;
             buttonOption.rect = button;
-            buttonOption.text = QStringLiteral("…");
             buttonOption.state = QStyle::State_Enabled | QStyle::State_Raised;
+            const bool combo = isComboList(m_grid->m_model->column(m_grid->gridColOf(index)).comboList);
+            if (!combo)
+                buttonOption.text = QStringLiteral("…");
             m_grid->style()->drawControl(QStyle::CE_PushButton, &buttonOption, painter, m_grid);
+            if (combo) {
+                QStyleOption arrow;
+                arrow.rect = button.adjusted(3, 3, -3, -3);
+                arrow.state = QStyle::State_Enabled;
+                arrow.palette = m_grid->palette();
+                m_grid->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, m_grid);
+            }
         }
         if (m_grid->m_ownerDraw) {
             bool done = false;
@@ -131,12 +239,19 @@ public:
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        auto *editor = new QPlainTextEdit(parent);
+        auto *editor = new GridEditor(parent);
         editor->setFrameShape(QFrame::NoFrame);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->setLineWrapMode(m_grid->wordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         editor->document()->setDocumentMargin(1);
+        const QString list = m_grid->m_model->column(m_grid->gridColOf(index)).comboList;
+        if (isComboList(list)) {
+            // Without the leading "|" the cell takes only a listed text.
+            editor->setReadOnly(!list.startsWith(u'|'));
+            QToolButton *drop = editor->addDropButton();
+            connect(drop, &QToolButton::clicked, m_grid, [grid = m_grid] { grid->showDropList(); });
+        }
         m_grid->editorOpened(editor, index);
         return editor;
     }
@@ -152,8 +267,10 @@ public:
             edit->setPlainText(toEditorText(index.data(Qt::EditRole).toString()));
         }
         edit->selectAll();
+        // Before the view shows the editor: handlers set it up unseen.
+        const int col = m_grid->gridColOf(index);
         Q_EMIT m_grid->setupEditWindow(
-            index.row() + m_grid->fixedRows(), index.column() + m_grid->fixedCols(), edit, false);
+            m_grid->gridRowOf(index), col, edit, isComboList(m_grid->m_model->column(col).comboList));
     }
 
     void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override
@@ -352,8 +469,10 @@ QString FlexGrid::colFormat(int col) const
 
 void FlexGrid::setColFormat(int col, const QString &format)
 {
-    if (col >= 0 && col < cols())
-        m_model->column(col).format = format;
+    if (col < 0 || col >= cols())
+        return;
+    m_model->column(col).format = format;
+    m_model->cellsChanged(0, col, rows() - 1, col);
 }
 
 int FlexGrid::fixedAlignment(int col) const
@@ -519,8 +638,8 @@ QVariant FlexGrid::cell(int setting, int row1, int col1, int, int) const
         } else {
             rect = QRect(0, 0, m_vHeader->width(), m_hHeader->height());
         }
-        const int values[] = { rect.left() * twipsPerPixelX(), rect.top() * twipsPerPixelY(),
-            rect.width() * twipsPerPixelX(), rect.height() * twipsPerPixelY() };
+        const int values[] = {rect.left() * twipsPerPixelX(), rect.top() * twipsPerPixelY(),
+            rect.width() * twipsPerPixelX(), rect.height() * twipsPerPixelY()};
         return values[setting - CellLeft];
     }
     default:
@@ -902,6 +1021,12 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     case Qt::Key_Backtab:
         finishEdit(true);
         return true;
+    case Qt::Key_F4:
+    case Qt::Key_Down:
+        // The list key of a combo box: F4 or Alt+Down.
+        if ((event->key() == Qt::Key_F4 || mods == Qt::AltModifier) && showDropList())
+            return true;
+        break;
     default:
         break;
     }
@@ -912,6 +1037,41 @@ bool FlexGrid::editorKey(QKeyEvent *event)
             return true;
     }
     return false;
+}
+
+bool FlexGrid::showDropList()
+{
+    if (!m_editor || !m_editIndex.isValid())
+        return false;
+    const QString list = m_model->column(gridColOf(m_editIndex)).comboList;
+    if (!isComboList(list))
+        return false;
+    if (m_dropList && m_dropList->isVisible())
+        return true;
+    QPointer<QPlainTextEdit> editor = m_editor;
+    if (!m_dropList) {
+        m_dropList = new GridDropList(m_editor, [this, editor](const QString &text) {
+            if (editor != m_editor)
+                return;
+            setEditText(text);
+            m_editor->selectAll();
+            m_editor->setFocus();
+        });
+    }
+    m_dropList->clear();
+    m_dropList->addItems(comboItems(list));
+    const QString current = editText();
+    const QList<QListWidgetItem *> matches = m_dropList->findItems(current, Qt::MatchExactly);
+    m_dropList->setCurrentRow(matches.isEmpty() ? 0 : m_dropList->row(matches.first()));
+    const int rowHeight = std::max(1, m_dropList->sizeHintForRow(0));
+    const int shown = std::min(int(m_dropList->count()), 8);
+    const int frame = 2 * m_dropList->frameWidth();
+    const int width = std::max(m_editor->width(), m_dropList->sizeHintForColumn(0) + frame + 20);
+    m_dropList->resize(width, shown * rowHeight + frame);
+    m_dropList->move(m_editor->mapToGlobal(QPoint(0, m_editor->height())));
+    m_dropList->show();
+    m_dropList->setFocus(Qt::PopupFocusReason);
+    return true;
 }
 
 bool FlexGrid::finishEdit(bool commit)
@@ -933,6 +1093,12 @@ bool FlexGrid::finishEdit(bool commit)
             return false;
         }
         setTextMatrix(row, col, editText());
+    }
+    // The list goes with its editor: the next editor gets its own.
+    if (m_dropList) {
+        m_dropList->hide();
+        m_dropList->deleteLater();
+        m_dropList = nullptr;
     }
     QWidget *editor = m_editor;
     m_editor = nullptr;
@@ -1004,7 +1170,9 @@ QRect FlexGrid::cellButtonRect(const QModelIndex &index) const
 {
     if (!index.isValid() || index != currentIndex() || m_editor)
         return {};
-    if (m_model->column(gridColOf(index)).comboList != QStringLiteral("..."))
+    const QString &list = m_model->column(gridColOf(index)).comboList;
+    // A list's drop arrow only where the cell can be edited.
+    if (list.isEmpty() || (isComboList(list) && !m_editable))
         return {};
     const QRect cell = visualRect(index);
     const int width = std::min(16, cell.width());
@@ -1143,8 +1311,9 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
         std::vector<int> widths;
         for (int c = col1; c <= col2; ++c) {
             int width = 0;
+            const bool formatted = !m_model->column(c).format.isEmpty();
             for (int r = 0; r < rows(); ++r) {
-                const QString &text = m_model->cellAt(r, c)->text;
+                const QString &text = formatted ? m_model->shownText(r, c) : m_model->cellAt(r, c)->text;
                 if (text.isEmpty())
                     continue;
                 if (text.contains(u'\n')) {
@@ -1175,7 +1344,8 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     for (int r = 0; r < rows(); ++r) {
         int height = line;
         for (int c = col1; c <= col2; ++c) {
-            const QString &text = m_model->cellAt(r, c)->text;
+            const QString &text = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text
+                                                                      : m_model->shownText(r, c);
             if (text.isEmpty())
                 continue;
             const QString shown = text.contains(u'\r') ? toEditorText(text) : text;
@@ -1218,8 +1388,13 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
         event->position().toPoint().y());
     const QModelIndex index = indexAt(event->position().toPoint());
     if (cellButtonRect(index).contains(event->position().toPoint())) {
-        Q_EMIT cellButtonClick(gridRowOf(index), gridColOf(index));
         event->accept();
+        if (m_model->column(gridColOf(index)).comboList == QStringLiteral("...")) {
+            Q_EMIT cellButtonClick(gridRowOf(index), gridColOf(index));
+        } else if (edit(index, AllEditTriggers, nullptr)) {
+            // The drop arrow of a combo-list cell opens its editor with the list.
+            showDropList();
+        }
         return;
     }
     QTableView::mousePressEvent(event);

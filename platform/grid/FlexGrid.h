@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QListWidget;
+
 namespace hrb {
 
 class GridModel;
@@ -85,14 +87,18 @@ public:
     void setRowHeight(int row, int twips);
     int colAlignment(int col) const;
     void setColAlignment(int col, int align);
+    // Numeric texts of the column's data cells are shown through the format
+    // ("###", "#,###"; see formatCellText); textMatrix keeps them as set.
     QString colFormat(int col) const;
     void setColFormat(int col, const QString &format);
     int fixedAlignment(int col) const;
     void setFixedAlignment(int col, int align);
     // Moves a column with its cells and settings to another position.
     void setColPosition(int col, int position);
-    // "|a|b" offers a list that still accepts typing; "..." puts a button
-    // into the column's current cell (cellButtonClick).
+    // "|a|b" offers a list that still accepts typing, "a|b" one to choose
+    // from only: the current cell's arrow, F4 or Alt+Down in the editor
+    // opens it. "..." puts a button into the column's current cell
+    // (cellButtonClick).
     QString colComboList(int col) const;
     void setColComboList(int col, const QString &list);
     bool extendLastCol() const;
@@ -245,6 +251,8 @@ private:
     void editorOpened(QWidget *editor, const QModelIndex &index);
     bool finishEdit(bool commit);
     bool editorKey(QKeyEvent *event);
+    // Opens the open editor's combo list; false when its column has none.
+    bool showDropList();
     QRect cellButtonRect(const QModelIndex &index) const;
 
     GridModel *m_model = nullptr;
@@ -275,6 +283,7 @@ private:
     int m_lastSortCol = -1;
     int m_lastSortOrder = 0;
     QPointer<QPlainTextEdit> m_editor;
+    QPointer<QListWidget> m_dropList;
     QPersistentModelIndex m_editIndex;
     bool m_finishing = false;
     bool m_editRefused = false;

@@ -1,5 +1,7 @@
 #include "platform/grid/GridModel.h"
 
+#include "platform/grid/GridFormat.h"
+
 #include <QBrush>
 
 #include <algorithm>
@@ -56,9 +58,19 @@ Qt::Alignment GridModel::alignmentFor(int code, const QString &text)
 {
     if (code < 0 || code > 8)
         return Qt::AlignVCenter | (numberOf(text) ? Qt::AlignRight : Qt::AlignLeft);
-    static const Qt::Alignment horizontal[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
-    static const Qt::Alignment vertical[] = { Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom };
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return horizontal[code / 3] | vertical[code % 3];
+}
+
+QString GridModel::shownText(int row, int col) const
+{
+    const GridCell *cell = cellAt(row, col);
+    if (!cell)
+        return {};
+    if (row < m_fixedRows || col < m_fixedCols)
+        return cell->text;
+    return formatCellText(cell->text, m_columns[col].format);
 }
 
 int GridModel::alignmentCode(int row, int col) const
@@ -81,6 +93,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return formatCellText(cell->text, m_columns[col].format);
     case Qt::EditRole:
         return cell->text;
     case Qt::TextAlignmentRole:
@@ -120,7 +133,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     } else {
         return false;
     }
-    Q_EMIT dataChanged(index, index, { role });
+    Q_EMIT dataChanged(index, index, {role});
     return true;
 }
 

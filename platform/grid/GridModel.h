@@ -79,6 +79,9 @@ public:
         return inRange(row, col) ? &m_cells[row][col] : nullptr;
     }
     GridCell *cellAt(int row, int col) { return inRange(row, col) ? &m_cells[row][col] : nullptr; }
+    // The text a cell shows: a data cell's numeric text through its
+    // column's format, any other as stored.
+    QString shownText(int row, int col) const;
     GridColumn &column(int col) { return m_columns[col]; }
     const GridColumn &column(int col) const { return m_columns[col]; }
     // Tells the view that cells of the rectangle changed (grid coordinates).

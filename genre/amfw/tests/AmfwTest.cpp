@@ -238,6 +238,14 @@ TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
     EXPECT_EQ(column(gifts(), PERSON), QStringList({"鈴木"}));
     // The copy was taken of the card as the data file shows it.
     EXPECT_EQ(column(gifts(), PAID), QStringList({"3,000"}));
+    // An amount is edited without its separators.
+    gifts()->setFocus();
+    gifts()->select(1, PAID);
+    QTest::keyClick(gifts(), Qt::Key_F2);
+    ASSERT_NE(gifts()->editWindow(), nullptr);
+    EXPECT_EQ(gifts()->editText(), QStringLiteral("3000"));
+    EXPECT_EQ(gifts()->editSelText(), QStringLiteral("3000"));
+    QTest::keyClick(gifts()->editWindow(), Qt::Key_Escape);
 
     // A refused paste into an amount cell leaves it as it was.
     QApplication::clipboard()->setText(QStringLiteral("12a"));
@@ -249,6 +257,8 @@ TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
     QApplication::clipboard()->setText(QStringLiteral("12000"));
     QTest::keyClick(gifts(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(gifts()->textMatrix(1, PAID), QStringLiteral("12000"));
+    // Shown through the column's "#,###" all the same.
+    EXPECT_EQ(gifts()->model()->index(0, PAID).data().toString(), QStringLiteral("12,000"));
 }
 
 TEST_F(Amfw, ScreenshotOfTheCard)

@@ -4,6 +4,7 @@
 #include "platform/testing/Screenshot.h"
 
 #include <QClipboard>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace genretest;
@@ -211,6 +212,41 @@ TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(boxes.texts(), QStringList({"値が範囲外です"}));
     EXPECT_EQ(g->textMatrix(1, OUT), QStringLiteral("72"));
+}
+
+TEST_F(Golf, WeatherIsPickedFromItsListAndTotalsShowWholeNumbers)
+{
+    openGolf();
+    addRow(QStringLiteral("2004/05/06"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"));
+    hrb::CardGridBase *g = scores();
+    // 合計 keeps its two decimals and shows through the column's "###".
+    EXPECT_EQ(g->textMatrix(1, TOTAL).trimmed(), QStringLiteral("85.00"));
+    EXPECT_EQ(g->model()->index(0, TOTAL).data().toString(), QStringLiteral("85"));
+    EXPECT_EQ(g->model()->index(0, AVE).data().toString().trimmed(), QStringLiteral("85.00"));
+
+    g->setFocus();
+    g->select(1, WEATHER);
+    QTest::keyClick(g, 'x');
+    QPlainTextEdit *editor = g->editWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+    QTest::keyClick(editor, Qt::Key_F4);
+    auto *list = qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 20);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(g->editWindow(), editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g->textMatrix(1, WEATHER), QStringLiteral("雨"));
+
+    // Scores are typed without the input method.
+    g->select(1, IN);
+    QTest::keyClick(g, '5');
+    ASSERT_NE(g->editWindow(), nullptr);
+    EXPECT_FALSE(g->editWindow()->testAttribute(Qt::WA_InputMethodEnabled));
+    QTest::keyClick(g->editWindow(), Qt::Key_Escape);
 }
 
 TEST_F(Golf, PasteBringsBackTheCopiedScoreRows)

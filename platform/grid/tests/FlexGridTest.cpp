@@ -1,9 +1,12 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/CHrbGrid.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/testing/Screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPainter>
 #include <QTest>
 
@@ -58,6 +61,13 @@ private Q_SLOTS:
     void twipsAndPixels();
     void nonSpecialKeys_data();
     void nonSpecialKeys();
+    void formatCellText_data();
+    void formatCellText();
+    void columnFormatDrawsNumbersAndKeepsTheText();
+    void comboListPickedWithKeysAndTypingStillAllowed();
+    void comboListOpenedByTheCellArrowAndPickedWithTheMouse();
+    void chooseOnlyComboListRefusesTyping();
+    void setupEditWindowComesBeforeTheEditorShows();
     void hrbGridTextColourAndMouseCell();
     void filledGridScreenshot();
 };
@@ -67,8 +77,8 @@ void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()
     FlexGrid grid;
     grid.resize(400, 300);
     fill(grid,
-        { { QStringLiteral("佐藤"), QStringLiteral("300") }, { QStringLiteral("鈴木"), QStringLiteral("20") },
-            { QStringLiteral("高橋"), QStringLiteral("1000") } });
+        {{QStringLiteral("佐藤"), QStringLiteral("300")}, {QStringLiteral("鈴木"), QStringLiteral("20")},
+            {QStringLiteral("高橋"), QStringLiteral("1000")}});
     grid.setExplorerBar(5);
     for (int r = 1; r <= 3; ++r)
         grid.setCellData(r, 0, 100 + r);
@@ -89,7 +99,7 @@ void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()
 
     QCOMPARE(sortedCol, 1);
     // Numbers sort by value, and the rows were in place when AfterSort came.
-    QCOMPARE(orderSeenAtAfterSort, (QStringList { "20", "300", "1000" }));
+    QCOMPARE(orderSeenAtAfterSort, (QStringList {"20", "300", "1000"}));
     QCOMPARE(grid.cellData(1, 0), qintptr(102));
     QCOMPARE(grid.cellData(2, 0), qintptr(101));
     QCOMPARE(grid.cellData(3, 0), qintptr(103));
@@ -105,7 +115,7 @@ void FlexGridTest::mouseRowAndColNameTheCellAtDoubleClick()
 {
     FlexGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "a", "1" }, { "b", "2" }, { "c", "3" } });
+    fill(grid, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
@@ -130,7 +140,7 @@ void FlexGridTest::typingOpensTheEditorAndEnterCommits()
 {
     FlexGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "old", "1" }, { "b", "2" } });
+    fill(grid, {{"old", "1"}, {"b", "2"}});
     grid.setEditable(2);
     grid.show();
     QApplication::setActiveWindow(&grid);
@@ -160,14 +170,14 @@ void FlexGridTest::typingOpensTheEditorAndEnterCommits()
 
     QVERIFY(!grid.editWindow());
     QCOMPARE(grid.textMatrix(1, 0), QStringLiteral("new"));
-    QCOMPARE(events, (QStringList { "before 1,0", "setup", "validate new", "after 1,0" }));
+    QCOMPARE(events, (QStringList {"before 1,0", "setup", "validate new", "after 1,0"}));
 }
 
 void FlexGridTest::refusedEditKeepsTheEditorAndItsText()
 {
     FlexGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "a", "1" }, { "b", "2" } });
+    fill(grid, {{"a", "1"}, {"b", "2"}});
     grid.setEditable(2);
     grid.show();
     QApplication::setActiveWindow(&grid);
@@ -203,7 +213,7 @@ void FlexGridTest::escapeCancelsAndBeforeEditCanRefuse()
 {
     FlexGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "a", "1" } });
+    fill(grid, {{"a", "1"}});
     grid.setEditable(2);
     grid.show();
     QApplication::setActiveWindow(&grid);
@@ -230,7 +240,7 @@ void FlexGridTest::checkBoxCellToggledByClick()
 {
     FlexGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "a", "1" } });
+    fill(grid, {{"a", "1"}});
     grid.setEditable(2);
     grid.setCell(FlexGrid::CellChecked, 1, 2, 1, 2, 2);
     grid.show();
@@ -248,17 +258,17 @@ void FlexGridTest::ownerDrawGetsTheCellRectangle()
 {
     FlexGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "a", "1" }, { "b", "2" } });
+    fill(grid, {{"a", "1"}, {"b", "2"}});
     grid.setOwnerDraw(1);
     QHash<QPair<int, int>, QRect> drawn;
     connect(&grid, &FlexGrid::drawCell, this, [&](QPainter *, int r, int c, const QRect &rect, bool *) {
-        drawn.insert({ r, c }, rect);
+        drawn.insert({r, c}, rect);
     });
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.grab();
-    QCOMPARE(drawn.value({ 2, 1 }), grid.visualRect(grid.model()->index(1, 1)));
-    QVERIFY(drawn.contains({ 0, 2 })); // the title row too
+    QCOMPARE(drawn.value({2, 1}), grid.visualRect(grid.model()->index(1, 1)));
+    QVERIFY(drawn.contains({0, 2})); // the title row too
 }
 
 void FlexGridTest::cardGridOperations_data()
@@ -278,7 +288,7 @@ void FlexGridTest::cardGridOperations()
     QFETCH(int, col);
     QFETCH(bool, inRange);
     CHrbGrid grid;
-    fill(grid, { { "a", "1" }, { "b", "2" } });
+    fill(grid, {{"a", "1"}, {"b", "2"}});
     QCOMPARE(grid.SetCellText(row, col, QStringLiteral("x"), 7, nullptr), inRange);
     QString text;
     QCOMPARE(grid.GetCellText(row, col, text), inRange);
@@ -313,12 +323,12 @@ void FlexGridTest::nonSpecialKeys_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("A alone") << QList<int> { Qt::Key_A } << int(Qt::NoModifier) << true;
-    QTest::newRow("F2 alone") << QList<int> { Qt::Key_F2 } << int(Qt::NoModifier) << true;
-    QTest::newRow("Ctrl+A") << QList<int> { Qt::Key_A } << int(Qt::ControlModifier) << false;
-    QTest::newRow("Esc with A") << QList<int> { Qt::Key_Escape, Qt::Key_A } << int(Qt::NoModifier) << false;
-    QTest::newRow("Shift+1") << QList<int> { Qt::Key_Exclam } << int(Qt::ShiftModifier) << true;
-    QTest::newRow("F3") << QList<int> { Qt::Key_F3 } << int(Qt::NoModifier) << false;
+    QTest::newRow("A alone") << QList<int> {Qt::Key_A} << int(Qt::NoModifier) << true;
+    QTest::newRow("F2 alone") << QList<int> {Qt::Key_F2} << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+A") << QList<int> {Qt::Key_A} << int(Qt::ControlModifier) << false;
+    QTest::newRow("Esc with A") << QList<int> {Qt::Key_Escape, Qt::Key_A} << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+1") << QList<int> {Qt::Key_Exclam} << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F3") << QList<int> {Qt::Key_F3} << int(Qt::NoModifier) << false;
 }
 
 void FlexGridTest::nonSpecialKeys()
@@ -330,11 +340,234 @@ void FlexGridTest::nonSpecialKeys()
     QCOMPARE(hrb::CardGridBase::isNonSpecialKeyDown(down, Qt::KeyboardModifiers(modifiers)), expected);
 }
 
+void FlexGridTest::formatCellText_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char *name, const char *format, const char *text, const char *shown) {
+        QTest::newRow(name) << QString::fromUtf8(format) << QString::fromUtf8(text)
+                            << QString::fromUtf8(shown);
+    };
+    // The formats the card grids set.
+    row("### cuts the decimals of a total", "###", "85.00", "85");
+    row("### of a padded total", "###", "    7.00", "7");
+    row("### rounds half away from zero", "###", "84.5", "85");
+    row("### of zero shows nothing", "###", "0.00", "");
+    row("### of the largest score", "###", "2147483647", "2147483647");
+    row("### of a negative number", "###", "-12", "-12");
+    row("### of a tiny negative has no sign", "###", "-0.3", "");
+    row("#,### groups an amount", "#,###", "10000", "10,000");
+    row("#,### keeps a grouped amount", "#,###", "10,000", "10,000");
+    row("#,### below a thousand", "#,###", "999", "999");
+    row("#,### of a large amount", "#,###", "2147483647", "2,147,483,647");
+    row("#,### of a negative amount", "#,###", "-1234567", "-1,234,567");
+    row("#,##0 shows zero", "#,##0", "0", "0");
+    row("0.00 pads decimals", "0.00", "3", "3.00");
+    row("#,##0.## drops trailing zeros", "#,##0.##", "1234.50", "1,234.5");
+    row("literal text around the digits", "#,##0円", "1500", "1,500円");
+    row("negative section", "#,##0;(#,##0)", "-1500", "(1,500)");
+    // Texts that are no numbers show as stored.
+    row("a word", "###", "abc", "abc");
+    row("a date", "#,###", "2024/01/02", "2024/01/02");
+    row("an empty cell", "###", "", "");
+    row("no format", "", "85.00", "85.00");
+    row("misplaced separators", "#,###", "1,2,3", "1,2,3");
+}
+
+void FlexGridTest::formatCellText()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(hrb::formatCellText(text, format), shown);
+}
+
+void FlexGridTest::columnFormatDrawsNumbersAndKeepsTheText()
+{
+    CHrbGrid grid;
+    grid.resize(400, 300);
+    fill(grid, {{"a", "10000"}, {"b", "85.00"}});
+    grid.SetCellText(0, 1, QStringLiteral("金額"), 6, "#,###");
+    const QModelIndex amount = grid.model()->index(0, 1);
+    QCOMPARE(amount.data(Qt::DisplayRole).toString(), QStringLiteral("10,000"));
+    // The stored text and the text an edit starts from stay as set.
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("10000"));
+    QCOMPARE(amount.data(Qt::EditRole).toString(), QStringLiteral("10000"));
+    // The title keeps its text; fitting measures what is shown.
+    QCOMPARE(
+        grid.horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("金額"));
+    grid.setColFormat(1, QStringLiteral("###"));
+    QCOMPARE(grid.model()->index(1, 1).data(Qt::DisplayRole).toString(), QStringLiteral("85"));
+    grid.setTextMatrix(2, 1, QStringLiteral("12345678901234.00"));
+    grid.setFixedRows(0);
+    grid.setRows(3);
+    grid.autoSize(1, 1);
+    const int shownWidth = grid.columnWidth(1);
+    grid.setColFormat(1, QString());
+    grid.autoSize(1, 1);
+    QVERIFY(grid.columnWidth(1) > shownWidth);
+}
+
+namespace {
+
+// A grid whose column 1 offers the weathers and still takes typing, and
+// whose column 2 takes only a listed text.
+void fillCombo(FlexGrid &grid)
+{
+    fill(grid, {{"a", "晴れ", "x"}, {"b", "", "y"}});
+    grid.setColComboList(1, QStringLiteral("|快晴|晴れ|くもり|雨"));
+    grid.setColComboList(2, QStringLiteral("x|y|z"));
+    grid.setEditable(2);
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+}
+
+QListWidget *openList()
+{
+    return qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+void FlexGridTest::comboListPickedWithKeysAndTypingStillAllowed()
+{
+    FlexGrid grid;
+    fillCombo(grid);
+    grid.select(1, 1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QVERIFY(grid.editWindow());
+    QTest::keyClick(grid.editWindow(), Qt::Key_Down, Qt::AltModifier);
+    QListWidget *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->count(), 4);
+    QVERIFY(!hrb::test::saveScreenshot(&grid, QStringLiteral("grid-combo-editor")).isEmpty());
+    QVERIFY(!hrb::test::saveScreenshot(list, QStringLiteral("grid-combo-list")).isEmpty());
+    // The list opens on the cell's own text.
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("晴れ"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!openList());
+    QVERIFY(grid.editWindow());
+    QCOMPARE(grid.editText(), QStringLiteral("くもり"));
+
+    // Escape closes the list and leaves the text.
+    QTest::keyClick(grid.editWindow(), Qt::Key_F4);
+    QVERIFY(openList());
+    QTest::keyClick(openList(), Qt::Key_Escape);
+    QVERIFY(!openList());
+    QVERIFY(grid.editWindow());
+    QCOMPARE(grid.editText(), QStringLiteral("くもり"));
+
+    // The picked text is selected: typing replaces it.
+    QTest::keyClicks(grid.editWindow(), "fog");
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QVERIFY(!grid.editWindow());
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("fog"));
+
+    // The next cell's editor has a list of its own.
+    grid.select(2, 1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(grid.editWindow(), Qt::Key_F4);
+    QVERIFY(openList());
+    QTest::keyClick(openList(), Qt::Key_Return);
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QCOMPARE(grid.textMatrix(2, 1), QStringLiteral("快晴"));
+}
+
+void FlexGridTest::comboListOpenedByTheCellArrowAndPickedWithTheMouse()
+{
+    FlexGrid grid;
+    fillCombo(grid);
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    int afterEdits = 0;
+    connect(&grid, &FlexGrid::afterEdit, this, [&] { ++afterEdits; });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, 1));
+    QVERIFY(!grid.editWindow());
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    QVERIFY(grid.editWindow());
+    QListWidget *list = openList();
+    QVERIFY(list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+    QVERIFY(!openList());
+    QCOMPARE(grid.editText(), QStringLiteral("雨"));
+
+    // The editor's own drop button opens the list again.
+    auto *button = grid.editWindow()->findChild<QAbstractButton *>();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("雨"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QCOMPARE(grid.textMatrix(2, 1), QStringLiteral("快晴"));
+    QCOMPARE(afterEdits, 1);
+}
+
+void FlexGridTest::chooseOnlyComboListRefusesTyping()
+{
+    FlexGrid grid;
+    fillCombo(grid);
+    grid.select(1, 2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QVERIFY(grid.editWindow());
+    QTest::keyClicks(grid.editWindow(), "q");
+    QCOMPARE(grid.editText(), QStringLiteral("x"));
+    QTest::keyClick(grid.editWindow(), Qt::Key_F4);
+    QVERIFY(openList());
+    QTest::keyClick(openList(), Qt::Key_End);
+    QTest::keyClick(openList(), Qt::Key_Enter);
+    QTest::keyClick(grid.editWindow(), Qt::Key_Return);
+    QCOMPARE(grid.textMatrix(1, 2), QStringLiteral("z"));
+
+    // A column without a list opens no list.
+    grid.select(1, 0);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(grid.editWindow(), Qt::Key_F4);
+    QVERIFY(!openList());
+    QVERIFY(grid.editWindow());
+}
+
+void FlexGridTest::setupEditWindowComesBeforeTheEditorShows()
+{
+    FlexGrid grid;
+    fillCombo(grid);
+    QStringList calls;
+    connect(&grid, &FlexGrid::setupEditWindow, this, [&](int row, int col, QWidget *editor, bool isCombo) {
+        QVERIFY(editor);
+        QCOMPARE(editor, static_cast<QWidget *>(grid.editWindow()));
+        calls << QStringLiteral("%1,%2 %3 %4 %5")
+                     .arg(row)
+                     .arg(col)
+                     .arg(isCombo ? "combo" : "plain", editor->isVisible() ? "shown" : "hidden",
+                         grid.editText());
+        // What a handler puts in is what the user sees.
+        if (col == 0) {
+            grid.setEditText(QStringLiteral("prepared"));
+            grid.setEditSelStart(0);
+            grid.setEditSelLength(3);
+        }
+    });
+    grid.select(2, 0);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QVERIFY(grid.editWindow() && grid.editWindow()->isVisible());
+    QCOMPARE(grid.editText(), QStringLiteral("prepared"));
+    QCOMPARE(grid.editSelText(), QStringLiteral("pre"));
+    QTest::keyClick(grid.editWindow(), Qt::Key_Escape);
+    grid.select(1, 1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QCOMPARE(calls, (QStringList {"2,0 plain hidden b", "1,1 combo hidden 晴れ"}));
+}
+
 void FlexGridTest::hrbGridTextColourAndMouseCell()
 {
     CHrbGrid grid;
     grid.resize(400, 300);
-    fill(grid, { { "a", "1" }, { "b", "2" } });
+    fill(grid, {{"a", "1"}, {"b", "2"}});
     QVERIFY(grid.SetCellTextColor(2, 1, 0x0000FF));
     QCOMPARE(grid.cell(FlexGrid::CellForeColor, 2, 1).value<QColor>(), QColor(255, 0, 0));
     QVERIFY(!grid.SetCellTextColor(5, 1, 0));
@@ -356,11 +589,11 @@ void FlexGridTest::filledGridScreenshot()
     grid.setFontSize(10);
     grid.setGridSelectionMode(1);
     fill(grid,
-        { { QStringLiteral("山田 太郎"), QStringLiteral("12,000"), QStringLiteral("定期預金") },
-            { QStringLiteral("山田 花子"), QStringLiteral("3,500"), QStringLiteral("普通預金") },
-            { QStringLiteral("山田 一郎"), QStringLiteral("780"), QStringLiteral("(結合したセル)") },
-            { QString(), QString(), QString() },
-            { QStringLiteral("佐藤 次郎"), QStringLiteral("45,000"), QStringLiteral("貸付") } });
+        {{QStringLiteral("山田 太郎"), QStringLiteral("12,000"), QStringLiteral("定期預金")},
+            {QStringLiteral("山田 花子"), QStringLiteral("3,500"), QStringLiteral("普通預金")},
+            {QStringLiteral("山田 一郎"), QStringLiteral("780"), QStringLiteral("(結合したセル)")},
+            {QString(), QString(), QString()},
+            {QStringLiteral("佐藤 次郎"), QStringLiteral("45,000"), QStringLiteral("貸付")}});
     grid.SetTitleText(0, QStringLiteral("氏名"), 4);
     grid.SetTitleText(1, QStringLiteral("金額"), 4);
     grid.SetTitleText(2, QStringLiteral("備考"), 4);
