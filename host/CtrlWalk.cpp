@@ -1,6 +1,7 @@
 #include "host/CtrlWalk.h"
 
-#include "platform/winmsg/WindowMessage.h"
+#include "gui/grids/CGridCtrl.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/CardView.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/InputMode.h"
 #include "platform/winmsg/Messages.h"
 #include "platform/winmsg/NamedGuard.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,6 +74,20 @@ std::optional<int> datePart(const QString &text)
     if (trimmed.size() > 9)
         return std::nullopt;
     return trimmed.toInt();
+}
+
+// A grid moves between its cells with Tab and Enter, edits in a cell editor
+// of its own and copies in its own formats: those keys are the grid's.
+bool handlesOwnKeys(const QWidget *control)
+{
+    return qobject_cast<const hrb::FlexGrid *>(control) || qobject_cast<const CGridCtrl *>(control);
+}
+
+// Keys that change a control's contents through the clipboard or undo.
+bool changesContents(int key, bool ctrlOnly, bool shiftOnly)
+{
+    return (ctrlOnly && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z))
+        || (shiftOnly && (key == Qt::Key_Insert || key == Qt::Key_Delete));
 }
 
 } // namespace
@@ -158,6 +174,8 @@ void CCtrlWalk::watch(CCtrlWalkItem &item)
         connect(plain, &QPlainTextEdit::textChanged, this, [this, index] { onTextChanged(index); });
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         connect(button, &QAbstractButton::toggled, this, [this] { SetChanged(); });
+    if (auto *grid = qobject_cast<hrb::FlexGrid *>(control))
+        connect(grid, &hrb::FlexGrid::afterEdit, this, [this] { SetChanged(); });
 }
 
 void CCtrlWalk::unwatch(CCtrlWalkItem &item)
@@ -434,6 +452,13 @@ bool CCtrlWalk::handleKey(QWidget *control, QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlOnly = mods == Qt::ControlModifier;
     const bool shiftOnly = mods == Qt::ShiftModifier;
+    if (handlesOwnKeys(control)) {
+        // The grid (or its cell editor, whose keys reach it unhandled) does
+        // the work; the card is still marked changed as for any control.
+        if (changesContents(event->key(), ctrlOnly, shiftOnly))
+            m_bChanged = true;
+        return false;
+    }
     QWidget *edit = editField(control);
     auto call = [edit](const char *slot) { QMetaObject::invokeMethod(edit, slot); };
 

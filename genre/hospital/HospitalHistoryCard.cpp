@@ -283,12 +283,7 @@ bool CHrbHospitalHistoryModFormView::eventFilter(QObject *watched, QEvent *event
         }
     }
     if (watched == m_GridDlg->GetGrid()
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // The host's control walker watches the focused control's keys;
-        // the grid's own keys come first.
-        if (event->type() == QEvent::FocusIn)
-            m_GridDlg->GetGrid()->installEventFilter(this);
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         UpdateRowButtons(false);
-    }
     return CHrbGenreCard::eventFilter(watched, event);
 }

@@ -1,12 +1,13 @@
 #include "host/CtrlWalk.h"
 
-#include "platform/winmsg/WindowMessage.h"
 #include "host/tests/TypeText.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/InputMode.h"
 #include "platform/winmsg/Messages.h"
 #include "platform/winmsg/NamedGuard.h"
+#include "platform/winmsg/WindowMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,6 +420,116 @@ TEST(CtrlWalkScroll, TallFieldAlignsItsTopEdge)
     QTest::keyClick(first, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), tall);
     EXPECT_EQ(tall->mapTo(card->viewport(), QPoint(0, 0)).y(), 0);
+}
+
+// A grid listed in the table, in a child dialog as the genres hold it,
+// between two fields. Its keys are its own; the walker only follows it.
+class WalkerGrid : public ::testing::Test
+{
+protected:
+    enum { kFirst = 1, kLast = 3, kGridDlg = 20, kGrid = 21 };
+
+    void SetUp() override
+    {
+        window.resize(420, 320);
+        auto *card = new QScrollArea(&window);
+        card->setGeometry(0, 0, 420, 320);
+        auto *form = new QWidget;
+        form->resize(400, 300);
+        first = new QLineEdit(form);
+        first->setGeometry(10, 10, 200, 24);
+        hrb::setControlId(first, kFirst);
+        auto *dialog = new QWidget(form);
+        dialog->setGeometry(10, 40, 380, 150);
+        hrb::setControlId(dialog, kGridDlg);
+        grid = new hrb::FlexGrid(dialog);
+        grid->setGeometry(0, 0, 380, 150);
+        hrb::setControlId(grid, kGrid);
+        grid->setRows(3);
+        grid->setCols(3);
+        grid->setFixedRows(1);
+        grid->setFixedCols(1);
+        grid->setEditable(1);
+        grid->setTextMatrix(1, 1, QStringLiteral("左上"));
+        grid->setTextMatrix(1, 2, QStringLiteral("右上"));
+        last = new QLineEdit(form);
+        last->setGeometry(10, 200, 200, 24);
+        hrb::setControlId(last, kLast);
+        card->setWidget(form);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        walker.SetCtrlTable(table);
+        ASSERT_TRUE(walker.Attach(kFirst, card));
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        grid->select(1, 1);
+        // Tab on a field still walks the table, into the grid.
+        QTest::keyClick(first, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_EQ(walker.CurrentControl(), grid);
+    }
+
+    void TearDown() override
+    {
+        int answer = 0;
+        walker.Detach(&answer);
+    }
+
+    const st_CtrlWalk_Infomation table[4] = {{kFirst, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {kGrid, CW_CHILDDLG, 0, 0, 0, 0, 0, 0, 0, 0, kGridDlg, 0}, {kLast, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    QWidget window;
+    QLineEdit *first = nullptr;
+    hrb::FlexGrid *grid = nullptr;
+    QLineEdit *last = nullptr;
+    CCtrlWalk walker;
+};
+
+TEST_F(WalkerGrid, TabAndEnterMoveInsideTheGrid)
+{
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), 2);
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->col(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(walker.IsChanged());
+
+    // Leaving the grid hands the walk on to the field.
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(walker.CurrentControl(), last);
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+TEST_F(WalkerGrid, ClipboardKeysAreTheGrids)
+{
+    QApplication::clipboard()->setText(QStringLiteral("前の内容"));
+    grid->select(1, 2);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("右上"));
+    EXPECT_FALSE(walker.IsChanged());
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(walker.IsChanged());
+}
+
+TEST_F(WalkerGrid, AnEditInTheCellEditorMarksTheCardChanged)
+{
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    ASSERT_NE(grid->editWindow(), nullptr);
+    QWidget *editor = grid->editWindow();
+    // Enter and Tab in the cell editor close it, the focus stays in the grid.
+    QTest::keyClicks(editor, QStringLiteral("y"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->editWindow(), nullptr);
+    EXPECT_EQ(grid->textMatrix(1, 1), QStringLiteral("xy"));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_TRUE(walker.IsChanged());
 }
 
 } // namespace
