@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,9 +44,14 @@ CMainFrame::CMainFrame(CHrbApp &app)
     , m_recordPane(new QLabel(this))
 {
     setWindowTitle(hrb::appCaption());
-    resize(640, 480);
-    // The smallest size the card layouts were drawn for.
+    // The smallest size the card layouts were drawn for; a first start opens
+    // at three quarters of the screen, as a window of the system's default
+    // size did.
     setMinimumSize(640, 480);
+    QSize size = minimumSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.expandedTo(screen->availableGeometry().size() * 3 / 4);
+    resize(size);
 
     setWindowIcon(LoadAppIcon(app.m_settings.programFolder));
 
