@@ -253,6 +253,26 @@ TEST_P(MainRoad, RecordsTypedAndSavedAreThereAfterTheRestartOnlyWhenKeptAtExit)
     EXPECT_EQ(field<QLineEdit>(kHealthWeight)->text(), keep ? QStringLiteral("62.50") : QString());
     hrb::test::saveScreenshot(
         &frame(), keep ? QStringLiteral("main-road-kept") : QStringLiteral("main-road-discarded"));
+    if (!keep)
+        return;
+
+    // Only looking at records is no change to ask about at exit.
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    app.reset();
+
+    // The day before, the entry is not yet due (the notification looks at
+    // the day itself by default).
+    hrb::Clock::setFixed(QDateTime(kToday.addDays(-1), QTime(9, 0)));
+    int due = -1;
+    services.notify = [&due](QWidget *mainWindow, const hrb::app::AppSettings &settings) {
+        CHrbNotifyDlg dialog(
+            mainWindow, HrbNotifySettings {settings.notifyDayKind, settings.notifyDayAmount});
+        due = dialog.CollectItems();
+    };
+    start(services);
+    hrb::Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    EXPECT_EQ(due, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAnswer, MainRoad, ::testing::Values(true, false),
