@@ -3,6 +3,7 @@
 
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/DatedDetailRows.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
@@ -105,15 +106,6 @@ QString scoreReadQuery(int id)
         + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
 }
 
-// A stored score date; unreadable becomes today.
-hrb::DateTime storedDate(const QString &text)
-{
-    QString part = text;
-    hrb::DateTime date = HrbParseDateText(part);
-    CHrbGenreModule::DefaultToToday(date);
-    return date;
-}
-
 HrbGenreSpec makeSpec();
 
 class CHrbGolfModule final : public CHrbGenreEngine
@@ -153,20 +145,8 @@ public:
     {
         const int result = CHrbGenreEngine::CommandCopy();
         CHrbGolfModFormView *card = GolfCard();
-        if (result != HRBGM_OK || !card)
-            return result;
-        CHrbGolfGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        m_copiedRows.clear();
-        m_copiedDates.clear();
-        for (int r = 0; r < grid->rows(); ++r) {
-            QStringList texts;
-            for (int c = 0; c < ColumnCount; ++c)
-                texts.append(grid->textMatrix(r, c));
-            m_copiedRows.append(texts);
-            if (r >= 1)
-                m_copiedDates.append(dlg->RowDate(r) ? *dlg->RowDate(r) : CEraDate());
-        }
+        if (result == HRBGM_OK && card)
+            m_copiedRows.Copy(*card->GridDlg(), ColumnCount);
         return result;
     }
 
@@ -174,24 +154,11 @@ public:
     {
         const int result = CHrbGenreEngine::CommandPaste();
         CHrbGolfModFormView *card = GolfCard();
-        if (result != HRBGM_OK || !card || m_copiedRows.isEmpty())
+        if (result != HRBGM_OK || !card || m_copiedRows.IsEmpty())
             return result;
         CHrbGolfGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
         dlg->InitScoreGrid();
-        grid->setRows(int(m_copiedRows.size()));
-        for (int r = 0; r < m_copiedRows.size(); ++r) {
-            for (int c = 0; c < ColumnCount; ++c)
-                grid->SetCellText(r, c, m_copiedRows[r].value(c));
-        }
-        // Every pasted row carries a date: the copied one, or the day its
-        // date cell names.
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (r - 1 < m_copiedDates.size() && m_copiedDates.size() == grid->rows() - 1)
-                dlg->SetRowDate(r, m_copiedDates[r - 1]);
-            else
-                dlg->SetRowDate(r, CEraDate(1, storedDate(grid->textMatrix(r, ColDate))));
-        }
+        m_copiedRows.Paste(*dlg, ColumnCount, ColDate);
         dlg->FitWidths();
         dlg->FitHeights();
         card->UpdateRowButtons(false);
@@ -219,7 +186,8 @@ protected:
         CHrbCardGrid *grid = dlg->GetGrid();
         for (int r = 1; r < grid->rows(); ++r) {
             if (!dlg->RowDate(r))
-                dlg->SetRowDate(r, CEraDate(1, storedDate(grid->textMatrix(r, ColDate))));
+                dlg->SetRowDate(
+                    r, CEraDate(1, CHrbDatedDetailRows::StoredDate(grid->textMatrix(r, ColDate))));
             const hrb::DateTime date = dlg->RowDate(r)->GetDate();
             QStringList texts {QString::number(id), QString::number(r),
                 QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day())};
@@ -273,7 +241,7 @@ protected:
                 const int r = grid->rows();
                 grid->setRows(r + 1);
                 // Dates come back in western notation.
-                const CEraDate date(1, storedDate(row.value(0)));
+                const CEraDate date(1, CHrbDatedDetailRows::StoredDate(row.value(0)));
                 dlg->SetRowDate(r, date);
                 grid->SetCellText(r, ColDate, date.Format());
                 for (int c = ColCompe; c < ColumnCount; ++c)
@@ -313,7 +281,7 @@ protected:
                     for (QString &t : texts)
                         t.append(u'\n');
                 }
-                texts[0] += dates.FromEra(1, storedDate(rows[m].value(0)));
+                texts[0] += dates.FromEra(1, CHrbDatedDetailRows::StoredDate(rows[m].value(0)));
                 for (int c = 1; c < ColumnCount; ++c)
                     texts[c] += rows[m].value(c);
                 padLineCounts(texts);
@@ -364,8 +332,7 @@ private:
         set.CloseDB();
     }
 
-    QList<QStringList> m_copiedRows;
-    QList<CEraDate> m_copiedDates;
+    CHrbDatedDetailRows m_copiedRows;
 };
 
 HrbGenreSpec makeSpec()

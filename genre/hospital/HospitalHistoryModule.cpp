@@ -4,6 +4,7 @@
 
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/DatedDetailRows.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
@@ -90,15 +91,6 @@ QString visitReadQuery(int id)
         + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
 }
 
-// A stored visit date; unreadable becomes today.
-hrb::DateTime storedDate(const QString &text)
-{
-    QString part = text;
-    hrb::DateTime date = HrbParseDateText(part);
-    CHrbGenreModule::DefaultToToday(date);
-    return date;
-}
-
 bool deleteRows(CHrbDaoRecordSet &set, int id, QString *failure)
 {
     long count = 0;
@@ -151,20 +143,8 @@ public:
     {
         const int result = CHrbGenreEngine::CommandCopy();
         CHrbHospitalHistoryModFormView *card = VisitCard();
-        if (result != HRBGM_OK || !card)
-            return result;
-        CHrbHospitalHistoryGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        m_copiedRows.clear();
-        m_copiedDates.clear();
-        for (int r = 0; r < grid->rows(); ++r) {
-            QStringList texts;
-            for (int c = 0; c < ColumnCount; ++c)
-                texts.append(grid->textMatrix(r, c));
-            m_copiedRows.append(texts);
-            if (r >= 1)
-                m_copiedDates.append(dlg->RowDate(r) ? *dlg->RowDate(r) : CEraDate());
-        }
+        if (result == HRBGM_OK && card)
+            m_copiedRows.Copy(*card->GridDlg(), ColumnCount);
         return result;
     }
 
@@ -172,24 +152,11 @@ public:
     {
         const int result = CHrbGenreEngine::CommandPaste();
         CHrbHospitalHistoryModFormView *card = VisitCard();
-        if (result != HRBGM_OK || !card || m_copiedRows.isEmpty())
+        if (result != HRBGM_OK || !card || m_copiedRows.IsEmpty())
             return result;
         CHrbHospitalHistoryGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
         dlg->InitVisitGrid();
-        grid->setRows(int(m_copiedRows.size()));
-        for (int r = 0; r < m_copiedRows.size(); ++r) {
-            for (int c = 0; c < ColumnCount; ++c)
-                grid->SetCellText(r, c, m_copiedRows[r].value(c));
-        }
-        // Every pasted row carries a date: the copied one, or the day its
-        // date cell names.
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (m_copiedDates.size() == grid->rows() - 1)
-                dlg->SetRowDate(r, m_copiedDates[r - 1]);
-            else
-                dlg->SetRowDate(r, CEraDate(1, storedDate(grid->textMatrix(r, ColDate))));
-        }
+        m_copiedRows.Paste(*dlg, ColumnCount, ColDate);
         dlg->FitWidths();
         dlg->FitHeights();
         card->UpdateRowButtons(false);
@@ -208,7 +175,8 @@ protected:
         CHrbCardGrid *grid = dlg->GetGrid();
         for (int r = 1; r < grid->rows(); ++r) {
             if (!dlg->RowDate(r))
-                dlg->SetRowDate(r, CEraDate(1, storedDate(grid->textMatrix(r, ColDate))));
+                dlg->SetRowDate(
+                    r, CEraDate(1, CHrbDatedDetailRows::StoredDate(grid->textMatrix(r, ColDate))));
             const CEraDate *rowDate = dlg->RowDate(r);
             const hrb::DateTime date = rowDate->GetDate();
             QStringList texts {QString::number(id), QString::number(r),
@@ -248,7 +216,8 @@ protected:
                 const int r = grid->rows();
                 grid->setRows(r + 1);
                 // Each visit keeps the notation it was entered in.
-                const CEraDate date(HrbAtoi(row.value(1)) ? 1 : 0, storedDate(row.value(0)));
+                const CEraDate date(
+                    HrbAtoi(row.value(1)) ? 1 : 0, CHrbDatedDetailRows::StoredDate(row.value(0)));
                 dlg->SetRowDate(r, date);
                 grid->SetCellText(r, ColDate, date.Format());
                 grid->SetCellText(r, ColContent, row.value(2));
@@ -286,7 +255,8 @@ protected:
                     for (QString &t : texts)
                         t.append(u'\n');
                 }
-                texts[0] += dates.FromEra(HrbAtoi(rows[m].value(1)), storedDate(rows[m].value(0)));
+                texts[0] += dates.FromEra(
+                    HrbAtoi(rows[m].value(1)), CHrbDatedDetailRows::StoredDate(rows[m].value(0)));
                 texts[1] += rows[m].value(2);
                 texts[2] += rows[m].value(3);
                 padLineCounts(texts);
@@ -341,8 +311,7 @@ private:
         set.CloseDB();
     }
 
-    QList<QStringList> m_copiedRows;
-    QList<CEraDate> m_copiedDates;
+    CHrbDatedDetailRows m_copiedRows;
 };
 
 HrbGenreSpec makeSpec()
