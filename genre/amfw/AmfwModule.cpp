@@ -9,7 +9,6 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "platform/dao/Connection.h"
 
 #include <QHash>
 
@@ -307,35 +306,8 @@ private:
         CHrbVersionManageRecordSet set(nullptr, nullptr);
         if (!set.OpenDB(dataFile, password))
             return;
-        hrb::dao::Connection *connection = set.m_pDaoDB ? set.m_pDaoDB->connection() : nullptr;
-        auto inTransaction = [&](const std::function<bool()> &work) {
-            if (!connection || !connection->begin())
-                return false;
-            if (!work()) {
-                connection->rollback();
-                return false;
-            }
-            return bool(connection->commit());
-        };
-        inTransaction([&] {
-            if (set.GetTableInfo("PASSWORD"))
-                return true;
-            bool ok = set.CreateTable("PASSWORD") && set.CreateField("LoginPassword", HRB_TEXT, 50, 0)
-                && set.AddTable();
-            set.CloseTable();
-            return ok;
-        });
-        inTransaction([&] {
-            if (set.GetTableInfo(kListTable))
-                return true;
-            bool ok = set.CreateTable(kListTable);
-            for (const st_HrbGenreField *f = kListFields; ok && f->name; ++f)
-                ok = set.CreateField(f->name, f->type, f->size, f->attributes);
-            ok = ok && set.CreatePrimaryIndex({QStringLiteral("ID"), QStringLiteral("SeqNo")})
-                && set.AddTable();
-            set.CloseTable();
-            return ok && set.CreateVersionTable() && set.AddVersionRecord(kListTable);
-        });
+        set.CreatePasswordTable();
+        set.CreateDetailTable(kListTable, kListFields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
         set.CloseDB();
     }
 

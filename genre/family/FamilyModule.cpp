@@ -10,6 +10,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
+#include "genre/framework/tables/VersionManageRecordSet.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/text/TextCodec.h"
@@ -573,14 +574,10 @@ public:
     int SafeDB(char *dataFile, char *password) override
     {
         CHrbGenreEngine::SafeDB(dataFile, password);
-        CHrbDaoRecordSet set;
+        CHrbVersionManageRecordSet set(nullptr, nullptr);
         if (!set.OpenDB(dataFile, password))
             return HRBGM_OK;
-        if (set.GetTableInfo("PASSWORD") != 1) {
-            if (set.CreateTable("PASSWORD") && set.CreateField("LoginPassword", HRB_TEXT, 50, 0)
-                && set.AddTable())
-                set.CloseTable();
-        }
+        set.CreatePasswordTable();
         set.CloseDB();
         return HRBGM_OK;
     }

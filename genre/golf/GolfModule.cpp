@@ -10,7 +10,6 @@
 #include "genre/golf/GolfCard.h"
 #include "genre/golf/GolfGridDlg.h"
 #include "genre/golf/GolfScoreRules.h"
-#include "platform/dao/Connection.h"
 
 #include <QHash>
 
@@ -300,35 +299,8 @@ private:
         CHrbVersionManageRecordSet set(nullptr, nullptr);
         if (!set.OpenDB(dataFile, password))
             return;
-        hrb::dao::Connection *connection = set.m_pDaoDB ? set.m_pDaoDB->connection() : nullptr;
-        auto inTransaction = [&](const std::function<bool()> &work) {
-            if (!connection || !connection->begin())
-                return false;
-            if (!work()) {
-                connection->rollback();
-                return false;
-            }
-            return bool(connection->commit());
-        };
-        inTransaction([&] {
-            if (set.GetTableInfo("PASSWORD"))
-                return true;
-            bool ok = set.CreateTable("PASSWORD") && set.CreateField("LoginPassword", HRB_TEXT, 50, 0)
-                && set.AddTable();
-            set.CloseTable();
-            return ok;
-        });
-        inTransaction([&] {
-            if (set.GetTableInfo(kCourceTable))
-                return true;
-            bool ok = set.CreateTable(kCourceTable);
-            for (const st_HrbGenreField *f = kCourceFields; ok && f->name; ++f)
-                ok = set.CreateField(f->name, f->type, f->size, f->attributes);
-            ok = ok && set.CreatePrimaryIndex({QStringLiteral("ID"), QStringLiteral("SeqNo")})
-                && set.AddTable();
-            set.CloseTable();
-            return ok && set.CreateVersionTable() && set.AddVersionRecord(kCourceTable);
-        });
+        set.CreatePasswordTable();
+        set.CreateDetailTable(kCourceTable, kCourceFields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
         set.CloseDB();
     }
 

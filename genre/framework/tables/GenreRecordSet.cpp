@@ -1,7 +1,5 @@
 #include "genre/framework/tables/GenreRecordSet.h"
 
-#include "platform/dao/Connection.h"
-
 namespace {
 
 QList<st_HrbGenreField> fieldList(const st_HrbGenreField *fields)
@@ -13,21 +11,6 @@ QList<st_HrbGenreField> fieldList(const st_HrbGenreField *fields)
 }
 
 } // namespace
-
-// A table, its version row and its default rows land together or not at all:
-// a table left without its rows would never get them, since only a missing
-// table is created.
-bool CHrbGenreRecordSet::InTransaction(const std::function<bool()> &work)
-{
-    hrb::dao::Connection *connection = m_pDaoDB ? m_pDaoDB->connection() : nullptr;
-    if (!connection || !connection->begin())
-        return false;
-    if (!work()) {
-        connection->rollback();
-        return false;
-    }
-    return bool(connection->commit());
-}
 
 CHrbGenreRecordSet::CHrbGenreRecordSet(
     const HrbGenreTableSpec &spec, const char *dataFile, const char *password)
@@ -123,6 +106,9 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
         {nullptr, 0, 0, 0},
     };
 
+    // A table, its version row and its default rows land together or not at
+    // all: a table left without its rows would never get them, since only a
+    // missing table is created.
     bool ok = InTransaction([&] { return CreateOneTable(main, mainFields, true) != Created::Failed; });
     ok = ok && InTransaction([&] {
         const QString ctrl = main + QStringLiteral("_CTRL");

@@ -25,7 +25,6 @@ protected:
     enum class Created { Yes, Existed, Failed };
     Created CreateOneTable(const QString &name, const QList<st_HrbGenreField> &fields, bool primaryIndex);
     bool AppendRow(const QString &table, const QStringList &texts);
-    bool InTransaction(const std::function<bool()> &work);
 
 private:
     const HrbGenreTableSpec &m_spec;

@@ -1,5 +1,6 @@
 #include "genre/framework/tables/VersionManageRecordSet.h"
 
+#include "platform/dao/Connection.h"
 #include "platform/datetime/DateTime.h"
 
 CHrbVersionManageRecordSet::~CHrbVersionManageRecordSet() = default;
@@ -48,4 +49,43 @@ int CHrbVersionManageRecordSet::CreatePrimaryIndex(const QStringList &fieldNames
     index.ignoreNulls = false;
     index.required = false;
     return CreateIndex(&index);
+}
+
+bool CHrbVersionManageRecordSet::InTransaction(const std::function<bool()> &work)
+{
+    hrb::dao::Connection *connection = m_pDaoDB ? m_pDaoDB->connection() : nullptr;
+    if (!connection || !connection->begin())
+        return false;
+    if (!work()) {
+        connection->rollback();
+        return false;
+    }
+    return bool(connection->commit());
+}
+
+bool CHrbVersionManageRecordSet::CreatePasswordTable()
+{
+    return InTransaction([this] {
+        if (GetTableInfo("PASSWORD"))
+            return true;
+        const bool ok
+            = CreateTable("PASSWORD") && CreateField("LoginPassword", HRB_TEXT, 50, 0) && AddTable();
+        CloseTable();
+        return ok;
+    });
+}
+
+bool CHrbVersionManageRecordSet::CreateDetailTable(
+    const char *name, const st_HrbGenreField *fields, const QStringList &key)
+{
+    return InTransaction([&] {
+        if (GetTableInfo(name))
+            return true;
+        bool ok = CreateTable(name);
+        for (const st_HrbGenreField *f = fields; ok && f->name; ++f)
+            ok = CreateField(f->name, f->type, f->size, f->attributes);
+        ok = ok && CreatePrimaryIndex(key) && AddTable();
+        CloseTable();
+        return ok && CreateVersionTable() && AddVersionRecord(name);
+    });
 }

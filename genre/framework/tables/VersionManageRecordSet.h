@@ -1,6 +1,9 @@
 #pragma once
 
 #include "db/HrbDaoRecordSet.h"
+#include "genre/framework/tables/GenreTableSpec.h"
+
+#include <functional>
 
 #include <QStringList>
 
@@ -18,4 +21,14 @@ public:
     int AddVersionRecord(const char *tableName);
     // An index "ID" over the fields, marked primary, on the table being defined.
     int CreatePrimaryIndex(const QStringList &fieldNames);
+
+    // Runs work in one transaction of the open data file: all of it lands,
+    // or none of it.
+    bool InTransaction(const std::function<bool()> &work);
+    // PASSWORD (one Text field LoginPassword) when missing; true when it
+    // exists afterwards.
+    bool CreatePasswordTable();
+    // A detail table keyed by the given fields, with its version row, when
+    // missing; true when it exists afterwards. The data file must be open.
+    bool CreateDetailTable(const char *name, const st_HrbGenreField *fields, const QStringList &key);
 };
