@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace hrb::conv {
+
+// Column types of the earlier release's (Jet) tables.
+enum class JetType { Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Text, Memo, Other };
+
+struct JetColumn
+{
+    QString name;
+    JetType type = JetType::Other;
+};
+
+// Every row of one table, with the columns in their stored order. A value is
+// a null QVariant for Null; otherwise bool (Boolean), qint64 (Byte, Integer,
+// Long, and Currency as ten-thousandths), double (Single, Double), QDateTime
+// without a time zone (DateTime), QString (Text, Memo).
+struct JetTable
+{
+    std::vector<JetColumn> columns;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+// A data file of the earlier release, opened for reading only.
+class EarlierFile
+{
+public:
+    enum class OpenResult { Ok, NotFound, NotJet, WrongPassword, Damaged };
+
+    virtual ~EarlierFile() = default;
+    virtual OpenResult open(const QString &path, const QString &password) = 0;
+    virtual bool hasTable(const QString &name) const = 0;
+    // The whole table, or nothing (with a reason in Japanese) when the table
+    // is missing or any of its rows cannot be read: never a short read.
+    virtual std::optional<JetTable> readTable(const QString &name, QString *error) = 0;
+};
+
+// The reader of real files.
+std::unique_ptr<EarlierFile> makeEarlierFileReader();
+
+} // namespace hrb::conv
