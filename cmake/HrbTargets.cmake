@@ -26,11 +26,16 @@ endfunction()
 # hrb_add_library(NAME SOURCES ... LIBS ...): a shared library of the program folder.
 function(hrb_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
+  if(HRB_FUZZ)
+    # The sanitizers' runtime lives in the fuzz program: static libraries.
+    add_library(${name} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   hrb_apply_settings(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
 # hrb_add_genre_plugin(NAME SOURCES ... LIBS ...): a plug-in loaded by name;
