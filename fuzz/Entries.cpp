@@ -66,8 +66,11 @@ QList<QByteArray> splitInput(QByteArrayView input, int parts)
 QString scratchFolder()
 {
     // One folder per process, removed at exit; the readers find their files
-    // there as they would in a program folder.
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/hrb-fuzz-XXXXXX"));
+    // there as they would in a program folder. In memory where the system
+    // offers it: the readers' atomic writes sync every file.
+    static const QString base
+        = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/hrb-fuzz-XXXXXX"));
     return dir.path();
 }
 

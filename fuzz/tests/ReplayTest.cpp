@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+namespace hrb::fuzz {
+// Test names and messages show the reader's name.
+void PrintTo(const Target &target, std::ostream *os)
+{
+    *os << target.name;
+}
+} // namespace hrb::fuzz
+
 namespace {
 
 using hrb::fuzz::Target;
