@@ -68,9 +68,10 @@ void splitCsv(QStringView line, QList<QStringView> &fields, QString &scratch, st
     }
 }
 
-bool unbalanced(QStringView town)
+// How many more "（" than "）" a piece of a town holds.
+qsizetype openParentheses(QStringView town)
 {
-    return town.count(kOpen) > town.count(kClose);
+    return town.count(kOpen) - town.count(kClose);
 }
 
 // The file marks a city-wide entry with a phrase that is not a place name.
@@ -108,6 +109,9 @@ std::shared_ptr<const PostalDictionary> PostalDictionary::fromBytes(const QByteA
     // A town too long for one line continues on the following lines of the
     // same code until its parenthesis closes.
     QString pendingCode, pendingHead, pendingTown;
+    // Kept as the lines come: counting over the whole town on every line
+    // made a file whose parenthesis never closes take quadratic time.
+    qsizetype pendingOpen = 0;
     auto flush = [&] {
         if (!pendingCode.isEmpty())
             dict->addEntry(pendingCode, pendingHead + townPart(pendingTown));
@@ -126,14 +130,16 @@ std::shared_ptr<const PostalDictionary> PostalDictionary::fromBytes(const QByteA
         shaped = true;
         const QString code = fields[kCode].trimmed().toString();
         const QStringView town = fields[kTown];
-        if (!pendingCode.isEmpty() && unbalanced(pendingTown) && code == pendingCode) {
+        if (!pendingCode.isEmpty() && pendingOpen > 0 && code == pendingCode) {
             pendingTown += town;
+            pendingOpen += openParentheses(town);
             continue;
         }
         flush();
         pendingCode = code;
         pendingHead = fields[kPrefecture].toString() + fields[kCity];
         pendingTown = town.toString();
+        pendingOpen = openParentheses(town);
     }
     flush();
     if (!shaped && !text.trimmed().isEmpty())
