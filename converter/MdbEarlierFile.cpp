@@ -13,6 +13,7 @@
 // libmdb never checks the database password, so the header is read here.
 
 #include "converter/EarlierFile.h"
+#include "platform/text/TextCodec.h"
 
 #include <QDate>
 #include <QFile>
@@ -200,6 +201,14 @@ public:
     std::optional<JetTable> readTable(const QString &name, QString *error) override;
 
 private:
+    bool memoIsWhole(const QString &text, qint64 stored) const
+    {
+        if (!m_jet4)
+            return encodeCp932(text).size() == stored;
+        // Jet 4 stores UCS-2, or "compressed" (at most 1,024 characters,
+        // one to three bytes each).
+        return text.size() * 2 == stored || (stored <= 4096 && text.size() >= (stored - 2) / 3);
+    }
     void close();
     MdbCatalogEntry *entryOf(const QString &name) const;
     std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
@@ -386,13 +395,12 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             }
             const QString text = QString::fromUtf8(b.text.get(), b.length);
             if (b.type == JetType::Memo) {
-                // The memo's stored length bounds what must come back: a
-                // broken long-value chain reads as an empty or short text.
+                // The memo's stored length says what must come back: a broken
+                // long-value chain reads as an empty or short text.
                 if (len < 12 || start < 0 || start + 12 > pageSize)
                     return fail(damaged);
                 const qint64 stored = le32(page + start) & 0x3fffffff;
-                const qint64 least = m_jet4 ? (stored - 2) / 3 : (stored + 1) / 2;
-                if (text.size() < least)
+                if (!memoIsWhole(text, stored))
                     return fail(damaged);
             }
             row.emplace_back(text);

@@ -2,7 +2,9 @@
 #include "converter/tests/jet/JetWriter.h"
 
 #include <QFile>
+
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,5 +164,129 @@ INSTANTIATE_TEST_SUITE_P(Versions, EarlierFileRead,
         return std::string(std::get<0>(info.param) == JetVersion::Jet3 ? "Jet3" : "Jet4")
             + (std::get<1>(info.param) ? "Encrypted" : "Plain");
     });
+
+// A damaged or foreign file never reads short: it fails to open, or the
+// table read fails as a whole.
+struct Failure
+{
+    const char *name;
+    std::function<void(QByteArray &file, const jettest::Layout &, bool jet4)> damage;
+    QString password = kPassword;
+    EarlierFile::OpenResult open = EarlierFile::OpenResult::Ok;
+    QString table = QStringLiteral("T");
+};
+
+void poke(QByteArray &file, qsizetype at, quint8 value)
+{
+    file[at] = char(value);
+}
+
+std::vector<Failure> failures()
+{
+    using R = EarlierFile::OpenResult;
+    const auto none = [](QByteArray &, const jettest::Layout &, bool) {};
+    const auto firstData = [](const jettest::Layout &l) {
+        return qsizetype(l.dataPages.at(QStringLiteral("T")).front()) * l.pageSize;
+    };
+    return {
+        {"wrong password", none, QStringLiteral("kopfet-7.3"), R::WrongPassword},
+        {"missing password", none, QString(), R::WrongPassword},
+        {"not a Jet file", [](QByteArray &f, const jettest::Layout &, bool) { f = "ID,Name\n1,山田\n"; },
+            kPassword, R::NotJet},
+        {"missing file", [](QByteArray &f, const jettest::Layout &, bool) { f.clear(); }, kPassword,
+            R::NotFound},
+        {"cut off file", [](QByteArray &f, const jettest::Layout &, bool) { f.chop(100); }, kPassword,
+            R::Damaged},
+        {"missing table", none, kPassword, R::Ok, QStringLiteral("NOPE")},
+        {"data page no longer a data page",
+            [=](QByteArray &f, const jettest::Layout &l, bool) { poke(f, firstData(l), 0x07); }},
+        {"row flagged as stored elsewhere",
+            [=](QByteArray &f, const jettest::Layout &l, bool jet4) {
+                const qsizetype at = firstData(l) + (jet4 ? 14 : 10) + 1;
+                poke(f, at, quint8(f[at]) | 0x40);
+            }},
+        {"row offset outside its page",
+            [=](QByteArray &f, const jettest::Layout &l, bool jet4) {
+                const qsizetype at = firstData(l) + (jet4 ? 14 : 10);
+                poke(f, at, 0xff);
+                poke(f, at + 1, 0x1f);
+            }},
+        {"more rows counted than stored",
+            [](QByteArray &f, const jettest::Layout &l, bool jet4) {
+                const qsizetype at
+                    = qsizetype(l.definitionPage.at(QStringLiteral("T"))) * l.pageSize + (jet4 ? 16 : 12);
+                poke(f, at, quint8(f[at]) + 1);
+            }},
+        {"long-value page lost",
+            [](QByteArray &f, const jettest::Layout &l, bool) {
+                const qsizetype page = qsizetype(l.longValuePages.front()) * l.pageSize;
+                f.replace(page, l.pageSize, QByteArray(l.pageSize, '\0'));
+            }},
+        {"long-value chain broken",
+            [](QByteArray &f, const jettest::Layout &l, bool jet4) {
+                // The pointer to the chain's second page now names page 0.
+                const qsizetype page = qsizetype(l.longValuePages.back() - 1) * l.pageSize;
+                const qsizetype row
+                    = quint8(f[page + (jet4 ? 14 : 10)]) | (quint8(f[page + (jet4 ? 15 : 11)]) << 8);
+                for (int i = 0; i < 4; ++i)
+                    poke(f, page + row + i, 0);
+            }},
+    };
+}
+
+class EarlierFileFailures : public testing::TestWithParam<JetVersion>
+{ };
+
+TEST_P(EarlierFileFailures, FailWholeNeverShort)
+{
+    const bool jet4 = GetParam() == JetVersion::Jet4;
+    jettest::Table t {QStringLiteral("T"),
+        {{QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Name"), JetType::Text},
+            {QStringLiteral("Memo"), JetType::Memo}},
+        {}};
+    for (int i = 0; i < 3; ++i)
+        t.rows.push_back({i, QStringLiteral("名前%1").arg(i), QVariant()});
+    t.rows[1][2] = QStringLiteral("長いメモ").repeated(3000); // a chain of long-value pages
+    jettest::FileOptions options;
+    options.version = GetParam();
+    options.password = kPassword;
+    options.compressText = false;
+    for (const Failure &c : failures()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.hrb"));
+        if (std::string(c.name) == "missing password")
+            options.password.clear();
+        const jettest::Layout layout = jettest::writeJetFile(path, {t}, options);
+        options.password = kPassword;
+        ASSERT_EQ(layout.error, QString());
+        ASSERT_GE(layout.longValuePages.size(), 2u);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        c.damage(bytes, layout, jet4);
+        f.close();
+        if (bytes.isEmpty())
+            QFile::remove(path);
+        else {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+        }
+
+        const std::unique_ptr<EarlierFile> file = hrb::conv::makeEarlierFileReader();
+        const QString password = std::string(c.name) == "missing password" ? kPassword : c.password;
+        ASSERT_EQ(file->open(path, password), c.open);
+        if (c.open != EarlierFile::OpenResult::Ok)
+            continue;
+        QString error;
+        const std::optional<hrb::conv::JetTable> read = file->readTable(c.table, &error);
+        EXPECT_FALSE(read) << "rows read: " << (read ? read->rows.size() : 0);
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EarlierFileFailures, testing::Values(JetVersion::Jet3, JetVersion::Jet4),
+    [](const auto &info) { return std::string(info.param == JetVersion::Jet3 ? "Jet3" : "Jet4"); });
 
 } // namespace
