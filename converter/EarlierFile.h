@@ -42,7 +42,10 @@ public:
     virtual std::optional<JetTable> readTable(const QString &name, QString *error) = 0;
 };
 
-// The reader of real files.
+// The reader of real files. It reads in a child process: a damaged file that
+// would crash, hang (past the time limit) or exhaust the reading library
+// gives Damaged or a table that cannot be read, never a crash.
 std::unique_ptr<EarlierFile> makeEarlierFileReader();
+std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs);
 
 } // namespace hrb::conv

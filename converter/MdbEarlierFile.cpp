@@ -11,11 +11,18 @@
 // - a row it cannot parse is skipped silently: the rows read are compared
 //   with the table definition's row count.
 // libmdb never checks the database password, so the header is read here.
+// libmdb also trusts the file: a damaged page makes it read through null or
+// wild pointers, loop or allocate without end. So every libmdb call runs in a
+// child process with a time and memory limit, and only its result (a plain
+// serialised table) comes back; a child that crashes or overruns makes the
+// file "damaged" instead of taking the converter down.
 
 #include "converter/EarlierFile.h"
 #include "platform/text/TextCodec.h"
 
+#include <QDataStream>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -24,8 +31,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace hrb::conv {
 
@@ -199,6 +215,7 @@ public:
     OpenResult open(const QString &path, const QString &password) override;
     bool hasTable(const QString &name) const override { return entryOf(name) != nullptr; }
     std::optional<JetTable> readTable(const QString &name, QString *error) override;
+    QStringList tableNames() const;
 
 private:
     bool memoIsWhole(const QString &text, qint64 stored) const
@@ -270,6 +287,19 @@ MdbCatalogEntry *MdbEarlierFile::entryOf(const QString &name) const
             return entry;
     }
     return nullptr;
+}
+
+QStringList MdbEarlierFile::tableNames() const
+{
+    QStringList names;
+    if (!m_mdb || !m_mdb->catalog)
+        return names;
+    for (guint i = 0; i < m_mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE)
+            names.append(QString::fromUtf8(entry->object_name));
+    }
+    return names;
 }
 
 std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *error)
@@ -415,11 +445,239 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     return out;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Address space of a child; far above what reading a real file takes.
+constexpr rlim_t kChildAddressSpace = rlim_t(4) << 30;
+
+// Runs work in a child process; the bytes it produced, or nothing when it
+// crashed, ran past the time limit or produced more than maxBytes.
+std::optional<QByteArray> runIsolated(
+    const std::function<QByteArray()> &work, int timeLimitMs, qint64 maxBytes)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        // A crash of the child is an answer, not the parent's crash: none of
+        // the parent's crash handlers runs in it.
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+            ::signal(sig, SIG_DFL);
+        // Nor does its crash leave a core file behind.
+        const rlimit noCore {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        // The sanitizer reserves terabytes of address space up front.
+        if (!kAddressSanitizer) {
+            const rlimit limit {kChildAddressSpace, kChildAddressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        const QByteArray out = work();
+        const char *p = out.constData();
+        qsizetype left = out.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fds[1], p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ::_exit(1);
+            p += n;
+            left -= n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    bool complete = false;
+    QElapsedTimer timer;
+    timer.start();
+    char buffer[65536];
+    for (;;) {
+        const qint64 left = timeLimitMs - timer.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p {fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || out.size() + n > maxBytes)
+            break;
+        if (n == 0) {
+            complete = true;
+            break;
+        }
+        out.append(buffer, n);
+    }
+    ::close(fds[0]);
+    if (!complete)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+
+// The reader the converter uses: each call opens the file afresh in a child
+// process with MdbEarlierFile and hands back what it read.
+class IsolatedEarlierFile final : public EarlierFile
+{
+public:
+    explicit IsolatedEarlierFile(int timeLimitMs)
+        : m_timeLimitMs(timeLimitMs)
+    { }
+
+    OpenResult open(const QString &path, const QString &password) override
+    {
+        m_tables.clear();
+        m_path = path;
+        m_password = password;
+        const std::optional<QByteArray> bytes = runIsolated(
+            [&] {
+                MdbEarlierFile file;
+                const OpenResult result = file.open(path, password);
+                QByteArray out;
+                QDataStream stream(&out, QIODevice::WriteOnly);
+                stream.setVersion(kStreamVersion);
+                stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
+                return out;
+            },
+            m_timeLimitMs, resultLimit());
+        if (!bytes)
+            return OpenResult::Damaged;
+        QDataStream stream(*bytes);
+        stream.setVersion(kStreamVersion);
+        qint32 result = 0;
+        QStringList names;
+        stream >> result >> names;
+        if (stream.status() != QDataStream::Ok || result < qint32(OpenResult::Ok)
+            || result > qint32(OpenResult::Damaged))
+            return OpenResult::Damaged;
+        if (OpenResult(result) == OpenResult::Ok)
+            m_tables = names;
+        return OpenResult(result);
+    }
+
+    bool hasTable(const QString &name) const override { return m_tables.contains(name, Qt::CaseInsensitive); }
+
+    std::optional<JetTable> readTable(const QString &name, QString *error) override
+    {
+        auto fail = [&](const QString &why) -> std::optional<JetTable> {
+            if (error)
+                *error = why;
+            return std::nullopt;
+        };
+        if (!hasTable(name))
+            return fail(QStringLiteral("テーブル %1 がありません。").arg(name));
+        const std::optional<QByteArray> bytes = runIsolated(
+            [&] {
+                MdbEarlierFile file;
+                QString why = QStringLiteral("テーブル %1 が壊れています。").arg(name);
+                std::optional<JetTable> table;
+                if (file.open(m_path, m_password) == OpenResult::Ok)
+                    table = file.readTable(name, &why);
+                QByteArray out;
+                QDataStream stream(&out, QIODevice::WriteOnly);
+                stream.setVersion(kStreamVersion);
+                stream << bool(table);
+                if (!table) {
+                    stream << why;
+                    return out;
+                }
+                stream << quint64(table->columns.size());
+                for (const JetColumn &c : table->columns)
+                    stream << c.name << qint32(c.type);
+                stream << quint64(table->rows.size());
+                for (const std::vector<QVariant> &row : table->rows) {
+                    for (const QVariant &v : row)
+                        stream << v;
+                }
+                return out;
+            },
+            m_timeLimitMs, resultLimit());
+        const QString damaged = QStringLiteral("テーブル %1 が壊れています。").arg(name);
+        if (!bytes)
+            return fail(damaged);
+        QDataStream stream(*bytes);
+        stream.setVersion(kStreamVersion);
+        bool ok = false;
+        stream >> ok;
+        if (!ok) {
+            QString why;
+            stream >> why;
+            return fail(stream.status() == QDataStream::Ok && !why.isEmpty() ? why : damaged);
+        }
+        JetTable table;
+        quint64 columns = 0;
+        stream >> columns;
+        for (quint64 i = 0; i < columns && stream.status() == QDataStream::Ok; ++i) {
+            JetColumn c;
+            qint32 type = 0;
+            stream >> c.name >> type;
+            c.type = type >= qint32(JetType::Boolean) && type <= qint32(JetType::Other) ? JetType(type)
+                                                                                        : JetType::Other;
+            table.columns.push_back(c);
+        }
+        quint64 rows = 0;
+        stream >> rows;
+        for (quint64 r = 0; r < rows && stream.status() == QDataStream::Ok; ++r) {
+            std::vector<QVariant> row(table.columns.size());
+            for (QVariant &v : row)
+                stream >> v;
+            table.rows.push_back(std::move(row));
+        }
+        if (stream.status() != QDataStream::Ok || !stream.atEnd())
+            return fail(damaged);
+        return table;
+    }
+
+private:
+    // What a child may hand back: a table's values take a few times the
+    // bytes they take in the file.
+    qint64 resultLimit() const { return 64 * QFileInfo(m_path).size() + (qint64(16) << 20); }
+
+    int m_timeLimitMs;
+    QString m_path;
+    QString m_password;
+    QStringList m_tables;
+};
+
+// Reading a real file takes seconds at most.
+constexpr int kDefaultTimeLimitMs = 120000;
+
 } // namespace
 
 std::unique_ptr<EarlierFile> makeEarlierFileReader()
 {
-    return std::make_unique<MdbEarlierFile>();
+    return makeEarlierFileReader(kDefaultTimeLimitMs);
+}
+
+std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs)
+{
+    return std::make_unique<IsolatedEarlierFile>(timeLimitMs);
 }
 
 } // namespace hrb::conv

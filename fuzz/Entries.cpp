@@ -21,6 +21,7 @@ const Target kTargets[] = {
     {"postal_dictionary", fuzzPostalDictionary},
     {"tel_directory", fuzzTelDirectory},
     {"jet_sql", fuzzJetSql},
+    {"earlier_file", fuzzEarlierFile},
 };
 } // namespace
 

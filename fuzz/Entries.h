@@ -45,5 +45,6 @@ void fuzzCompanyList(QByteArrayView input);
 void fuzzPostalDictionary(QByteArrayView input);
 void fuzzTelDirectory(QByteArrayView input);
 void fuzzJetSql(QByteArrayView input);
+void fuzzEarlierFile(QByteArrayView input);
 
 } // namespace hrb::fuzz
