@@ -233,11 +233,32 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
         LimitCase {"FloorAreaAboveRangeRefused", FLOORAREA, "10000001", false},
         LimitCase {"FourDecimalCoverageAccepted", COVERAGE, "85.5000", true},
         LimitCase {"Coverage101Refused", COVERAGE, "101", false},
+        LimitCase {"YearWithDecimalPointRefused", YEAR, "19.98", false},
+        LimitCase {"GroupedYearAccepted", YEAR, "1,998", true},
         LimitCase {"Rooms25FullWidth", ROOMS, "あああああああああああああああああああああああああ", true},
         LimitCase {
             "Rooms26FullWidthRefused", ROOMS, "ああああああああああああああああああああああああああ", false},
         LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// 19.98 used to be saved as 20 without a word.
+TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    QLineEdit *year = edit(YEAR);
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClicks(year, QStringLiteral("19.98"));
+    edit(SELLER)->setFocus();
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("整数を入力してください。")}));
+    EXPECT_EQ(year->text(), QStringLiteral("19.98"));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(boxes.texts().value(1), QStringLiteral("整数を入力してください。"));
+}
 
 struct TelCase
 {
