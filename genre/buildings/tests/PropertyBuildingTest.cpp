@@ -200,6 +200,36 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
         EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+class BuildingsSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+// The floor area and the ratios keep every digit the card accepted.
+TEST_P(BuildingsSavedNumber, ShowsAfterSavingWhatItAccepted)
+{
+    const EditCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    QLineEdit *e = edit(c.id);
+    e->setFocus();
+    e->setText(QString::fromUtf8(c.typed));
+    edit(SELLER)->setFocus();
+    ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+
+    restart();
+    ASSERT_EQ(activate(kBuildings), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, BuildingsSavedNumber,
+    ::testing::Values(
+        EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
+        EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct LimitCase
 {
     const char *name;
