@@ -127,7 +127,9 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(memo(SPECIAL)->toPlainText(), QStringLiteral("角地"));
 }
 
-TEST_F(Land, AnUnreadablePurchaseDateIsShownAsToday)
+// A purchase date the record does not hold is no date (it used to show as
+// today).
+TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     showWindow();
@@ -141,7 +143,7 @@ TEST_F(Land, AnUnreadablePurchaseDateIsShownAsToday)
         set.CloseDB();
     }
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(2), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(2), QStringList({""}));
 }
 
 TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
