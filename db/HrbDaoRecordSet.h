@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DataFileCheck.h"
 #include "db/ErrorText.h"
 #include "db/HrbDaoDB.h"
 
@@ -93,6 +94,8 @@ public:
 
     // Start-up check and compaction.
     int InitDB();
+    // Why the last InitDB failed, for the caller's message.
+    const hrb::db::StartupReport &LastStartupReport() const { return m_startupReport; }
     int CompactDB(const QString *csNewDBFileName);
     int CompactDB(const QString *csOldDBFileName, const QString *csNewDBFileName, const QString *csPassword);
     int ChgPassword(const QString *csNewPassword, const QString *OldPassword);
@@ -125,4 +128,5 @@ private:
     hrb::db::ErrorBuffer m_pszErrorMsg {};
     CHrbDaoTable *m_pDaoTable = nullptr;
     std::unique_ptr<hrb::dao::Dynaset> m_set;
+    hrb::db::StartupReport m_startupReport;
 };
