@@ -158,6 +158,9 @@ int CHrbDaoRecordSet::InitDB()
                 removeQuietly(compacted);
                 return failed(QStringLiteral("起動時のコピーを作成できません: %1").arg(s.error()));
             }
+            // A file from before owner-only modes would otherwise come back
+            // with its old mode at every exit that puts the copy back.
+            (void)hrb::files::makePrivate(copy);
             if (const hrb::Status s = hrb::files::renameNoReplace(compacted, file); !s) {
                 // Put the data file back as it was; the compacted copy goes.
                 const hrb::Status back = hrb::files::renameNoReplace(copy, file);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,27 @@ TEST(LeftoverCopies, OnlyTheProgramsOwnTemporaryNamesGo)
     QStringList expected = notOurs;
     expected.sort();
     EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+} // namespace
+
+namespace {
+
+// A file written before owner-only modes came back 0644 at every exit that
+// put the start-up copy back.
+TEST(StartupCheckFile, AnOlderReadableFileComesOutOwnerOnly)
+{
+    hrb::test::TempProgramFolder folder;
+    makeData(folder.dataFile(), 1);
+    ASSERT_TRUE(QFile::setPermissions(folder.dataFile(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mask = ownerOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(folder.dataFile()).permissions() & mask, ownerOnly);
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("data/default.BAK"))).permissions() & mask, ownerOnly);
 }
 
 } // namespace
