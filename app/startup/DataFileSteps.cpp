@@ -216,7 +216,11 @@ Status applyExitChoice(ExitChoice choice, const QString &dataFile)
 
 void reportExitFailure(const Status &status, QWidget *owner)
 {
-    hrb::messageBox(owner, QStringLiteral("データファイルの後処理に失敗しました。\n%1").arg(status.error()),
+    // The system's own text goes to the log, not into the box.
+    qCWarning(lcStartup) << "exit swap failed:" << status.error();
+    hrb::messageBox(owner,
+        QStringLiteral("データファイルの後処理に失敗しました。\n"
+                       "データファイルと起動時のコピーはそのまま残してあります。"),
         MsgButtons::Ok, MsgIcon::Error);
 }
 
