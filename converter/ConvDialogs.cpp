@@ -5,6 +5,8 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,10 +102,24 @@ void CHrbConvProgressDlg::run()
         return;
     m_running = true;
     std::unique_ptr<ConversionSource> source = m_source();
-    CHrbConverter converter(*source, this, [this](const QString &stage) {
-        m_stageEdit->setText(stage);
-        m_stageEdit->repaint();
-    });
+    QElapsedTimer sincePump;
+    sincePump.start();
+    CHrbConverter converter(
+        *source, this,
+        [this](const QString &stage) {
+            m_stageEdit->setText(stage);
+            m_stageEdit->repaint();
+        },
+        [this, &sincePump](int position) {
+            m_progress->setRange(0, 100);
+            m_progress->setValue(position);
+            // The dialog stays painted and movable; waiting messages are
+            // dispatched a few times a second rather than after every record.
+            if (sincePump.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sincePump.restart();
+            }
+        });
     converter.Convert(m_input, m_output);
     m_running = false;
     done(QDialog::Accepted);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace hrb::conv {
@@ -18,8 +19,11 @@ public:
     virtual ~ConversionSource() = default;
     virtual SourceKind check(const QString &input) = 0;
     // One conversion step (1 to 15, in the order of conversionSteps()) from
-    // the input into the work file; false when it failed.
-    virtual bool convertStep(int step, const QString &input, const QString &workFile) = 0;
+    // the input into the work file, telling the progress bar's position (0
+    // to 100) after each record; false when it failed.
+    virtual bool convertStep(
+        int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
+        = 0;
 };
 
 // The genre texts of the conversion steps, in order.
@@ -35,7 +39,10 @@ public:
         : m_password(std::move(password))
     { }
     SourceKind check(const QString &input) override;
-    bool convertStep(int, const QString &, const QString &) override { return false; }
+    bool convertStep(int, const QString &, const QString &, const std::function<void(int)> &) override
+    {
+        return false;
+    }
 
 private:
     QString m_password;

@@ -41,7 +41,7 @@ TEST_F(ConverterSource, TellsTheReleasesApart)
 TEST_F(ConverterSource, HasNoRecordReaderYet)
 {
     hrb::conv::FileSource source(QString::fromLatin1(convtest::kPassword));
-    EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b")));
+    EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b"), {}));
 }
 
 } // namespace
