@@ -1,5 +1,6 @@
 #include "converter/ConvDialogs.h"
 
+#include "converter/CommandLine.h"
 #include "converter/ConvPaths.h"
 #include "converter/Converter.h"
 #include "platform/msgbox/MessageBox.h"
@@ -135,6 +136,18 @@ bool StartConversion(const QString &input, const QString &outputFolder, QWidget 
     QString output = outputPathFor(input, outputFolder);
     CHrbConvProgressDlg progress(input, output, source, owner, startDelayMs);
     return progress.exec() == QDialog::Accepted;
+}
+
+int runHrbConv(const QStringList &arguments, int startDelayMs)
+{
+    CHrbCommandLine commandLine;
+    commandLine.SetTokens(arguments);
+    const Options options = readOptions(commandLine.Tokens());
+    const SourceFactory source = [] { return std::make_unique<FileSource>(databasePassword()); };
+    if (options.setup)
+        return StartConversion(options.input, options.outputFolder, nullptr, source, startDelayMs) ? 0 : 1;
+    CHrbConvDlg dialog(options.input, options.outputFolder, source, nullptr, startDelayMs);
+    return dialog.exec() == QDialog::Accepted ? 0 : 1;
 }
 
 CHrbConvDlg::CHrbConvDlg(const QString &input, const QString &outputFolder, SourceFactory source,
