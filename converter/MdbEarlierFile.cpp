@@ -212,6 +212,7 @@ private:
         // one to three bytes each).
         return text.size() * 2 == stored || (stored <= 4096 && text.size() >= (stored - 2) / 3);
     }
+    bool catalogReadable();
     void close();
     MdbCatalogEntry *entryOf(const QString &name) const;
     std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
@@ -265,11 +266,28 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
     }
     mdb_set_bind_size(m_mdb, kBindSize);
     mdb_set_boolean_fmt_numbers(m_mdb);
-    if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
+    if (!catalogReadable() || !mdb_read_catalog(m_mdb, MDB_TABLE)) {
         close();
         return OpenResult::Damaged;
     }
     return OpenResult::Ok;
+}
+
+// The catalog is a table at page 2. libmdb reads it without checking its
+// usage map, so the same reading is tried here first.
+bool MdbEarlierFile::catalogReadable()
+{
+    MdbCatalogEntry catalog {};
+    catalog.mdb = m_mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
+    MdbTableDef *table = mdb_read_table(&catalog);
+    if (!table)
+        return false;
+    const bool readable = table->usage_map && table->map_sz > 0;
+    mdb_free_tabledef(table);
+    return readable;
 }
 
 MdbCatalogEntry *MdbEarlierFile::entryOf(const QString &name) const
@@ -312,6 +330,10 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
         return std::nullopt;
     };
     const QString damaged = QStringLiteral("テーブル %1 が壊れています。").arg(name);
+    // libmdb walks the usage map without looking: a table whose map it could
+    // not read would crash it.
+    if (!table->usage_map || table->map_sz < 1)
+        return fail(damaged);
     if (!mdb_read_columns(table) || !table->columns || table->columns->len != table->num_cols)
         return fail(damaged);
 

@@ -181,6 +181,15 @@ void poke(QByteArray &file, qsizetype at, quint8 value)
     file[at] = char(value);
 }
 
+// Points a usage-map pointer at row 200 of page 1, which has no such row.
+void pokeUsageMap(QByteArray &file, qsizetype at)
+{
+    poke(file, at, 200);
+    poke(file, at + 1, 1);
+    poke(file, at + 2, 0);
+    poke(file, at + 3, 0);
+}
+
 std::vector<Failure> failures()
 {
     using R = EarlierFile::OpenResult;
@@ -211,6 +220,17 @@ std::vector<Failure> failures()
                 poke(f, at, 0xff);
                 poke(f, at + 1, 0x1f);
             }},
+        // libmdb 1.0 crashed on these: its usage-map pointer names no row.
+        {"usage map of the table missing",
+            [](QByteArray &f, const jettest::Layout &l, bool jet4) {
+                pokeUsageMap(
+                    f, qsizetype(l.definitionPage.at(QStringLiteral("T"))) * l.pageSize + (jet4 ? 55 : 35));
+            }},
+        {"usage map of the catalog missing",
+            [](QByteArray &f, const jettest::Layout &l, bool jet4) {
+                pokeUsageMap(f, 2 * qsizetype(l.pageSize) + (jet4 ? 55 : 35));
+            },
+            kPassword, R::Damaged},
         {"more rows counted than stored",
             [](QByteArray &f, const jettest::Layout &l, bool jet4) {
                 const qsizetype at
