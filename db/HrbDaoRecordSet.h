@@ -35,6 +35,10 @@ public:
     CHrbDaoRecordSet();
     explicit CHrbDaoRecordSet(const char *dbFile);
     CHrbDaoRecordSet(const char *dbFile, const char *password);
+    // A record set on the database of another, which stays its owner and
+    // must outlive it: several sets then write in one transaction. Its
+    // CloseDB closes only its own record set.
+    explicit CHrbDaoRecordSet(CHrbDaoRecordSet &owner);
     virtual ~CHrbDaoRecordSet();
     CHrbDaoRecordSet(const CHrbDaoRecordSet &) = delete;
     CHrbDaoRecordSet &operator=(const CHrbDaoRecordSet &) = delete;
@@ -127,6 +131,7 @@ private:
 
     hrb::db::ErrorBuffer m_pszErrorMsg {};
     CHrbDaoTable *m_pDaoTable = nullptr;
+    bool m_ownsDB = true;
     std::unique_ptr<hrb::dao::Dynaset> m_set;
     hrb::db::StartupReport m_startupReport;
 };
