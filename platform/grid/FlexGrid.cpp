@@ -204,11 +204,15 @@ public:
         const bool highlight = m_grid->m_highLight == 1 || (m_grid->m_highLight == 2 && m_grid->hasFocus());
         if (!highlight)
             opt.state &= ~QStyle::State_Selected;
+        // A grid that never highlights shows no current cell either.
+        if (m_grid->m_highLight == 0)
+            opt.state &= ~QStyle::State_HasFocus;
         if (m_grid->m_backColorSel.isValid())
             opt.palette.setColor(QPalette::Highlight, m_grid->m_backColorSel);
         static const Qt::TextElideMode modes[] = {Qt::ElideNone, Qt::ElideRight, Qt::ElideMiddle};
         opt.textElideMode = modes[std::clamp(m_grid->m_ellipsis, 0, 2)];
         QStyledItemDelegate::paint(painter, opt, index);
+        paintCheck(painter, option, index);
 
         const QRect button = m_grid->cellButtonRect(index);
         if (!button.isNull()) {
@@ -304,7 +308,74 @@ public:
         }
     }
 
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        const auto type = event->type();
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick;
+        const QRect box = mouse ? checkRect(option, index) : QRect();
+        if (box.isNull())
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        // As Qt does for its own check boxes, only a release on the box
+        // itself toggles it.
+        auto *click = static_cast<QMouseEvent *>(event);
+        if (!(model->flags(index) & Qt::ItemIsUserCheckable) || click->button() != Qt::LeftButton
+            || !box.contains(click->position().toPoint()))
+            return false;
+        if (type != QEvent::MouseButtonRelease)
+            return true;
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The check box goes where the cell's picture alignment puts it
+        // (paintCheck); Qt would draw it at the left.
+        if (checkAlignment(index))
+            option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+
 private:
+    std::optional<Qt::Alignment> checkAlignment(const QModelIndex &index) const
+    {
+        const GridCell *cell = m_grid->m_model->cellAt(m_grid->gridRowOf(index), m_grid->gridColOf(index));
+        // Without a picture alignment the box stays where Qt draws it.
+        if (!cell || !cell->style || !cell->style->checked || cell->style->pictureAlignment == 0)
+            return std::nullopt;
+        return GridModel::alignmentFor(cell->style->pictureAlignment, QString());
+    }
+
+    // Where an aligned check box lies; null for a cell without one.
+    QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const std::optional<Qt::Alignment> align = checkAlignment(index);
+        if (!align)
+            return {};
+        QStyleOptionViewItem opt(option);
+        QStyledItemDelegate::initStyleOption(&opt, index);
+        const QRect box
+            = m_grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_grid);
+        return QStyle::alignedRect(opt.direction, *align, box.size(), option.rect.adjusted(2, 1, -2, -1));
+    }
+
+    void paintCheck(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const QRect box = checkRect(option, index);
+        if (box.isNull())
+            return;
+        QStyleOptionViewItem opt(option);
+        QStyledItemDelegate::initStyleOption(&opt, index);
+        QStyle *style = m_grid->style();
+        opt.rect = box;
+        opt.state &= ~QStyle::State_HasFocus;
+        opt.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, painter, m_grid);
+    }
+
     FlexGrid *m_grid;
 };
 

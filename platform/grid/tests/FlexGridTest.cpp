@@ -70,7 +70,53 @@ private Q_SLOTS:
     void setupEditWindowComesBeforeTheEditorShows();
     void hrbGridTextColourAndMouseCell();
     void filledGridScreenshot();
+    void centredCheckBoxDrawnAndToggledInTheMiddle();
 };
+
+namespace {
+
+// The bounding box of the pixels darker than mid grey.
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+// The notification dialog asks for its check boxes in the middle of their
+// cells; they were drawn at the left, with the focus frame beside them.
+void FlexGridTest::centredCheckBoxDrawnAndToggledInTheMiddle()
+{
+    FlexGrid grid;
+    grid.resize(400, 200);
+    fill(grid, {{"", "a", "b"}});
+    grid.setColWidth(0, 90 * grid.twipsPerPixelX());
+    grid.setRowHeight(1, 40 * grid.twipsPerPixelY());
+    grid.setEditable(2);
+    grid.setHighLight(0);
+    grid.setCell(FlexGrid::CellChecked, 1, 0, 1, 0, 1);
+    grid.setCell(FlexGrid::CellPictureAlignment, 1, 0, 1, 0, FlexGrid::AlignCenterCenter);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+    const QImage image = grid.viewport()->grab(cell).toImage();
+    const QRect ink = inkBox(image);
+    QVERIFY(!ink.isNull());
+    QVERIFY2(qAbs(ink.center().x() - image.width() / 2) <= 2, qPrintable(QString::number(ink.center().x())));
+    QVERIFY(qAbs(ink.center().y() - image.height() / 2) <= 2);
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
+    QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 0).toInt(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 0).toInt(), 2);
+}
 
 void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()
 {
