@@ -166,6 +166,10 @@ public:
         , m_grid(grid)
     { }
 
+    // The width a column's caption needs, with the sort mark when marks are
+    // shown: the mark takes its room from the caption, never the other way.
+    int captionWidth(int section) const { return sectionSizeFromContents(section).width(); }
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
@@ -1338,8 +1342,14 @@ void FlexGrid::sortRows(int col, int order)
         m_row = gridRowOf(current);
     m_lastSortCol = col;
     m_lastSortOrder = order;
-    if (col >= fixedCols())
-        m_hHeader->setSortIndicator(col - fixedCols(), order % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (col >= fixedCols()) {
+        const int section = col - fixedCols();
+        m_hHeader->setSortIndicator(section, order % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        // A column narrower than its caption and the mark grows to fit them.
+        if (m_hHeader->isSortIndicatorShown()
+            && m_hHeader->sectionSize(section) < m_hHeader->captionWidth(section))
+            m_hHeader->resizeSection(section, m_hHeader->captionWidth(section));
+    }
     viewport()->update();
 }
 
@@ -1394,7 +1404,10 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                     width = std::max(width, advance(text));
                 }
             }
-            widths.push_back(width + 10 + extra);
+            width += 10 + extra;
+            if (c >= fixedCols() && fixedRows() > 0 && m_hHeader->isSortIndicatorShown())
+                width = std::max(width, m_hHeader->captionWidth(c - fixedCols()));
+            widths.push_back(width);
         }
         const int widest = *std::max_element(widths.begin(), widths.end());
         for (int c = col1; c <= col2; ++c) {

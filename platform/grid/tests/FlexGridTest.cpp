@@ -70,6 +70,7 @@ private Q_SLOTS:
     void setupEditWindowComesBeforeTheEditorShows();
     void hrbGridTextColourAndMouseCell();
     void filledGridScreenshot();
+    void sortMarkNeverCutsACaption();
     void centredCheckBoxDrawnAndToggledInTheMiddle();
 };
 
@@ -89,6 +90,34 @@ QRect inkBox(const QImage &image)
 }
 
 } // namespace
+
+// The sort mark of a clicked header took its room from a narrow caption
+// ("保険会社" showed as a cut "呆険会社").
+void FlexGridTest::sortMarkNeverCutsACaption()
+{
+    FlexGrid grid;
+    grid.resize(500, 200);
+    fill(grid,
+        {{QStringLiteral("東京海上"), QStringLiteral("1"), QStringLiteral("x")},
+            {QStringLiteral("日本生命"), QStringLiteral("2"), QStringLiteral("y")}});
+    grid.setTextMatrix(0, 0, QStringLiteral("保険会社"));
+    grid.setTextMatrix(0, 1, QStringLiteral("番号"));
+    grid.setExplorerBar(5);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.horizontalHeader();
+
+    grid.autoSize(0, 2);
+    for (int s = 0; s < 3; ++s)
+        QVERIFY2(header->sectionSize(s) >= header->sectionSizeHint(s), qPrintable(grid.textMatrix(0, s)));
+
+    // A column set narrower by hand grows when its mark appears.
+    grid.setColWidth(1, 20 * grid.twipsPerPixelX());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QVERIFY(header->sectionSize(1) >= header->sectionSizeHint(1));
+}
 
 // The notification dialog asks for its check boxes in the middle of their
 // cells; they were drawn at the left, with the focus frame beside them.
