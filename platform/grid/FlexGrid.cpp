@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QToolButton>
@@ -403,6 +405,11 @@ FlexGrid::FlexGrid(QWidget *parent)
     m_vHeader->viewport()->installEventFilter(this);
     viewport()->setMouseTracking(true);
     connect(m_hHeader, &QHeaderView::sectionClicked, this, &FlexGrid::onHeaderClicked);
+    // Where the fixed row meets the fixed column Qt puts a blank button; the
+    // grid paints its corner cell's text there.
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
     setFontSize(font().pointSize() > 0 ? font().pointSize() : 9);
     applyHeaders();
     applyTriggers();
@@ -474,6 +481,27 @@ void FlexGrid::applyHeaders()
     m_hHeader->setVisible(fixedRows() > 0);
     m_vHeader->setVisible(fixedCols() > 0);
     m_model->headersChanged();
+    if (m_corner)
+        m_corner->update();
+}
+
+void FlexGrid::paintCorner()
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(m_corner);
+    opt.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+    opt.orientation = Qt::Horizontal;
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    if (const GridCell *cell = m_model->cellAt(0, 0); cell && fixedRows() > 0 && fixedCols() > 0) {
+        opt.text = toEditorText(cell->text);
+        const GridColumn &column = m_model->column(0);
+        int code = column.fixedAlignment >= 0 ? column.fixedAlignment : column.alignment;
+        if (cell->style && cell->style->alignment >= 0)
+            code = cell->style->alignment;
+        opt.textAlignment = GridModel::alignmentFor(code, opt.text);
+    }
+    QStylePainter painter(m_corner);
+    painter.drawControl(QStyle::CE_Header, opt);
 }
 
 int FlexGrid::twipsPerPixelX() const
@@ -658,6 +686,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return;
     cell->text = text;
     m_model->cellsChanged(row, col, row, col);
+    if (m_corner && row < fixedRows() && col < fixedCols())
+        m_corner->update();
 }
 
 qintptr FlexGrid::cellData(int row, int col) const
@@ -1514,6 +1544,10 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        paintCorner();
+        return true;
+    }
     const bool horizontal = watched == m_hHeader->viewport();
     const bool vertical = watched == m_vHeader->viewport();
     if (!horizontal && !vertical)

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void setupEditWindowComesBeforeTheEditorShows();
     void hrbGridTextColourAndMouseCell();
     void filledGridScreenshot();
+    void cornerCellShowsItsCaption();
     void sortMarkNeverCutsACaption();
     void centredCheckBoxDrawnAndToggledInTheMiddle();
 };
@@ -90,6 +91,31 @@ QRect inkBox(const QImage &image)
 }
 
 } // namespace
+
+// The corner where the fixed row meets the fixed column held a caption
+// ("No" of every record list) that Qt's corner button never showed.
+void FlexGridTest::cornerCellShowsItsCaption()
+{
+    FlexGrid grid;
+    grid.resize(300, 200);
+    fill(grid, {{"1", "a", "b"}});
+    grid.setFixedCols(1);
+    grid.setColWidth(0, 60 * grid.twipsPerPixelX());
+    grid.setTextMatrix(0, 0, QString());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto *corner = grid.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(corner);
+    QVERIFY(inkBox(corner->grab().toImage()).isNull());
+
+    grid.setTextMatrix(0, 0, QStringLiteral("No"));
+    const QImage shown = corner->grab().toImage();
+    const QRect ink = inkBox(shown);
+    QVERIFY(!ink.isNull());
+    // Left-aligned like the row numbers below it, and whole.
+    QVERIFY(ink.left() < shown.width() / 2);
+    QVERIFY(ink.width() >= QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("No")) - 4);
+}
 
 // The sort mark of a clicked header took its room from a narrow caption
 // ("保険会社" showed as a cut "呆険会社").
