@@ -410,6 +410,13 @@ FlexGrid::FlexGrid(QWidget *parent)
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
+    // The stand-in for the original's gothic face. Its Latin and Japanese
+    // glyphs share one set of metrics, so the texts of a row share one
+    // baseline whatever their script; a Latin face with a Japanese fallback
+    // sets a purely Japanese text lower.
+    QFont face = font();
+    face.setFamilies({QStringLiteral("Noto Sans CJK JP")});
+    setFont(face);
     setFontSize(font().pointSize() > 0 ? font().pointSize() : 9);
     applyHeaders();
     applyTriggers();

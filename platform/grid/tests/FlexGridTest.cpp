@@ -71,6 +71,7 @@ private Q_SLOTS:
     void hrbGridTextColourAndMouseCell();
     void filledGridScreenshot();
     void cornerCellShowsItsCaption();
+    void textsOfARowShareOneBaseline();
     void sortMarkNeverCutsACaption();
     void centredCheckBoxDrawnAndToggledInTheMiddle();
 };
@@ -115,6 +116,30 @@ void FlexGridTest::cornerCellShowsItsCaption()
     // Left-aligned like the row numbers below it, and whole.
     QVERIFY(ink.left() < shown.width() / 2);
     QVERIFY(ink.width() >= QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("No")) - 4);
+}
+
+// A text of Latin letters alone used to sit higher than a text with
+// Japanese in the same row: the Japanese came from a fallback face with
+// other line metrics. The "H" of both cells is drawn at the same height.
+void FlexGridTest::textsOfARowShareOneBaseline()
+{
+    FlexGrid grid;
+    grid.resize(400, 200);
+    fill(grid, {{QStringLiteral("H"), QStringLiteral("H山田"), QStringLiteral("田")}});
+    for (int c = 0; c < 3; ++c) {
+        grid.setColAlignment(c, FlexGrid::AlignLeftCenter);
+        grid.setColWidth(c, 100 * grid.twipsPerPixelX());
+    }
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QImage image = grid.viewport()->grab().toImage();
+    const int letter = QFontMetrics(grid.font()).horizontalAdvance(u'H');
+    auto leftPart = [&](int col) {
+        const QRect cell = grid.visualRect(grid.model()->index(0, col));
+        return image.copy(QRect(cell.topLeft(), QSize(letter, cell.height())));
+    };
+    QVERIFY(!inkBox(leftPart(0)).isNull());
+    QCOMPARE(inkBox(leftPart(0)), inkBox(leftPart(1)));
 }
 
 // The sort mark of a clicked header took its room from a narrow caption
