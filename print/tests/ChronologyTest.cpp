@@ -1,4 +1,5 @@
 #include "print/DirectPrinter.h"
+#include "print/PdfTextLayer.h"
 #include "print/tests/PrintTestSupport.h"
 
 #include "host/CalendarDataInfo.h"
@@ -10,8 +11,8 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QWidget>
 #include <QPrinter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,15 @@ TEST_F(ChronologyFromGenres, ListAndMonthCalendarOfAPeriod)
         EXPECT_TRUE(first.contains(QStringLiteral("2004年03月"))) << first.toStdString();
         EXPECT_TRUE(first.contains(QStringLiteral("記録1"))) << first.toStdString();
         EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("2004年04月")));
+        if (kind == CalendarKind) {
+            // The weekday captions are found as printed, not as the radicals
+            // that share their glyphs (U+2F47 ⽇, U+2F49 ⽉).
+            EXPECT_TRUE(first.contains(QStringLiteral("日"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QStringLiteral("月"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QStringLiteral("火"))) << first.toStdString();
+            EXPECT_FALSE(first.contains(QChar(0x2F47)));
+            EXPECT_FALSE(first.contains(QChar(0x2F49)));
+        }
         EXPECT_FALSE(savePage(pdf, 1, QStringLiteral("print-chronology-") + name).isEmpty());
     }
 }
@@ -201,4 +211,76 @@ TEST(Chronology, MonthGridHasAsManyWeekRowsAsTheMonthNeeds)
         << "July 2006 starts on a Saturday";
     EXPECT_EQ(painter.DrawCalendarGrid(dc, {}, 0, QStringLiteral("2009/02/01"), 28, y, -2700), y - 4 * 204)
         << "February 2009 starts on a Sunday";
+}
+
+// ---- the text layer of a printed PDF
+
+namespace {
+
+// Every object the cross-reference table lists starts where it says.
+bool crossReferencesHold(const QByteArray &pdf)
+{
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    const qint64 xref = pdf.mid(startxref + 9).trimmed().split('\n').value(0).toLongLong();
+    if (!pdf.mid(xref).startsWith("xref"))
+        return false;
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    const QList<QByteArray> head = lines.value(1).split(' ');
+    const int count = head.value(1).toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = lines.value(2 + i);
+        if (!entry.contains(" n"))
+            continue;
+        if (!pdf.mid(entry.left(10).toLongLong()).startsWith(QByteArray(QByteArray::number(i) + " 0 obj")))
+            return false;
+    }
+    return count > 1;
+}
+
+} // namespace
+
+class PdfTextLayer : public ::testing::TestWithParam<std::pair<const char *, const char *>>
+{ };
+
+TEST_P(PdfTextLayer, HoldsTheCharactersPrinted)
+{
+    const QString text = QString::fromUtf8(GetParam().second);
+    hrb::test::TempProgramFolder folder;
+    const QString pdf = folder.filePath(QStringLiteral("text.pdf"));
+    {
+        const auto printer = pdfPrinter(pdf);
+        QPainter painter(printer.get());
+        painter.setFont(CHrbPrintDC::gothic(12));
+        painter.drawText(QPointF(200, 400), text);
+    }
+    QFile raw(pdf);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray before = raw.readAll();
+    raw.close();
+    ASSERT_TRUE(mendPdfTextLayerFile(pdf));
+    EXPECT_EQ(pdfText(pdf, 1).trimmed(), text);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray after = raw.readAll();
+    EXPECT_TRUE(crossReferencesHold(before));
+    EXPECT_TRUE(crossReferencesHold(after));
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PdfTextLayer,
+    ::testing::Values(std::make_pair("weekdays", "日月火水木金土"), std::make_pair("zodiac", "子丑寅"),
+        // Two glyphs in a row whose radicals are consecutive (U+2F00,
+        // U+2F01) share one range entry.
+        std::make_pair("consecutive radicals", "一丨"),
+        std::make_pair("no radical at all", "年 abc 123 ペット")),
+    [](const auto &info) {
+        std::string name = info.param.first;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(PdfTextLayer, BytesThatAreNoPdfStayAsTheyAre)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("%PDF-1.4\nstartxref\n99999\n%%EOF"),
+             QByteArray("/ToUnicode 3 0 R startxref 0")})
+        EXPECT_EQ(mendPdfTextLayer(bytes), bytes);
 }
