@@ -10,6 +10,8 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
@@ -283,4 +285,35 @@ TEST(PdfTextLayer, BytesThatAreNoPdfStayAsTheyAre)
     for (const QByteArray &bytes : {QByteArray(), QByteArray("%PDF-1.4\nstartxref\n99999\n%%EOF"),
              QByteArray("/ToUnicode 3 0 R startxref 0")})
         EXPECT_EQ(mendPdfTextLayer(bytes), bytes);
+}
+
+// Icons printed at half size in the corner of their square: the source
+// rectangle was a fixed 32 x 32 of a smaller pixmap.
+TEST(ChronologyIcon, FillsItsSquare)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const QIcon icon(red);
+    QImage page(800, 800, QImage::Format_RGB32);
+    page.setDotsPerMeterX(23622); // 600 dpi
+    page.setDotsPerMeterY(23622);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        CHrbPrintDC dc(&painter, 2100, 2970);
+        dc.drawIcon(100, -100, icon);
+    }
+    QRect drawn;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) == qRgb(255, 0, 0))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    // 3.2 mm at 600 dpi is 75.6 pixels, from 10 mm in and 10 mm down.
+    const double square = 32 * 600 / 254.0;
+    EXPECT_NEAR(drawn.width(), square, 2.0);
+    EXPECT_NEAR(drawn.height(), square, 2.0);
+    EXPECT_NEAR(drawn.left(), 100 * 600 / 254.0, 2.0);
+    EXPECT_NEAR(drawn.top(), 100 * 600 / 254.0, 2.0);
 }
