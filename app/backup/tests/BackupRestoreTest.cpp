@@ -1,6 +1,7 @@
 #include "app/backup/BackupNames.h"
 #include "app/backup/HrbBackupRestore.h"
 #include "app/backup/tests/BackupTestData.h"
+#include "app/startup/JapaneseQt.h"
 
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
@@ -8,11 +9,21 @@
 #include "platform/ini/IniFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QProcess>
 #include <QQueue>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +402,80 @@ TEST(BackupNames, TheFirstHrbMustEndThePath)
     EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/a.hrb/b.hrb")));
     EXPECT_TRUE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/") + QString(250, u'x') + ".hrb"));
     EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/") + QString(251, u'x') + ".hrb"));
+}
+
+// ---- the real file dialog
+
+const char *const kFileDialogChild = "HRB_TEST_FILE_DIALOG_FOLDER";
+
+// The child process's side: started with the program's locale, it opens the
+// real backup dialog over a folder holding one backup and checks what a user
+// sees there.
+TEST(BackupFileDialog, ChildProcess)
+{
+    const QString folder = qEnvironmentVariable(kFileDialogChild);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of BackupFileDialog.ShowsJapaneseDatesAndWholeColumns";
+    hrb::app::installJapaneseQtTexts(*QCoreApplication::instance());
+    QString date, size, caption;
+    bool whole = false;
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        auto *model = view ? qobject_cast<QFileSystemModel *>(view->model()) : nullptr;
+        if (!model)
+            return;
+        const QModelIndex file = model->index(folder + QStringLiteral("/20261214.hrb"));
+        waited += 50;
+        if ((!file.isValid() || model->data(file.siblingAtColumn(3)).toString().isEmpty()) && waited < 5000)
+            return;
+        poll.stop();
+        QCoreApplication::processEvents();
+        date = model->data(file.siblingAtColumn(3)).toString();
+        size = model->data(file.siblingAtColumn(1)).toString();
+        caption = model->headerData(3, Qt::Horizontal).toString();
+        whole = true;
+        for (int c = 1; c < 4; ++c)
+            whole = whole
+                && view->header()->sectionSize(c)
+                    >= static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c);
+        saveScreenshot(dialog, QStringLiteral("backup_file_dialog"));
+        dialog->reject();
+    });
+    poll.start(50);
+    EXPECT_FALSE(BackupDialogs::standard().chooseTarget(nullptr, folder, QStringLiteral("20261215.hrb")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} ")).match(date).hasMatch())
+        << date.toStdString();
+    EXPECT_FALSE(size.isEmpty());
+    EXPECT_FALSE(size.contains(QStringLiteral("bytes"))) << size.toStdString();
+    EXPECT_NE(caption, QStringLiteral("Date Modified"));
+    EXPECT_TRUE(whole);
+}
+
+// The file dialogs of backup and restore showed "14 Dec" and cut their size
+// and date columns.
+TEST(BackupFileDialog, ShowsJapaneseDatesAndWholeColumns)
+{
+    QTemporaryDir folder;
+    QFile backup(folder.filePath(QStringLiteral("20261214.hrb")));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write(QByteArray(2048, 'x'));
+    backup.close();
+    // As the program does before its application object: the child takes it.
+    hrb::app::useJapaneseSystemLocale();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFileDialogChild), folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=BackupFileDialog.ChildProcess")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
 } // namespace
