@@ -1,5 +1,7 @@
 #include "fuzz/Entries.h"
 
+#include "platform/msgbox/MessageBox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +85,27 @@ QString scratchFile(const QString &relativePath, QByteArrayView bytes)
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "scratch file opens");
     require(file.write(bytes.data(), bytes.size()) == bytes.size(), "scratch file written");
     return path;
+}
+
+void answerMessageBoxes()
+{
+    static const bool installed = [] {
+        setMessageBoxHandler([](const MessageBoxRequest &request) {
+            switch (request.buttons) {
+            case MsgButtons::Ok:
+                return int(IdOk);
+            case MsgButtons::YesNo:
+                return int(IdNo);
+            case MsgButtons::OkCancel:
+            case MsgButtons::YesNoCancel:
+            case MsgButtons::RetryCancel:
+                break;
+            }
+            return int(IdCancel);
+        });
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace hrb::fuzz

@@ -37,6 +37,10 @@ QList<QByteArray> splitInput(QByteArrayView input, int parts);
 QString scratchFile(const QString &relativePath, QByteArrayView bytes);
 QString scratchFolder();
 
+// Message boxes a reader shows are answered at once (the cautious button), as
+// in the tests: the fuzz programs have no screen to show them on.
+void answerMessageBoxes();
+
 void fuzzIniFile(QByteArrayView input);
 void fuzzEraFile(QByteArrayView input);
 void fuzzDateText(QByteArrayView input);

@@ -5,14 +5,22 @@
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "platform/core/ProgramFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace hrb::fuzz {
 
 // data/era.dat as a user or another program left it: read, then used the way
 // the date controls and lists use it.
 void fuzzEraFile(QByteArrayView input)
 {
+    answerMessageBoxes();
     setProgramFolder(scratchFolder());
-    scratchFile(QStringLiteral("data/era.dat"), input);
+    const QString path = scratchFile(QStringLiteral("data/era.dat"), input);
+    // An unreadable file is kept aside under a new name: one per run.
+    QDir data = QFileInfo(path).dir();
+    for (const QString &aside : data.entryList({QStringLiteral("era.dat.*")}, QDir::Files))
+        data.remove(aside);
     EraTable table;
     const int fromFile = CHrbCalCtrlCom().ReadEraInfo(table);
     require(fromFile == 1 || table.size() == CHrbCalCtrlCom::builtInTable().size(),
