@@ -273,4 +273,28 @@ TEST_F(Amfw, ScreenshotOfTheCard)
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_amfw_card"));
 }
 
+// Tab in an open cell editor used to stay in the cell: "5000" typed after
+// "yamada" and Tab became the name.
+TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
+{
+    openAmfw();
+    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    hrb::CardGridBase *g = gifts();
+    g->setFocus();
+    g->select(1, PERSON);
+    QTest::keyClick(g, 'y');
+    ASSERT_NE(g->editWindow(), nullptr);
+    QTest::keyClicks(g->editWindow(), QStringLiteral("amada"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    EXPECT_EQ(g->col(), PAID);
+    QTest::keyClick(g, '5');
+    ASSERT_NE(g->editWindow(), nullptr);
+    QTest::keyClicks(g->editWindow(), QStringLiteral("000"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    EXPECT_EQ(g->textMatrix(1, PERSON), QStringLiteral("yamada"));
+    EXPECT_EQ(g->textMatrix(1, PAID).remove(u','), QStringLiteral("5000"));
+    EXPECT_EQ(g->col(), RECEIVED);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+}
+
 } // namespace

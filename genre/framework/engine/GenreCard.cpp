@@ -154,6 +154,12 @@ int CHrbGenreCard::WriteMode() const
     return hrb::dic::readResultSettings(m_iniFile.isEmpty() ? hrb::dic::iniPath() : m_iniFile).writeMode;
 }
 
+void CHrbGenreCard::SendToMainWindow(const char *message, std::intptr_t lParam)
+{
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(hrb::registerMessage(QString::fromLatin1(message)), lParam);
+}
+
 void CHrbGenreCard::ShowSearchMessage(const QString &text)
 {
     const unsigned int enable = hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE"));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 class QComboBox;
@@ -56,6 +57,8 @@ public:
     };
     static bool WriteFound(int writeMode, const QList<Found> &found);
     static void SetFieldText(QWidget *field, const QString &text);
+    // A registered message to the main window (none in a test without one).
+    static void SendToMainWindow(const char *message, std::intptr_t lParam = 0);
 
 protected:
     QLabel *AddStatic(int id, const QString &text);
