@@ -53,16 +53,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(
-    const char *caption, int sortIndex, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -278,17 +268,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "4", "4", "2", "4", "1", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("金融機関名", 2, 0, 1, 0, 0, 2),
-        printRow("支店名", 3, 0, 1, 0, 0, 3),
-        printRow("口座種別", 4, 0, 1, 0, 0, 4),
-        printRow("口座番号", 5, 0, 1, 0, 0, 5),
-        printRow("名義", 6, 0, 1, 0, 0, 6),
-        printRow("口座開設日", 7, 0, 1, 1, 7, 8),
-        printRow("現在の残高", 8, 0, 3, 0, 0, 9),
-        printRow("備考", 9, 1, 1, 0, 0, 10),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(
+        {{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5},
+            {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

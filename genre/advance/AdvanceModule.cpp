@@ -61,16 +61,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
-    int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 constexpr double kMoneyMax = 922337203685477;
 
 // clang-format off
@@ -334,21 +324,10 @@ HrbGenreSpec makeSpec()
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 0, 0, 2),
-        printRow("貸付額", 3, 0, 3, 0, 0, 0, 3),
-        printRow("貸付期間", 4, 0, 2, 5, 0, 0, 4),
-        printRow("通知", 5, 0, 1, 0, -1, -1, 6),
-        printRow("使用用途", 6, 0, 1, 0, 0, 0, 7),
-        printRow("利息", 7, 0, 4, 0, 0, 0, 8),
-        printRow("償還方法", 8, 0, 1, 0, 0, 0, 9),
-        printRow("利用資格", 9, 0, 1, 0, 0, 0, 10),
-        printRow("連絡先電話番号", 10, 0, 1, 0, 0, 0, 11),
-        printRow("連絡先郵便番号", 11, 0, 1, 0, 0, 0, 12),
-        printRow("連絡先住所", 12, 0, 1, 0, 0, 0, 13),
-        printRow("備考", 13, 1, 1, 0, 0, 0, 14),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"貸付額", 3, 3},
+        {"貸付期間", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1}, {"使用用途", 1, 7}, {"利息", 4, 8},
+        {"償還方法", 1, 9}, {"利用資格", 1, 10}, {"連絡先電話番号", 1, 11}, {"連絡先郵便番号", 1, 12},
+        {"連絡先住所", 1, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;

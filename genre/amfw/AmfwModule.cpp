@@ -52,15 +52,6 @@ const st_HrbGenreField kListFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original,
-    int interval = 0, int notify = 0)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
@@ -159,21 +150,10 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "2", "8", "4", "4", "4", "4", "5", "4", "4", "4"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("種別", 3, 0, 1, 0, 3),
-        printRow("日付", 4, 0, 2, 5, 4),
-        printRow("通知", 5, 0, 1, 0, 6, -1, -1),
-        printRow("場所名", 6, 0, 1, 0, 7),
-        printRow("電話番号", 7, 0, 1, 0, 8),
-        printRow("郵便番号", 8, 0, 1, 0, 9),
-        printRow("住所", 9, 0, 1, 0, 10),
-        printRow("対象", 10, 0, 1, 0, 11),
-        printRow("支払額", 11, 0, 3, 0, 12),
-        printRow("受取額", 12, 0, 3, 0, 13),
-        printRow("備考", 13, 1, 1, 0, 14),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},
+            {"通知", 1, 6, 0, 0, 0, -1, -1}, {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9},
+            {"住所", 1, 10}, {"対象", 1, 11}, {"支払額", 3, 12}, {"受取額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;

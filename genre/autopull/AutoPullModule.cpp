@@ -63,16 +63,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
-    int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -334,19 +324,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "1", "4", "6", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("金融機関名", 2, 0, 1, 0, 0, 0, 2),
-        printRow("支店名", 3, 0, 1, 0, 0, 0, 3),
-        printRow("口座種別", 4, 0, 1, 0, 0, 0, 4),
-        printRow("口座番号", 5, 0, 1, 0, 0, 0, 5),
-        printRow("目的", 6, 0, 1, 0, 0, 0, 6),
-        printRow("名義", 7, 0, 1, 0, 0, 0, 7),
-        printRow("引落日", 8, 0, 1, 8, 0, 0, 9),
-        printRow("通知", 9, 0, 1, 0, 11, 10, 12),
-        printRow("引落金額", 10, 0, 3, 0, 0, 0, 13),
-        printRow("備考", 11, 1, 1, 0, 0, 0, 14),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
+        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"目的", 1, 6}, {"名義", 1, 7}, {"引落日", 1, 9, 0, 8},
+        {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

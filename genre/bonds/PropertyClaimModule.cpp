@@ -43,17 +43,6 @@ const st_HrbGenreField kFields[] = {
 };
 constexpr int kFieldCount = 10;
 
-// One default row of PROPERTY_CLAIM_PRINT_CTRL; the chronology name and
-// link stay empty.
-QStringList printRow(
-    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
@@ -239,17 +228,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
         QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("名義", 2, 0, 1, 0, 0, 2),
-        printRow("購入日", 3, 0, 2, 1, 3, 4),
-        printRow("債券種別", 4, 0, 1, 0, 0, 5),
-        printRow("償還日", 5, 0, 2, 1, 6, 7),
-        printRow("債券番号", 6, 0, 1, 0, 0, 8),
-        printRow("購入価格", 7, 0, 3, 0, 0, 9),
-        printRow("時価", 8, 0, 3, 0, 0, 10),
-        printRow("備考", 9, 1, 1, 0, 0, 11),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
+        {"債券種別", 1, 5}, {"償還日", 2, 7, 0, 6, 1}, {"債券番号", 1, 8}, {"購入価格", 3, 9},
+        {"時価", 3, 10}, {"備考", 1, 11, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

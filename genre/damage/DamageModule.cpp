@@ -63,15 +63,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(
-    const char *caption, int sortIndex, int memo, int coordinate, int division, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(notify), QString::number(notify), QString::number(original)};
-}
-
 constexpr double kCurrencyLimit = 922337203685477.625;
 
 // clang-format off
@@ -365,23 +356,11 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "4", "4", "4", "6", "4", "6", "4", "6", "4", "5", "4", "2", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("保険会社", 2, 0, 1, 0, 0, 2),
-        printRow("担当者", 3, 0, 1, 0, 0, 3),
-        printRow("電話番号", 4, 0, 1, 0, 0, 4),
-        printRow("郵便番号", 5, 0, 1, 0, 0, 5),
-        printRow("住所", 6, 0, 1, 0, 0, 6),
-        printRow("開始日", 7, 0, 1, 7, 0, 8),
-        printRow("満期日", 8, 0, 1, 9, 0, 10),
-        printRow("通知", 9, 0, 1, 0, -1, 11),
-        printRow("保険種類", 10, 0, 1, 0, 0, 12),
-        printRow("契約内容", 11, 1, 1, 0, 0, 13),
-        printRow("証書番号", 12, 0, 1, 0, 0, 14),
-        printRow("契約者", 13, 0, 1, 0, 0, 15),
-        printRow("保険料", 14, 0, 3, 0, 0, 16),
-        printRow("備考", 15, 1, 1, 0, 0, 17),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3}, {"電話番号", 1, 4},
+            {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},
+            {"通知", 1, 11, 0, 0, 0, -1, -1}, {"保険種類", 1, 12}, {"契約内容", 1, 13, 1},
+            {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -81,16 +81,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
-    int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -475,25 +465,11 @@ HrbGenreSpec makeSpec()
     for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "6", "1", "1", "4", "6", "6", "1", "6",
              "4", "4", "4", "6", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("金融機関名", 2, 0, 1, 0, 0, 0, 2),
-        printRow("支店名", 3, 0, 1, 0, 0, 0, 3),
-        printRow("口座種別", 4, 0, 1, 0, 0, 0, 4),
-        printRow("口座番号", 5, 0, 1, 0, 0, 0, 5),
-        printRow("預入額", 6, 0, 3, 0, 0, 0, 6),
-        printRow("名義", 7, 0, 1, 0, 0, 0, 7),
-        printRow("口座開設日", 8, 0, 2, 8, 0, 0, 9),
-        printRow("預入日", 9, 0, 2, 10, 0, 0, 11),
-        printRow("預入日通知", 10, 0, 1, 0, 13, 12, 14),
-        printRow("満期日", 11, 0, 2, 15, 0, 0, 16),
-        printRow("満期日通知", 12, 0, 1, 0, -1, -1, 17),
-        printRow("利率種別", 13, 0, 1, 0, 0, 0, 18),
-        printRow("利率", 14, 0, 4, 0, 0, 0, 19),
-        printRow("利率計算方式", 15, 0, 1, 0, 0, 0, 20),
-        printRow("自動継続", 16, 0, 1, 0, 0, 0, 21),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 22),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
+        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"預入額", 3, 6}, {"名義", 1, 7}, {"口座開設日", 2, 9, 0, 8},
+        {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12}, {"満期日", 2, 16, 0, 15},
+        {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18}, {"利率", 4, 19}, {"利率計算方式", 1, 20},
+        {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -84,15 +84,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(
-    const char *caption, int sortIndex, int memo, int coordinate, int division, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(notify), QString::number(notify), QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -699,32 +690,14 @@ HrbGenreSpec makeSpec()
     for (const char *code : {"4", "4", "2", "3", "6", "1", "6", "4", "3", "3", "4", "4", "4", "4", "4", "4",
              "6", "1", "6", "4", "6", "1", "6", "4", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 0, 2),
-        printRow("氏名読み", 3, 0, 1, 0, 0, 3),
-        printRow("続柄", 4, 0, 1, 0, 0, 4),
-        printRow("血液型", 5, 0, 1, 0, 0, 5),
-        printRow("誕生日", 6, 0, 1, 6, 0, 7),
-        printRow("誕生日通知", 7, 0, 1, 0, -1, 8),
-        printRow("年齢", 8, 0, 3, 0, 0, 9),
-        printRow("星座", 9, 0, 1, 0, 0, 10),
-        printRow("干支", 10, 0, 1, 0, 0, 11),
-        printRow("電話番号", 11, 0, 1, 0, 0, 12),
-        printRow("郵便番号", 12, 0, 1, 0, 0, 13),
-        printRow("住所", 13, 0, 1, 0, 0, 14),
-        printRow("携帯番号", 14, 0, 1, 0, 0, 15),
-        printRow("E-Mail", 15, 0, 1, 0, 0, 16),
-        printRow("パスポート番号", 16, 0, 1, 0, 0, 17),
-        printRow("パスポート期限", 17, 0, 1, 18, 0, 19),
-        printRow("パスポート期限通知", 18, 0, 1, 0, -1, 20),
-        printRow("運転免許証番号", 19, 0, 1, 0, 0, 21),
-        printRow("運転免許証期限", 20, 0, 1, 22, 0, 23),
-        printRow("運転免許証期限通知", 21, 0, 1, 0, -1, 24),
-        printRow("健康保険名称", 22, 0, 1, 0, 0, 25),
-        printRow("健康保険番号", 23, 0, 1, 0, 0, 26),
-        printRow("備考", 24, 1, 1, 0, 0, 27),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(
+        {{"No", 3, 1}, {"氏名", 1, 2}, {"氏名読み", 1, 3}, {"続柄", 1, 4}, {"血液型", 1, 5},
+            {"誕生日", 1, 7, 0, 6}, {"誕生日通知", 1, 8, 0, 0, 0, -1, -1}, {"年齢", 3, 9}, {"星座", 1, 10},
+            {"干支", 1, 11}, {"電話番号", 1, 12}, {"郵便番号", 1, 13}, {"住所", 1, 14}, {"携帯番号", 1, 15},
+            {"E-Mail", 1, 16}, {"パスポート番号", 1, 17}, {"パスポート期限", 1, 19, 0, 18},
+            {"パスポート期限通知", 1, 20, 0, 0, 0, -1, -1}, {"運転免許証番号", 1, 21},
+            {"運転免許証期限", 1, 23, 0, 22}, {"運転免許証期限通知", 1, 24, 0, 0, 0, -1, -1},
+            {"健康保険名称", 1, 25}, {"健康保険番号", 1, 26}, {"備考", 1, 27, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -56,14 +56,6 @@ const st_HrbGenreField kCourceFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
@@ -160,21 +152,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "7", "7", "1", "4", "4", "4", "4", "4", "4", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("期間(から)", 3, 0, 2, 4, 3),
-        printRow("期間(まで)", 4, 0, 2, 6, 5),
-        printRow("月日", 5, 0, 2, 0, 7),
-        printRow("コンペ名称", 6, 0, 1, 0, 8),
-        printRow("天候", 7, 0, 1, 0, 9),
-        printRow("ゴルフ場", 8, 0, 1, 0, 10),
-        printRow("IN", 9, 0, 3, 0, 11),
-        printRow("OUT", 10, 0, 3, 0, 12),
-        printRow("合計", 11, 0, 3, 0, 13),
-        printRow("平均", 12, 0, 6, 0, 14),
-        printRow("備考", 13, 1, 1, 0, 15),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4},
+        {"期間(まで)", 2, 5, 0, 6}, {"月日", 2, 7}, {"コンペ名称", 1, 8}, {"天候", 1, 9}, {"ゴルフ場", 1, 10},
+        {"IN", 3, 11}, {"OUT", 3, 12}, {"合計", 3, 13}, {"平均", 6, 14}, {"備考", 1, 15, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;

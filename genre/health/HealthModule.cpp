@@ -48,14 +48,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
@@ -245,19 +237,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("日付", 3, 0, 2, 3, 4),
-        printRow("身長", 4, 0, 6, 0, 5),
-        printRow("体重", 5, 0, 6, 0, 6),
-        printRow("体脂肪率", 6, 0, 6, 0, 7),
-        printRow("視力(右)", 7, 0, 6, 0, 8),
-        printRow("視力(左)", 8, 0, 6, 0, 9),
-        printRow("血圧(上)", 9, 0, 6, 0, 10),
-        printRow("血圧(下)", 10, 0, 6, 0, 11),
-        printRow("備考", 11, 1, 1, 0, 12),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"日付", 2, 4, 0, 3},
+        {"身長", 6, 5}, {"体重", 6, 6}, {"体脂肪率", 6, 7}, {"視力(右)", 6, 8}, {"視力(左)", 6, 9},
+        {"血圧(上)", 6, 10}, {"血圧(下)", 6, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -46,14 +46,6 @@ const st_HrbGenreField kVisitFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
@@ -137,17 +129,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "4", "4", "4", "4", "1", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("病院", 3, 0, 1, 0, 3),
-        printRow("電話番号", 4, 0, 1, 0, 4),
-        printRow("郵便番号", 5, 0, 1, 0, 5),
-        printRow("住所", 6, 0, 1, 0, 6),
-        printRow("通院日付", 7, 0, 2, 8, 7),
-        printRow("通院内容", 8, 0, 1, 0, 9),
-        printRow("備考", 9, 1, 1, 0, 10),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(
+        {{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6},
+            {"通院日付", 2, 7, 0, 8}, {"通院内容", 1, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 0;

@@ -70,16 +70,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 constexpr double kCurrencyLimit = 922337203685477.625;
 
 // clang-format off
@@ -417,25 +407,11 @@ HrbGenreSpec makeSpec()
     for (const char *code :
         {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "6", "1", "2", "6", "1", "1", "4", "6", "2", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("保険会社名", 2, 0, 1, 0, 0, 0, 0, 2),
-        printRow("担当者名", 3, 0, 1, 0, 0, 0, 0, 3),
-        printRow("年金名", 4, 0, 1, 0, 0, 0, 0, 4),
-        printRow("電話番号", 5, 0, 1, 0, 0, 0, 0, 5),
-        printRow("郵便番号", 6, 0, 1, 0, 0, 0, 0, 6),
-        printRow("住所", 7, 0, 1, 0, 0, 0, 0, 7),
-        printRow("証書番号", 8, 0, 1, 0, 0, 0, 0, 8),
-        printRow("月払込金額", 9, 0, 3, 0, 0, 0, 0, 9),
-        printRow("最終総払込金額", 10, 0, 3, 0, 0, 0, 0, 10),
-        printRow("最終総受取額", 11, 0, 3, 0, 0, 0, 0, 11),
-        printRow("契約日", 12, 0, 2, 1, 12, 0, 0, 13),
-        printRow("契約者", 13, 0, 1, 0, 0, 0, 0, 14),
-        printRow("受取開始日", 14, 0, 2, 1, 15, 0, 0, 16),
-        printRow("通知", 15, 0, 1, 0, 0, 18, 17, 19),
-        printRow("受取人", 16, 0, 1, 0, 0, 0, 0, 20),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 0, 21),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社名", 1, 2}, {"担当者名", 1, 3},
+        {"年金名", 1, 4}, {"電話番号", 1, 5}, {"郵便番号", 1, 6}, {"住所", 1, 7}, {"証書番号", 1, 8},
+        {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},
+        {"契約者", 1, 14}, {"受取開始日", 2, 16, 0, 15, 1}, {"通知", 1, 19, 0, 0, 0, 18, 17},
+        {"受取人", 1, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

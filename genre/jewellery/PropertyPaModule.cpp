@@ -64,18 +64,6 @@ const st_HrbGenreField kFields[] = {
 };
 constexpr int kFieldCount = 18;
 
-// One default row of PROPERTY_PA_PRINT_CTRL.
-QStringList printRow(const char *caption, int defaultSort, int sort, int coordinate,
-    const char *chronologyName, int chronologyLink, int chronology, int division, int original)
-{
-    const bool memo = QString::fromUtf8(caption) == QStringLiteral("備考");
-    return {QString::fromUtf8(caption), QStringLiteral("1"), QString::number(defaultSort),
-        QString::number(sort), memo ? QStringLiteral("1") : QStringLiteral("0"), QString::number(coordinate),
-        chronologyName ? QString::fromUtf8(chronologyName) : QString(),
-        chronologyLink ? QString::number(chronologyLink) : QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 constexpr double kCurrencyMax = 922337203685477.625;
 constexpr double kStoredMax = 922337203685477.0; // kept, but no range is checked
@@ -302,26 +290,12 @@ HrbGenreSpec makeSpec()
     for (int field = 7; field <= 17; ++field)
         spec.tables.ctrlCodes.append(QStringLiteral("4"));
     spec.tables.ctrlCodes.append(QStringLiteral("5"));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 1, 3, nullptr, 0, 0, 0, 1),
-        printRow("種別", 2, 2, 1, nullptr, 0, 0, 0, 2),
-        printRow("名称", 3, 3, 1, nullptr, 0, 0, 0, 3),
-        printRow("作者", 4, 4, 1, nullptr, 0, 0, 0, 4),
-        printRow("名義", 5, 5, 1, nullptr, 0, 0, 0, 5),
-        printRow("購入日", 6, 6, 2, "美術品購入日", 2, 1, 6, 7),
-        printRow("購入価格", 7, 8, 3, nullptr, 0, 0, 0, 8),
-        printRow("時価", 8, 8, 3, nullptr, 0, 0, 0, 9),
-        printRow("評価額", 9, 9, 3, nullptr, 0, 0, 0, 10),
-        printRow("購入先", 10, 10, 1, nullptr, 0, 0, 0, 11),
-        printRow("購入先電話番号", 11, 11, 1, nullptr, 0, 0, 0, 12),
-        printRow("購入先郵便番号", 12, 12, 1, nullptr, 0, 0, 0, 13),
-        printRow("購入先住所", 13, 13, 1, nullptr, 0, 0, 0, 14),
-        printRow("評価先", 14, 14, 1, nullptr, 0, 0, 0, 15),
-        printRow("評価先電話番号", 15, 15, 1, nullptr, 0, 0, 0, 16),
-        printRow("評価先郵便番号", 16, 16, 1, nullptr, 0, 0, 0, 17),
-        printRow("評価先住所", 17, 17, 1, nullptr, 0, 0, 0, 18),
-        printRow("備考", 18, 18, 1, nullptr, 0, 0, 0, 19),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"種別", 1, 2}, {"名称", 1, 3},
+        {"作者", 1, 4}, {"名義", 1, 5}, {"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
+        {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}, {"時価", 3, 9}, {"評価額", 3, 10},
+        {"購入先", 1, 11}, {"購入先電話番号", 1, 12}, {"購入先郵便番号", 1, 13}, {"購入先住所", 1, 14},
+        {"評価先", 1, 15}, {"評価先電話番号", 1, 16}, {"評価先郵便番号", 1, 17}, {"評価先住所", 1, 18},
+        {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

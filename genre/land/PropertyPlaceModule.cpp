@@ -77,17 +77,6 @@ const st_HrbGenreField kFields[] = {
 };
 constexpr int kFieldCount = 25;
 
-// One default row of PROPERTY_PLACE_PRINT_CTRL; the chronology name and
-// link stay empty.
-QStringList printRow(
-    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 constexpr double kCurrencyMax = 922337203685477.625;
 // clang-format off
@@ -420,33 +409,12 @@ HrbGenreSpec makeSpec()
     for (int field = 4; field <= 22; ++field)
         spec.tables.ctrlCodes.append(QStringLiteral("4"));
     spec.tables.ctrlCodes += {QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("名義", 2, 0, 1, 0, 0, 2),
-        printRow("購入日", 3, 0, 2, 1, 3, 4),
-        printRow("購入価格", 4, 0, 3, 0, 0, 5),
-        printRow("時価", 5, 0, 3, 0, 0, 6),
-        printRow("所在地電話番号", 6, 0, 1, 0, 0, 7),
-        printRow("所在地郵便番号", 7, 0, 1, 0, 0, 8),
-        printRow("所在地", 8, 0, 1, 0, 0, 9),
-        printRow("購入先", 9, 0, 1, 0, 0, 10),
-        printRow("購入先電話番号", 10, 0, 1, 0, 0, 11),
-        printRow("購入先郵便番号", 11, 0, 1, 0, 0, 12),
-        printRow("購入先住所", 12, 0, 1, 0, 0, 13),
-        printRow("面積", 13, 0, 4, 0, 0, 14),
-        printRow("地目", 14, 0, 1, 0, 0, 15),
-        printRow("用途地域", 15, 0, 1, 0, 0, 16),
-        printRow("建ぺい率", 16, 0, 4, 0, 0, 17),
-        printRow("容積率", 17, 0, 4, 0, 0, 18),
-        printRow("敷地権利", 18, 0, 1, 0, 0, 19),
-        printRow("建築条件", 19, 0, 1, 0, 0, 20),
-        printRow("現況", 20, 0, 1, 0, 0, 21),
-        printRow("接道幅", 21, 0, 4, 0, 0, 22),
-        printRow("私道面積", 22, 0, 4, 0, 0, 23),
-        printRow("特記事項", 23, 1, 1, 0, 0, 24),
-        printRow("固定資産税", 24, 0, 3, 0, 0, 25),
-        printRow("備考", 25, 1, 1, 0, 0, 26),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
+        {"購入価格", 3, 5}, {"時価", 3, 6}, {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8},
+        {"所在地", 1, 9}, {"購入先", 1, 10}, {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12},
+        {"購入先住所", 1, 13}, {"面積", 4, 14}, {"地目", 1, 15}, {"用途地域", 1, 16}, {"建ぺい率", 4, 17},
+        {"容積率", 4, 18}, {"敷地権利", 1, 19}, {"建築条件", 1, 20}, {"現況", 1, 21}, {"接道幅", 4, 22},
+        {"私道面積", 4, 23}, {"特記事項", 1, 24, 1}, {"固定資産税", 3, 25}, {"備考", 1, 26, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

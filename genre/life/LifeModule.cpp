@@ -65,16 +65,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(notify), QString::number(notify),
-        QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -387,25 +377,11 @@ HrbGenreSpec makeSpec()
     for (const char *code :
         {"4", "4", "4", "4", "4", "4", "4", "4", "2", "2", "4", "6", "1", "6", "6", "1", "6", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("保険会社", 2, 0, 1, 0, 0, 0, 2),
-        printRow("担当者", 3, 0, 1, 0, 0, 0, 3),
-        printRow("電話番号", 4, 0, 1, 0, 0, 0, 4),
-        printRow("郵便番号", 5, 0, 1, 0, 0, 0, 5),
-        printRow("住所", 6, 0, 1, 0, 0, 0, 6),
-        printRow("保険内容", 7, 0, 1, 0, 0, 0, 7),
-        printRow("保険名", 8, 0, 1, 0, 0, 0, 8),
-        printRow("証書番号", 9, 0, 1, 0, 0, 0, 9),
-        printRow("契約者", 10, 0, 1, 0, 0, 0, 10),
-        printRow("受取人", 11, 0, 1, 0, 0, 0, 11),
-        printRow("月支払額", 12, 0, 3, 0, 0, 0, 12),
-        printRow("効力満了日", 13, 0, 2, 1, 13, 0, 14),
-        printRow("効力満了日通知", 14, 0, 1, 0, 0, -1, 15),
-        printRow("払込満了日", 15, 0, 2, 1, 16, 0, 17),
-        printRow("払込満了日通知", 16, 0, 1, 0, 0, -1, 18),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 19),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3},
+        {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6}, {"保険内容", 1, 7}, {"保険名", 1, 8},
+        {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},
+        {"効力満了日", 2, 14, 0, 13, 1}, {"効力満了日通知", 1, 15, 0, 0, 0, -1, -1},
+        {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -74,17 +74,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -433,25 +422,11 @@ HrbGenreSpec makeSpec()
     for (const char *code :
         {"4", "2", "2", "4", "4", "4", "2", "4", "6", "1", "6", "4", "6", "1", "4", "2", "2", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("借入先", 2, 0, 1, 0, 0, 0, 0, 2),
-        printRow("保証形態", 3, 0, 1, 0, 0, 0, 0, 3),
-        printRow("借入者", 4, 0, 1, 0, 0, 0, 0, 4),
-        printRow("保証人／担保", 5, 0, 1, 0, 0, 0, 0, 5),
-        printRow("借入額", 6, 0, 3, 0, 0, 0, 0, 6),
-        printRow("資金用途", 7, 0, 1, 0, 0, 0, 0, 7),
-        printRow("通常返済方式", 8, 0, 1, 0, 0, 0, 0, 8),
-        printRow("通常返済金額", 9, 0, 3, 0, 0, 0, 0, 9),
-        printRow("借入日", 10, 0, 1, 1, 10, 0, 0, 11),
-        printRow("通知", 11, 0, 1, 0, 0, -1, -1, 12),
-        printRow("ボーナス返済額", 12, 0, 3, 0, 0, 0, 0, 13),
-        printRow("完済日", 13, 0, 1, 1, 14, 0, 0, 15),
-        printRow("利息", 14, 0, 4, 0, 0, 0, 0, 16),
-        printRow("返済方式", 15, 0, 1, 0, 0, 0, 0, 17),
-        printRow("金利方式", 16, 0, 1, 0, 0, 0, 0, 18),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 0, 19),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"借入先", 1, 2}, {"保証形態", 1, 3},
+        {"借入者", 1, 4}, {"保証人／担保", 1, 5}, {"借入額", 3, 6}, {"資金用途", 1, 7},
+        {"通常返済方式", 1, 8}, {"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1},
+        {"通知", 1, 12, 0, 0, 0, -1, -1}, {"ボーナス返済額", 3, 13}, {"完済日", 1, 15, 0, 14, 1},
+        {"利息", 4, 16}, {"返済方式", 1, 17}, {"金利方式", 1, 18}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -48,16 +48,6 @@ const st_HrbGenreField kFields[] = {
 };
 constexpr int kFieldCount = 11;
 
-// One default row of PROPERTY_ETC_PRINT_CTRL; the chronology name and link
-// stay empty and no column is printed in the chronology.
-QStringList printRow(const char *caption, int number, int memo, int coordinate, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
 // clang-format off
@@ -233,19 +223,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("7"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("名称", 2, 0, 1, 0, 2),
-        printRow("名義", 3, 0, 1, 0, 3),
-        printRow("購入日", 4, 0, 2, 5, 4),
-        printRow("購入先", 5, 0, 1, 0, 6),
-        printRow("購入先電話番号", 6, 0, 1, 0, 7),
-        printRow("購入先郵便番号", 7, 0, 1, 0, 8),
-        printRow("購入先住所", 8, 0, 1, 0, 9),
-        printRow("購入価格", 9, 0, 3, 0, 10),
-        printRow("時価", 10, 0, 3, 0, 11),
-        printRow("備考", 11, 1, 1, 0, 12),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名称", 1, 2}, {"名義", 1, 3},
+        {"購入日", 2, 4, 0, 5}, {"購入先", 1, 6}, {"購入先電話番号", 1, 7}, {"購入先郵便番号", 1, 8},
+        {"購入先住所", 1, 9}, {"購入価格", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;

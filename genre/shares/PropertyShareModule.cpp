@@ -48,17 +48,6 @@ const st_HrbGenreField kFields[] = {
 };
 constexpr int kFieldCount = 11;
 
-// One default row of PROPERTY_SHARE_PRINT_CTRL; the chronology name and
-// link stay empty.
-QStringList printRow(
-    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
 // clang-format off
@@ -253,19 +242,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("名義", 2, 0, 1, 0, 0, 2),
-        printRow("購入日", 3, 0, 2, 1, 3, 4),
-        printRow("会社コード", 4, 0, 1, 0, 0, 5),
-        printRow("会社名", 5, 0, 1, 0, 0, 6),
-        printRow("単位株数", 6, 0, 3, 0, 0, 7),
-        printRow("購入時株価", 7, 0, 3, 0, 0, 8),
-        printRow("購入株数", 8, 0, 3, 0, 0, 9),
-        printRow("配当金", 9, 0, 3, 0, 0, 10),
-        printRow("時価", 10, 0, 3, 0, 0, 11),
-        printRow("備考", 11, 1, 1, 0, 0, 12),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
+        {"会社コード", 1, 5}, {"会社名", 1, 6}, {"単位株数", 3, 7}, {"購入時株価", 3, 8}, {"購入株数", 3, 9},
+        {"配当金", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -83,19 +83,6 @@ const st_HrbGenreField kFields[] = {
 };
 constexpr int kFieldCount = 30;
 
-// One default row of VEHICLE_PRINT_CTRL; the chronology name and link stay
-// empty.
-QStringList printRow(const char *caption, int number, int coordinate, int chronology, int division,
-    int interval, int notify, int original)
-{
-    const QString n = QString::number(number);
-    const bool memo = QString::fromUtf8(caption) == QStringLiteral("備考");
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n,
-        memo ? QStringLiteral("1") : QStringLiteral("0"), QString::number(coordinate), QString(), QString(),
-        QString::number(chronology), QString::number(division), QString::number(interval),
-        QString::number(notify), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 #define HRB_DATE_ROWS(parent, group) \
@@ -469,34 +456,15 @@ HrbGenreSpec makeSpec()
     for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "4", "4", "4", "4", "4", "4", "4", "4",
              "4", "4", "4", "6", "1", "6", "1", "6", "6", "1", "6", "1", "6", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 3, 0, 0, 0, 0, 1),
-        printRow("メーカー", 2, 1, 0, 0, 0, 0, 2),
-        printRow("車名", 3, 1, 0, 0, 0, 0, 3),
-        printRow("型式", 4, 1, 0, 0, 0, 0, 4),
-        printRow("排気量", 5, 3, 0, 0, 0, 0, 5),
-        printRow("年式", 6, 1, 0, 0, 0, 0, 6),
-        printRow("名義", 7, 1, 0, 0, 0, 0, 7),
-        printRow("購入日", 8, 2, 1, 8, 0, 0, 9),
-        printRow("購入価格", 9, 3, 0, 0, 0, 0, 10),
-        printRow("ナンバー", 10, 1, 0, 0, 0, 0, 11),
-        printRow("車体番号", 11, 1, 0, 0, 0, 0, 12),
-        printRow("購入先", 12, 1, 0, 0, 0, 0, 13),
-        printRow("購入先電話番号", 13, 1, 0, 0, 0, 0, 14),
-        printRow("購入先郵便番号", 14, 1, 0, 0, 0, 0, 15),
-        printRow("購入先住所", 15, 1, 0, 0, 0, 0, 16),
-        printRow("修理先", 16, 1, 0, 0, 0, 0, 17),
-        printRow("修理先電話番号", 17, 1, 0, 0, 0, 0, 18),
-        printRow("修理先郵便番号", 18, 1, 0, 0, 0, 0, 19),
-        printRow("修理先住所", 19, 1, 0, 0, 0, 0, 20),
-        printRow("前回車検日", 20, 2, 1, 21, 0, 0, 22),
-        printRow("次回車検日", 21, 2, 1, 23, 0, 0, 24),
-        printRow("次回車検日通知", 22, 1, 0, 0, -1, -1, 25),
-        printRow("前回定期点検日", 23, 2, 1, 26, 0, 0, 27),
-        printRow("次回定期点検日", 24, 2, 1, 28, 0, 0, 29),
-        printRow("次回定期点検日通知", 25, 1, 0, 0, -1, -1, 30),
-        printRow("備考", 26, 1, 0, 0, 0, 0, 31),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"メーカー", 1, 2}, {"車名", 1, 3}, {"型式", 1, 4},
+            {"排気量", 3, 5}, {"年式", 1, 6}, {"名義", 1, 7}, {"購入日", 2, 9, 0, 8, 1}, {"購入価格", 3, 10},
+            {"ナンバー", 1, 11}, {"車体番号", 1, 12}, {"購入先", 1, 13}, {"購入先電話番号", 1, 14},
+            {"購入先郵便番号", 1, 15}, {"購入先住所", 1, 16}, {"修理先", 1, 17}, {"修理先電話番号", 1, 18},
+            {"修理先郵便番号", 1, 19}, {"修理先住所", 1, 20}, {"前回車検日", 2, 22, 0, 21, 1},
+            {"次回車検日", 2, 24, 0, 23, 1}, {"次回車検日通知", 1, 25, 0, 0, 0, -1, -1},
+            {"前回定期点検日", 2, 27, 0, 26, 1}, {"次回定期点検日", 2, 29, 0, 28, 1},
+            {"次回定期点検日通知", 1, 30, 0, 0, 0, -1, -1}, {"備考", 1, 31, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
