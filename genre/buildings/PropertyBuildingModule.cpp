@@ -3,9 +3,9 @@
 // card's texts are stored as the card shows them.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
@@ -66,7 +66,6 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 20;
 
 constexpr double kNoRange = 0;
 constexpr double kCurrencyMax = 922337203685477.625;
@@ -164,6 +163,13 @@ QString yearRule(const QString &text)
     return plain != text && digitsOnly ? plain : text;
 }
 
+// Both telephone searches put the number found in place.
+const HrbAddressGroup kLocationGroup = {30039, "所在地", 6, 0, 22030, IDC_LOC_TEL, IDC_LOC_TELSEARCH, 22025,
+    IDC_LOC_POST, IDC_LOC_POSTSEARCH, 22028, IDC_LOC_ADDRESS, true};
+const HrbAddressGroup kSellerGroup = {30038, "購入先", 9, IDC_SELLER, 22042, IDC_SELLER_TEL,
+    IDC_SELLER_TELSEARCH, 22040, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 22041, IDC_SELLER_ADDRESS, true};
+
+// Every text is stored as the card shows it.
 class CHrbPropertyBuildingModFormView final : public CHrbPropertyCard
 {
 public:
@@ -171,161 +177,60 @@ public:
         : CHrbPropertyCard(103)
     {
         AddStatic(22000, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        QComboBox *name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, name);
         AddStatic(22001, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
 
         AddStatic(22002, QStringLiteral("購入価格"));
-        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
         AddStatic(22012, QStringLiteral("円"));
         AddStatic(22021, QStringLiteral("時価"));
-        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
         AddStatic(22023, QStringLiteral("円"));
-
-        AddGroupBox(30039, QStringLiteral("所在地"));
-        AddStatic(22030, QStringLiteral("電話番号"));
-        m_locTel = AddEdit(IDC_LOC_TEL, false);
-        QToolButton *locTelSearch = AddSearchButton(IDC_LOC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(22025, QStringLiteral("郵便番号"));
-        m_locPost = AddEdit(IDC_LOC_POST, false);
-        QToolButton *locPostSearch = AddSearchButton(IDC_LOC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(22028, QStringLiteral("住所"));
-        m_locAddress = AddEdit(IDC_LOC_ADDRESS, false);
-
-        AddGroupBox(30038, QStringLiteral("購入先"));
-        m_seller = AddEdit(IDC_SELLER, false);
-        AddStatic(22042, QStringLiteral("電話番号"));
-        m_sellerTel = AddEdit(IDC_SELLER_TEL, false);
-        QToolButton *sellerTelSearch = AddSearchButton(IDC_SELLER_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(22040, QStringLiteral("郵便番号"));
-        m_sellerPost = AddEdit(IDC_SELLER_POST, false);
-        QToolButton *sellerPostSearch = AddSearchButton(IDC_SELLER_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(22041, QStringLiteral("住所"));
-        m_sellerAddress = AddEdit(IDC_SELLER_ADDRESS, false);
+        AddAddressGroup(kLocationGroup, name);
+        AddAddressGroup(kSellerGroup);
 
         AddStatic(22004, QStringLiteral("延床面積"));
-        m_floorArea = AddEdit(IDC_FLOORAREA, true);
+        QLineEdit *floorArea = AddEdit(IDC_FLOORAREA, true);
         AddStatic(22013, QStringLiteral("㎡"));
         AddStatic(22005, QStringLiteral("間取り"));
-        m_rooms = AddEdit(IDC_ROOMS, false);
+        BindField(14, AddEdit(IDC_ROOMS, false));
         AddStatic(22006, QStringLiteral("建築年"));
-        m_year = AddEdit(IDC_YEAR, true);
+        QLineEdit *year = AddEdit(IDC_YEAR, true);
+        BindField(15, year);
         AddStatic(22007, QStringLiteral("建ぺい率"));
-        m_coverage = AddEdit(IDC_COVERAGE, true);
+        QLineEdit *coverage = AddEdit(IDC_COVERAGE, true);
         AddStatic(22014, QStringLiteral("％"));
         AddStatic(22008, QStringLiteral("容積率"));
-        m_floorRatio = AddEdit(IDC_FLOORRATIO, true);
+        QLineEdit *floorRatio = AddEdit(IDC_FLOORRATIO, true);
         AddStatic(22015, QStringLiteral("％"));
         AddStatic(22009, QStringLiteral("構造"));
-        m_structure = AddCombo(IDC_STRUCTURE,
-            {QStringLiteral("木造"), QStringLiteral("鉄筋コンクリート"), QStringLiteral("鉄骨"),
-                QStringLiteral("プレハブ")},
-            false);
+        BindField(18,
+            AddCombo(IDC_STRUCTURE,
+                {QStringLiteral("木造"), QStringLiteral("鉄筋コンクリート"), QStringLiteral("鉄骨"),
+                    QStringLiteral("プレハブ")},
+                false));
         AddStatic(22010, QStringLiteral("固定資産税"));
-        m_tax = AddEdit(IDC_TAX, true);
+        QLineEdit *tax = AddEdit(IDC_TAX, true);
         AddStatic(22016, QStringLiteral("円"));
         AddStatic(22011, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(20, AddMemo(IDC_MEMO));
 
-        for (QLineEdit *money : {m_tax, m_purchaseMoney, m_currentPrice})
-            SetMoneyEdit(money);
-        SetNumberRule(m_floorArea, 8);
-        SetNumberRule(m_coverage, 3);
-        SetNumberRule(m_floorRatio, 5);
-        SetKillFocusRule(m_year, yearRule);
-
-        connect(sellerPostSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_sellerPost, m_sellerAddress, sellerPostSearch); });
-        connect(sellerTelSearch, &QToolButton::clicked, this, [=, this] {
-            SearchTelephoneFillingNumber(m_sellerTel, m_sellerAddress, m_seller, sellerTelSearch);
-        });
-        connect(locPostSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_locPost, m_locAddress, locPostSearch); });
-        connect(locTelSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephoneFillingNumber(m_locTel, m_locAddress, m_name, locTelSearch); });
+        const std::pair<int, QLineEdit *> money[] = {{4, purchaseMoney}, {5, currentPrice}, {19, tax}};
+        for (const auto &[field, edit] : money) {
+            SetMoneyEdit(edit);
+            BindField(field, edit, kMoneyAsShown);
+        }
+        const std::tuple<int, QLineEdit *, int> numbers[]
+            = {{13, floorArea, 8}, {16, coverage, 3}, {17, floorRatio, 5}};
+        for (const auto &[field, edit, digits] : numbers) {
+            SetNumberRule(edit, digits);
+            BindField(field, edit, kFourDecimalsAsShown);
+        }
+        SetKillFocusRule(year, yearRule);
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        SetComboText(m_name, QString());
-        SetComboText(m_structure, QString());
-        for (QLineEdit *edit :
-            {m_purchaseMoney, m_currentPrice, m_locTel, m_locPost, m_locAddress, m_seller, m_sellerTel,
-                m_sellerPost, m_sellerAddress, m_floorArea, m_rooms, m_year, m_coverage, m_floorRatio, m_tax})
-            edit->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    // Every text as the card shows it.
-    QString GetCardFieldText(int field) const override
-    {
-        if (field == 2 || field == 3) {
-            int division = 1, year = 0, month = 0, day = 0;
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 2 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        }
-        return PlainText(FieldWidget(field));
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            if (field == 2)
-                continue;
-            if (field == 3) {
-                QString dateText = text;
-                hrb::DateTime date = HrbParseDateText(dateText);
-                // A date that cannot be read, from the file or pasted, shows
-                // as today.
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(texts[1]), date.year(), date.month(), date.day());
-                continue;
-            }
-            QString shown = text;
-            if (source == Source::Select) {
-                if (field == 4 || field == 5 || field == 19)
-                    shown = shownMoney(text);
-                else if (field == 13 || field == 16 || field == 17)
-                    shown = fourDecimals(text);
-            }
-            SetFieldText(FieldWidget(field), shown);
-        }
-    }
-
-private:
-    // The control of field k, in field order.
-    QWidget *FieldWidget(int field) const
-    {
-        QWidget *const widgets[kFieldCount] = {m_name, nullptr, nullptr, m_purchaseMoney, m_currentPrice,
-            m_locTel, m_locPost, m_locAddress, m_seller, m_sellerTel, m_sellerPost, m_sellerAddress,
-            m_floorArea, m_rooms, m_year, m_coverage, m_floorRatio, m_structure, m_tax, m_memo};
-        return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
-    }
-
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
-    QLineEdit *m_purchaseMoney = nullptr;
-    QLineEdit *m_currentPrice = nullptr;
-    QLineEdit *m_locTel = nullptr;
-    QLineEdit *m_locPost = nullptr;
-    QLineEdit *m_locAddress = nullptr;
-    QLineEdit *m_seller = nullptr;
-    QLineEdit *m_sellerTel = nullptr;
-    QLineEdit *m_sellerPost = nullptr;
-    QLineEdit *m_sellerAddress = nullptr;
-    QLineEdit *m_floorArea = nullptr;
-    QLineEdit *m_rooms = nullptr;
-    QLineEdit *m_year = nullptr;
-    QLineEdit *m_coverage = nullptr;
-    QLineEdit *m_floorRatio = nullptr;
-    QComboBox *m_structure = nullptr;
-    QLineEdit *m_tax = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()

@@ -32,6 +32,12 @@ void CHrbDetailGridCard::AdoptDetailGrid(CHrbDetailGridDlg *dlg, int dlgId, int 
     widget()->installEventFilter(this);
 }
 
+void CHrbDetailGridCard::ClearCard()
+{
+    CHrbGenreCard::ClearCard();
+    m_GridDlg->InitGrid();
+}
+
 void CHrbDetailGridCard::UpdateRowButtons(bool forceDelete)
 {
     CHrbCardGrid *grid = m_GridDlg->GetGrid();

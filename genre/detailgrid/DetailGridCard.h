@@ -16,6 +16,9 @@ class CHrbDetailGridCard : public CHrbGenreCard
 public:
     using CHrbGenreCard::CHrbGenreCard;
 
+    // The bound fields emptied and the grid with no rows.
+    void ClearCard() override;
+
     CHrbDetailGridDlg *GridDlg() const { return m_GridDlg; }
     // 削除 is enabled when forced, or while the grid has the focus, is not
     // editing and has rows; 新規 while it is not editing.

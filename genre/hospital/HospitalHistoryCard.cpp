@@ -75,62 +75,30 @@ CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     : CHrbDetailGridCard(101)
 {
     AddStatic(28016, QStringLiteral("氏名"));
-    m_name = AddCombo(IDC_NAME, {}, true);
+    BindField(1, AddCombo(IDC_NAME, {}, true));
     AddStatic(28018, QStringLiteral("病院名"));
-    m_hospital = AddEdit(IDC_HOSPITAL, false);
+    QLineEdit *hospital = AddEdit(IDC_HOSPITAL, false);
     AddStatic(26037, QStringLiteral("電話番号"));
-    m_telNo = AddEdit(IDC_TELNO, false);
+    QLineEdit *telNo = AddEdit(IDC_TELNO, false);
     auto *telSearch = new QPushButton(QStringLiteral("℡"), widget());
     hrb::setControlId(telSearch, IDC_TELSEARCH);
     AddStatic(26038, QStringLiteral("郵便番号"));
-    m_postNo = AddEdit(IDC_POSTNO, false);
+    QLineEdit *postNo = AddEdit(IDC_POSTNO, false);
     auto *postSearch = new QPushButton(QStringLiteral("〒"), widget());
     hrb::setControlId(postSearch, IDC_POSTSEARCH);
     AddStatic(26039, QStringLiteral("住所"));
-    m_address = AddEdit(IDC_ADDRESS, false);
+    QLineEdit *address = AddEdit(IDC_ADDRESS, false);
     AddStatic(26040, QStringLiteral("通院履歴"));
     AdoptDetailGrid(new CHrbHospitalHistoryGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
 
     // The directory entry's name is the hospital's name.
     connect(telSearch, &QPushButton::clicked, this,
-        [this, telSearch] { SearchTelephone(m_telNo, m_address, m_hospital, telSearch); });
+        [=, this] { SearchTelephone(telNo, address, hospital, telSearch); });
     connect(postSearch, &QPushButton::clicked, this,
-        [this, postSearch] { SearchPostalCode(m_postNo, m_address, postSearch); });
+        [=, this] { SearchPostalCode(postNo, address, postSearch); });
+    int field = 2;
+    for (QLineEdit *edit : {hospital, telNo, postNo, address})
+        BindField(field++, edit);
     FinishCard(kLayout);
     UpdateRowButtons(false);
-}
-
-void CHrbHospitalHistoryModFormView::ClearCard()
-{
-    SetComboText(m_name, QString());
-    for (QLineEdit *edit : {m_hospital, m_telNo, m_postNo, m_address})
-        edit->clear();
-    GridDlg()->InitGrid();
-}
-
-QString CHrbHospitalHistoryModFormView::GetCardFieldText(int field) const
-{
-    switch (field) {
-    case 1:
-        return m_name->currentText();
-    case 2:
-        return m_hospital->text();
-    case 3:
-        return m_telNo->text();
-    case 4:
-        return m_postNo->text();
-    case 5:
-        return m_address->text();
-    default:
-        return {};
-    }
-}
-
-void CHrbHospitalHistoryModFormView::SetCardFieldTexts(const QStringList &texts, Source)
-{
-    if (texts.size() >= 1)
-        SetComboText(m_name, texts[0]);
-    QLineEdit *edits[] = {m_hospital, m_telNo, m_postNo, m_address};
-    for (int i = 0; i < 4 && i + 1 < texts.size(); ++i)
-        edits[i]->setText(texts[i + 1]);
 }

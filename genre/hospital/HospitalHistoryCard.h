@@ -11,15 +11,4 @@ class CHrbHospitalHistoryModFormView final : public CHrbDetailGridCard
 
 public:
     CHrbHospitalHistoryModFormView();
-
-    void ClearCard() override;
-    QString GetCardFieldText(int field) const override;
-    void SetCardFieldTexts(const QStringList &texts, Source source) override;
-
-private:
-    QComboBox *m_name = nullptr;
-    QLineEdit *m_hospital = nullptr;
-    QLineEdit *m_telNo = nullptr;
-    QLineEdit *m_postNo = nullptr;
-    QLineEdit *m_address = nullptr;
 };

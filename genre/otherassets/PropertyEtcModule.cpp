@@ -3,9 +3,9 @@
 // Amounts are stored as the card shows them.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
@@ -46,7 +46,6 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 11;
 
 constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
@@ -99,6 +98,9 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+const HrbAddressGroup kPlaceGroup = {26050, "購入先", 5, IDC_PLACE, 26007, IDC_TEL, IDC_TELSEARCH, 26012,
+    IDC_POST, IDC_POSTSEARCH, 26017, IDC_ADDRESS};
+
 class CHrbPropertyEtcModFormView final : public CHrbPropertyCard
 {
 public:
@@ -106,100 +108,26 @@ public:
         : CHrbPropertyCard(101)
     {
         AddStatic(28044, QStringLiteral("名称"));
-        m_preciousName = AddEdit(IDC_PRECIOUSNAME, false);
+        BindField(1, AddEdit(IDC_PRECIOUSNAME, false));
         AddStatic(28046, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(2, AddCombo(IDC_NAME, {}, true));
         AddStatic(26041, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
-        AddGroupBox(26050, QStringLiteral("購入先"));
-        m_place = AddEdit(IDC_PLACE, false);
-        AddStatic(26007, QStringLiteral("電話番号"));
-        m_tel = AddEdit(IDC_TEL, false);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(26012, QStringLiteral("郵便番号"));
-        m_post = AddEdit(IDC_POST, false);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(26017, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        BindDate(3, 4, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
+        AddAddressGroup(kPlaceGroup);
         AddStatic(26023, QStringLiteral("購入価格"));
-        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
         AddStatic(26031, QStringLiteral("円"));
         AddStatic(26027, QStringLiteral("時価"));
-        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
         AddStatic(26033, QStringLiteral("円"));
         AddStatic(28047, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        SetMoneyEdit(m_purchaseMoney);
-        SetMoneyEdit(m_currentPrice);
-        connect(telSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephone(m_tel, m_address, m_place, telSearch); });
-        connect(postSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_post, m_address, postSearch); });
+        BindField(11, AddMemo(IDC_MEMO));
+        for (QLineEdit *money : {purchaseMoney, currentPrice})
+            SetMoneyEdit(money);
+        BindField(9, purchaseMoney, kMoneyAsShown);
+        BindField(10, currentPrice, kMoneyAsShown);
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        for (int field = 1; field <= kFieldCount; ++field) {
-            if (QWidget *w = FieldWidget(field))
-                SetFieldText(w, QString());
-        }
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        if (field == 0)
-            return QStringLiteral("0");
-        if (field == 3 || field == 4) {
-            int division = 1, year = 0, month = 0, day = 0;
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 4 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        }
-        return PlainText(FieldWidget(field));
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            if (field == 3)
-                continue;
-            if (field == 4) {
-                // The date comes before its display choice. A date that
-                // cannot be read, from the file or pasted, shows as today.
-                QString dateText = texts[2];
-                hrb::DateTime date = HrbParseDateText(dateText);
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(text), date.year(), date.month(), date.day());
-                continue;
-            }
-            const bool money = field == 9 || field == 10;
-            SetFieldText(FieldWidget(field), money && source == Source::Select ? shownMoney(text) : text);
-        }
-    }
-
-private:
-    // The control of field k, in field order.
-    QWidget *FieldWidget(int field) const
-    {
-        QWidget *const widgets[kFieldCount] = {m_preciousName, m_name, nullptr, nullptr, m_place, m_tel,
-            m_post, m_address, m_purchaseMoney, m_currentPrice, m_memo};
-        return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
-    }
-
-    QLineEdit *m_preciousName = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
-    QLineEdit *m_place = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_purchaseMoney = nullptr;
-    QLineEdit *m_currentPrice = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()

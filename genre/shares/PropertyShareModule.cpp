@@ -2,9 +2,9 @@
 // date, company, unit, prices, count and dividend.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 
@@ -46,7 +46,6 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 11;
 
 constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
@@ -101,9 +100,9 @@ public:
         : CHrbPropertyCard(102)
     {
         AddStatic(23000, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, AddCombo(IDC_NAME, {}, true));
         AddStatic(23001, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddStatic(23002, QStringLiteral("会社コード"));
         m_companyCode = AddEdit(IDC_COMPANYCODE, false);
         AddStatic(23003, QStringLiteral("会社名"));
@@ -113,93 +112,32 @@ public:
         hrb::setControlId(choose, IDC_CHOOSE);
         choose->hide();
         connect(choose, &QPushButton::clicked, this, [this, choose] { ChooseCompany(choose); });
-        AddStatic(23004, QStringLiteral("単位株数"));
-        m_numbers[0] = AddEdit(IDC_UNIT, true);
-        AddStatic(23005, QStringLiteral("購入時株価"));
-        m_numbers[1] = AddEdit(IDC_PURCHASEPRICE, true);
-        AddStatic(23009, QStringLiteral("円"));
-        AddStatic(23006, QStringLiteral("購入株数"));
-        m_numbers[2] = AddEdit(IDC_STOCKNO, true);
-        AddStatic(23007, QStringLiteral("配当金"));
-        m_numbers[3] = AddEdit(IDC_DIVIDEND, true);
-        AddStatic(23010, QStringLiteral("円"));
-        AddStatic(23011, QStringLiteral("時価"));
-        m_numbers[4] = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(23013, QStringLiteral("円"));
+        // Fields 6 to 10: unit, purchase price, shares bought, dividend, price.
+        const struct
+        {
+            int label;
+            const char *text;
+            int id;
+            int yen;
+        } numbers[] = {{23004, "単位株数", IDC_UNIT, 0}, {23005, "購入時株価", IDC_PURCHASEPRICE, 23009},
+            {23006, "購入株数", IDC_STOCKNO, 0}, {23007, "配当金", IDC_DIVIDEND, 23010},
+            {23011, "時価", IDC_CURRENTPRICE, 23013}};
+        QList<QLineEdit *> edits;
+        for (const auto &number : numbers) {
+            AddStatic(number.label, QString::fromUtf8(number.text));
+            edits.append(AddEdit(number.id, true));
+            if (number.yen)
+                AddStatic(number.yen, QStringLiteral("円"));
+        }
         AddStatic(23008, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        for (QLineEdit *number : m_numbers)
-            SetMoneyEdit(number);
+        BindField(11, AddMemo(IDC_MEMO));
+        BindField(4, m_companyCode);
+        BindField(5, m_company);
+        for (int k = 0; k < edits.size(); ++k) {
+            SetMoneyEdit(edits[k]);
+            BindField(6 + k, edits[k], kMoneyField);
+        }
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        SetComboText(m_name, QString());
-        m_companyCode->clear();
-        m_company->clear();
-        for (QLineEdit *number : m_numbers)
-            number->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int division = 1, year = 0, month = 0, day = 0;
-        switch (field) {
-        case 1:
-            return m_name->currentText();
-        case 2:
-        case 3:
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 2 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 4:
-            return m_companyCode->text();
-        case 5:
-            return m_company->text();
-        case 11:
-            return m_memo->toPlainText();
-        default:
-            return field >= 6 && field <= 10 ? HrbDeleteComma(m_numbers[field - 6]->text()) : QString();
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            switch (field) {
-            case 1:
-                SetComboText(m_name, text);
-                break;
-            case 3: {
-                QString dateText = text;
-                hrb::DateTime date = HrbParseDateText(dateText);
-                // A date that cannot be read, from the file or pasted, shows
-                // as today.
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(texts[1]), date.year(), date.month(), date.day());
-                break;
-            }
-            case 4:
-                m_companyCode->setText(text);
-                break;
-            case 5:
-                m_company->setText(text);
-                break;
-            case 11:
-                m_memo->setPlainText(text);
-                break;
-            default:
-                if (field >= 6 && field <= 10)
-                    m_numbers[field - 6]->setText(
-                        source == Source::Select ? shownMoney(text) : HrbInsertComma(text));
-                break;
-            }
-        }
     }
 
 private:
@@ -216,13 +154,8 @@ private:
         button->setFocus();
     }
 
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
     QLineEdit *m_companyCode = nullptr;
     QLineEdit *m_company = nullptr;
-    // Fields 6 to 10: unit, purchase price, shares bought, dividend, price.
-    QLineEdit *m_numbers[5] = {};
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()

@@ -9,6 +9,8 @@
 #include "platform/testing/Screenshot.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
+#include <QStyleOptionGroupBox>
 
 using namespace genretest;
 
@@ -278,6 +280,41 @@ TEST_F(Land, ScreenshotOfTheCard)
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));
+}
+
+// The group boxes drew their top frame line across the first row's edits,
+// the caption above the frame.
+TEST_F(Land, AddressGroupFramesLieAroundTheirRowsWithTheCaptionOnTheFrame)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    QCoreApplication::processEvents();
+    for (int id : {30039, 30038}) {
+        auto *box = field<QGroupBox>(id);
+        ASSERT_NE(box, nullptr) << id;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect frame = box->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box)
+                                .translated(box->pos());
+        const QRect label = box->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box)
+                                .translated(box->pos());
+        EXPECT_LT(label.top(), frame.top()) << id;
+        EXPECT_GT(label.bottom(), frame.top()) << id;
+        int inside = 0;
+        for (QWidget *child : box->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child == box || !child->isVisible() || !frame.contains(child->geometry().center()))
+                continue;
+            ++inside;
+            EXPECT_GT(child->geometry().top(), frame.top() + 2) << id << " " << hrb::controlId(child);
+            EXPECT_LT(child->geometry().bottom(), frame.bottom()) << id << " " << hrb::controlId(child);
+        }
+        EXPECT_GE(inside, 5) << id;
+    }
 }
 
 struct TelCase
