@@ -1,5 +1,7 @@
 #pragma once
 
+#include "converter/ConvPaths.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,14 +33,17 @@ const QStringList &conversionSteps();
 class FileSource final : public ConversionSource
 {
 public:
-    explicit FileSource(QString password)
+    // password: this release's; earlierPassword: the earlier release's.
+    explicit FileSource(QString password, QString earlierPassword = earlierDatabasePassword())
         : m_password(std::move(password))
+        , m_earlierPassword(std::move(earlierPassword))
     { }
     SourceKind check(const QString &input) override;
     bool convertStep(int, const QString &, const QString &) override { return false; }
 
 private:
     QString m_password;
+    QString m_earlierPassword;
 };
 
 } // namespace hrb::conv

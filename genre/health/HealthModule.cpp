@@ -237,6 +237,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    // No column for the display choice of the date.
+    spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
+        "Bloodpressure-U", "Bloodpressure-D", "Memo"};
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"日付", 2, 4, 0, 3},
         {"身長", 6, 5}, {"体重", 6, 6}, {"体脂肪率", 6, 7}, {"視力(右)", 6, 8}, {"視力(左)", 6, 9},
         {"血圧(上)", 6, 10}, {"血圧(下)", 6, 11}, {"備考", 1, 12, 1}});

@@ -73,6 +73,11 @@ public:
     // A registered message to the main window (none in a test without one).
     static void SendToMainWindow(const char *message, std::intptr_t lParam = 0);
 
+    // Whether the user changed any date control of the card (typed, chose
+    // or clicked in it) since the flag was last cleared.
+    bool DatesTouched() const { return m_datesTouched; }
+    void ClearDatesTouched() { m_datesTouched = false; }
+
 protected:
     QLabel *AddStatic(int id, const QString &text);
     QLineEdit *AddEdit(int id, bool alignRight);
@@ -147,4 +152,5 @@ private:
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
     QMap<int, BoundField> m_fields;
     QList<BoundDate> m_dates;
+    bool m_datesTouched = false;
 };
