@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28007,
     IDC_MONEY = 26038,
@@ -67,10 +69,7 @@ constexpr double kMoneyMax = 922337203685477;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MONEY, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    HRB_DATE_WALK(IDC_LOANTERM, 0),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
@@ -84,12 +83,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE,

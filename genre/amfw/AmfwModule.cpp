@@ -57,10 +57,7 @@ constexpr double kNoRange = 0;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {28008, 0x0004, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    HRB_DATE_WALK(26027, 1),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
     {26029, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26031, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 24002,
     IDC_READING = 24003,
@@ -90,10 +92,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_READING, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RELATION, 0x0004, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_BLOOD, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
+    HRB_DATE_WALK(IDC_BIRTHDAY, 1),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 0},
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -106,10 +105,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
+    HRB_DATE_WALK(IDC_PASSPORTLIMIT, 2),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 0},
     {IDC_LICENSE, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
@@ -121,10 +117,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {

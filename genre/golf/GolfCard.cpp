@@ -13,6 +13,8 @@ using namespace golf;
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28036,
     IDC_FROMDATE = 26028,
@@ -22,19 +24,13 @@ enum : int {
     IDC_DELETE = 26025,
 };
 
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
-
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28038, 40, 1, F}, {IDC_NAME, 120, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {26002, 40, 1, F}, {IDC_FROMDATE, 225, 1, F}, {26033, 46, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {0, 40, 1, SPACER}, {IDC_TODATE, 225, 1, F}, {26034, 46, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {0, 40, 1, SPACER_F}, {IDC_TODATE, 225, 1, F}, {26034, 46, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {28041, 40, 1, F}, {IDC_GRIDDLG, 100, 5, LI_CONTROL}, CLOSE, CLOSE,
-    LINE, GROUP, {0, 140, 1, SPACER}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {0, 140, 1, SPACER_F}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on

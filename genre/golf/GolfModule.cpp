@@ -60,15 +60,9 @@ constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {28036, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
+    HRB_DATE_WALK(26028, 1),
     {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
+    HRB_DATE_WALK(26031, 2),
     {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 0},
     {28050, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 28044, 0},
     {26024, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},

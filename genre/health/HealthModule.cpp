@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28024,
     IDC_DATE = 26021,
@@ -52,10 +54,7 @@ constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    HRB_DATE_WALK(IDC_DATE, 1),
     {IDC_HEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_WEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_BODYFAT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
@@ -67,12 +66,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+constexpr std::uint32_t SPACER = SPACER_F;
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28026, 80, 1, F}, {IDC_NAME, 120, 1, F}, CLOSE, CLOSE,

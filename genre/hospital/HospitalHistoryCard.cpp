@@ -12,6 +12,8 @@ using namespace visit;
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28007,
     IDC_HOSPITAL = 26028,
@@ -25,13 +27,6 @@ enum : int {
     IDC_DELETE = 26036,
 };
 
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
-
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -42,7 +37,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {26038, 140, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {26039, 140, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
     LINE, GROUP, {26040, 140, 1, F}, {IDC_GRIDDLG, 100, 5, LI_CONTROL}, CLOSE, CLOSE,
-    LINE, GROUP, {0, 140, 1, SPACER}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {0, 140, 1, SPACER_F}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on

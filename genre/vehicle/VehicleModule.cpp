@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 using namespace hrb::property;
 
 enum : int {
@@ -84,11 +86,6 @@ const st_HrbGenreField kFields[] = {
 
 constexpr double kNoRange = 0;
 // clang-format off
-#define HRB_DATE_ROWS(parent, group) \
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}, \
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}, \
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}, \
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MAKER, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_CARNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -96,7 +93,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_DISPLACEMENT, 0x00C9, 5, 0, 0, 32767, 0, 0, 0, 0, 0, 0},
     {IDC_MODEL, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_ROWS(IDC_PURCHASE, 1),
+    HRB_DATE_WALK(IDC_PURCHASE, 1),
     {IDC_PRICE, 0x00A9, 0, 0, 0, 922337203685477.625, 0, 0, 0, 0, 0, 0},
     {IDC_NUMBER, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_VEHICLESNO, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -112,24 +109,15 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_R_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_R_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_R_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_ROWS(IDC_LASTCHECK, 2),
-    HRB_DATE_ROWS(IDC_NEXTCHECK, 3),
+    HRB_DATE_WALK(IDC_LASTCHECK, 2),
+    HRB_DATE_WALK(IDC_NEXTCHECK, 3),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTCHECK, 0},
-    HRB_DATE_ROWS(IDC_LASTSCH, 4),
-    HRB_DATE_ROWS(IDC_NEXTSCH, 5),
+    HRB_DATE_WALK(IDC_LASTSCH, 4),
+    HRB_DATE_WALK(IDC_NEXTSCH, 5),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTSCH, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-#undef HRB_DATE_ROWS
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE,

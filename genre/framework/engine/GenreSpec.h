@@ -10,6 +10,16 @@
 
 class CHrbGenreCard;
 
+// The four walk rows of a date control's parts (display choice, year, month,
+// day) inside the card control id, in check group group.
+// clang-format off
+#define HRB_DATE_WALK(id, group) \
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, id, group}
+// clang-format on
+
 // How a list column shows a record: its text comes from one field (or a
 // pair) of the record's row, whose column 0 is the ID and column k field k.
 enum class HrbListKind {
