@@ -298,38 +298,6 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return dateNo == 0 ? QStringLiteral("損害保険満期日（%1）").arg(row.value(2)) : QString();
 }
 
-// The premium column shows the amount grouped by thousands ("0" when none).
-class CHrbDamageModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QString> payments;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT ID, MonthPayment FROM DAMAGE"))
-            && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 2)
-                    payments.insert(HrbAtoi(row[0]), row[1]);
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, 13, HrbInsertComma(payments.value(grid->GetData(r))));
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-};
-
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec;
@@ -363,8 +331,8 @@ HrbGenreSpec makeSpec()
     spec.listColumns.append({HrbListKind::Notify, 10, 0, 3});
     for (int field = 11; field <= 14; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    // Column 13 (the premium) is written by the module.
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    // The premium grouped by thousands ("0" when none).
+    spec.listColumns.append({HrbListKind::Formatted, 15, 0, 6, HrbInsertComma});
     spec.listColumns.append({HrbListKind::Text, 16, 0, 0});
 
     const QString select = QStringLiteral(
@@ -383,6 +351,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbDamageModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

@@ -343,42 +343,6 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return dateNo == 0 ? QStringLiteral("年金受取日（%1）").arg(row.value(2)) : QString();
 }
 
-// The three amounts are listed grouped by thousands ("0" when none).
-class CHrbIndividualModule final : public CHrbRecurringGenreEngine
-{
-public:
-    using CHrbRecurringGenreEngine::CHrbRecurringGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbRecurringGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QStringList> amounts;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(
-                QStringLiteral("SELECT ID, MonthPayment, TotalPayment, TotalReceipt FROM INDIVIDUAL"))
-            && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 4)
-                    amounts.insert(HrbAtoi(row[0]), row.mid(1));
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QStringList row = amounts.value(grid->GetData(r));
-            for (int i = 0; i < 3; ++i)
-                grid->setTextMatrix(r, 8 + i, HrbInsertComma(row.value(i)));
-        }
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-};
-
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec;
@@ -409,10 +373,10 @@ HrbGenreSpec makeSpec()
     spec.rowNumberAlignment = 0;
     for (int field = 1; field <= 7; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    // Columns 8 to 10 (the amounts) and 14 (the notification) are written by
-    // the module.
-    for (int i = 0; i < 3; ++i)
-        spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    // The three amounts grouped by thousands ("0" when none); column 14 (the
+    // notification) is written by the module.
+    for (int field = 8; field <= 10; ++field)
+        spec.listColumns.append({HrbListKind::Formatted, field, 0, 6, HrbInsertComma});
     spec.listColumns.append({HrbListKind::EraDate, 11, 12, 3});
     spec.listColumns.append({HrbListKind::Text, 13, 0, 0});
     spec.listColumns.append({HrbListKind::EraDate, 14, 15, 3});
@@ -440,6 +404,6 @@ HrbGenreSpec makeSpec()
 const HrbGenreSpec kSpec = makeSpec();
 // The receipt date recurs from itself: fields 14/15 receipt, 16 interval
 // base, 17 interval, 18 notify; list columns 13 and 14.
-CHrbIndividualModule g_module(kSpec, {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
+CHrbRecurringGenreEngine g_module(kSpec, {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
 
 } // namespace

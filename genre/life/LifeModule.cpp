@@ -317,38 +317,6 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     }
 }
 
-// The premium column shows the amount grouped by thousands ("0" when none).
-class CHrbLifeModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QString> payments;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT ID, Payment FROM LIFE"))
-            && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 2)
-                    payments.insert(HrbAtoi(row[0]), row[1]);
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, 11, HrbInsertComma(payments.value(grid->GetData(r))));
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-};
-
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec;
@@ -379,8 +347,8 @@ HrbGenreSpec makeSpec()
     spec.rowNumberAlignment = 0;
     for (int field = 1; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    // Column 11 (the premium) is written by the module.
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    // The premium grouped by thousands ("0" when none).
+    spec.listColumns.append({HrbListKind::Formatted, 11, 0, 6, HrbInsertComma});
     spec.listColumns.append({HrbListKind::EraDate, 12, 13, 3});
     spec.listColumns.append({HrbListKind::Notify, 14, 0, 3});
     spec.listColumns.append({HrbListKind::EraDate, 15, 16, 3});
@@ -412,6 +380,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbLifeModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace
