@@ -1,6 +1,7 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
@@ -225,6 +226,7 @@ struct BadClipboard
     const char *name;
     QByteArray bytes;
 };
+HRB_CASE_NAME(BadClipboard)
 
 class GenrePasteBounds : public GenreCommands, public ::testing::WithParamInterface<BadClipboard>
 { };

@@ -5,6 +5,7 @@
 #include "db/StartupCopy.h"
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -162,6 +163,7 @@ struct FailingStep
     const char *name;
     bool (*fails)(const QString &step, const QString &path);
 };
+HRB_CASE_NAME(FailingStep)
 
 class CopyFailureTest : public BackupRestoreTest, public ::testing::WithParamInterface<FailingStep>
 { };

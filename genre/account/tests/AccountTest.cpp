@@ -4,6 +4,7 @@
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -163,6 +164,7 @@ struct BalanceCase
     const char *left; // after the edit lost the focus
     const char *entered; // when it has the focus again
 };
+HRB_CASE_NAME(BalanceCase)
 
 class AccountBalance : public Account, public ::testing::WithParamInterface<BalanceCase>
 { };
@@ -199,6 +201,7 @@ struct LimitCase
     bool fullWidth; // "あ" (2 bytes) or "1"
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class AccountFieldLimit : public Account, public ::testing::WithParamInterface<LimitCase>
 { };

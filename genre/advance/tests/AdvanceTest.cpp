@@ -4,6 +4,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -172,6 +173,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class AdvanceInterest : public Advance, public ::testing::WithParamInterface<EditCase>
 { };
@@ -202,6 +204,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class AdvanceFieldLimit : public Advance, public ::testing::WithParamInterface<LimitCase>
 { };

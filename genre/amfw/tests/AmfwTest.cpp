@@ -3,6 +3,7 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QClipboard>
@@ -35,6 +36,7 @@ struct CheckCase
     QString message; // empty: accepted
     QString normalized;
 };
+HRB_CASE_NAME(CheckCase)
 
 class GiftCheck : public ::testing::TestWithParam<CheckCase>
 { };

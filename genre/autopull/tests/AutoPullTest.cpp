@@ -4,6 +4,7 @@
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -171,6 +172,7 @@ struct EditCase
     const char *left; // after the edit lost the focus
     const char *entered; // when it has the focus again
 };
+HRB_CASE_NAME(EditCase)
 
 class AutoPullAmount : public AutoPull, public ::testing::WithParamInterface<EditCase>
 { };
@@ -226,6 +228,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class AutoPullFieldLimit : public AutoPull, public ::testing::WithParamInterface<LimitCase>
 { };

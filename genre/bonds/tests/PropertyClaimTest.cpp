@@ -2,6 +2,7 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -146,6 +147,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class BondsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };

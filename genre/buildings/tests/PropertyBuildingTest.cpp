@@ -5,6 +5,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -170,6 +171,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class BuildingsEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -237,6 +239,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class BuildingsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
@@ -299,6 +302,7 @@ struct TelCase
     const char *expectTel;
     const char *expectName;
 };
+HRB_CASE_NAME(TelCase)
 
 class BuildingsTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };

@@ -3,6 +3,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QFile>
@@ -108,6 +109,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class CreditCardPoints : public CreditCard, public ::testing::WithParamInterface<EditCase>
 { };
@@ -172,6 +174,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class CreditCardFieldLimit : public CreditCard, public ::testing::WithParamInterface<LimitCase>
 { };

@@ -4,6 +4,7 @@
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -165,6 +166,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class DipositEdit : public Diposit, public ::testing::WithParamInterface<EditCase>
 { };
@@ -272,6 +274,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class DipositFieldLimit : public Diposit, public ::testing::WithParamInterface<LimitCase>
 { };

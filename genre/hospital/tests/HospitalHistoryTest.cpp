@@ -1,6 +1,7 @@
 #include "genre/hospital/VisitRules.h"
 #include "genre/tests/GenreFixture.h"
 
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QClipboard>
@@ -32,6 +33,7 @@ struct CheckCase
     QString text;
     QString message; // empty: accepted
 };
+HRB_CASE_NAME(CheckCase)
 
 class VisitCheck : public ::testing::TestWithParam<CheckCase>
 { };

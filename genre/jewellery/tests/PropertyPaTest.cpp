@@ -4,6 +4,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -141,6 +142,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class PaFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
@@ -178,6 +180,7 @@ struct TelCase
     const char *expectTel;
     const char *expectWho;
 };
+HRB_CASE_NAME(TelCase)
 
 class PaTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };

@@ -5,6 +5,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -190,6 +191,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class LandSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -271,6 +273,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class LandFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
@@ -361,6 +364,7 @@ struct TelCase
     const char *expectTel;
     const char *expectName;
 };
+HRB_CASE_NAME(TelCase)
 
 class LandTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };

@@ -1,6 +1,7 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -195,6 +196,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class LoanInterest : public Loan, public ::testing::WithParamInterface<EditCase>
 { };
@@ -226,6 +228,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class LoanFieldLimit : public Loan, public ::testing::WithParamInterface<LimitCase>
 { };

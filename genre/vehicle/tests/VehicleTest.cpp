@@ -2,6 +2,7 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -169,6 +170,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class VehicleEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -198,6 +200,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class VehicleFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
