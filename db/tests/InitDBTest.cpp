@@ -3,8 +3,8 @@
 #include "db/StartupCopy.h"
 
 #include "platform/files/FileOps.h"
-#include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +23,9 @@ TEST(StartupCopy, ReplacesOnlyTheFileNamesExtension)
     const struct
     {
         const char *file, *copy;
-    } cases[] = {{"/p/data/default.hrb", "/p/data/default.BAK"}, {"/p/a.b/data", ""},
-        {"/p/a.b/data.x.hrb", "/p/a.b/data.x.BAK"}, {"/p/data/.hrb", ""}, {"default.hrb", "default.BAK"}};
+    } cases[] = { { "/p/data/default.hrb", "/p/data/default.BAK" }, { "/p/a.b/data", "" },
+        { "/p/a.b/data.x.hrb", "/p/a.b/data.x.BAK" }, { "/p/data/.hrb", "" },
+        { "default.hrb", "default.BAK" } };
     for (const auto &c : cases)
         EXPECT_EQ(hrb::startupCopyPath(QString::fromUtf8(c.file)), QString::fromUtf8(c.copy)) << c.file;
 }
@@ -34,10 +35,10 @@ void makeData(const QString &file, int rows)
 {
     CHrbDaoRecordSet rs;
     ASSERT_TRUE(rs.OpenDB(file.toUtf8().constData(), kPassword)) << rs.GetErrorMsg();
-    ASSERT_TRUE(hrb::test::createTable(rs, "T", {{"ID", 4, 0, 0x10}, {"Name", 10, 20, 0}}));
+    ASSERT_TRUE(hrb::test::createTable(rs, "T", { { "ID", 4, 0, 0x10 }, { "Name", 10, 20, 0 } }));
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
     for (int i = 0; i < rows; ++i) {
-        QStringList row {QStringLiteral("r%1").arg(i)};
+        QStringList row { QStringLiteral("r%1").arg(i) };
         ASSERT_TRUE(rs.AddRecValue(&row, 0));
     }
 }
@@ -120,15 +121,15 @@ TEST_P(StartupCheck, LeavesTheDataReadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, StartupCheck,
-    ::testing::Values(Flow {"file_present", 3, -1, nullptr, 1, 3, 3},
-        Flow {"older_copy_replaced", 3, 1, nullptr, 1, 3, 3},
-        Flow {"file_missing_creates_empty", -1, -1, nullptr, 1, 0, -1},
-        Flow {"only_startup_copy_left_is_recovered", -1, 2, nullptr, 1, 2, 2},
-        Flow {"unreadable_file_kept", -2, -1, nullptr, 0, -1, -1},
-        Flow {"compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.new-[0-9a-f]+$", 0, 3, -1},
-        Flow {"data_file_cannot_be_moved_aside", 3, -1, "rename:^default\\.hrb$", 0, 3, -1},
-        Flow {"remove_of_old_copy_fails", 3, 1, "remove:^default\\.BAK$", 0, 3, 1},
-        Flow {"recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2}),
+    ::testing::Values(Flow { "file_present", 3, -1, nullptr, 1, 3, 3 },
+        Flow { "older_copy_replaced", 3, 1, nullptr, 1, 3, 3 },
+        Flow { "file_missing_creates_empty", -1, -1, nullptr, 1, 0, -1 },
+        Flow { "only_startup_copy_left_is_recovered", -1, 2, nullptr, 1, 2, 2 },
+        Flow { "unreadable_file_kept", -2, -1, nullptr, 0, -1, -1 },
+        Flow { "compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.new-[0-9a-f]+$", 0, 3, -1 },
+        Flow { "data_file_cannot_be_moved_aside", 3, -1, "rename:^default\\.hrb$", 0, 3, -1 },
+        Flow { "remove_of_old_copy_fails", 3, 1, "remove:^default\\.BAK$", 0, 3, 1 },
+        Flow { "recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StartupCheckNames, FileNameWithoutExtensionTouchesNothing)
@@ -176,10 +177,10 @@ TEST(StartupCheckFile, NumbersAreNotReusedAfterTheCompaction)
     CHrbDaoRecordSet rs;
     ASSERT_TRUE(rs.OpenDB(data.constData(), kPassword));
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
-    QStringList row {QStringLiteral("new")};
+    QStringList row { QStringLiteral("new") };
     ASSERT_TRUE(rs.AddRecValue(&row, 0));
     ASSERT_TRUE(rs.GetRecValue(2L, &row, 0));
-    EXPECT_EQ(row, (QStringList {"4", "new"}));
+    EXPECT_EQ(row, (QStringList { "4", "new" }));
 }
 
 } // namespace
