@@ -39,12 +39,6 @@ enum : int {
     IDC_LIST = 4016,
 };
 
-// List columns the module writes itself (the engine lists them as stored).
-enum : int {
-    COL_NOTIFY = 8,
-    COL_AMOUNT = 9,
-};
-
 constexpr int kFieldCount = 13;
 
 const st_HrbGenreField kFields[] = {
@@ -255,45 +249,6 @@ private:
     QPlainTextEdit *m_memo = nullptr;
 };
 
-// The list columns that are more than a stored text: the notification with
-// its recurrence and the amount grouped by three.
-class CHrbAutoPullModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || grid->cols() <= COL_AMOUNT)
-            return result;
-        CHrbDaoRecordSet &set = *m_pRecordSet;
-        long n = 0;
-        if (set.OpenRS(QStringLiteral("SELECT AUTOPULL.* FROM AUTOPULL_SORT INNER JOIN AUTOPULL ON "
-                                      "AUTOPULL_SORT.SortIndex = AUTOPULL.ID ORDER BY AUTOPULL_SORT.DataID"))
-            && set.GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n && j + 1 < grid->rows(); ++j) {
-                const int r = int(j + 1);
-                if (!set.GetRecValue(j, &row, 0) || row.size() <= kFieldCount
-                    || grid->GetData(r) != HrbAtoi(row[0]))
-                    continue;
-                QString baseText = row[9];
-                hrb::DateTime base = HrbParseDateText(baseText);
-                DefaultToToday(base);
-                grid->setTextMatrix(r, COL_NOTIFY,
-                    CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
-                        HrbAtoi(row[11]) != 0, HrbAtoi(row[10]), base));
-                grid->setTextMatrix(r, COL_AMOUNT, HrbInsertComma(row[12]));
-            }
-        }
-        set.CloseRS();
-        grid->AutoSizeAll();
-        return result;
-    }
-};
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     return dateNo == 0 ? QStringLiteral("自動引落日（%1）").arg(row.value(2)) : QString();
@@ -329,8 +284,8 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Text, 5, 0, 0},
         {HrbListKind::Text, 6, 0, 0},
         {HrbListKind::EraDate, 7, 8, 3},
-        {HrbListKind::Text, 11, 0, 3}, // with its recurrence, by the module
-        {HrbListKind::Text, 12, 0, 6}, // grouped by the module
+        {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
+        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma},
         {HrbListKind::Text, 13, 0, 0},
     };
     const QString select = QStringLiteral(
@@ -349,6 +304,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbAutoPullModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

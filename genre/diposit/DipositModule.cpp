@@ -49,14 +49,6 @@ enum : int {
     IDC_LIST = 13020,
 };
 
-// List columns the module writes itself (the engine lists them as stored).
-enum : int {
-    COL_AMOUNT = 5,
-    COL_DEPOSITNOTIFY = 9,
-    COL_RATE = 13,
-    COL_AUTOCONTINUE = 15,
-};
-
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
     {"FinancialInstitutionName", HRB_TEXT, 50, 0},
@@ -157,6 +149,11 @@ QString dayText(const hrb::DateTime &date)
 }
 
 // The rate as the record keeps it and the card shows it: four decimals.
+QString autoContinueText(const QString &text)
+{
+    return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
+}
+
 QString rateText(const QString &text)
 {
     return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
@@ -379,49 +376,6 @@ private:
     QPlainTextEdit *m_memo = nullptr;
 };
 
-// The list columns that are more than a stored text: the amount grouped by
-// three, the deposit day's notification with its recurrence, the rate with
-// four decimals and "する"/"しない" for the automatic continuation.
-class CHrbDipositModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || grid->cols() <= COL_AUTOCONTINUE)
-            return result;
-        CHrbDaoRecordSet &set = *m_pRecordSet;
-        long n = 0;
-        if (set.OpenRS(QStringLiteral("SELECT DIPOSIT.* FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON "
-                                      "DIPOSIT_SORT.SortIndex = DIPOSIT.ID ORDER BY DIPOSIT_SORT.DataID"))
-            && set.GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n && j + 1 < grid->rows(); ++j) {
-                const int r = int(j + 1);
-                if (!set.GetRecValue(j, &row, 0) || row.size() <= CHrbDipositModFormView::kFieldCount
-                    || grid->GetData(r) != HrbAtoi(row[0]))
-                    continue;
-                grid->setTextMatrix(r, COL_AMOUNT, HrbInsertComma(row[5]));
-                QString baseText = row[11];
-                hrb::DateTime base = HrbParseDateText(baseText);
-                DefaultToToday(base);
-                grid->setTextMatrix(r, COL_DEPOSITNOTIFY,
-                    CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
-                        HrbAtoi(row[13]) != 0, HrbAtoi(row[12]), base));
-                grid->setTextMatrix(r, COL_RATE, rateText(row[18]));
-                grid->setTextMatrix(r, COL_AUTOCONTINUE,
-                    row[20] == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない"));
-            }
-        }
-        set.CloseRS();
-        grid->AutoSizeAll();
-        return result;
-    }
-};
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     if (dateNo == 0)
@@ -463,17 +417,17 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Text, 2, 0, 0},
         {HrbListKind::Text, 3, 0, 0},
         {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Text, 5, 0, 6}, // grouped by the module
+        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma},
         {HrbListKind::Text, 6, 0, 0},
         {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::EraDate, 9, 10, 3},
-        {HrbListKind::Text, 13, 0, 3}, // with its recurrence, by the module
+        {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
         {HrbListKind::EraDate, 14, 15, 3},
         {HrbListKind::Notify, 16, 0, 3},
         {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Text, 18, 0, 6}, // four decimals, by the module
+        {HrbListKind::Formatted, 18, 0, 6, rateText},
         {HrbListKind::Text, 19, 0, 0},
-        {HrbListKind::Text, 20, 0, 3}, // "する"/"しない", by the module
+        {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
         {HrbListKind::Text, 21, 0, 0},
     };
     const QString join
@@ -501,6 +455,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbDipositModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

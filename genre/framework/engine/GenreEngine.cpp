@@ -296,6 +296,13 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         return text.isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
     case HrbListKind::Formatted:
         return column.format ? column.format(text) : text;
+    case HrbListKind::NotifyInterval: {
+        QString baseText = row.value(column.field3);
+        hrb::DateTime base = HrbParseDateText(baseText);
+        DefaultToToday(base);
+        return CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
+            HrbAtoi(text) != 0, HrbAtoi(row.value(column.field2)), base);
+    }
     }
     return text;
 }

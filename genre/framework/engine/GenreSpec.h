@@ -28,6 +28,9 @@ enum class HrbListKind {
     Notify, // the notify flag as "通知する" / "通知しない"
     Fixed1OrEmpty, // a number with one decimal; an empty field stays empty
     Formatted, // the field through the column's format
+    // field: notify flag, field2: interval, field3: the date the interval
+    // counts from; shown as the notification with its recurrence
+    NotifyInterval,
 };
 
 struct HrbListColumn
@@ -37,6 +40,7 @@ struct HrbListColumn
     int field2;
     int alignment; // 0 left, 3 centre, 6 right
     QString (*format)(const QString &text) = nullptr; // Formatted only
+    int field3 = 0; // NotifyInterval only
 };
 
 // The comment of a calendar item of date kind dateNo, from the query row and
