@@ -1,6 +1,7 @@
 #include "converter/ConvSource.h"
 
 #include "converter/EarlierFile.h"
+#include "converter/RecordSteps.h"
 
 #include "db/HrbDaoRecordSet.h"
 
@@ -63,6 +64,13 @@ SourceKind checkJetFile(EarlierFile &file)
 
 } // namespace
 
+FileSource::FileSource(QString password, QString earlierPassword)
+    : m_password(std::move(password))
+    , m_earlierPassword(std::move(earlierPassword))
+{ }
+
+FileSource::~FileSource() = default;
+
 SourceKind FileSource::check(const QString &input)
 {
     const std::unique_ptr<EarlierFile> jet = makeEarlierFileReader();
@@ -97,6 +105,21 @@ SourceKind FileSource::check(const QString &input)
     }
     db.CloseDB();
     return kind;
+}
+
+bool FileSource::convertStep(
+    int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
+{
+    if (!m_earlier || m_earlierPath != input) {
+        m_earlier = makeEarlierFileReader();
+        m_earlierPath = input;
+        if (m_earlier->open(input, m_earlierPassword) != EarlierFile::OpenResult::Ok) {
+            m_earlier.reset();
+            return false;
+        }
+    }
+    QString error;
+    return convertRecords(step, *m_earlier, workFile, m_password, progress, &error);
 }
 
 } // namespace hrb::conv

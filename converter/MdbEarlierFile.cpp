@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -178,7 +179,9 @@ std::optional<QDateTime> jetDate(double v)
     qint64 days = qint64(whole);
     days += msecs / 86400000;
     msecs %= 86400000;
-    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    // UTC: a stored time is no local time, and none may move in a
+    // daylight-saving gap (nor cost a time-zone lookup per value).
+    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
 }
 
 // A Single as the shortest decimal that reads back as the same float, so
@@ -215,6 +218,7 @@ private:
     std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
 
     MdbHandle *m_mdb = nullptr;
+    QByteArray m_bytes; // the file, while libmdb reads it from memory
     bool m_jet4 = false;
 };
 
@@ -223,6 +227,7 @@ void MdbEarlierFile::close()
     if (m_mdb)
         mdb_close(m_mdb);
     m_mdb = nullptr;
+    m_bytes.clear();
 }
 
 EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
@@ -250,6 +255,15 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
     m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!m_mdb)
         return OpenResult::Damaged;
+    // libmdb asks the file for its size before every page it reads, and
+    // reads a page for every row: pages come from memory instead.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        m_bytes = file.readAll();
+    if (FILE *memory = m_bytes.isEmpty() ? nullptr : fmemopen(m_bytes.data(), size_t(m_bytes.size()), "rb")) {
+        std::fclose(m_mdb->f->stream);
+        m_mdb->f->stream = memory;
+    }
     mdb_set_bind_size(m_mdb, kBindSize);
     mdb_set_boolean_fmt_numbers(m_mdb);
     if (!catalogReadable() || !mdb_read_catalog(m_mdb, MDB_TABLE)) {

@@ -105,10 +105,10 @@ TEST_F(ConverterSource, ChecksTheVersionOfAJetFile)
     }
 }
 
-TEST_F(ConverterSource, HasNoRecordReaderYet)
+TEST_F(ConverterSource, StepFailsWhenTheInputDoesNotOpen)
 {
     hrb::conv::FileSource source(QString::fromLatin1(convtest::kPassword));
-    EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b")));
+    EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b"), {}));
 }
 
 } // namespace

@@ -24,9 +24,8 @@ TEST(RecurrenceText, InWords)
         int kind, month, day;
         const char16_t *text;
     };
-    const Row rows[]
-        = { { 1, 0, 10, u"毎月10日" }, { -1, 4, 10, u"毎年4月10日" }, { 6, 0, 1, u"6ヶ月に1回の1日" },
-              { 3, 0, 25, u"3ヶ月に1回の25日" }, { -2, 7, 7, u"毎月1日" }, { 0, 4, 10, u"前のまま" } };
+    const Row rows[] = {{1, 0, 10, u"毎月10日"}, {-1, 4, 10, u"毎年4月10日"}, {6, 0, 1, u"6ヶ月に1回の1日"},
+        {3, 0, 25, u"3ヶ月に1回の25日"}, {-2, 7, 7, u"毎月1日"}, {0, 4, 10, u"前のまま"}};
     for (const Row &r : rows) {
         QString text = QStringLiteral("前のまま");
         CHrbStrEdit::CnvRegStr(r.kind, r.month, r.day, text);
@@ -57,7 +56,7 @@ TEST_P(SettingsDialog, OkChecksTheRecurrence)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     if (c.refusedId != 0) {
-        EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+        EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(hrb::controlId(QApplication::focusWidget()), c.refusedId);
         return;
@@ -66,17 +65,17 @@ TEST_P(SettingsDialog, OkChecksTheRecurrence)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     int kind, month, day;
     dialog.GetChoiceData(kind, month, day);
-    EXPECT_EQ(QList<int>({ kind, month, day }), QList<int>({ c.outKind, c.outMonth, c.outDay }));
+    EXPECT_EQ(QList<int>({kind, month, day}), QList<int>({c.outKind, c.outMonth, c.outDay}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SettingsDialog,
-    ::testing::Values(DialogCase { "EveryThreeMonthsOn25", 3, 0, 25, 0, 3, 0, 25 },
-        DialogCase { "EveryMonthOn31", 1, 0, 31, 0, 1, 0, 31 },
-        DialogCase { "YearlyFebruary28", -1, 2, 28, 0, -1, 2, 28 },
-        DialogCase { "YearlyFebruary29Refused", -1, 2, 29, 32714, 0, 0, 0 },
-        DialogCase { "YearlyApril31Refused", -1, 4, 31, 32714, 0, 0, 0 },
-        DialogCase { "YearlyDecember31", -1, 12, 31, 0, -1, 12, 31 },
-        DialogCase { "EveryMonthDayZeroRefused", 1, 0, 0, 32710, 0, 0, 0 }),
+    ::testing::Values(DialogCase {"EveryThreeMonthsOn25", 3, 0, 25, 0, 3, 0, 25},
+        DialogCase {"EveryMonthOn31", 1, 0, 31, 0, 1, 0, 31},
+        DialogCase {"YearlyFebruary28", -1, 2, 28, 0, -1, 2, 28},
+        DialogCase {"YearlyFebruary29Refused", -1, 2, 29, 32714, 0, 0, 0},
+        DialogCase {"YearlyApril31Refused", -1, 4, 31, 32714, 0, 0, 0},
+        DialogCase {"YearlyDecember31", -1, 12, 31, 0, -1, 12, 31},
+        DialogCase {"EveryMonthDayZeroRefused", 1, 0, 0, 32710, 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
@@ -99,7 +98,7 @@ TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
     dialog.everyYearDayEdit()->setFocus();
     QTest::keyClicks(dialog.everyYearDayEdit(), QStringLiteral("29"));
     QTest::keyClick(dialog.everyYearDayEdit(), Qt::Key_Return);
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.everyYearDayEdit()->hasFocus());
     dialog.everyYearDayEdit()->clear();
@@ -108,7 +107,7 @@ TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     int kind, month, day;
     dialog.GetChoiceData(kind, month, day);
-    EXPECT_EQ(QList<int>({ kind, month, day }), QList<int>({ -1, 2, 28 }));
+    EXPECT_EQ(QList<int>({kind, month, day}), QList<int>({-1, 2, 28}));
 }
 
 TEST_F(ControlFixture, SettingsDialogEveryNMonthsNeedsTheInterval)
@@ -120,7 +119,7 @@ TEST_F(ControlFixture, SettingsDialogEveryNMonthsNeedsTheInterval)
     dialog.eachMonthDayEdit()->setFocus();
     QTest::keyClicks(dialog.eachMonthDayEdit(), QStringLiteral("5"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_EQ(QApplication::focusWidget(), dialog.monthsBetweenList());
 }
 
@@ -140,7 +139,7 @@ TEST_F(ControlFixture, SettingsDialogDayIsCheckedWhenLeft)
     day->clear();
     QTest::keyClicks(day, QStringLiteral("3a"));
     QTest::keyClick(day, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)") }));
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)")}));
     EXPECT_TRUE(day->hasFocus());
 
     boxes.clear();
@@ -148,17 +147,31 @@ TEST_F(ControlFixture, SettingsDialogDayIsCheckedWhenLeft)
     QTest::keyClicks(day, QStringLiteral("32"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     QTest::keyClick(day, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。(入力不正)") }));
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(入力不正)")}));
     EXPECT_TRUE(day->hasFocus());
 
+    // Tab from the last day edit leads to OK; that leave is checked too.
     boxes.clear();
+    day->clear();
+    QTest::mouseClick(dialog.everyYearRadio(), Qt::LeftButton);
+    QLineEdit *yearDay = dialog.everyYearDayEdit();
+    yearDay->setFocus();
+    QTest::keyClicks(yearDay, QStringLiteral("x"));
+    QTest::keyClick(yearDay, Qt::Key_Tab);
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)")}));
+    EXPECT_TRUE(yearDay->hasFocus());
+    yearDay->clear();
+    QTest::mouseClick(dialog.everyMonthRadio(), Qt::LeftButton);
+
+    boxes.clear();
+    day->setFocus();
     day->clear();
     QTest::keyClicks(day, QStringLiteral("05"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     int kind, month, dayOut;
     dialog.GetChoiceData(kind, month, dayOut);
-    EXPECT_EQ(QList<int>({ kind, month, dayOut }), QList<int>({ 1, 0, 5 }));
+    EXPECT_EQ(QList<int>({kind, month, dayOut}), QList<int>({1, 0, 5}));
 }
 
 // ---- recurring date controls
@@ -178,7 +191,7 @@ protected:
     {
         int e, y, m, d, n, k;
         control->GetChoiceData(e, y, m, d, n, k, base);
-        return { e, y, m, d, n, k };
+        return {e, y, m, d, n, k};
     }
     CHrbCalRegNotify *control = nullptr;
 };
@@ -192,7 +205,7 @@ TEST_F(RecurringControl, YearlyRecurrenceShowsItsText)
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年4月10日"));
     EXPECT_TRUE(control->notifyCheck()->isChecked());
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 1, 2002, 4, 10, 1, -1 }));
+    EXPECT_EQ(value(base), QList<int>({1, 2002, 4, 10, 1, -1}));
     EXPECT_EQ(base.date(), QDate(2000, 4, 10));
 
     control->SetChoiceData(0, 2002, 8, 16, 0, 3, hrb::DateTime(2000, 12, 25));
@@ -206,12 +219,12 @@ TEST_F(RecurringControl, ButtonsSwitchModes)
     control->SetChoiceData(0, 2002, 8, 16, 0, 0, hrb::DateTime(2002, 8, 16));
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("平成"));
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 0, 2002, 8, 16, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 2002, 8, 16, 0, 0}));
     EXPECT_EQ(base.date(), QDate(2002, 8, 16));
 
     QTest::mouseClick(control->recurButton(), Qt::LeftButton);
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎月1日"));
-    EXPECT_EQ(value(base), QList<int>({ 0, 2002, 8, 16, 0, 1 }));
+    EXPECT_EQ(value(base), QList<int>({0, 2002, 8, 16, 0, 1}));
     EXPECT_EQ(base.date(), QDate(2000, 12, 1));
     EXPECT_GE(count("HRB2_DATE_CHANGE"), 1);
 
@@ -220,7 +233,7 @@ TEST_F(RecurringControl, ButtonsSwitchModes)
     EXPECT_TRUE(control->isDateMode());
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("令和"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("6"));
-    EXPECT_EQ(value(base), QList<int>({ 0, 2024, 3, 15, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 2024, 3, 15, 0, 0}));
 }
 
 TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
@@ -237,12 +250,12 @@ TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
     QTest::mouseClick(control->settingsButton(), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年2月28日"));
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 1, 2024, 3, 15, 1, -1 }));
+    EXPECT_EQ(value(base), QList<int>({1, 2024, 3, 15, 1, -1}));
     EXPECT_EQ(base.date(), QDate(2000, 2, 28));
-    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({ 0, 1 }));
+    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({0, 1}));
     EXPECT_GE(count("HRB2_DATE_CHANGE"), 1);
 
     // Cancel: nothing changes, the calendar is still disabled and enabled.
@@ -250,7 +263,7 @@ TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::mouseClick(control->settingsButton(), Qt::LeftButton);
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年2月28日"));
-    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({ 0, 1 }));
+    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({0, 1}));
     EXPECT_EQ(count("HRB2_DATE_CHANGE"), 0);
 }
 
@@ -294,7 +307,7 @@ TEST_F(ControlFixture, RecurringControlWithoutCheckBox)
     int e, y, m, d, k;
     hrb::DateTime base;
     control->GetChoiceData(e, y, m, d, k, base);
-    EXPECT_EQ(QList<int>({ e, y, m, d, k }), QList<int>({ 0, 2002, 8, 16, 6 }));
+    EXPECT_EQ(QList<int>({e, y, m, d, k}), QList<int>({0, 2002, 8, 16, 6}));
     EXPECT_EQ(base.date(), QDate(2000, 12, 20));
     // Tab leaves the control from "日時" in recurrence mode.
     auto *next = new QLineEdit(&card);
@@ -321,7 +334,7 @@ protected:
     {
         int e, y, m, d, n, k;
         control->GetChoiceData(e, y, m, d, n, k, base);
-        return { e, y, m, d, n, k };
+        return {e, y, m, d, n, k};
     }
     CHrbCalRegNotNotify *control = nullptr;
 };
@@ -335,14 +348,14 @@ TEST_F(NoDateControl, ZeroDateIsNone)
     EXPECT_FALSE(control->recurButton()->isEnabled());
     EXPECT_FALSE(control->notifyCheck()->isEnabled());
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(base.date(), QDate(2024, 3, 15));
 
     // Choosing 西暦 gives the date back.
     control->eraList()->setFocus();
     QTest::keyClick(control->eraList(), Qt::Key_Down);
     EXPECT_TRUE(control->yearEdit()->isEnabled());
-    EXPECT_EQ(value(base), QList<int>({ 1, 2024, 3, 15, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({1, 2024, 3, 15, 0, 0}));
 }
 
 // "なし" picked from the open list (as with the mouse) used to go the western
@@ -362,7 +375,7 @@ TEST_F(NoDateControl, NoneChosenFromTheOpenList)
     EXPECT_FALSE(control->yearEdit()->isEnabled());
     EXPECT_FALSE(control->notifyCheck()->isChecked());
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 0, 0, 0, 0, 0}));
 }
 
 } // namespace
