@@ -56,14 +56,7 @@ protected:
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     }
 
-    QStringList column(int col)
-    {
-        hrb::CardGridBase *g = grid(LIST);
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)

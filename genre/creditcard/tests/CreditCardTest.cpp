@@ -38,14 +38,7 @@ enum Ids {
 class CreditCard : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        hrb::CardGridBase *g = grid(LIST);
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)

@@ -64,16 +64,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        // As the main window does: a change reported by the card marks it
-        // changed for the host.
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            if (w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
-                agent->ChangeData();
-            commands.append(w);
-            return 0;
-        });
+        installMainWindow(true);
     }
 
     void openHospital()
@@ -114,13 +105,7 @@ protected:
             typeCell(r, MEMO, memoText);
     }
 
-    QStringList column(hrb::CardGridBase *g, int col)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Hospital, LoadingCreatesEveryTableOnce)

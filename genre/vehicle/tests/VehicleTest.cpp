@@ -33,14 +33,7 @@ enum Ids {
 class Vehicle : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 
     void writeVehicle(const QString &carName, const QString &price = QString())
     {
@@ -53,17 +46,7 @@ protected:
     // The calendar items of a period, as "dataID field date comment".
     QStringList items(int notifyOnly, QDate from, QDate to)
     {
-        hrb::DateTime f(from), t(to);
-        CalendarItemList list;
-        agent->GetNotifyData(f, t, &list, notifyOnly);
-        QStringList texts;
-        for (CCalendarDataInfo *item : std::as_const(list))
-            texts.append(QStringLiteral("%1 %2 %3 %4")
-                             .arg(item->GetDataID())
-                             .arg(item->GetFieldID())
-                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
-        qDeleteAll(list);
-        return texts;
+        return calendarItems(from, to, notifyOnly, true);
     }
 };
 
