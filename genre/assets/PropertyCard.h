@@ -168,6 +168,20 @@ protected:
         SetKillFocusRule(
             edit, [integerDigits](const QString &text) { return numberRule(text, integerDigits); });
     }
+
+    // An amount edit bound to its field.
+    void BindMoney(int field, QLineEdit *edit, HrbFieldFormat format)
+    {
+        SetMoneyEdit(edit);
+        BindField(field, edit, format);
+    }
+
+    // A four-decimal edit bound to its field.
+    void BindNumber(int field, QLineEdit *edit, int integerDigits, HrbFieldFormat format)
+    {
+        SetNumberRule(edit, integerDigits);
+        BindField(field, edit, format);
+    }
 };
 
 } // namespace hrb::property

@@ -212,17 +212,12 @@ public:
         AddStatic(22011, QStringLiteral("備考"));
         BindField(20, AddMemo(IDC_MEMO));
 
-        const std::pair<int, QLineEdit *> money[] = {{4, purchaseMoney}, {5, currentPrice}, {19, tax}};
-        for (const auto &[field, edit] : money) {
-            SetMoneyEdit(edit);
-            BindField(field, edit, kMoneyAsShown);
-        }
-        const std::tuple<int, QLineEdit *, int> numbers[]
-            = {{13, floorArea, 8}, {16, coverage, 3}, {17, floorRatio, 5}};
-        for (const auto &[field, edit, digits] : numbers) {
-            SetNumberRule(edit, digits);
-            BindField(field, edit, kFourDecimalsAsShown);
-        }
+        BindMoney(4, purchaseMoney, kMoneyAsShown);
+        BindMoney(5, currentPrice, kMoneyAsShown);
+        BindMoney(19, tax, kMoneyAsShown);
+        BindNumber(13, floorArea, 8, kFourDecimalsAsShown);
+        BindNumber(16, coverage, 3, kFourDecimalsAsShown);
+        BindNumber(17, floorRatio, 5, kFourDecimalsAsShown);
         SetKillFocusRule(year, yearRule);
         FinishCard(kLayout);
     }

@@ -234,17 +234,14 @@ public:
         AddStatic(24016, QStringLiteral("備考"));
         BindField(25, AddMemo(IDC_MEMO));
 
-        const std::pair<int, QLineEdit *> money[] = {{4, purchaseMoney}, {24, tax}, {5, currentPrice}};
-        for (const auto &[field, edit] : money) {
-            SetMoneyEdit(edit);
-            BindField(field, edit, kMoneyField);
-        }
-        const std::tuple<int, QLineEdit *, int> numbers[]
-            = {{21, road, 5}, {22, privateRoad, 5}, {13, area, 12}, {16, coverage, 3}, {17, floorRatio, 5}};
-        for (const auto &[field, edit, digits] : numbers) {
-            SetNumberRule(edit, digits);
-            BindField(field, edit, kFourDecimalsField);
-        }
+        BindMoney(4, purchaseMoney, kMoneyField);
+        BindMoney(24, tax, kMoneyField);
+        BindMoney(5, currentPrice, kMoneyField);
+        BindNumber(21, road, 5, kFourDecimalsField);
+        BindNumber(22, privateRoad, 5, kFourDecimalsField);
+        BindNumber(13, area, 12, kFourDecimalsField);
+        BindNumber(16, coverage, 3, kFourDecimalsField);
+        BindNumber(17, floorRatio, 5, kFourDecimalsField);
         FinishCard(kLayout);
     }
 };
