@@ -167,10 +167,7 @@ public:
         AddStatic(28019, QStringLiteral("備考"));
         m_memo = AddMemo(IDC_MEMO);
 
-        QObject::connect(m_telSearch, &QPushButton::clicked, this,
-            [this] { SearchTelephone(m_telNo, m_address, m_name, m_telSearch); });
-        QObject::connect(m_postSearch, &QPushButton::clicked, this,
-            [this] { SearchPostalCode(m_postNo, m_address, m_postSearch); });
+        ConnectSearches(m_telSearch, m_postSearch, m_telNo, m_postNo, m_address, m_name);
         FinishCard(kLayout);
     }
 

@@ -124,10 +124,7 @@ CHrbAmfwModFormView::CHrbAmfwModFormView()
     m_memo = AddMemo(IDC_MEMO);
 
     // The directory entry's name is the place's name.
-    connect(telSearch, &QPushButton::clicked, this,
-        [this, telSearch] { SearchTelephone(m_telNo, m_address, m_areaName, telSearch); });
-    connect(postSearch, &QPushButton::clicked, this,
-        [this, postSearch] { SearchPostalCode(m_postNo, m_address, postSearch); });
+    ConnectSearches(telSearch, postSearch, m_telNo, m_postNo, m_address, m_areaName);
     FinishCard(kLayout);
     UpdateRowButtons(false);
 }

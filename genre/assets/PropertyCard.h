@@ -121,10 +121,10 @@ protected:
         AddressEdits edits {group.name ? AddEdit(group.name, false) : nullptr, nullptr, nullptr, nullptr};
         AddStatic(group.telLabel, QStringLiteral("電話番号"));
         edits.tel = AddEdit(group.tel, false);
-        QToolButton *telSearch = AddSearchButton(group.telSearch, QStringLiteral("℡"));
+        QToolButton *telSearch = AddSearchButton(group.telSearch, QStringLiteral("℡"), true);
         AddStatic(group.postLabel, QStringLiteral("郵便番号"));
         edits.post = AddEdit(group.post, false);
-        QToolButton *postSearch = AddSearchButton(group.postSearch, QStringLiteral("〒"));
+        QToolButton *postSearch = AddSearchButton(group.postSearch, QStringLiteral("〒"), true);
         AddStatic(group.addressLabel, QStringLiteral("住所"));
         edits.address = AddEdit(group.address, false);
         int field = group.firstField;
@@ -132,23 +132,9 @@ protected:
             if (edit)
                 BindField(field++, edit);
         }
-        QWidget *const who = name ? name : edits.name;
-        QWidget *const telFocus = group.focusStays ? nullptr : telSearch;
-        QWidget *const postFocus = group.focusStays ? nullptr : postSearch;
-        connect(postSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(edits.post, edits.address, postFocus); });
-        connect(telSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephone(edits.tel, edits.address, who, telFocus, group.fillNumber); });
+        ConnectSearches(telSearch, postSearch, edits.tel, edits.post, edits.address, name ? name : edits.name,
+            group.focusStays, group.fillNumber);
         return edits;
-    }
-
-    QToolButton *AddSearchButton(int id, const QString &text)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(text);
-        button->setFocusPolicy(Qt::StrongFocus);
-        hrb::setControlId(button, id);
-        return button;
     }
 
     // The frame lies around the rows the layout gives it, its title on the

@@ -178,10 +178,7 @@ public:
             }
             companyList->setFocus();
         });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
 
     void ClearCard() override
@@ -270,14 +267,6 @@ public:
     }
 
 private:
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     QLineEdit *m_company = nullptr;
     QLineEdit *m_person = nullptr;
     QLineEdit *m_tel = nullptr;

@@ -287,10 +287,7 @@ public:
             [this](const QString &text) { m_passport->UseControl(!text.isEmpty()); });
         QObject::connect(m_licenseNo, &QLineEdit::textChanged, m_license,
             [this](const QString &text) { m_license->UseControl(!text.isEmpty()); });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_name, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_name);
     }
 
     void ClearCard() override
@@ -458,14 +455,6 @@ private:
         QComboBox *combo = AddCombo(id, items, false);
         combo->setEditable(false);
         return combo;
-    }
-
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
     }
 
     static QString DateFieldText(CHrbCalNormNotify *control, int part)

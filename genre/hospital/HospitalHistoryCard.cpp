@@ -87,10 +87,7 @@ CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     AdoptDetailGrid(new CHrbHospitalHistoryGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
 
     // The directory entry's name is the hospital's name.
-    connect(telSearch, &QPushButton::clicked, this,
-        [=, this] { SearchTelephone(telNo, address, hospital, telSearch); });
-    connect(postSearch, &QPushButton::clicked, this,
-        [=, this] { SearchPostalCode(postNo, address, postSearch); });
+    ConnectSearches(telSearch, postSearch, telNo, postNo, address, hospital);
     int field = 2;
     for (QLineEdit *edit : {hospital, telNo, postNo, address})
         BindField(field++, edit);

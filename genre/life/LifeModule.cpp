@@ -178,10 +178,7 @@ public:
             }
             companyList->setFocus();
         });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
 
     void ClearCard() override
@@ -253,14 +250,6 @@ public:
     }
 
 private:
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     static QString DateFieldText(CHrbCalNormNotify *control, int part)
     {
         int div = 1, year = 0, month = 0, day = 0, notify = 0;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 CHrbGenreCard::CHrbGenreCard(int dialogId)
     : CHrbModuleFormView(dialogId)
@@ -195,6 +196,27 @@ QString CHrbGenreCard::PlainText(const QWidget *edit)
     if (auto *combo = qobject_cast<const QComboBox *>(edit))
         return combo->currentText();
     return {};
+}
+
+QToolButton *CHrbGenreCard::AddSearchButton(int id, const QString &text, bool strongFocus)
+{
+    auto *button = new QToolButton(widget());
+    button->setText(text);
+    if (strongFocus)
+        button->setFocusPolicy(Qt::StrongFocus);
+    hrb::setControlId(button, id);
+    return button;
+}
+
+void CHrbGenreCard::ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
+    QLineEdit *post, QWidget *address, QWidget *name, bool focusStays, bool fillNumber)
+{
+    QWidget *const telFocus = focusStays ? nullptr : telSearch;
+    QWidget *const postFocus = focusStays ? nullptr : postSearch;
+    connect(telSearch, &QAbstractButton::clicked, this,
+        [=, this] { SearchTelephone(tel, address, name, telFocus, fillNumber); });
+    connect(postSearch, &QAbstractButton::clicked, this,
+        [=, this] { SearchPostalCode(post, address, postFocus); });
 }
 
 void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule)

@@ -11,10 +11,12 @@
 
 class CHrbCalNorm;
 class CHrbCalNormNotify;
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolButton;
 
 // How a bound field's text goes between the record and its control: stored
 // from the control's text, shown from the stored text, put in from a copied
@@ -102,6 +104,14 @@ protected:
     // only empty fields are filled.
     void SearchTelephone(
         QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter, bool fillNumber = false);
+    // A card's search button (℡ or 〒); strongFocus: it also takes the
+    // focus when clicked.
+    QToolButton *AddSearchButton(int id, const QString &text, bool strongFocus = false);
+    // The two search buttons of an address: the telephone search names the
+    // party in name; after a search the focus goes to the button used (or
+    // stays where the search left it).
+    void ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
+        QLineEdit *post, QWidget *address, QWidget *name, bool focusStays = false, bool fillNumber = false);
     // Rewrites an edit's text when it loses the focus.
     void SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule);
     void FinishCard(const st_Layout_Infomation *table);
