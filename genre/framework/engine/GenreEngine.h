@@ -85,6 +85,10 @@ private:
     QString RecordQuery() const;
     void FillPersonCombos();
     void FillList(int count);
+    // After a write the list changes by one row: that row is read and shown
+    // again (or appended) instead of the whole list. False when the list
+    // does not show what the write started from; the caller fills it whole.
+    bool ReloadWrittenRow(CHrbListGrid *grid, int *count);
 
     const HrbGenreSpec &m_spec;
     CHrbGenreRecordSet m_recordSet;
@@ -93,4 +97,12 @@ private:
     QPointer<CHrbModuleListWnd> m_listWnd;
     QString m_clipFormat;
     std::unique_ptr<CHrbCalCtrlUtil> m_dateText;
+    // The record the last write stored, until the list shows it.
+    struct Written
+    {
+        int id;
+        int index; // its list index; -1 for a new record
+        int count; // records the list showed before the write
+    };
+    std::optional<Written> m_written;
 };
