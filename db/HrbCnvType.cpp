@@ -63,10 +63,12 @@ QString typeName(unsigned short vt)
 }
 
 // "%e" as the original runtime printed it: at least three exponent digits.
-QString exponential(double v)
+// With more decimals than six when six would not read back as the same
+// value, so an 8-byte real comes back as it was stored.
+QString exponential(double v, int decimals = 6)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%e", v);
+    std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
     char *e = std::strchr(buf, 'e');
     if (!e || !(e[1] == '+' || e[1] == '-'))
         return QString::fromLatin1(buf);
@@ -115,8 +117,14 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     case hrb::dao::VT_I4:
         return QString::number(static_cast<int>(value.integer()));
     case hrb::dao::VT_R4:
-    case hrb::dao::VT_R8:
         return exponential(value.real());
+    case hrb::dao::VT_R8: {
+        const double v = value.real();
+        int decimals = 6;
+        while (decimals < 16 && std::strtod(exponential(v, decimals).toLatin1().constData(), nullptr) != v)
+            ++decimals;
+        return exponential(v, decimals);
+    }
     case hrb::dao::VT_CY: {
         QString text = currencyText(value.integer());
         if (bKanma)

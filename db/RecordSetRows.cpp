@@ -93,7 +93,9 @@ int CHrbDaoRecordSet::ChgType(short nType, Variant &value, const QString &cStr)
                 SetError(kTypeMismatch);
                 return 0;
             }
-            value = Variant::date(hrb::DateTime(dt.year(), dt.month(), dt.day()));
+            // A time of day that the text gives is kept (the creation time of
+            // a VERSIONMANAGE row); the cards' dates carry none.
+            value = Variant::date(dt);
             return 1;
         }
         default:

@@ -647,6 +647,10 @@ bool CCtrlWalk::checkEntry(int item, int entry)
             return false;
         }
     }
+    // A decimal point in a whole-number field would be rounded away by the
+    // data file without a word: refuse it here, before anything is written.
+    if ((info.dwFlags & CW_INTEGER) && text.contains(QLatin1Char('.')))
+        return fail(item, QStringLiteral("整数を入力してください。"));
     if ((info.dwFlags & kDateFlags) && GroupDate(info.nDateGroup).state == CHrbCardDateSource::State::Invalid)
         return fail(item, QStringLiteral("日付の入力に誤りがあります。"));
     if (info.dwFlags & CW_DATEPAIR) {

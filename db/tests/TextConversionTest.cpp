@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(Types, TextToValue,
         RoundTripCase { "single_as_read", 6, "5.000000e-001", "5.000000e-001" },
         RoundTripCase { "single_out_of_range", 6, "1e39", std::nullopt },
         RoundTripCase { "double_grouped", 7, "1,234.5", "1.234500e+003" },
+        // Six decimals where they read back the same; an 8-byte real that
+        // needs more gets them, a 4-byte one never does.
+        RoundTripCase { "double_with_more_digits", 7, "1234.56789", "1.23456789e+003" },
+        RoundTripCase {
+            "double_twelve_digits_four_decimals", 7, "123456789012.1234", "1.234567890121234e+011" },
+        RoundTripCase { "single_keeps_its_six_decimals", 6, "1234.56789", "1.234568e+003" },
         RoundTripCase { "date_plain", 8, "2002/08/16", "2002/08/16" },
         RoundTripCase { "date_with_blank_and_weekday", 8, "2002/08/16 (金)", "2002/08/16" },
         RoundTripCase { "date_with_weekday_no_blank", 8, "2002/08/16(金)", "2002/08/16" },

@@ -56,11 +56,12 @@ const st_HrbGenreField kFields[] = {
     {"PurchaseTelNo", HRB_TEXT, 20, 0},
     {"PurchasePostNo", HRB_TEXT, 10, 0},
     {"PurchaseAddress", HRB_TEXT, 100, 0},
-    {"TotalFloorArea", HRB_SINGLE, 0, 0},
+    // 8-byte reals, as on the land card (older files keep 4-byte ones).
+    {"TotalFloorArea", HRB_DOUBLE, 0, 0},
     {"RoomArrangement", HRB_TEXT, 50, 0},
     {"ConstructionYear", HRB_LONG, 0, 0},
-    {"BuildingCoverage", HRB_SINGLE, 0, 0},
-    {"FloorAreaRatio", HRB_SINGLE, 0, 0},
+    {"BuildingCoverage", HRB_DOUBLE, 0, 0},
+    {"FloorAreaRatio", HRB_DOUBLE, 0, 0},
     {"Structure", HRB_TEXT, 50, 0},
     {"MunicipalPropertyTax", HRB_CURRENCY, 0, 0},
     {"Memo", HRB_MEMO, 0, 0},
@@ -81,6 +82,8 @@ QStringList printRow(
 
 constexpr double kNoRange = 0;
 constexpr double kCurrencyMax = 922337203685477.625;
+// Only the year of construction is a whole number (0x0040): the floor area
+// and the two ratios keep four decimals, which the check would refuse.
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -101,11 +104,11 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_SELLER_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_SELLER_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_SELLER_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_FLOORAREA, 0x00C9, 0, 0, 0, 10000000, 0, 0, 0, 0, 0, 0},
+    {IDC_FLOORAREA, 0x0089, 0, 0, 0, 10000000, 0, 0, 0, 0, 0, 0},
     {IDC_ROOMS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_YEAR, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_COVERAGE, 0x00C9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
-    {IDC_FLOORRATIO, 0x00C9, 0, 0, 0, 10000, 0, 0, 0, 0, 0, 0},
+    {IDC_COVERAGE, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
+    {IDC_FLOORRATIO, 0x0089, 0, 0, 0, 10000, 0, 0, 0, 0, 0, 0},
     {IDC_STRUCTURE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_TAX, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},

@@ -670,8 +670,9 @@ private:
     QString DateText(const QStringList &row, int division, int date) const
     {
         QString text = row.value(date);
-        hrb::DateTime day = HrbParseDateText(text);
-        DefaultToToday(day);
+        const hrb::DateTime day = HrbParseDateText(text);
+        if (!day.isValid())
+            return QString(); // no date held: an empty cell, not today
         return m_util.FromEra(HrbAtoi(row.value(division)), day);
     }
 

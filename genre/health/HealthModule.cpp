@@ -245,6 +245,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    // No column for the display choice of the date.
+    spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
+        "Bloodpressure-U", "Bloodpressure-D", "Memo"};
     spec.tables.printCtrlRows = {
         printRow("No", 1, 0, 3, 0, 1),
         printRow("氏名", 2, 0, 1, 0, 2),

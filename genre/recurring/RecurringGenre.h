@@ -85,8 +85,9 @@ public:
         QString text = row.value(recurs ? m_term.startDate : m_term.date);
         if (!recurs && text.isEmpty() && m_term.noneWhenEmpty)
             return QStringLiteral("なし");
-        hrb::DateTime date = HrbParseDateText(text);
-        DefaultToToday(date);
+        const hrb::DateTime date = HrbParseDateText(text);
+        if (!date.isValid())
+            return QString(); // no date held: an empty cell, not today
         return m_util.FromEra(HrbAtoi(row.value(division)), date);
     }
 

@@ -95,7 +95,7 @@ constexpr std::uint32_t kPart = CW_CHILDDLG | CW_NUMERIC;
 const st_CtrlWalk_Infomation kTable[] = {
     {kName, CW_MAXLENGTH, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {kCode, CW_SINGLEBYTE | CW_MAXLENGTH, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {kAmount, CW_RANGE | CW_NUMERIC | CW_IMECLOSE, 0, 0, 1, 1000, 0, 0, 0, 0, 0, 0},
+    {kAmount, CW_RANGE | CW_INTEGER | CW_NUMERIC | CW_IMECLOSE, 0, 0, 1, 1000, 0, 0, 0, 0, 0, 0},
     {kEra, CW_CHILDDLG | CW_DATE_ERA, 0, 0, 0, 0, 0, 0, 0, 0, kFrom, 1},
     {kYear, kPart | CW_DATE_YEAR, 0, 0, 0, 0, 0, 0, 0, 0, kFrom, 1},
     {kMonth, kPart | CW_DATE_MONTH, 0, 0, 0, 0, 0, 0, 0, 0, kFrom, 1},
@@ -242,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(CtrlWalk, WalkerLeave,
             "single_byte_limit_in_bytes", 1, "ABCDEFGHIJK", "10文字以下で入力してください。", "ABCDEFGHIJK"},
         LeaveCase {"over_the_range_gets_the_cleaned_text", 2, "1,234.5.6", "値が範囲外です。", "1234.5"},
         LeaveCase {"empty_below_the_minimum", 2, "", "値が範囲外です。", ""},
+        LeaveCase {"decimal_point_in_a_whole_number", 2, "12.5", "整数を入力してください。", "12.5"},
+        LeaveCase {"trailing_point_in_a_whole_number", 2, "1,000.", "整数を入力してください。", "1,000."},
         LeaveCase {"thirtieth_of_february", 3, "30", "日付の入力に誤りがあります。", "30"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -113,12 +113,13 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     EXPECT_EQ(column(4), QStringList({"通知する", "通知する"}));
     EXPECT_EQ(column(6), QStringList({"2.5000", ""}));
 
-    // An unreadable due date shows today, in the list and on the card.
+    // A due date the record does not hold: no date in the list, today on
+    // the card.
     execute("UPDATE ADVANCE SET LoanTerm = NULL WHERE ID = 2");
     restart();
     hrb::test::FixedClock later(QDate(2024, 5, 1));
     ASSERT_EQ(activate(kAdvance), 0);
-    EXPECT_EQ(column(3), QStringList({"2024/04/07", "2024/05/01"}));
+    EXPECT_EQ(column(3), QStringList({"2024/04/07", ""}));
     ASSERT_EQ(agent->CommandSelect(1), 0);
     EXPECT_EQ(edit(MONEY)->text(), QString());
     EXPECT_EQ(edit(INTEREST)->text(), QString());

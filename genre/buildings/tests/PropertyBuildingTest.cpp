@@ -200,6 +200,36 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
         EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+class BuildingsSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+// The floor area and the ratios keep every digit the card accepted.
+TEST_P(BuildingsSavedNumber, ShowsAfterSavingWhatItAccepted)
+{
+    const EditCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    QLineEdit *e = edit(c.id);
+    e->setFocus();
+    e->setText(QString::fromUtf8(c.typed));
+    edit(SELLER)->setFocus();
+    ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+
+    restart();
+    ASSERT_EQ(activate(kBuildings), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, BuildingsSavedNumber,
+    ::testing::Values(
+        EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
+        EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct LimitCase
 {
     const char *name;
@@ -233,11 +263,32 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
         LimitCase {"FloorAreaAboveRangeRefused", FLOORAREA, "10000001", false},
         LimitCase {"FourDecimalCoverageAccepted", COVERAGE, "85.5000", true},
         LimitCase {"Coverage101Refused", COVERAGE, "101", false},
+        LimitCase {"YearWithDecimalPointRefused", YEAR, "19.98", false},
+        LimitCase {"GroupedYearAccepted", YEAR, "1,998", true},
         LimitCase {"Rooms25FullWidth", ROOMS, "あああああああああああああああああああああああああ", true},
         LimitCase {
             "Rooms26FullWidthRefused", ROOMS, "ああああああああああああああああああああああああああ", false},
         LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// 19.98 used to be saved as 20 without a word.
+TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
+{
+    showWindow();
+    ASSERT_EQ(activate(kBuildings), 0);
+    newCard();
+    QLineEdit *year = edit(YEAR);
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClicks(year, QStringLiteral("19.98"));
+    edit(SELLER)->setFocus();
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("整数を入力してください。")}));
+    EXPECT_EQ(year->text(), QStringLiteral("19.98"));
+    boxes.answer(hrb::IdOk);
+    agent->CommandWrite();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(boxes.texts().value(1), QStringLiteral("整数を入力してください。"));
+}
 
 struct TelCase
 {

@@ -9,6 +9,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -82,6 +83,14 @@ void CHrbGenreCard::AdoptDateControl(QWidget *control, int id)
 {
     hrb::setControlId(control, id);
     control->show();
+    // Only the user's own changes: the card setting a date is no touch.
+    const auto touched = [this] { m_datesTouched = true; };
+    for (QLineEdit *edit : control->findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textEdited, this, touched);
+    for (QComboBox *combo : control->findChildren<QComboBox *>())
+        connect(combo, &QComboBox::activated, this, touched);
+    for (QAbstractButton *button : control->findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::clicked, this, touched);
 }
 
 void CHrbGenreCard::SetComboText(QComboBox *combo, const QString &text)

@@ -57,6 +57,11 @@ public:
     static bool WriteFound(int writeMode, const QList<Found> &found);
     static void SetFieldText(QWidget *field, const QString &text);
 
+    // Whether the user changed any date control of the card (typed, chose
+    // or clicked in it) since the flag was last cleared.
+    bool DatesTouched() const { return m_datesTouched; }
+    void ClearDatesTouched() { m_datesTouched = false; }
+
 protected:
     QLabel *AddStatic(int id, const QString &text);
     QLineEdit *AddEdit(int id, bool alignRight);
@@ -97,4 +102,5 @@ private:
     QList<QLineEdit *> m_moneyEdits;
     QString m_iniFile;
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
+    bool m_datesTouched = false;
 };

@@ -192,7 +192,31 @@ QStringList CHrbGenreEngine::CardTexts() const
         return texts;
     for (int field = 1; field <= m_fieldCount; ++field)
         texts.append(m_card->GetCardFieldText(field));
+    // Saving a card for another reason must not write today's date into a
+    // date the record never held. Once the user changed a date control, a
+    // stand-in still shown unchanged stays empty too.
+    for (auto it = m_nullDates.cbegin(); it != m_nullDates.cend(); ++it) {
+        QString &text = texts[it.key() - 1];
+        if (!m_card->DatesTouched() || text == it.value())
+            text.clear();
+    }
     return texts;
+}
+
+void CHrbGenreEngine::RememberNullDates(const QStringList &texts)
+{
+    m_nullDates.clear();
+    if (!m_card)
+        return;
+    m_card->ClearDatesTouched();
+    const st_HrbGenreField *fields = m_spec.tables.fields;
+    for (int field = 1; field <= m_fieldCount && field <= texts.size(); ++field) {
+        if (!fields || fields[field].type != HRB_DATE)
+            continue;
+        QString text = texts[field - 1];
+        if (!HrbParseDateText(text).isValid())
+            m_nullDates.insert(field, m_card->GetCardFieldText(field));
+    }
 }
 
 int CHrbGenreEngine::Startup(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
@@ -262,8 +286,11 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         if (const std::optional<QDate> day = storedDay(dateText))
             return m_dateText->FromEra(HrbAtoi(text), day->year(), day->month(), day->day());
         QString other = dateText;
-        hrb::DateTime date = HrbParseDateText(other);
-        DefaultToToday(date);
+        const hrb::DateTime date = HrbParseDateText(other);
+        // A date the record does not hold (or that cannot be read) is no
+        // date: an empty cell, not today.
+        if (!date.isValid())
+            return QString();
         return m_dateText->FromEra(HrbAtoi(text), date.year(), date.month(), date.day());
     }
     case HrbListKind::Notify:
@@ -407,6 +434,7 @@ int CHrbGenreEngine::CommandNew()
         return HRBGM_OK;
     m_card->ensureVisible(0, 0);
     m_card->ClearCard();
+    m_nullDates.clear();
     return HRBGM_OK;
 }
 
@@ -461,6 +489,8 @@ int CHrbGenreEngine::CommandWrite(int index)
         ShowMessage(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure);
         return HRBGM_FAILED;
     }
+    // A date written now is held by the record from here on.
+    m_nullDates.removeIf([&texts](const auto &entry) { return !texts[entry.key() - 1].isEmpty(); });
     if (CHrbListGrid *grid = ListGrid(); grid && writtenId > 0)
         m_written = Written {writtenId, record ? index : -1, grid->rows() - 1};
     return HRBGM_OK;
@@ -498,6 +528,7 @@ int CHrbGenreEngine::CommandErase(int index)
     }
     if (m_card)
         m_card->ClearCard();
+    m_nullDates.clear();
     return HRBGM_OK;
 }
 
@@ -525,6 +556,7 @@ int CHrbGenreEngine::CommandPaste()
         return HRBGM_FAILED;
     }
     m_card->SetCardFieldTexts(*texts, CHrbGenreCard::Source::Paste);
+    RememberNullDates(*texts);
     return HRBGM_OK;
 }
 
@@ -546,8 +578,10 @@ int CHrbGenreEngine::CommandSelect(int index)
             return HRBGM_FAILED;
         }
     }
-    if (m_card)
+    if (m_card) {
         m_card->SetCardFieldTexts(row.mid(1), CHrbGenreCard::Source::Select);
+        RememberNullDates(row.mid(1));
+    }
     SelectDetails(m_recordSet, HrbAtoi(row.value(0)));
     return HRBGM_OK;
 }

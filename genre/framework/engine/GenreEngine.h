@@ -4,6 +4,7 @@
 #include "genre/framework/module/GenreModule.h"
 #include "genre/framework/tables/GenreRecordSet.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -48,6 +49,9 @@ public:
     CHrbGenreCard *Card() const { return m_card; }
     CHrbListGrid *ListGrid() const;
     // The N texts of the field list, read from the card.
+    // A date field the shown record does not hold (NULL or unreadable) is
+    // given as empty while the user has not changed it, though the card
+    // shows a stand-in.
     QStringList CardTexts() const;
     int FieldCount() const { return m_fieldCount; }
 
@@ -89,6 +93,9 @@ private:
     // again (or appended) instead of the whole list. False when the list
     // does not show what the write started from; the caller fills it whole.
     bool ReloadWrittenRow(CHrbListGrid *grid, int *count);
+    // After texts (field 1 first) were put on the card: remembers the date
+    // fields among them that hold no date, with the card's stand-in text.
+    void RememberNullDates(const QStringList &texts);
 
     const HrbGenreSpec &m_spec;
     CHrbGenreRecordSet m_recordSet;
@@ -105,4 +112,5 @@ private:
         int count; // records the list showed before the write
     };
     std::optional<Written> m_written;
+    QHash<int, QString> m_nullDates; // field -> the stand-in the card showed
 };

@@ -9,6 +9,7 @@ enum HrbFieldType : short {
     HRB_LONG = 4,
     HRB_CURRENCY = 5,
     HRB_SINGLE = 6,
+    HRB_DOUBLE = 7,
     HRB_DATE = 8,
     HRB_TEXT = 10,
     HRB_MEMO = 12,

@@ -127,7 +127,9 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(memo(SPECIAL)->toPlainText(), QStringLiteral("角地"));
 }
 
-TEST_F(Land, AnUnreadablePurchaseDateIsShownAsToday)
+// A purchase date the record does not hold is no date (it used to show as
+// today).
+TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     showWindow();
@@ -141,7 +143,7 @@ TEST_F(Land, AnUnreadablePurchaseDateIsShownAsToday)
         set.CloseDB();
     }
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(2), QStringList({"2024/04/07"}));
+    EXPECT_EQ(column(2), QStringList({""}));
 }
 
 TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
@@ -186,6 +188,39 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+
+class LandSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
+{ };
+
+// What the card accepted is what it shows after saving: areas and ratios
+// used to pass through a 4-byte real (1234.5678 came back as 1234.5680).
+TEST_P(LandSavedNumber, ShowsAfterSavingWhatItAccepted)
+{
+    const EditCase &c = GetParam();
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    QLineEdit *e = edit(c.id);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->setText(QString::fromUtf8(c.typed));
+    edit(SELLER)->setFocus();
+    ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+
+    restart();
+    ASSERT_EQ(activate(kLand), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, LandSavedNumber,
+    ::testing::Values(EditCase {"AreaCutToFourDecimals", AREA, "1234.56789", "1234.5678"},
+        EditCase {"AreaTwelveDigitsAndFourDecimals", AREA, "123456789012.1234", "123456789012.1234"},
+        EditCase {"CoverageJustBelowTheTop", COVERAGE, "99.9999", "99.9999"},
+        EditCase {"RatioWithSevenDigits", FLOORRATIO, "1234.5678", "1234.5678"},
+        EditCase {"RoadSmallestStep", ROAD, "0.0001", "0.0001"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class LandEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };

@@ -147,12 +147,12 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
     EXPECT_EQ(column(13), QStringList({"3.5000", ""}));
     EXPECT_EQ(column(10), QStringList({"通知する", "通知する"}));
 
-    // An unreadable date of borrowing shows today.
+    // A date of borrowing the record does not hold shows no date.
     execute("UPDATE LOAN SET RePaymentBeginDay = NULL WHERE ID = 2");
     restart();
     hrb::test::FixedClock later(QDate(2024, 5, 1));
     ASSERT_EQ(activate(kLoan), 0);
-    EXPECT_EQ(column(9), QStringList({"2024/04/07", "2024/05/01"}));
+    EXPECT_EQ(column(9), QStringList({"2024/04/07", ""}));
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_EQ(edit(AMOUNT)->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(edit(INTEREST)->text(), QStringLiteral("3.5000"));

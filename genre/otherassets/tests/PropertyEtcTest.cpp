@@ -192,13 +192,14 @@ struct PastedDate
 {
     const char *name;
     const char *text;
-    const char *expect; // the date the card then holds
+    const char *expect; // the date stored, and its display choice
 };
 
 class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<PastedDate>
 { };
 
-// A pasted date comes from outside: one that cannot be read shows as today.
+// A pasted date comes from outside: one that cannot be read shows as today
+// on the card, and the card saved as pasted holds no date.
 TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
@@ -220,8 +221,8 @@ TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
     ::testing::Values(PastedDate {"WellFormed", "2002/08/05", "2002/08/05|0"},
-        PastedDate {"Short", "2002", "2024/04/07|0"}, PastedDate {"NotADate", "ab/cd/ef", "2024/04/07|0"},
-        PastedDate {"Empty", "", "2024/04/07|0"}),
+        PastedDate {"Short", "2002", "|0"}, PastedDate {"NotADate", "ab/cd/ef", "|0"},
+        PastedDate {"Empty", "", "|0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Etc, ScreenshotOfTheCard)

@@ -65,6 +65,10 @@ TEST_F(GenreTables, FreshFileGainsTheQuartetWithVersionRows)
             QStringLiteral("FAKE_SORT")}));
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM VERSIONMANAGE"), 3), QStringList(4, QStringLiteral("2")));
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM VERSIONMANAGE"), 4), QStringList(4, QStringLiteral("1")));
+    // The creation time stays with the date (it used to read 00:00:00).
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Format(CreateDate, \"yyyy/mm/dd hh:nn:ss\") FROM VERSIONMANAGE"), 0),
+        QStringList(4, QStringLiteral("2004/03/07 09:05:00")));
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM FAKE_CTRL"), 2), QStringList {QStringLiteral("12")});
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM FAKE_PRINT_CTRL"), 1),
         QStringList({QStringLiteral("日付"), QStringLiteral("体重")}));
