@@ -12,6 +12,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "gui/controls/TabView.h"
 #include "host/GenreModuleAgent.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/winmsg/Messages.h"
 #include "print/HrbPrintRun.h"
@@ -491,6 +492,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // A message box would wait for a user: each is answered, and named at
+    // the end, since the step it interrupted was not the user's usual one.
+    hrb::test::MessageBoxRecorder boxes;
     QElapsedTimer made;
     made.start();
     g_empty = std::make_unique<Program>(false);
@@ -526,6 +530,8 @@ int main(int argc, char **argv)
                 "[the check at most that export]\n",
         c("StartupCheck/1"), r("StartupCheck/1"), r("StartupCheck/0"), r("Yardstick_PlainCopy/1"),
         r("Yardstick_SqlcipherToolExport/1"));
+    if (!boxes.boxes().isEmpty())
+        std::printf("\nmessage boxes shown: %s\n", qPrintable(boxes.texts().join(QStringLiteral(" / "))));
     benchmark::Shutdown();
     // Widgets go before the application.
     g_household.reset();
