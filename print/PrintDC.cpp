@@ -50,6 +50,8 @@ QFont CHrbPrintDC::gothic(int points)
 QFont CHrbPrintDC::selectFont(const QFont &font)
 {
     QFont old = m_font;
+    if (!(font == m_font))
+        m_metrics.reset();
     m_font = font;
     return old;
 }
@@ -67,12 +69,20 @@ QPointF CHrbPrintDC::toDevice(int x, int y) const
 
 QSize CHrbPrintDC::textExtent(const QString &text) const
 {
-    const QFontMetricsF fm(m_font, m_device);
-    const QStringList lines = forDrawing(text).split(QLatin1Char('\n'));
+    if (!m_metrics)
+        m_metrics.emplace(m_font, m_device);
+    const QFontMetricsF &fm = *m_metrics;
     double width = 0;
-    for (const QString &line : lines)
-        width = qMax(width, fm.horizontalAdvance(line));
-    const double height = fm.height() * lines.size();
+    qsizetype lineCount = 1;
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        width = fm.horizontalAdvance(text);
+    } else {
+        const QStringList lines = forDrawing(text).split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            width = qMax(width, fm.horizontalAdvance(line));
+        lineCount = lines.size();
+    }
+    const double height = fm.height() * lineCount;
     return QSize(int(std::ceil(width * 254.0 / m_device->logicalDpiX())),
         int(std::ceil(height * 254.0 / m_device->logicalDpiY())));
 }

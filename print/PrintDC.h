@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -74,6 +77,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     QFont m_font = defaultFont();
+    // Metrics of the current font on the device, made on first use: a
+    // catalog measures every cell of every record.
+    mutable std::optional<QFontMetricsF> m_metrics;
     bool m_cosmeticPen = false;
 };
 
