@@ -206,11 +206,10 @@ void CalendarMonth(benchmark::State &state)
     const QDate today = QDate::currentDate();
     int items = 0;
     for (auto _ : state) {
+        // As the calendar command opens it: on today's month.
         CCalendarMainFrame frame(p.folder.iniFile());
         frame.resize(800, 600);
         frame.show();
-        frame.Dialog()->SetCalendarDate(today.year(), today.month(), 1);
-        frame.UpdateAppearance();
         QCoreApplication::processEvents();
         state.PauseTiming();
         items = 0;
@@ -220,6 +219,8 @@ void CalendarMonth(benchmark::State &state)
                     items += cell->ItemCount();
             }
         }
+        if (frame.Dialog()->Grid()->GetCurrentDate().date().month() != today.month())
+            state.SkipWithError("the calendar did not open on this month");
         state.ResumeTiming();
     }
     hrb::MainWindow::install(nullptr, nullptr);
