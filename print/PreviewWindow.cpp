@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,45 +23,8 @@ namespace {
 constexpr int kMaxPages = 5000;
 constexpr double kZoomStep = 1.25;
 
-// A recorded page that measures like the printer's page, so texts are laid
-// out at the printer's resolution, as on paper.
-class PagePicture final : public QPicture
-{
-public:
-    explicit PagePicture(const QPrinter &printer)
-        : m_dpiX(printer.logicalDpiX())
-        , m_dpiY(printer.logicalDpiY())
-        , m_size(printer.pageLayout().paintRectPixels(printer.resolution()).size())
-    { }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / (10 * std::max(1, m_dpiX));
-        case PdmHeightMM:
-            return m_size.height() * 254 / (10 * std::max(1, m_dpiY));
-        case PdmDpiX:
-        case PdmPhysicalDpiX:
-            return m_dpiX;
-        case PdmDpiY:
-        case PdmPhysicalDpiY:
-            return m_dpiY;
-        default:
-            return QPicture::metric(m);
-        }
-    }
-
-private:
-    int m_dpiX;
-    int m_dpiY;
-    QSize m_size;
-};
+// Pages kept for going back and forth without drawing them again.
+constexpr std::size_t kKeptPages = 8;
 
 } // namespace
 
@@ -105,16 +67,9 @@ protected:
         painter.fillRect(paper, Qt::white);
         painter.setPen(Qt::black);
         painter.drawRect(paper.adjusted(0, 0, -1, -1));
-        const QPicture *picture = m_window->page(m_window->m_current);
-        if (!picture)
-            return;
-        const QPrinter &printer = *m_window->m_printer;
-        const QPoint offset = printer.pageLayout().paintRectPixels(printer.resolution()).topLeft();
-        painter.setClipRect(paper);
-        painter.translate(paper.topLeft());
-        painter.scale(scale(), scale());
-        painter.translate(offset);
-        painter.drawPicture(0, 0, *picture);
+        const QImage image = m_window->page(m_window->m_current, scale());
+        if (!image.isNull())
+            painter.drawImage(paper.topLeft(), image);
     }
 
 private:
@@ -185,29 +140,65 @@ int CHrbPreviewWindow::pageCount() const
 {
     if (m_job->kind == CatalogKind)
         return std::max(1, int(m_job->pages.m_pageBreakRows.size()));
-    return int(m_rendered.size()) + (m_more ? 1 : 0);
+    return m_found + (m_more ? 1 : 0);
 }
 
-void CHrbPreviewWindow::renderNext()
+void CHrbPreviewWindow::findPages(int p)
 {
-    const int p = int(m_rendered.size()) + 1;
-    auto picture = std::make_unique<PagePicture>(*m_printer);
-    {
-        const QSize area = CHrbPrintDC::printableArea(*m_printer);
-        QPainter painter(picture.get());
-        CHrbPrintDC dc(&painter, area.width(), area.height());
-        dc.setThinPen(false);
-        m_more = m_job->drawPage(dc, m_pagePainter, p, m_table) && p < kMaxPages;
+    // Page starts are found in order; measuring on the printer draws nothing.
+    const QSize area = CHrbPrintDC::printableArea(*m_printer);
+    CHrbPrintDC dc(m_printer.get(), area.width(), area.height());
+    while (m_found < p && (m_found == 0 || m_more)) {
+        ++m_found;
+        m_more = m_job->drawPage(dc, m_pagePainter, m_found, m_table) && m_found < kMaxPages;
     }
-    m_rendered.push_back(std::move(picture));
 }
 
-const QPicture *CHrbPreviewWindow::page(int p)
+QImage CHrbPreviewWindow::page(int p, double scale)
 {
-    // Pages are found in order: a page is drawn after the one before it.
-    while (int(m_rendered.size()) < p && (m_rendered.empty() || m_more))
-        renderNext();
-    return p >= 1 && p <= int(m_rendered.size()) ? m_rendered[std::size_t(p - 1)].get() : nullptr;
+    for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
+        if (it->page == p && it->scale == scale) {
+            Shown kept = std::move(*it);
+            m_shown.erase(it);
+            m_shown.push_front(std::move(kept));
+            return m_shown.front().image;
+        }
+    }
+    findPages(p - 1);
+    if (p < 1 || (p > m_found + 1) || (p == m_found + 1 && m_found > 0 && !m_more))
+        return QImage();
+    const int resolution = std::max(1, m_printer->resolution());
+    const QPageLayout layout = m_printer->pageLayout();
+    const QRect paper = layout.fullRectPixels(resolution);
+    const QRect paint = layout.paintRectPixels(resolution);
+    QImage image(QSize(int(paper.width() * scale), int(paper.height() * scale)), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    // The page laid out at the shown size: its resolution is the printer's
+    // times the scale.
+    const int dotsPerMeter = int(std::lround(resolution * scale / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(paint.left() * scale, paint.top() * scale);
+        const QSize area = CHrbPrintDC::printableArea(*m_printer);
+        CHrbPrintDC dc(&painter, m_printer.get(), area.width(), area.height());
+        dc.setThinPen(false);
+        const bool more = m_job->drawPage(dc, m_pagePainter, p, m_table) && p < kMaxPages;
+        if (p > m_found) {
+            m_found = p;
+            m_more = more;
+        }
+    }
+    ++m_renders;
+    m_shown.push_front({p, scale, image});
+    if (m_shown.size() > kKeptPages)
+        m_shown.pop_back();
+    return image;
 }
 
 void CHrbPreviewWindow::setCurrentPage(int p)
@@ -215,7 +206,7 @@ void CHrbPreviewWindow::setCurrentPage(int p)
     if (p < 1 || p > pageCount() || p == m_current)
         return;
     m_current = p;
-    page(p);
+    page(p, m_canvas->scale());
     m_scroll->verticalScrollBar()->setValue(0);
     m_canvas->update();
     updateButtons();
@@ -261,8 +252,8 @@ void CHrbPreviewWindow::start()
     show();
     raise();
     // Only the first page is drawn now; the others when they are shown.
-    page(1);
     setZoom(fitZoom());
+    page(1, m_canvas->scale());
     updateButtons();
 }
 

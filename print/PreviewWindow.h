@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-#include <vector>
+#include <QImage>
 
-class QPicture;
+#include <deque>
+#include <memory>
+
 class QPrinter;
 class QPushButton;
 class QScrollArea;
@@ -17,12 +18,12 @@ class QScrollArea;
 namespace hrb::print {
 
 // The preview of one job: its pages as they will be printed, a tool bar of
-// six buttons, and the job printed whole through the direct printer. Pages
-// are drawn as they are first shown, each once (a chronology's pages are
-// found one after the other, and a long catalog shows its first page at
-// once). While it is open the main window is disabled and the calendar
-// window hidden; both come back when it closes, however it closes. Deletes
-// itself.
+// six buttons, and the job printed whole through the direct printer. A page
+// is drawn when it is shown, at the size it is shown, and kept with the
+// last few shown (a long catalog shows its first page at once; a
+// chronology's pages are found one after the other as they are shown).
+// While it is open the main window is disabled and the calendar window
+// hidden; both come back when it closes, however it closes. Deletes itself.
 class CHrbPreviewWindow final : public QWidget
 {
 public:
@@ -39,8 +40,8 @@ public:
     int pageCount() const;
     int currentPage() const { return m_current; }
     void setCurrentPage(int page);
-    // The pages drawn so far.
-    int renderedPages() const { return int(m_rendered.size()); }
+    // How often a page was drawn for the screen.
+    int renderCount() const { return m_renders; }
     double zoom() const { return m_zoom; }
     QWidget *pageView() const;
     QPushButton *button(int command) const;
@@ -60,9 +61,12 @@ protected:
 private:
     class PageCanvas;
 
-    // Page p (from 1) drawn, with every page before it; nullptr past the end.
-    const QPicture *page(int p);
-    void renderNext();
+    // Page p (from 1) as shown at scale (screen pixels per printer pixel);
+    // a null image past the last page.
+    QImage page(int p, double scale);
+    // Lays out the pages up to p that were not found yet (chronology page
+    // starts), drawing nothing.
+    void findPages(int p);
     void updateButtons();
     void setZoom(double zoom);
     double fitZoom() const;
@@ -75,10 +79,18 @@ private:
     QScrollArea *m_scroll = nullptr;
     PageCanvas *m_canvas = nullptr;
     QList<QPair<int, QPushButton *>> m_buttons;
-    std::vector<std::unique_ptr<QPicture>> m_rendered;
+    struct Shown
+    {
+        int page;
+        double scale;
+        QImage image;
+    };
+    std::deque<Shown> m_shown; // the last pages shown, newest first
     CHrbPagePainter m_pagePainter;
     PageTable m_table;
-    bool m_more = true;
+    int m_found = 0; // pages laid out so far
+    bool m_more = true; // another page follows the last one found
+    int m_renders = 0;
     int m_current = 1;
     double m_zoom = 0; // 0 until the page first fits the window
     bool m_restored = false;

@@ -40,6 +40,10 @@ public:
     CHrbPrintDC(QPaintDevice *device, int pageWidth, int pageHeight);
     // Drawing with painter, which is active on device.
     CHrbPrintDC(QPainter *painter, int pageWidth, int pageHeight);
+    // Drawing with painter while measuring texts on another device: a
+    // preview drawn at screen size takes the printer's measures, so its
+    // pages end where the paper's do.
+    CHrbPrintDC(QPainter *painter, QPaintDevice *measureOn, int pageWidth, int pageHeight);
 
     // The printable area of a printer in 0.1 mm: whole millimetres times ten.
     static QSize printableArea(const QPrinter &printer);
@@ -74,6 +78,7 @@ private:
 
     QPainter *m_painter = nullptr;
     QPaintDevice *m_device = nullptr;
+    QPaintDevice *m_measure = nullptr;
     int m_width = 0;
     int m_height = 0;
     QFont m_font = defaultFont();

@@ -222,8 +222,8 @@ TEST_F(HrbPrintEntry, PreviewDisablesTheMainWindowUntilItCloses)
     EXPECT_FALSE(main.isEnabled());
     EXPECT_FALSE(calendar.isVisible());
     // The year period of the current year: a page per month, each found
-    // and drawn once, when it is first shown.
-    EXPECT_EQ(preview->renderedPages(), 1);
+    // and drawn when it is first shown.
+    EXPECT_EQ(preview->renderCount(), 1);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(preview->button(CHrbPreviewWindow::Previous)->isEnabled());
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Next), Qt::LeftButton);
@@ -233,13 +233,16 @@ TEST_F(HrbPrintEntry, PreviewDisablesTheMainWindowUntilItCloses)
         QTest::mouseClick(preview->button(CHrbPreviewWindow::Next), Qt::LeftButton);
     EXPECT_EQ(preview->currentPage(), 12);
     EXPECT_EQ(preview->pageCount(), 12);
+    // Going back shows the page kept from before; a new zoom draws the
+    // shown page at its new size.
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Previous), Qt::LeftButton);
     EXPECT_EQ(preview->currentPage(), 11);
-    EXPECT_EQ(preview->renderedPages(), 12);
+    EXPECT_EQ(preview->renderCount(), 12);
     const double zoom = preview->zoom();
     QTest::mouseClick(preview->button(CHrbPreviewWindow::ZoomIn), Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_GT(preview->zoom(), zoom);
-    EXPECT_EQ(preview->renderedPages(), 12);
+    EXPECT_EQ(preview->renderCount(), 13);
 
     // The whole job, whatever page is shown.
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Print), Qt::LeftButton);
@@ -270,10 +273,10 @@ TEST_F(HrbPrintEntry, CatalogPreviewDrawsPagesAsTheyAreShown)
     ASSERT_NE(preview, nullptr);
     const int pages = preview->pageCount();
     ASSERT_GE(pages, 3);
-    EXPECT_EQ(preview->renderedPages(), 1);
+    EXPECT_EQ(preview->renderCount(), 1);
     EXPECT_TRUE(preview->button(CHrbPreviewWindow::Next)->isEnabled());
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Next), Qt::LeftButton);
-    EXPECT_EQ(preview->renderedPages(), 2);
+    EXPECT_EQ(preview->renderCount(), 2);
     hrb::test::saveScreenshot(preview, QStringLiteral("print-preview-catalog"));
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Print), Qt::LeftButton);
     EXPECT_EQ(pdfPageCount(pdf), pages);
