@@ -6,6 +6,7 @@
 
 #include "bench/fixture/HouseholdFile.h"
 
+#include "app/HrbApp.h"
 #include "app/printhelp/HrbPrintRequest.h"
 #include "calendar/window/CalendarMainFrame.h"
 #include "calendar/window/HrbCalendarDlg.h"
@@ -39,6 +40,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +244,14 @@ hrb::print::CHrbPreviewWindow *openPreview(Program &p, st_HrbPrintRequest &reque
     request.strDataFile = p.folder.dataFile();
     request.strPassword = QString::fromUtf8(p.password);
     request.nSelectIndex = 0;
+    // A PDF printer stands for the user's printer.
+    hrb::print::printServices().choosePrinter = [&p](QWidget *) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(p.folder.filePath(QStringLiteral("out.pdf")));
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        return printer;
+    };
     auto *timer = new QTimer;
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
@@ -266,13 +277,6 @@ void PreviewFirstPage(benchmark::State &state)
     QWidget main;
     main.resize(1000, 700);
     main.show();
-    hrb::print::printServices().choosePrinter = [&p](QWidget *) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(p.folder.filePath(QStringLiteral("out.pdf")));
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        return printer;
-    };
     int pages = 0;
     for (auto _ : state) {
         st_HrbPrintRequest request;
@@ -394,6 +398,56 @@ void Yardstick_SqlcipherToolExport(benchmark::State &state)
     label(state);
 }
 
+// The program started as a user starts it, in a process of its own, until
+// its main window shows: the process, the toolkit, the check of the data
+// file, the plug-ins and the last genre. Real time, and the child's
+// processor time as a counter.
+void StartProgram(benchmark::State &state)
+{
+    Program &p = program(state);
+    p.agent.ChangeActiveModule(-1);
+    QProcess::execute(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--start-program"), p.folder.path()});
+    double cpu = 0;
+    for (auto _ : state) {
+        rusage before {}, after {};
+        getrusage(RUSAGE_CHILDREN, &before);
+        const int code = QProcess::execute(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("--start-program"), p.folder.path()});
+        getrusage(RUSAGE_CHILDREN, &after);
+        if (code != 0)
+            state.SkipWithError("the program did not show its main window");
+        auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+        cpu += (seconds(after.ru_utime) + seconds(after.ru_stime))
+            - (seconds(before.ru_utime) + seconds(before.ru_stime));
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+    label(state);
+}
+
+// The child of StartProgram: the program's own start, ended at once when
+// its main window shows.
+int startProgram(int argc, char **argv, const QString &folder)
+{
+    QApplication application(argc, argv);
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("CMainFrame") && w->isVisible())
+                ::_exit(0);
+        }
+    });
+    poll.start();
+    QTemporaryDir lock;
+    CHrbApp app;
+    app.setInstanceFolder(lock.path());
+    if (app.InitInstance({QStringLiteral("Hrb")}, folder, CHrbApp::databaseServices()) != CHrbApp::Start::Run)
+        return 1;
+    QTimer::singleShot(10000, [] { ::_exit(2); });
+    return application.exec();
+}
+
 BENCHMARK(GenreSwitch)
     ->Arg(0)
     ->Arg(1)
@@ -449,6 +503,14 @@ BENCHMARK(StartToMainWindow)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(StartProgram)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 BENCHMARK(Yardstick_PlainCopy)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
@@ -491,6 +553,8 @@ int main(int argc, char **argv)
     ::tzset();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::string(argv[1]) == "--start-program")
+        return startProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // A message box would wait for a user: each is answered, and named at
@@ -523,9 +587,11 @@ int main(int argc, char **argv)
         c("PreviewFirstPage/1"), c("PreviewFirstPage/0"));
     std::printf("  the same paged to the last page: %.0f ms [at most 4,000 ms]\n", c("PreviewAllPages/1"));
     std::printf(
-        "  start until the main window: %.0f ms, %.2f times the empty file's (%.0f ms) [at most 1.3 times]\n",
-        c("StartToMainWindow/1"), c("StartToMainWindow/1") / std::max(1.0, c("StartToMainWindow/0")),
-        c("StartToMainWindow/0"));
+        "  program start until the main window (own process, real time): %.0f ms, %.2f times the empty "
+        "file's (%.0f ms) [at most 1.3 times]; inside an already running process %.0f ms processor "
+        "(empty file %.0f ms)\n",
+        r("StartProgram/1"), r("StartProgram/1") / std::max(1.0, r("StartProgram/0")), r("StartProgram/0"),
+        c("StartToMainWindow/1"), c("StartToMainWindow/0"));
     std::printf("  start-up check: %.0f ms processor, %.0f ms real (empty file %.0f ms real); a plain copy "
                 "of the file %.0f ms real, the sqlcipher tool's export in one transaction %.0f ms real "
                 "[the check at most that export]\n",
