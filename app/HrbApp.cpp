@@ -63,7 +63,8 @@ CHrbApp::Services CHrbApp::databaseServices()
     Services s;
     s.checkDataFile = [](const QString &file, const QString &password) {
         CHrbDaoRecordSet check(file.toUtf8().constData(), password.toUtf8().constData());
-        return check.InitDB();
+        const int result = check.InitDB();
+        return hrb::app::CheckOutcome(result, check.LastStartupReport());
     };
     s.readLoginPassword = [](const QString &file, const QString &password) {
         // An unreadable file or a missing table means no login.

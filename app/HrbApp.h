@@ -27,8 +27,9 @@ public:
     // start-up can run over a test's program folder.
     struct Services
     {
-        // The data file's start-up check (1 sound, 0 unreadable, 2 no engine).
-        std::function<int(const QString &dataFile, const QString &password)> checkDataFile;
+        // The data file's start-up check (1 sound, 0 failed with its reason,
+        // 2 no engine).
+        std::function<hrb::app::CheckOutcome(const QString &dataFile, const QString &password)> checkDataFile;
         // The stored login text of the data file (empty: no login).
         std::function<QString(const QString &dataFile, const QString &password)> readLoginPassword;
         // Stores the login password (as its hash); used to replace a

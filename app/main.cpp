@@ -1,19 +1,14 @@
 #include "app/HrbApp.h"
+#include "app/startup/JapaneseQt.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char **argv)
 {
+    // Qt's own dialogs speak Japanese, as the rest of the program does.
+    hrb::app::useJapaneseSystemLocale();
     QApplication application(argc, argv);
-    // The desktop's file and folder dialogs speak Japanese, as the rest of
-    // the program does.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&qtTexts);
+    hrb::app::installJapaneseQtTexts(application);
     CHrbApp app;
     if (app.InitInstance(
             application.arguments(), QCoreApplication::applicationDirPath(), CHrbApp::databaseServices())

@@ -1,10 +1,13 @@
 #include "converter/ConvDialogs.h"
 
+#include "converter/CommandLine.h"
 #include "converter/ConvPaths.h"
 #include "converter/Converter.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,10 +103,24 @@ void CHrbConvProgressDlg::run()
         return;
     m_running = true;
     std::unique_ptr<ConversionSource> source = m_source();
-    CHrbConverter converter(*source, this, [this](const QString &stage) {
-        m_stageEdit->setText(stage);
-        m_stageEdit->repaint();
-    });
+    QElapsedTimer sincePump;
+    sincePump.start();
+    CHrbConverter converter(
+        *source, this,
+        [this](const QString &stage) {
+            m_stageEdit->setText(stage);
+            m_stageEdit->repaint();
+        },
+        [this, &sincePump](int position) {
+            m_progress->setRange(0, 100);
+            m_progress->setValue(position);
+            // The dialog stays painted and movable; waiting messages are
+            // dispatched a few times a second rather than after every record.
+            if (sincePump.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sincePump.restart();
+            }
+        });
     converter.Convert(m_input, m_output);
     m_running = false;
     done(QDialog::Accepted);
@@ -119,6 +136,18 @@ bool StartConversion(const QString &input, const QString &outputFolder, QWidget 
     QString output = outputPathFor(input, outputFolder);
     CHrbConvProgressDlg progress(input, output, source, owner, startDelayMs);
     return progress.exec() == QDialog::Accepted;
+}
+
+int runHrbConv(const QStringList &arguments, int startDelayMs)
+{
+    CHrbCommandLine commandLine;
+    commandLine.SetTokens(arguments);
+    const Options options = readOptions(commandLine.Tokens());
+    const SourceFactory source = [] { return std::make_unique<FileSource>(databasePassword()); };
+    if (options.setup)
+        return StartConversion(options.input, options.outputFolder, nullptr, source, startDelayMs) ? 0 : 1;
+    CHrbConvDlg dialog(options.input, options.outputFolder, source, nullptr, startDelayMs);
+    return dialog.exec() == QDialog::Accepted ? 0 : 1;
 }
 
 CHrbConvDlg::CHrbConvDlg(const QString &input, const QString &outputFolder, SourceFactory source,

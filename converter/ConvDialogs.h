@@ -52,6 +52,11 @@ private:
 bool StartConversion(const QString &input, const QString &outputFolder, QWidget *owner,
     const SourceFactory &source, int startDelayMs = 2000);
 
+// The program: "-in", "-out" and "-setup" from the arguments (after the
+// program name); with "-setup" it converts at once, else it shows the main
+// dialog. The exit code: 0 when a conversion ran.
+int runHrbConv(const QStringList &arguments, int startDelayMs = 2000);
+
 // "ドミバデータコンバータ": the input file and output folder, proposed from
 // the settings where the command line gave none.
 class CHrbConvDlg final : public QDialog

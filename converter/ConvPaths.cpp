@@ -86,14 +86,27 @@ QString checkBeforeConversion(const QString &input, const QString &outputFolder)
     return QString();
 }
 
-QString databasePassword()
+namespace {
+
+// A password from [Setting]; the built-in value when the key is missing.
+QString passwordSetting(const QString &key, const QString &builtIn)
 {
     QString configured;
-    if (ini::readText(iniPath(), QStringLiteral("Setting"), QStringLiteral("DatabasePassword"), configured)
-            > 0
-        && !configured.isEmpty())
+    if (ini::readText(iniPath(), QStringLiteral("Setting"), key, configured) > 0 && !configured.isEmpty())
         return configured;
-    return QStringLiteral("kopfet-7.3");
+    return builtIn;
+}
+
+} // namespace
+
+QString databasePassword()
+{
+    return passwordSetting(QStringLiteral("DatabasePassword"), QStringLiteral("kopfet-7.3"));
+}
+
+QString earlierDatabasePassword()
+{
+    return passwordSetting(QStringLiteral("EarlierDatabasePassword"), QStringLiteral("kopfet-6.3"));
 }
 
 } // namespace hrb::conv

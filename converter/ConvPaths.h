@@ -28,4 +28,9 @@ QString checkBeforeConversion(const QString &input, const QString &outputFolder)
 // settings file, the built-in value by default).
 QString databasePassword();
 
+// The password of the earlier release's (Jet) data files ([Setting]
+// EarlierDatabasePassword, the earlier program's built-in value by default).
+// Never logged or shown.
+QString earlierDatabasePassword();
+
 } // namespace hrb::conv

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "converter/ConvPaths.h"
+#include "converter/EarlierFile.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace hrb::conv {
@@ -18,27 +23,35 @@ public:
     virtual ~ConversionSource() = default;
     virtual SourceKind check(const QString &input) = 0;
     // One conversion step (1 to 15, in the order of conversionSteps()) from
-    // the input into the work file; false when it failed.
-    virtual bool convertStep(int step, const QString &input, const QString &workFile) = 0;
+    // the input into the work file, telling the progress bar's position (0
+    // to 100) after each record; false when it failed.
+    virtual bool convertStep(
+        int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
+        = 0;
 };
 
 // The genre texts of the conversion steps, in order.
 const QStringList &conversionSteps();
 
 // The source of the program: tells an earlier-release (Jet) file, a file of
-// this release and anything else apart. It has no record reader yet, so
-// every conversion step fails.
+// this release and anything else apart, and converts the records of an
+// earlier-release file step by step.
 class FileSource final : public ConversionSource
 {
 public:
-    explicit FileSource(QString password)
-        : m_password(std::move(password))
-    { }
+    // password: this release's; earlierPassword: the earlier release's.
+    explicit FileSource(QString password, QString earlierPassword = earlierDatabasePassword());
+    ~FileSource() override;
     SourceKind check(const QString &input) override;
-    bool convertStep(int, const QString &, const QString &) override { return false; }
+    bool convertStep(int step, const QString &input, const QString &workFile,
+        const std::function<void(int)> &progress) override;
 
 private:
     QString m_password;
+    QString m_earlierPassword;
+    // The input, opened by the first step and read by all.
+    std::unique_ptr<EarlierFile> m_earlier;
+    QString m_earlierPath;
 };
 
 } // namespace hrb::conv

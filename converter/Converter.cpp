@@ -28,10 +28,12 @@ QString workFileFor(const QString &output)
     return name;
 }
 
-CHrbConverter::CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage)
+CHrbConverter::CHrbConverter(
+    ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress)
     : m_source(source)
     , m_owner(owner)
     , m_showStage(std::move(showStage))
+    , m_showProgress(std::move(showProgress))
 { }
 
 void CHrbConverter::show(const QString &stage)
@@ -87,9 +89,14 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
 bool CHrbConverter::ConvertAllGenres(const QString &input, const QString &workFile)
 {
     const QStringList &steps = conversionSteps();
+    const ProgressFn progress = [this](int position) {
+        if (m_showProgress)
+            m_showProgress(position);
+    };
+    progress(0);
     for (int i = 0; i < steps.size(); ++i) {
         show(steps.at(i));
-        if (!m_source.convertStep(i + 1, input, workFile))
+        if (!m_source.convertStep(i + 1, input, workFile, progress))
             return fail(steps.at(i) + QStringLiteral("ジャンルのコンバートに失敗しました。"));
     }
     return true;

@@ -18,8 +18,9 @@ class CHrbConverter
 {
 public:
     using StageFn = std::function<void(const QString &)>;
+    using ProgressFn = std::function<void(int)>;
 
-    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage);
+    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress = {});
 
     bool Convert(const QString &input, const QString &output);
 
@@ -32,6 +33,7 @@ private:
     ConversionSource &m_source;
     QWidget *m_owner;
     StageFn m_showStage;
+    ProgressFn m_showProgress;
     QString m_workFile; // removed when the attempt fails
 };
 

@@ -1,7 +1,9 @@
 #include "datectrl/HrbCalCtrlCom.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/files/FileOps.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/text/TextCodec.h"
 #include "platform/ui/InputMode.h"
 
@@ -99,8 +101,34 @@ int CHrbCalCtrlCom::ReadEraInfo(EraTable &table)
     qCInfo(lcEra) << "era file missing or unreadable, using the built-in table:" << path;
     const EraTable builtIn = builtInTable();
     table.append(builtIn);
+    // The user's own file may hold eras of their own: it is kept under a new
+    // name before the built-in table takes its place, and the user is told.
+    if (file.exists() && file.size() > 0) {
+        const std::optional<QString> aside = setAside(path);
+        if (!aside)
+            return 0;
+        hrb::messageBox(nullptr,
+            QStringLiteral("年号ファイル\n\"%1\"\nを読み込めなかったため、\n\"%2\"\nという名前で残し、"
+                           "標準の年号で新しいファイルを作成しました。")
+                .arg(path, *aside),
+            hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+    }
     WriteFile(builtIn);
     return 0;
+}
+
+std::optional<QString> CHrbCalCtrlCom::setAside(const QString &path)
+{
+    const QString stamp = hrb::Clock::now().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    QString target = path + u'.' + stamp;
+    for (int n = 2; hrb::files::exists(target); ++n)
+        target = path + u'.' + stamp + u'-' + QString::number(n);
+    if (const hrb::Status s = hrb::files::renameNoReplace(path, target); !s) {
+        // Without a place for it the file stays, and so does the user's table.
+        qCWarning(lcEra) << "era file not set aside, left as it is:" << s.error();
+        return std::nullopt;
+    }
+    return target;
 }
 
 int CHrbCalCtrlCom::WriteFile(const EraTable &table)

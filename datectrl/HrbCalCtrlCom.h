@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // Reads and writes the era file <program folder>/data/era.dat and holds the
@@ -31,4 +33,8 @@ public:
 
     // <program folder>/data/era.dat
     static QString eraFilePath();
+
+private:
+    // Moves an unreadable era file to a new time-stamped name beside it.
+    static std::optional<QString> setAside(const QString &path);
 };

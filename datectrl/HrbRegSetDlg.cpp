@@ -93,8 +93,8 @@ CHrbRegSetDlg::CHrbRegSetDlg(QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &CHrbRegSetDlg::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QList<QWidget *> order = { m_everyMonth, m_everyDayEdit, m_eachMonth, m_monthsList, m_eachDayEdit,
-        m_everyYear, m_yearMonthList, m_yearDayEdit, m_ok, m_cancel };
+    const QList<QWidget *> order = {m_everyMonth, m_everyDayEdit, m_eachMonth, m_monthsList, m_eachDayEdit,
+        m_everyYear, m_yearMonthList, m_yearDayEdit, m_ok, m_cancel};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -172,9 +172,9 @@ void CHrbRegSetDlg::initialise()
         m_eachMonth->setChecked(true);
     }
     enableByKind();
-    for (QWidget *w : { static_cast<QWidget *>(m_everyDayEdit), static_cast<QWidget *>(m_eachDayEdit),
+    for (QWidget *w : {static_cast<QWidget *>(m_everyDayEdit), static_cast<QWidget *>(m_eachDayEdit),
              static_cast<QWidget *>(m_yearDayEdit), static_cast<QWidget *>(m_monthsList),
-             static_cast<QWidget *>(m_yearMonthList) })
+             static_cast<QWidget *>(m_yearMonthList)})
         CHrbCalCtrlCom::ImeOff(w);
 }
 
@@ -202,12 +202,13 @@ bool CHrbRegSetDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
-        // OK checks everything itself and Cancel throws the input away, so
-        // leaving a day for either of them is no reason for a message.
+        // A click on OK checks everything itself and a click on Cancel throws
+        // the input away, so neither is a reason for a message. Tabbing onto
+        // them is an ordinary leave and is checked.
         QWidget *next = QApplication::focusWidget();
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (edit && next != m_ok && next != m_cancel && reason != Qt::PopupFocusReason
-            && reason != Qt::ActiveWindowFocusReason)
+        const bool clickedAway = reason == Qt::MouseFocusReason && (next == m_ok || next == m_cancel);
+        if (edit && !clickedAway && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             checkDayOnLeave(edit);
     }
     return QDialog::eventFilter(watched, event);
@@ -255,7 +256,7 @@ int CHrbRegSetDlg::checkValue() const
         if (invalid == 0) {
             // Every year, so the day must exist in every year: 29 February
             // does not.
-            static const int longest[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+            static const int longest[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
             const int month = m_yearMonthList->currentIndex() + 1;
             if (hrb::datePartValue(m_yearDayEdit->text()) > longest[month - 1])
                 invalid = kYearDayEdit;

@@ -33,11 +33,20 @@ CHrbDaoRecordSet::CHrbDaoRecordSet(const char *dbFile, const char *password)
     , m_pDaoTable(new CHrbDaoTable)
 { }
 
+CHrbDaoRecordSet::CHrbDaoRecordSet(CHrbDaoRecordSet &owner)
+    : m_pDaoDB(owner.m_pDaoDB)
+    , m_pDaoTable(new CHrbDaoTable)
+    , m_ownsDB(false)
+{
+    m_pDaoTable->Bind(m_pDaoDB);
+}
+
 CHrbDaoRecordSet::~CHrbDaoRecordSet()
 {
     m_set.reset();
     delete m_pDaoTable;
-    delete m_pDaoDB;
+    if (m_ownsDB)
+        delete m_pDaoDB;
 }
 
 int CHrbDaoRecordSet::CreateGenreTable(char *, char *)
@@ -141,6 +150,8 @@ int CHrbDaoRecordSet::CloseDB()
             return 0;
         }
         m_set.reset();
+        if (!m_ownsDB)
+            return 1;
         if (!m_pDaoDB->CloseDB())
             return CopyDbError();
         return 1;

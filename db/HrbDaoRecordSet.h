@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DataFileCheck.h"
 #include "db/ErrorText.h"
 #include "db/HrbDaoDB.h"
 
@@ -34,6 +35,10 @@ public:
     CHrbDaoRecordSet();
     explicit CHrbDaoRecordSet(const char *dbFile);
     CHrbDaoRecordSet(const char *dbFile, const char *password);
+    // A record set on the database of another, which stays its owner and
+    // must outlive it: several sets then write in one transaction. Its
+    // CloseDB closes only its own record set.
+    explicit CHrbDaoRecordSet(CHrbDaoRecordSet &owner);
     virtual ~CHrbDaoRecordSet();
     CHrbDaoRecordSet(const CHrbDaoRecordSet &) = delete;
     CHrbDaoRecordSet &operator=(const CHrbDaoRecordSet &) = delete;
@@ -93,6 +98,8 @@ public:
 
     // Start-up check and compaction.
     int InitDB();
+    // Why the last InitDB failed, for the caller's message.
+    const hrb::db::StartupReport &LastStartupReport() const { return m_startupReport; }
     int CompactDB(const QString *csNewDBFileName);
     int CompactDB(const QString *csOldDBFileName, const QString *csNewDBFileName, const QString *csPassword);
     int ChgPassword(const QString *csNewPassword, const QString *OldPassword);
@@ -124,5 +131,7 @@ private:
 
     hrb::db::ErrorBuffer m_pszErrorMsg {};
     CHrbDaoTable *m_pDaoTable = nullptr;
+    bool m_ownsDB = true;
     std::unique_ptr<hrb::dao::Dynaset> m_set;
+    hrb::db::StartupReport m_startupReport;
 };

@@ -3,6 +3,7 @@
 // compacted file is written beside the data file first and only then swapped
 // in, every rename refuses to replace, and every step is checked.
 
+#include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 #include "db/StartupCopy.h"
 
@@ -10,7 +11,12 @@
 #include "platform/dao/Dynaset.h"
 #include "platform/files/FileOps.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -28,10 +34,57 @@ QString temporaryBeside(const QString &file)
     return name;
 }
 
+// Free bytes for an unprivileged writer in the file's folder; -1 unknown.
+qint64 freeSpaceBeside(const QString &file)
+{
+    struct statvfs fs
+    { };
+    if (::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &fs) != 0)
+        return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+bool readsWhole(const QString &file, const QByteArray &password)
+{
+    hrb::dao::Connection c;
+    if (!c.open(file, password))
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(c.handle(), "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+// A compaction of file failed: was it the file, or where it is written?
+hrb::db::DataFileFault faultOfCompaction(
+    const hrb::dao::Result &r, const QString &file, const QByteArray &password)
+{
+    using hrb::db::DataFileFault;
+    if (r.code() == hrb::dao::WrongPassword)
+        return DataFileFault::NoKey;
+    if (r.code() == hrb::dao::DiskFull)
+        return DataFileFault::NoSpace;
+    if (!readsWhole(file, password)) {
+        hrb::dao::Connection c;
+        const hrb::dao::Result opened = c.open(file, password);
+        return !opened && opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey
+                                                                   : DataFileFault::Damaged;
+    }
+    // The file is sound: the copy could not be written.
+    const qint64 room = freeSpaceBeside(file);
+    if (room >= 0 && room < QFileInfo(file).size())
+        return DataFileFault::NoSpace;
+    return DataFileFault::CannotWrite;
+}
+
 } // namespace
 
 int CHrbDaoRecordSet::InitDB()
 {
+    m_startupReport = {};
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         if (!m_pDaoDB) {
             SetError(kNoDatabase);
@@ -56,10 +109,13 @@ int CHrbDaoRecordSet::InitDB()
             return CopyDbError();
 
         const QByteArray password = m_pDaoDB->GetPassword().toUtf8();
-        auto failed = [&](const QString &text, int result = 0) {
-            SetError(text);
-            return result;
-        };
+        using hrb::db::DataFileFault;
+        auto failed
+            = [&](const QString &text, int result = 0, DataFileFault fault = DataFileFault::CannotWrite) {
+                  SetError(text);
+                  m_startupReport.fault = result == 0 ? fault : DataFileFault::None;
+                  return result;
+              };
         auto removeQuietly = [](const QString &path) {
             if (hrb::files::exists(path))
                 (void)hrb::files::remove(path);
@@ -74,27 +130,37 @@ int CHrbDaoRecordSet::InitDB()
         }
 
         if (hrb::files::exists(file)) {
+            // An empty or foreign file would compact as an empty database and
+            // push the start-up copy out: it is refused before anything moves.
+            if (const DataFileFault f = hrb::db::inspectDataFile(file, password, false);
+                f != DataFileFault::None)
+                return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
             const QString compacted = temporaryBeside(file);
             const hrb::dao::Result r
                 = hrb::dao::compactFile(file, compacted, password, hrb::dao::GeneralOrder);
             if (!r) {
                 removeQuietly(compacted);
+                if (r.code() == hrb::dao::EngineUnavailable)
+                    return failed(r.text(), 2);
+                const DataFileFault fault = faultOfCompaction(r, file, password);
+                if (fault == DataFileFault::NoKey) {
+                    hrb::dao::Connection c;
+                    m_startupReport.copyOpens = hrb::files::exists(copy) && c.open(copy, password).ok();
+                }
                 return failed(
                     r.code() == hrb::dao::WrongPassword ? QStringLiteral("パスワードが違います。") : r.text(),
-                    r.code() == hrb::dao::EngineUnavailable ? 2 : 0);
+                    0, fault);
             }
-            // The old start-up copy goes only now, while the data file and its
-            // compacted copy both exist.
-            if (hrb::files::exists(copy)) {
-                if (const hrb::Status s = hrb::files::remove(copy); !s) {
-                    removeQuietly(compacted);
-                    return failed(QStringLiteral("以前の起動時のコピーを削除できません: %1").arg(s.error()));
-                }
-            }
-            if (const hrb::Status s = hrb::files::renameNoReplace(file, copy); !s) {
+            // The data file becomes the start-up copy in one step, replacing an
+            // older copy only now, while the data file and its compacted copy
+            // both exist; a refusal leaves both files as they were.
+            if (const hrb::Status s = hrb::files::renameReplace(file, copy); !s) {
                 removeQuietly(compacted);
                 return failed(QStringLiteral("起動時のコピーを作成できません: %1").arg(s.error()));
             }
+            // A file from before owner-only modes would otherwise come back
+            // with its old mode at every exit that puts the copy back.
+            (void)hrb::files::makePrivate(copy);
             if (const hrb::Status s = hrb::files::renameNoReplace(compacted, file); !s) {
                 // Put the data file back as it was; the compacted copy goes.
                 const hrb::Status back = hrb::files::renameNoReplace(copy, file);
@@ -102,6 +168,7 @@ int CHrbDaoRecordSet::InitDB()
                     removeQuietly(compacted);
                 return failed(QStringLiteral("最適化したデータファイルを置けません: %1").arg(s.error()));
             }
+            hrb::db::removeLeftoverCopies(file);
             return 1;
         }
 
@@ -110,13 +177,16 @@ int CHrbDaoRecordSet::InitDB()
         if (!m_pDaoDB->CreateKeyed(fresh, kJapaneseLocale, 2, m_pDaoDB->GetPassword())) {
             CopyDbError();
             removeQuietly(fresh);
+            m_startupReport.fault = DataFileFault::CannotWrite;
             return hrb::dao::Connection::checkEngine() ? 0 : 2;
         }
         m_pDaoDB->CloseDB();
         const hrb::dao::Result r = hrb::dao::compactFile(fresh, file, password, hrb::dao::GeneralOrder);
         removeQuietly(fresh);
         if (!r)
-            return failed(r.text(), r.code() == hrb::dao::EngineUnavailable ? 2 : 0);
+            return failed(r.text(), r.code() == hrb::dao::EngineUnavailable ? 2 : 0,
+                r.code() == hrb::dao::DiskFull ? DataFileFault::NoSpace : DataFileFault::CannotWrite);
+        hrb::db::removeLeftoverCopies(file);
         return 1;
     });
 }

@@ -30,7 +30,11 @@ CHrbCatalogPage::CHrbCatalogPage()
     , m_previewBox(new QCheckBox(QStringLiteral("印刷プレビュー(&V)"), this))
 {
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("ジャンル(&G)"), this), 0, 0);
+    // Alt+G leads to the field list, the first control after the label
+    // that takes the focus.
+    auto *genreLabel = new QLabel(QStringLiteral("ジャンル(&G)"), this);
+    genreLabel->setBuddy(m_list);
+    layout->addWidget(genreLabel, 0, 0);
     layout->addWidget(m_genre, 0, 1);
     layout->addWidget(m_list, 1, 0, 2, 2);
     layout->addWidget(m_up, 1, 2, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "print/DirectPrinter.h"
 
+#include "print/PdfTextLayer.h"
 #include "print/PrintMessages.h"
 
 #include <QPainter>
@@ -42,7 +43,13 @@ bool CHrbDirectPrinter::Print(const CHrbPrintJob &job)
         return false;
     }
     renderAll(job, m_printer, &painter, true);
-    return painter.end();
+    if (!painter.end())
+        return false;
+    // A PDF file's text layer names some kanji by the radicals that share
+    // their glyphs; searching the file for them would fail.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        mendPdfTextLayerFile(m_printer->outputFileName());
+    return true;
 }
 
 } // namespace hrb::print

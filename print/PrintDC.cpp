@@ -138,7 +138,10 @@ void CHrbPrintDC::drawIcon(int x, int y, const QIcon &icon)
         return;
     const QRectF target(toDevice(x, y), toDevice(x + 32, y - 32));
     m_painter->fillRect(target, Qt::white);
-    m_painter->drawPixmap(target, icon.pixmap(32, 32), QRectF(0, 0, 32, 32));
+    // The icon may have no 32-pixel image; the whole pixmap it gives fills
+    // the square.
+    const QPixmap pixmap = icon.pixmap(32, 32);
+    m_painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 
 } // namespace hrb::print

@@ -1,6 +1,7 @@
 #include "app/backup/HrbBackupRestore.h"
 
 #include "app/backup/BackupNames.h"
+#include "db/DataFileCheck.h"
 #include "db/HrbDaoDB.h"
 #include "db/StartupCopy.h"
 #include "platform/files/FileOps.h"
@@ -9,10 +10,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <QTreeView>
 
 #include <utility>
 
@@ -70,6 +73,15 @@ std::optional<QString> runFileDialog(
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("hrb"));
     dialog.selectFile(fileName);
+    // Room for the size and date columns; the name takes what is left.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(800, 480)));
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -173,6 +185,8 @@ Status CHrbBackupRestore::writeBackup(const QString &target) const
         (void)files::remove(temp);
         return moved;
     }
+    // What an earlier backup to this target left when it was cut short.
+    db::removeLeftoverCopies(target);
     return Status::success();
 }
 
@@ -200,17 +214,14 @@ bool CHrbBackupRestore::OnRestore()
     if (m_host.databaseClose)
         m_host.databaseClose();
 
-    // The chosen file must open with the key before anything else happens.
-    {
-        CHrbDaoDB probe;
-        const QByteArray path = source.toUtf8();
-        const QByteArray key = m_host.password.toUtf8();
-        if (!probe.OpenDB(path.constData(), key.constData())) {
-            qCWarning(lcBackup) << "restore source unreadable:" << QString::fromUtf8(probe.GetErrorMsg());
-            error(kSourceUnreadable);
-            return false;
-        }
-        probe.CloseDB();
+    // The chosen file must be a data file of ours before anything else
+    // happens: an empty or foreign file, or one without the tables every
+    // backup holds, would replace the records with nothing.
+    if (const db::DataFileFault fault = db::inspectDataFile(source, m_host.password.toUtf8(), true);
+        fault != db::DataFileFault::None) {
+        qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
+        error(kSourceUnreadable);
+        return false;
     }
     const std::optional<QString> stored
         = m_host.login.read ? m_host.login.read(source, m_host.password) : std::optional<QString>(QString());

@@ -55,8 +55,13 @@ CHrbGeneralSetPage::CHrbGeneralSetPage(const hrb::app::SettingsHost &host, QWidg
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);
+    // A folder path is long: its field has a row of its own, as wide as the
+    // page, below its label.
+    auto *folderLabel = new QLabel(QStringLiteral("フォルダ："), backup);
+    folderLabel->setBuddy(m_folder);
     auto *backupForm = new QFormLayout(backup);
-    backupForm->addRow(QStringLiteral("フォルダ："), folderRow);
+    backupForm->addRow(folderLabel);
+    backupForm->addRow(folderRow);
     backupForm->addRow(QStringLiteral("ファイル名："), m_file);
 
     auto *password = new QGroupBox(QStringLiteral("パスワード"), this);

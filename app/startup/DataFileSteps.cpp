@@ -6,6 +6,10 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStartup, "hrb.app.startup")
 
 namespace hrb::app {
 
@@ -33,40 +37,107 @@ QString recoveredFileName(const QString &programFolder)
         t.minute(), t.second(), t.msec());
 }
 
+namespace {
+
+using db::DataFileFault;
+
+void tell(QWidget *owner, const QString &text, MsgIcon icon = MsgIcon::Error)
+{
+    hrb::messageBox(owner, text, MsgButtons::Ok, icon);
+}
+
+// The file was not at fault: nothing was moved, and the program ends.
+void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &dataFile)
+{
+    if (fault == DataFileFault::NoSpace) {
+        tell(owner,
+            QStringLiteral("ディスクの空き容量が不足しているため、データファイルを確認できませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "空き容量を増やしてから、もう一度起動してください。"));
+        return;
+    }
+    tell(owner,
+        QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、データファイルを確認できませんでした。\n"
+                       "データファイルはそのまま残してあります。\n"
+                       "フォルダに書き込めるか確認してから、もう一度起動してください。")
+            .arg(QFileInfo(dataFile).absolutePath()));
+}
+
+QString passwordHint()
+{
+    return QStringLiteral("Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。");
+}
+
+// A new file has no start-up copy of its own; without one, discarding at
+// exit would silently keep the changes.
+void keepEmptyStartupCopy(const QString &dataFile, QWidget *owner)
+{
+    const QString copy = startupCopyOf(dataFile);
+    if (!files::exists(dataFile) || files::exists(copy))
+        return;
+    if (const Status s = files::copyReplace(dataFile, copy); !s) {
+        qCWarning(lcStartup) << "start-up copy not made:" << s.error();
+        tell(owner, QStringLiteral("起動時のデータファイルのコピーを作成できませんでした。"),
+            MsgIcon::Warning);
+    }
+}
+
+} // namespace
+
 StartupFiles prepareDataFile(
     const QString &programFolder, const QString &dataFile, const DataFileCheck &check, QWidget *owner)
 {
-    if (!QDir(programFolder).mkpath(QStringLiteral("data"))) {
-        hrb::messageBox(owner,
-            QStringLiteral("データフォルダを作成できません。\n%1")
-                .arg(withTrailingSlash(programFolder) + u"data"),
-            MsgButtons::Ok, MsgIcon::Error);
+    const QString dataFolder = withTrailingSlash(programFolder) + u"data";
+    if (const Status s = files::makeFolder(dataFolder); !s) {
+        qCWarning(lcStartup) << "data folder not made:" << s.error();
+        tell(owner, QStringLiteral("データフォルダを作成できません。\n%1").arg(dataFolder));
         return StartupFiles::Stop;
     }
     const QString copy = startupCopyOf(dataFile);
     const bool firstRun = !files::exists(dataFile) && !files::exists(copy);
 
-    switch (check(dataFile)) {
+    const CheckOutcome outcome = check(dataFile);
+    switch (outcome.result) {
     case 2:
         hrb::messageBox(owner,
             QStringLiteral("DAOがインストールされていません。再度インストールを行ってください。"),
             MsgButtons::Ok, MsgIcon::Information);
         return StartupFiles::Stop;
     case 1:
-        break;
+        if (firstRun)
+            keepEmptyStartupCopy(dataFile, owner);
+        return StartupFiles::Ready;
     default:
-        return recoverDataFile(programFolder, dataFile, check, owner);
+        break;
     }
 
-    // A new file has no start-up copy of its own; without one, discarding at
-    // exit would silently keep the changes of a first run.
-    if (firstRun && files::exists(dataFile) && !files::exists(copy)) {
-        if (const Status s = files::copyReplace(dataFile, copy); !s)
-            hrb::messageBox(owner,
-                QStringLiteral("起動時のデータファイルのコピーを作成できませんでした。\n%1").arg(s.error()),
-                MsgButtons::Ok, MsgIcon::Warning);
+    const DataFileFault fault = outcome.report.fault;
+    if (!db::isTheFilesFault(fault)) {
+        reportNotTheFilesFault(owner, fault, dataFile);
+        return StartupFiles::Stop;
     }
-    return StartupFiles::Ready;
+    if (fault == DataFileFault::NoKey && !outcome.report.copyOpens) {
+        if (files::exists(copy)) {
+            tell(owner,
+                QStringLiteral("データファイルを設定されたパスワードで開けません。\n") + passwordHint()
+                    + QStringLiteral("\nデータファイルと起動時のコピーはそのまま残してあります。"));
+            return StartupFiles::Stop;
+        }
+        MessageBoxRequest ask;
+        ask.owner = owner;
+        ask.caption = appCaption();
+        ask.icon = MsgIcon::Question;
+        ask.buttons = MsgButtons::YesNo;
+        ask.defaultButton = 1;
+        ask.text
+            = QStringLiteral("データファイル\n\"%1\"\nを設定されたパスワードで開けません。\n").arg(dataFile)
+            + passwordHint()
+            + QStringLiteral("\n\nファイルが壊れている場合は、このファイルを別の名前で残して"
+                             "新しいファイルを作成できます。\n新しいファイルを作成しますか？");
+        if (hrb::messageBox(ask) != IdYes)
+            return StartupFiles::Stop;
+    }
+    return recoverDataFile(programFolder, dataFile, check, owner);
 }
 
 StartupFiles recoverDataFile(
@@ -75,22 +146,43 @@ StartupFiles recoverDataFile(
     const QString target = recoveredFileName(programFolder);
     if (const Status s = files::renameNoReplace(dataFile, target); !s) {
         // The file stays where it is: no new file may take its place.
-        hrb::messageBox(owner,
+        qCWarning(lcStartup) << "unreadable data file not moved aside:" << s.error();
+        tell(owner,
             QStringLiteral("データファイルの読み込みに失敗しました。\n読み込めなかったファイルを\n\"%1\"\n"
-                           "に移動できなかったため、終了します。\n%2")
-                .arg(target, s.error()),
-            MsgButtons::Ok, MsgIcon::Error);
+                           "に移動できなかったため、終了します。\n"
+                           "データファイルはそのまま残してあります。")
+                .arg(target));
         return StartupFiles::Stop;
     }
-    hrb::messageBox(owner,
-        QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n"
-                       "なお、読み込めなかったファイルは\n")
-            + u'"' + target + u'"' + QStringLiteral("\nというファイル名でバックアップされています。"),
-        MsgButtons::Ok, MsgIcon::Information);
-    if (check(dataFile) != 1) {
-        hrb::messageBox(owner, QStringLiteral("新しいデータファイルを作成できませんでした。"), MsgButtons::Ok,
-            MsgIcon::Error);
+    // The check takes the start-up copy when there is one, else makes a new
+    // file; the message says which after the fact.
+    const bool fromCopy = files::exists(startupCopyOf(dataFile));
+    const CheckOutcome outcome = check(dataFile);
+    if (outcome.result != 1) {
+        if (!db::isTheFilesFault(outcome.report.fault)) {
+            reportNotTheFilesFault(owner, outcome.report.fault, dataFile);
+            return StartupFiles::Stop;
+        }
+        tell(owner,
+            QStringLiteral("データファイルの読み込みに失敗しました。\n読み込めなかったファイルは\n\"%1\"\n"
+                           "というファイル名でバックアップされています。\n"
+                           "起動時のコピーも読み込めなかったため、終了します。")
+                .arg(target));
         return StartupFiles::Stop;
+    }
+    const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n") + u'"' + target + u'"'
+        + QStringLiteral("\nというファイル名でバックアップされています。");
+    if (fromCopy) {
+        tell(owner,
+            QStringLiteral("データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
+                           "読み込みました。")
+                + kept,
+            MsgIcon::Information);
+    } else {
+        tell(owner,
+            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。") + kept,
+            MsgIcon::Information);
+        keepEmptyStartupCopy(dataFile, owner);
     }
     return StartupFiles::Ready;
 }
@@ -124,7 +216,11 @@ Status applyExitChoice(ExitChoice choice, const QString &dataFile)
 
 void reportExitFailure(const Status &status, QWidget *owner)
 {
-    hrb::messageBox(owner, QStringLiteral("データファイルの後処理に失敗しました。\n%1").arg(status.error()),
+    // The system's own text goes to the log, not into the box.
+    qCWarning(lcStartup) << "exit swap failed:" << status.error();
+    hrb::messageBox(owner,
+        QStringLiteral("データファイルの後処理に失敗しました。\n"
+                       "データファイルと起動時のコピーはそのまま残してあります。"),
         MsgButtons::Ok, MsgIcon::Error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DataFileCheck.h"
 #include "platform/core/Status.h"
 
 #include <QString>
@@ -13,23 +14,44 @@ class QWidget;
 // start-up copy goes back in place by a single rename.
 namespace hrb::app {
 
-// The database library's start-up check on the data file: 1 sound (the
-// start-up copy ".BAK" made), 0 unreadable, 2 engine missing.
-using DataFileCheck = std::function<int(const QString &dataFile)>;
+// What the database library's start-up check on the data file answered:
+// 1 sound (the start-up copy ".BAK" made), 0 failed, 2 engine missing; on 0
+// the report says whether the file was at fault or where it lies.
+struct CheckOutcome
+{
+    CheckOutcome(int result, db::StartupReport report = {db::DataFileFault::Damaged, false})
+        : result(result)
+        , report(report)
+    { }
+    int result;
+    db::StartupReport report;
+};
+using DataFileCheck = std::function<CheckOutcome(const QString &dataFile)>;
 
 enum class StartupFiles {
     Ready, // go on
     Stop, // reported to the user; the program ends
 };
 
-// Makes sure of the data folder, runs the check and recovers an unreadable
-// file. A first run also leaves an empty start-up copy, so that discarding
-// at exit returns to the empty file.
+// Makes sure of the data folder (owner-only when made here), runs the check
+// and recovers a file that is at fault. A first run and a recovery that made
+// a new file also leave an empty start-up copy, so that discarding at exit
+// returns to the empty file. A check that failed for want of room or of
+// write access moves nothing: the user is told and the program ends.
+//
+// A file that does not open with the configured password may be damaged or
+// the password setting may be wrong; the engine cannot tell which. So that a
+// mistyped password never scatters the files: when the start-up copy opens,
+// the data file was damaged and the copy takes its place; when the copy is
+// there but does not open either, nothing moves and the program ends; when
+// there is no copy, the user decides whether the file is set aside for a new
+// one, and "No" (the default) moves nothing.
 StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFile,
     const DataFileCheck &check, QWidget *owner = nullptr);
 
-// Moves an unreadable data file aside under a time-stamped name, reports it
-// and has the check create a new one. Stops when the file cannot be moved.
+// Moves the data file aside under a time-stamped name and has the check take
+// the start-up copy or create a new file; says which. Stops when the file
+// cannot be moved.
 StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFile,
     const DataFileCheck &check, QWidget *owner = nullptr);
 

@@ -1,15 +1,23 @@
 #include "app/HrbApp.h"
+#include "app/backup/HrbBackupRestore.h"
 #include "app/db/PasswordRecordSet.h"
 #include "app/startup/PasswordHash.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/ui/SplashWindow.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/dao/Connection.h"
+#include "platform/ini/IniFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -118,11 +126,15 @@ TEST_F(DatabaseStartup, UnreadableFileIsKeptAsideAndANewOneCreated)
 {
     hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), QByteArray(4096, 'x')));
+    // Random bytes do not open with the key: without a start-up copy the
+    // user is asked first, and Yes sets the file aside for a new one.
+    boxes.answer(hrb::IdYes);
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     const QString aside = folder.path() + QStringLiteral("/data/default.hrb.202501020304056");
     EXPECT_EQ(readAll(aside), QByteArray(4096, 'x'));
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].contains(aside));
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Question);
+    EXPECT_TRUE(boxes.texts()[1].contains(aside));
     CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kKey);
     EXPECT_TRUE(reopen.OpenDB());
 }
@@ -169,3 +181,310 @@ TEST_F(DatabaseStartup, OnlyTheStartupCopyLeftIsTheDataNotReplacedByAnEmptyFile)
     EXPECT_TRUE(hrb::login::matches(QStringLiteral("Keep1"), storedPassword()));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
+
+namespace {
+
+// A data file of the test's own: table T with rows, made with the key.
+void makeRows(const QString &file, int rows, const QByteArray &key = kKey)
+{
+    hrb::dao::Connection c;
+    ASSERT_TRUE(c.create(file, key, hrb::dao::GeneralOrder).ok());
+    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (Name TEXT)")).ok());
+    for (int i = 0; i < rows; ++i)
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO T VALUES ('r%1')").arg(i)).ok());
+}
+
+// Rows in T; -1 when the file does not open, 0 without table T.
+int rowsIn(const QString &file)
+{
+    hrb::dao::Connection c;
+    if (!hrb::files::exists(file) || !c.open(file, kKey))
+        return -1;
+    bool exists = false;
+    if (!c.tableExists(QStringLiteral("T"), &exists) || !exists)
+        return 0;
+    sqlite3_stmt *stmt = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(c.handle(), "SELECT count(*) FROM T", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+// Every page after the first overwritten: the file opens, its tables do not read.
+void damage(const QString &file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_GT(size, 2048);
+    f.seek(1024);
+    f.write(QByteArray(size - 1024, 'x'));
+}
+
+QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)
+{
+    return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+enum class Bad { ZeroBytes, PlainSqlite, Damaged };
+
+struct BadFileCase
+{
+    const char *name;
+    Bad kind;
+    bool withCopy;
+};
+
+void PrintTo(const BadFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BadDataFile : public DatabaseStartup, public ::testing::WithParamInterface<BadFileCase>
+{ };
+
+// A zero-byte or plain file used to compact as an empty database: the good
+// start-up copy was deleted and the program opened empty without a word.
+TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
+{
+    const BadFileCase &c = GetParam();
+    hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+    switch (c.kind) {
+    case Bad::ZeroBytes:
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), QByteArray()));
+        break;
+    case Bad::PlainSqlite:
+        makeRows(folder.dataFile(), 1, QByteArray());
+        break;
+    case Bad::Damaged:
+        makeRows(folder.dataFile(), 300);
+        damage(folder.dataFile());
+        break;
+    }
+    if (c.withCopy)
+        makeRows(copy(), 2);
+    const QByteArray badBytes = readAll(folder.dataFile());
+    const QByteArray copyBytes = readAll(copy());
+
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    const QString aside = folder.filePath(QStringLiteral("data/default.hrb.202501020304056"));
+    EXPECT_EQ(readAll(aside), badBytes) << "the unreadable file is kept";
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(aside));
+    if (c.withCopy) {
+        EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("起動時のコピー")));
+        EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("新しいファイルを作成しました")));
+        EXPECT_EQ(readAll(copy()), copyBytes) << "the start-up copy survives";
+        EXPECT_EQ(rowsIn(folder.dataFile()), 2);
+    } else {
+        EXPECT_TRUE(boxes.texts()[0].startsWith(
+            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")));
+        EXPECT_EQ(rowsIn(folder.dataFile()), 0);
+        EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
+    }
+    EXPECT_EQ(dataFolderEntries(folder),
+        (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb"),
+            QStringLiteral("default.hrb.202501020304056")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
+    ::testing::Values(BadFileCase {"ZeroBytesWithCopy", Bad::ZeroBytes, true},
+        BadFileCase {"ZeroBytesWithoutCopy", Bad::ZeroBytes, false},
+        BadFileCase {"PlainSqliteWithCopy", Bad::PlainSqlite, true},
+        BadFileCase {"PlainSqliteWithoutCopy", Bad::PlainSqlite, false},
+        BadFileCase {"DamagedWithCopy", Bad::Damaged, true},
+        BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// After a recovery there was no start-up copy, so "No" at exit kept what the
+// session had written.
+TEST_F(DatabaseStartup, NoAtExitAfterARecoveryReturnsToTheNewEmptyFile)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), QByteArray()));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(folder.dataFile(), kKey).ok());
+        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (Name TEXT)")).ok());
+    }
+    app->agent().setDataChanged(true);
+    boxes.answer(hrb::IdNo);
+    ASSERT_TRUE(app->mainFrame()->close());
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("変更を保存しますか？"));
+    EXPECT_EQ(rowsIn(folder.dataFile()), 0) << "table T made in the session is gone";
+    EXPECT_FALSE(hrb::files::exists(copy()));
+}
+
+struct NoKeyCase
+{
+    const char *name;
+    bool copyPresent;
+    bool copyOpens;
+    int answer; // to the question asked when there is no copy; 0 none asked
+    CHrbApp::Start expected;
+};
+
+void PrintTo(const NoKeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DataFileWithoutKey : public DatabaseStartup, public ::testing::WithParamInterface<NoKeyCase>
+{ };
+
+// A mistyped [Setting] DatabasePassword made every start move files aside
+// until the records sat in time-stamped files nobody looks for.
+TEST_P(DataFileWithoutKey, NeverScattersTheFiles)
+{
+    const NoKeyCase &c = GetParam();
+    hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+    makeRows(folder.dataFile(), 3, "another-key"); // as a wrong key sees it
+    if (c.copyPresent)
+        makeRows(copy(), 2, c.copyOpens ? kKey : "another-key");
+    if (c.answer)
+        boxes.answer(c.answer);
+    const QStringList before = dataFolderEntries(folder);
+    const QByteArray dataBytes = readAll(folder.dataFile());
+
+    EXPECT_EQ(start(), c.expected);
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    const hrb::MessageBoxRequest &first = boxes.boxes().first();
+    if (c.expected == CHrbApp::Start::Exit) {
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(first.text.contains(QStringLiteral("設定されたパスワードで開けません")));
+        EXPECT_TRUE(first.text.contains(QStringLiteral("DatabasePassword")));
+        EXPECT_EQ(dataFolderEntries(folder), before) << "nothing moved";
+        EXPECT_EQ(readAll(folder.dataFile()), dataBytes);
+        return;
+    }
+    const QString aside = folder.filePath(QStringLiteral("data/default.hrb.202501020304056"));
+    EXPECT_EQ(readAll(aside), dataBytes);
+    EXPECT_EQ(rowsIn(folder.dataFile()), c.copyPresent ? 2 : 0);
+    EXPECT_TRUE(hrb::files::exists(copy()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileWithoutKey,
+    ::testing::Values(NoKeyCase {"CopyOpensSoTheFileWasDamaged", true, true, 0, CHrbApp::Start::Run},
+        NoKeyCase {"NeitherOpensNothingMoves", true, false, 0, CHrbApp::Start::Exit},
+        NoKeyCase {"NoCopyAndTheUserSaysNo", false, false, hrb::IdNo, CHrbApp::Start::Exit},
+        NoKeyCase {"NoCopyAndTheUserWantsANewFile", false, false, hrb::IdYes, CHrbApp::Start::Run}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseStartup, QuestionForAFileWithoutKeyDefaultsToMovingNothing)
+{
+    makeRows(folder.dataFile(), 1, "another-key");
+    boxes.answer(hrb::IdNo);
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.boxes()[0].defaultButton, 1);
+}
+
+struct KeptInPlaceCase
+{
+    const char *name;
+    const char *step;
+    const char *file; // pattern of the file name the step fails on
+    const char *message;
+};
+
+void PrintTo(const KeptInPlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NotTheFilesFault : public DatabaseStartup, public ::testing::WithParamInterface<KeptInPlaceCase>
+{ };
+
+// With no room for the compacted copy the sound file was called unreadable,
+// moved aside and replaced by an empty one.
+TEST_P(NotTheFilesFault, KeepsTheDataFileInPlaceAndSaysWhyInJapanese)
+{
+    const KeptInPlaceCase &c = GetParam();
+    makeRows(folder.dataFile(), 3);
+    makeRows(copy(), 2);
+    const QStringList before = dataFolderEntries(folder);
+    const QByteArray dataBytes = readAll(folder.dataFile());
+    const QByteArray copyBytes = readAll(copy());
+    {
+        const QString step = QString::fromUtf8(c.step);
+        const QRegularExpression file(QString::fromUtf8(c.file));
+        hrb::files::setFaultHook([=](const QString &s, const QString &path) {
+            return s == step && file.match(path.section(u'/', -1)).hasMatch();
+        });
+        EXPECT_EQ(start(), CHrbApp::Start::Exit);
+        hrb::files::setFaultHook(nullptr);
+    }
+    EXPECT_EQ(readAll(folder.dataFile()), dataBytes);
+    EXPECT_EQ(readAll(copy()), copyBytes);
+    EXPECT_EQ(dataFolderEntries(folder), before) << "nothing moved, no copy left behind";
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QString::fromUtf8(c.message))) << boxes.texts()[0].toStdString();
+    // Paths aside, the text is Japanese: no system text in English.
+    const QString words = QString(boxes.texts()[0]).remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+        << boxes.texts()[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotTheFilesFault,
+    ::testing::Values(
+        KeptInPlaceCase {"DiskFullDuringTheCompaction", "write", "^default\\.hrb\\.new-", "空き容量が不足"},
+        KeptInPlaceCase {"FolderRefusesTheRename", "rename", "^default\\.hrb$", "書き込めない"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Files holding the household's data were created 0644 and the data folder
+// 0755, readable by every local user.
+TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively());
+    QFileDevice::Permissions temporary;
+    hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        static const QRegularExpression temp(QStringLiteral("\\.(new|tmp)-[0-9a-f]{8}"));
+        if (step == QLatin1String("rename") && temp.match(path).hasMatch())
+            temporary = QFileInfo(path).permissions();
+        return false;
+    });
+    const CHrbApp::Start started = start();
+    hrb::files::setFaultHook(nullptr);
+    ASSERT_EQ(started, CHrbApp::Start::Run);
+
+    hrb::app::BackupHost host;
+    host.iniFile = folder.iniFile();
+    host.dataFile = folder.dataFile();
+    host.password = QString::fromUtf8(kKey);
+    hrb::app::BackupDialogs dialogs;
+    const QString backup = folder.filePath(QStringLiteral("b.hrb"));
+    dialogs.chooseTarget
+        = [&](QWidget *, const QString &, const QString &) -> std::optional<QString> { return backup; };
+    EXPECT_TRUE(hrb::app::CHrbBackupRestore(host, dialogs).OnBackup());
+    hrb::ini::writeText(
+        folder.iniFile(), QStringLiteral("Setting"), QStringLiteral("BkupFile"), QStringLiteral("b"));
+    ::umask(previous);
+
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct
+    {
+        const char *name;
+        QFileDevice::Permissions permissions;
+        QFileDevice::Permissions expected;
+    } cases[] = {
+        {"data file", QFileInfo(folder.dataFile()).permissions(), owner},
+        {"start-up copy", QFileInfo(copy()).permissions(), owner},
+        {"temporary copy", temporary, owner},
+        {"backup", QFileInfo(backup).permissions(), owner},
+        {"Hrb.ini", QFileInfo(folder.iniFile()).permissions(), owner},
+        {"data folder", QFileInfo(folder.dataFolder()).permissions(), owner | QFileDevice::ExeOwner},
+    };
+    for (const auto &c : cases) {
+        // The user's and the owner's bits are the same on Linux.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(c.permissions & (owner | QFileDevice::ExeOwner | others), c.expected) << c.name;
+    }
+}
+
+} // namespace

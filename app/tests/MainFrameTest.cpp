@@ -365,6 +365,7 @@ TEST_F(App, FailedSwapAtExitIsReportedAndTheWindowStays)
     EXPECT_TRUE(frame().isVisible());
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_FALSE(boxes.texts()[0].contains(QLatin1String("failed"))) << "no system text in the box";
     EXPECT_EQ(agent->active, 2); // the genre is back
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("data/default.BAK"))), "records");
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/AppIcon.h"
 
+#include "platform/files/FileOps.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
@@ -53,6 +54,6 @@ void CLoginDlg::showEvent(QShowEvent *event)
 void CLoginDlg::accept()
 {
     m_strLoginText = m_edit->text();
-    QDir(m_programFolder).mkpath(QStringLiteral("data"));
+    (void)hrb::files::makeFolder(QDir(m_programFolder).filePath(QStringLiteral("data")));
     QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,13 +189,17 @@ bool CHrbCalendarDlg::eventFilter(QObject *watched, QEvent *event)
             m_mousePos = static_cast<QMouseEvent *>(event)->position().toPoint();
             break;
         case QEvent::ToolTip:
-            // The tip follows the item under the mouse, nothing else.
+            // The tip follows the item under the mouse, nothing else. The view
+            // itself would answer with its cells' (empty) tips and hide the
+            // item's name again while the mouse still rests on it.
             if (m_tipText.isEmpty()) {
                 QToolTip::hideText();
                 event->ignore();
-                return true;
+            } else {
+                QToolTip::showText(
+                    static_cast<QHelpEvent *>(event)->globalPos(), m_tipText, m_grid->viewport());
             }
-            break;
+            return true;
         default:
             break;
         }

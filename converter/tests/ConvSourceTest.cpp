@@ -2,11 +2,14 @@
 #include "converter/GenreTables.h"
 
 #include "ConvFixture.h"
+#include "converter/tests/jet/JetWriter.h"
 
 namespace {
 
 using convtest::ConvFixture;
+using hrb::conv::JetType;
 using hrb::conv::SourceKind;
+using jettest::JetVersion;
 
 class ConverterSource : public ConvFixture
 {
@@ -20,11 +23,11 @@ protected:
 
 TEST_F(ConverterSource, TellsTheReleasesApart)
 {
-    // Only the header of an earlier-release file is looked at.
+    // A header alone is no readable Jet file.
     QByteArray jet(2048, '\0');
     jet.replace(4, 15, "Standard Jet DB");
     ASSERT_TRUE(folder.writeFile(QStringLiteral("jet.hrb"), jet));
-    EXPECT_EQ(kindOf(QStringLiteral("jet.hrb")), SourceKind::Earlier);
+    EXPECT_EQ(kindOf(QStringLiteral("jet.hrb")), SourceKind::Unreadable);
 
     const QString current = folder.filePath(QStringLiteral("data/current.hrb"));
     ASSERT_TRUE(newDataFile(current));
@@ -38,10 +41,74 @@ TEST_F(ConverterSource, TellsTheReleasesApart)
     EXPECT_EQ(kindOf(QStringLiteral("missing.hrb")), SourceKind::Unreadable);
 }
 
-TEST_F(ConverterSource, HasNoRecordReaderYet)
+jettest::Table versionManage(const std::vector<std::pair<QString, QString>> &rows)
+{
+    jettest::Table t {QStringLiteral("VERSIONMANAGE"),
+        {{QStringLiteral("ID"), JetType::Long}, {QStringLiteral("TableName"), JetType::Text},
+            {QStringLiteral("CreateDate"), JetType::Text}, {QStringLiteral("MajorVersion"), JetType::Text},
+            {QStringLiteral("MinorVersion"), JetType::Text}},
+        {}};
+    for (const auto &[table, major] : rows) {
+        t.rows.push_back(
+            {int(t.rows.size()) + 1, table, QStringLiteral("1999/4/1 10:0:0"), major, QStringLiteral("0")});
+    }
+    return t;
+}
+
+struct VersionCase
+{
+    const char *name;
+    std::vector<jettest::Table> tables;
+    QString filePassword = QStringLiteral("kopfet-6.3");
+    SourceKind expected = SourceKind::Earlier;
+    QByteArray ini;
+};
+
+TEST_F(ConverterSource, ChecksTheVersionOfAJetFile)
+{
+    const jettest::Table family {QStringLiteral("FAMILY"), {{QStringLiteral("ID"), JetType::Long}}, {}};
+    const std::vector<VersionCase> cases = {
+        {"earlier release", {versionManage({{QStringLiteral("FAMILY"), QStringLiteral("1")}}), family},
+            QStringLiteral("kopfet-6.3"), SourceKind::Earlier, {}},
+        {"no VERSIONMANAGE", {family}, QStringLiteral("kopfet-6.3"), SourceKind::Current, {}},
+        {"FAMILY made by this release",
+            {versionManage({{QStringLiteral("GOLF"), QStringLiteral("1")},
+                {QStringLiteral("FAMILY"), QStringLiteral("2")}})},
+            QStringLiteral("kopfet-6.3"), SourceKind::Current, {}},
+        {"another table of this release", {versionManage({{QStringLiteral("GOLF"), QStringLiteral("2")}})},
+            QStringLiteral("kopfet-6.3"), SourceKind::Earlier, {}},
+        {"empty VERSIONMANAGE", {versionManage({})}, QStringLiteral("kopfet-6.3"), SourceKind::Earlier, {}},
+        {"password of this release", {versionManage({})}, QStringLiteral("kopfet-7.3"), SourceKind::Current,
+            {}},
+        {"no password", {versionManage({})}, QString(), SourceKind::Current, {}},
+        {"earlier password from the settings", {versionManage({})}, QStringLiteral("other-6"),
+            SourceKind::Earlier, "[Setting]\nEarlierDatabasePassword=other-6\n"},
+        {"built-in password no longer valid", {versionManage({})}, QStringLiteral("kopfet-6.3"),
+            SourceKind::Current, "[Setting]\nEarlierDatabasePassword=other-6\n"},
+    };
+    for (const VersionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (JetVersion version : {JetVersion::Jet3, JetVersion::Jet4}) {
+            jettest::FileOptions options;
+            options.version = version;
+            options.password = c.filePassword;
+            ASSERT_EQ(
+                jettest::writeJetFile(folder.filePath(QStringLiteral("old.hrb")), c.tables, options).error,
+                QString());
+            QFile::remove(folder.filePath(QStringLiteral("Hrb.ini")));
+            if (!c.ini.isEmpty()) {
+                ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), c.ini));
+            }
+            EXPECT_EQ(kindOf(QStringLiteral("old.hrb")), c.expected)
+                << (version == JetVersion::Jet3 ? "Jet 3" : "Jet 4");
+        }
+    }
+}
+
+TEST_F(ConverterSource, StepFailsWhenTheInputDoesNotOpen)
 {
     hrb::conv::FileSource source(QString::fromLatin1(convtest::kPassword));
-    EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b")));
+    EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b"), {}));
 }
 
 } // namespace

@@ -27,7 +27,8 @@ struct FakeSource final : hrb::conv::ConversionSource
     int failAt = 0;
     QList<int> *steps = nullptr;
     SourceKind check(const QString &) override { return kind; }
-    bool convertStep(int step, const QString &, const QString &work) override
+    bool convertStep(
+        int step, const QString &, const QString &work, const std::function<void(int)> &) override
     {
         steps->append(step);
         return QFile::exists(work) && step != failAt;

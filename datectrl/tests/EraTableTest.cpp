@@ -3,6 +3,8 @@
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbEra.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/testing/FixedClock.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/text/TextCodec.h"
 
@@ -101,16 +103,58 @@ INSTANTIATE_TEST_SUITE_P(, EraFileLineEndings,
             hrb::encodeCp932(QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n"))}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(EraFileTest, FileNamingNoEraIsReplacedByBuiltInTable)
+struct UnreadableEraFile
 {
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("garbage without commas\n")}) {
-        ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), bytes));
-        EraTable table;
-        EXPECT_EQ(read(table), 0);
-        EXPECT_EQ(table.size(), 6);
-        EXPECT_EQ(eraFileBytes(), kBuiltInFile);
-    }
+    const char *name;
+    QByteArray bytes;
+    bool keptAside; // the user's bytes stay under a new name, and the user is told
+};
+
+void PrintTo(const UnreadableEraFile &c, std::ostream *os)
+{
+    *os << c.name;
 }
+
+class EraFileUnreadable : public EraFileTest, public ::testing::WithParamInterface<UnreadableEraFile>
+{ };
+
+// An unreadable era file used to be overwritten by the built-in table, and
+// any era the user had added was lost with it.
+TEST_P(EraFileUnreadable, IsReplacedByTheBuiltInTableAndTheUsersFileKept)
+{
+    hrb::test::FixedClock clock(QDateTime(QDate(2025, 4, 5), QTime(6, 7, 8, 9)));
+    hrb::test::MessageBoxRecorder boxes;
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), GetParam().bytes));
+    EraTable table;
+    EXPECT_EQ(read(table), 0);
+    EXPECT_EQ(table.size(), 6);
+    EXPECT_EQ(eraFileBytes(), kBuiltInFile);
+
+    const QString aside = folder.filePath(QStringLiteral("data/era.dat.20250405060708009"));
+    QFile kept(aside);
+    if (!GetParam().keptAside) {
+        EXPECT_FALSE(kept.exists());
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        return;
+    }
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), GetParam().bytes);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(aside));
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("標準の年号で新しいファイルを作成しました")));
+
+    // The next reader finds the new file: nothing more is set aside or said.
+    EraTable again;
+    EXPECT_EQ(read(again), 1);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EraFileUnreadable,
+    ::testing::Values(UnreadableEraFile {"EmptyFile", QByteArray(), false},
+        UnreadableEraFile {"OneBadLine", QByteArray("garbage without commas\n"), true},
+        UnreadableEraFile {"TooLargeToBeAnEraFile",
+            QByteArray("-1,-1,W,1\r\n2100,-1,Mine,0\r\n") + QByteArray(70 * 1024, ' ') + "\r\n", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EraFileTest, EditBetweenTwoFormatsChangesTheSecond)
 {

@@ -23,9 +23,8 @@ TEST(RecurrenceText, InWords)
         int kind, month, day;
         const char16_t *text;
     };
-    const Row rows[]
-        = { { 1, 0, 10, u"毎月10日" }, { -1, 4, 10, u"毎年4月10日" }, { 6, 0, 1, u"6ヶ月に1回の1日" },
-              { 3, 0, 25, u"3ヶ月に1回の25日" }, { -2, 7, 7, u"毎月1日" }, { 0, 4, 10, u"前のまま" } };
+    const Row rows[] = {{1, 0, 10, u"毎月10日"}, {-1, 4, 10, u"毎年4月10日"}, {6, 0, 1, u"6ヶ月に1回の1日"},
+        {3, 0, 25, u"3ヶ月に1回の25日"}, {-2, 7, 7, u"毎月1日"}, {0, 4, 10, u"前のまま"}};
     for (const Row &r : rows) {
         QString text = QStringLiteral("前のまま");
         CHrbStrEdit::CnvRegStr(r.kind, r.month, r.day, text);
@@ -55,7 +54,7 @@ TEST_P(SettingsDialog, OkChecksTheRecurrence)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     if (c.refusedId != 0) {
-        EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+        EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(hrb::controlId(QApplication::focusWidget()), c.refusedId);
         return;
@@ -64,17 +63,17 @@ TEST_P(SettingsDialog, OkChecksTheRecurrence)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     int kind, month, day;
     dialog.GetChoiceData(kind, month, day);
-    EXPECT_EQ(QList<int>({ kind, month, day }), QList<int>({ c.outKind, c.outMonth, c.outDay }));
+    EXPECT_EQ(QList<int>({kind, month, day}), QList<int>({c.outKind, c.outMonth, c.outDay}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SettingsDialog,
-    ::testing::Values(DialogCase { "EveryThreeMonthsOn25", 3, 0, 25, 0, 3, 0, 25 },
-        DialogCase { "EveryMonthOn31", 1, 0, 31, 0, 1, 0, 31 },
-        DialogCase { "YearlyFebruary28", -1, 2, 28, 0, -1, 2, 28 },
-        DialogCase { "YearlyFebruary29Refused", -1, 2, 29, 32714, 0, 0, 0 },
-        DialogCase { "YearlyApril31Refused", -1, 4, 31, 32714, 0, 0, 0 },
-        DialogCase { "YearlyDecember31", -1, 12, 31, 0, -1, 12, 31 },
-        DialogCase { "EveryMonthDayZeroRefused", 1, 0, 0, 32710, 0, 0, 0 }),
+    ::testing::Values(DialogCase {"EveryThreeMonthsOn25", 3, 0, 25, 0, 3, 0, 25},
+        DialogCase {"EveryMonthOn31", 1, 0, 31, 0, 1, 0, 31},
+        DialogCase {"YearlyFebruary28", -1, 2, 28, 0, -1, 2, 28},
+        DialogCase {"YearlyFebruary29Refused", -1, 2, 29, 32714, 0, 0, 0},
+        DialogCase {"YearlyApril31Refused", -1, 4, 31, 32714, 0, 0, 0},
+        DialogCase {"YearlyDecember31", -1, 12, 31, 0, -1, 12, 31},
+        DialogCase {"EveryMonthDayZeroRefused", 1, 0, 0, 32710, 0, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
@@ -97,7 +96,7 @@ TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
     dialog.everyYearDayEdit()->setFocus();
     QTest::keyClicks(dialog.everyYearDayEdit(), QStringLiteral("29"));
     QTest::keyClick(dialog.everyYearDayEdit(), Qt::Key_Return);
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.everyYearDayEdit()->hasFocus());
     dialog.everyYearDayEdit()->clear();
@@ -106,7 +105,7 @@ TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     int kind, month, day;
     dialog.GetChoiceData(kind, month, day);
-    EXPECT_EQ(QList<int>({ kind, month, day }), QList<int>({ -1, 2, 28 }));
+    EXPECT_EQ(QList<int>({kind, month, day}), QList<int>({-1, 2, 28}));
 }
 
 TEST_F(ControlFixture, SettingsDialogEveryNMonthsNeedsTheInterval)
@@ -118,7 +117,7 @@ TEST_F(ControlFixture, SettingsDialogEveryNMonthsNeedsTheInterval)
     dialog.eachMonthDayEdit()->setFocus();
     QTest::keyClicks(dialog.eachMonthDayEdit(), QStringLiteral("5"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_EQ(QApplication::focusWidget(), dialog.monthsBetweenList());
 }
 
@@ -138,7 +137,7 @@ TEST_F(ControlFixture, SettingsDialogDayIsCheckedWhenLeft)
     day->clear();
     QTest::keyClicks(day, QStringLiteral("3a"));
     QTest::keyClick(day, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)") }));
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)")}));
     EXPECT_TRUE(day->hasFocus());
 
     boxes.clear();
@@ -146,17 +145,31 @@ TEST_F(ControlFixture, SettingsDialogDayIsCheckedWhenLeft)
     QTest::keyClicks(day, QStringLiteral("32"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     QTest::keyClick(day, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。(入力不正)") }));
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(入力不正)")}));
     EXPECT_TRUE(day->hasFocus());
 
+    // Tab from the last day edit leads to OK; that leave is checked too.
     boxes.clear();
+    day->clear();
+    QTest::mouseClick(dialog.everyYearRadio(), Qt::LeftButton);
+    QLineEdit *yearDay = dialog.everyYearDayEdit();
+    yearDay->setFocus();
+    QTest::keyClicks(yearDay, QStringLiteral("x"));
+    QTest::keyClick(yearDay, Qt::Key_Tab);
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)")}));
+    EXPECT_TRUE(yearDay->hasFocus());
+    yearDay->clear();
+    QTest::mouseClick(dialog.everyMonthRadio(), Qt::LeftButton);
+
+    boxes.clear();
+    day->setFocus();
     day->clear();
     QTest::keyClicks(day, QStringLiteral("05"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     int kind, month, dayOut;
     dialog.GetChoiceData(kind, month, dayOut);
-    EXPECT_EQ(QList<int>({ kind, month, dayOut }), QList<int>({ 1, 0, 5 }));
+    EXPECT_EQ(QList<int>({kind, month, dayOut}), QList<int>({1, 0, 5}));
 }
 
 // ---- recurring date controls
@@ -176,7 +189,7 @@ protected:
     {
         int e, y, m, d, n, k;
         control->GetChoiceData(e, y, m, d, n, k, base);
-        return { e, y, m, d, n, k };
+        return {e, y, m, d, n, k};
     }
     CHrbCalRegNotify *control = nullptr;
 };
@@ -190,7 +203,7 @@ TEST_F(RecurringControl, YearlyRecurrenceShowsItsText)
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年4月10日"));
     EXPECT_TRUE(control->notifyCheck()->isChecked());
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 1, 2002, 4, 10, 1, -1 }));
+    EXPECT_EQ(value(base), QList<int>({1, 2002, 4, 10, 1, -1}));
     EXPECT_EQ(base.date(), QDate(2000, 4, 10));
 
     control->SetChoiceData(0, 2002, 8, 16, 0, 3, hrb::DateTime(2000, 12, 25));
@@ -204,12 +217,12 @@ TEST_F(RecurringControl, ButtonsSwitchModes)
     control->SetChoiceData(0, 2002, 8, 16, 0, 0, hrb::DateTime(2002, 8, 16));
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("平成"));
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 0, 2002, 8, 16, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 2002, 8, 16, 0, 0}));
     EXPECT_EQ(base.date(), QDate(2002, 8, 16));
 
     QTest::mouseClick(control->recurButton(), Qt::LeftButton);
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎月1日"));
-    EXPECT_EQ(value(base), QList<int>({ 0, 2002, 8, 16, 0, 1 }));
+    EXPECT_EQ(value(base), QList<int>({0, 2002, 8, 16, 0, 1}));
     EXPECT_EQ(base.date(), QDate(2000, 12, 1));
     EXPECT_GE(count("HRB2_DATE_CHANGE"), 1);
 
@@ -218,7 +231,7 @@ TEST_F(RecurringControl, ButtonsSwitchModes)
     EXPECT_TRUE(control->isDateMode());
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("令和"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("6"));
-    EXPECT_EQ(value(base), QList<int>({ 0, 2024, 3, 15, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 2024, 3, 15, 0, 0}));
 }
 
 TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
@@ -235,12 +248,12 @@ TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
     QTest::mouseClick(control->settingsButton(), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({ kDateError }));
+    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年2月28日"));
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 1, 2024, 3, 15, 1, -1 }));
+    EXPECT_EQ(value(base), QList<int>({1, 2024, 3, 15, 1, -1}));
     EXPECT_EQ(base.date(), QDate(2000, 2, 28));
-    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({ 0, 1 }));
+    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({0, 1}));
     EXPECT_GE(count("HRB2_DATE_CHANGE"), 1);
 
     // Cancel: nothing changes, the calendar is still disabled and enabled.
@@ -248,7 +261,7 @@ TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::mouseClick(control->settingsButton(), Qt::LeftButton);
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年2月28日"));
-    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({ 0, 1 }));
+    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({0, 1}));
     EXPECT_EQ(count("HRB2_DATE_CHANGE"), 0);
 }
 
@@ -292,7 +305,7 @@ TEST_F(ControlFixture, RecurringControlWithoutCheckBox)
     int e, y, m, d, k;
     hrb::DateTime base;
     control->GetChoiceData(e, y, m, d, k, base);
-    EXPECT_EQ(QList<int>({ e, y, m, d, k }), QList<int>({ 0, 2002, 8, 16, 6 }));
+    EXPECT_EQ(QList<int>({e, y, m, d, k}), QList<int>({0, 2002, 8, 16, 6}));
     EXPECT_EQ(base.date(), QDate(2000, 12, 20));
     // Tab leaves the control from "日時" in recurrence mode.
     auto *next = new QLineEdit(&card);
@@ -319,7 +332,7 @@ protected:
     {
         int e, y, m, d, n, k;
         control->GetChoiceData(e, y, m, d, n, k, base);
-        return { e, y, m, d, n, k };
+        return {e, y, m, d, n, k};
     }
     CHrbCalRegNotNotify *control = nullptr;
 };
@@ -333,14 +346,14 @@ TEST_F(NoDateControl, ZeroDateIsNone)
     EXPECT_FALSE(control->recurButton()->isEnabled());
     EXPECT_FALSE(control->notifyCheck()->isEnabled());
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(base.date(), QDate(2024, 3, 15));
 
     // Choosing 西暦 gives the date back.
     control->eraList()->setFocus();
     QTest::keyClick(control->eraList(), Qt::Key_Down);
     EXPECT_TRUE(control->yearEdit()->isEnabled());
-    EXPECT_EQ(value(base), QList<int>({ 1, 2024, 3, 15, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({1, 2024, 3, 15, 0, 0}));
 }
 
 // "なし" picked from the open list (as with the mouse) used to go the western
@@ -360,7 +373,7 @@ TEST_F(NoDateControl, NoneChosenFromTheOpenList)
     EXPECT_FALSE(control->yearEdit()->isEnabled());
     EXPECT_FALSE(control->notifyCheck()->isChecked());
     hrb::DateTime base;
-    EXPECT_EQ(value(base), QList<int>({ 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(value(base), QList<int>({0, 0, 0, 0, 0, 0}));
 }
 
 } // namespace

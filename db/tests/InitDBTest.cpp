@@ -1,17 +1,24 @@
 #include "DaoTestSupport.h"
 
+#include "db/DataFileCheck.h"
 #include "db/StartupCopy.h"
 
+#include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using hrb::test::kPassword;
 
@@ -22,9 +29,8 @@ TEST(StartupCopy, ReplacesOnlyTheFileNamesExtension)
     const struct
     {
         const char *file, *copy;
-    } cases[] = { { "/p/data/default.hrb", "/p/data/default.BAK" }, { "/p/a.b/data", "" },
-        { "/p/a.b/data.x.hrb", "/p/a.b/data.x.BAK" }, { "/p/data/.hrb", "" },
-        { "default.hrb", "default.BAK" } };
+    } cases[] = {{"/p/data/default.hrb", "/p/data/default.BAK"}, {"/p/a.b/data", ""},
+        {"/p/a.b/data.x.hrb", "/p/a.b/data.x.BAK"}, {"/p/data/.hrb", ""}, {"default.hrb", "default.BAK"}};
     for (const auto &c : cases)
         EXPECT_EQ(hrb::startupCopyPath(QString::fromUtf8(c.file)), QString::fromUtf8(c.copy)) << c.file;
 }
@@ -34,10 +40,10 @@ void makeData(const QString &file, int rows)
 {
     CHrbDaoRecordSet rs;
     ASSERT_TRUE(rs.OpenDB(file.toUtf8().constData(), kPassword)) << rs.GetErrorMsg();
-    ASSERT_TRUE(hrb::test::createTable(rs, "T", { { "ID", 4, 0, 0x10 }, { "Name", 10, 20, 0 } }));
+    ASSERT_TRUE(hrb::test::createTable(rs, "T", {{"ID", 4, 0, 0x10}, {"Name", 10, 20, 0}}));
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
     for (int i = 0; i < rows; ++i) {
-        QStringList row { QStringLiteral("r%1").arg(i) };
+        QStringList row {QStringLiteral("r%1").arg(i)};
         ASSERT_TRUE(rs.AddRecValue(&row, 0));
     }
 }
@@ -119,15 +125,15 @@ TEST_P(StartupCheck, LeavesTheDataReadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, StartupCheck,
-    ::testing::Values(Flow { "file_present", 3, -1, nullptr, 1, 3, 3 },
-        Flow { "older_copy_replaced", 3, 1, nullptr, 1, 3, 3 },
-        Flow { "file_missing_creates_empty", -1, -1, nullptr, 1, 0, -1 },
-        Flow { "only_startup_copy_left_is_recovered", -1, 2, nullptr, 1, 2, 2 },
-        Flow { "unreadable_file_kept", -2, -1, nullptr, 0, -1, -1 },
-        Flow { "compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.new-[0-9a-f]+$", 0, 3, -1 },
-        Flow { "data_file_cannot_be_moved_aside", 3, -1, "rename:^default\\.hrb$", 0, 3, -1 },
-        Flow { "remove_of_old_copy_fails", 3, 1, "remove:^default\\.BAK$", 0, 3, 1 },
-        Flow { "recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2 }),
+    ::testing::Values(Flow {"file_present", 3, -1, nullptr, 1, 3, 3},
+        Flow {"older_copy_replaced", 3, 1, nullptr, 1, 3, 3},
+        Flow {"file_missing_creates_empty", -1, -1, nullptr, 1, 0, -1},
+        Flow {"only_startup_copy_left_is_recovered", -1, 2, nullptr, 1, 2, 2},
+        Flow {"unreadable_file_kept", -2, -1, nullptr, 0, -1, -1},
+        Flow {"compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.new-[0-9a-f]+$", 0, 3, -1},
+        Flow {"data_file_cannot_be_moved_aside", 3, -1, "rename:^default\\.hrb$", 0, 3, -1},
+        Flow {"old_copy_cannot_be_replaced", 3, 1, "rename:^default\\.hrb$", 0, 3, 1},
+        Flow {"recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StartupCheckNames, FileNameWithoutExtensionTouchesNothing)
@@ -175,10 +181,204 @@ TEST(StartupCheckFile, NumbersAreNotReusedAfterTheCompaction)
     CHrbDaoRecordSet rs;
     ASSERT_TRUE(rs.OpenDB(data.constData(), kPassword));
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
-    QStringList row { QStringLiteral("new") };
+    QStringList row {QStringLiteral("new")};
     ASSERT_TRUE(rs.AddRecValue(&row, 0));
     ASSERT_TRUE(rs.GetRecValue(2L, &row, 0));
-    EXPECT_EQ(row, (QStringList { "4", "new" }));
+    EXPECT_EQ(row, (QStringList {"4", "new"}));
+}
+
+} // namespace
+
+namespace {
+
+using hrb::db::DataFileFault;
+
+struct FaultCase
+{
+    const char *name;
+    std::function<void(const QString &file)> make; // writes the data file
+    const char *failingWrite; // pattern of the file name whose writes fail (full disk), or nothing
+    DataFileFault fault;
+    bool copyOpens;
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupCheckFault : public ::testing::TestWithParam<FaultCase>
+{
+protected:
+    void TearDown() override { hrb::files::setFaultHook({}); }
+    hrb::test::TempProgramFolder folder;
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Whatever failed, the check moves nothing and says why; only a sound file
+// is ever compacted.
+TEST_P(StartupCheckFault, TouchesNeitherFileAndSaysWhy)
+{
+    const FaultCase &c = GetParam();
+    const QString data = folder.dataFile();
+    const QString copy = folder.filePath(QStringLiteral("data/default.BAK"));
+    c.make(data);
+    makeData(copy, 2);
+    const QByteArray dataBytes = bytesOf(data);
+    const QByteArray copyBytes = bytesOf(copy);
+    if (c.failingWrite) {
+        const QRegularExpression pattern(QString::fromUtf8(c.failingWrite));
+        hrb::files::setFaultHook([pattern](const QString &step, const QString &path) {
+            return step == QLatin1String("write") && pattern.match(path.section(u'/', -1)).hasMatch();
+        });
+    }
+    CHrbDaoRecordSet rs(data.toUtf8().constData(), kPassword);
+    EXPECT_EQ(rs.InitDB(), 0);
+    hrb::files::setFaultHook({});
+    EXPECT_EQ(rs.LastStartupReport().fault, c.fault) << rs.GetErrorMsg();
+    EXPECT_EQ(rs.LastStartupReport().copyOpens, c.copyOpens);
+    EXPECT_EQ(bytesOf(data), dataBytes);
+    EXPECT_EQ(bytesOf(copy), copyBytes);
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files, QDir::Name),
+        (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb")}));
+}
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartupCheckFault,
+    ::testing::Values(FaultCase {"zero_bytes", [](const QString &f) { writeBytes(f, QByteArray()); }, nullptr,
+                          DataFileFault::NotADataFile, false},
+        FaultCase {"shorter_than_a_header", [](const QString &f) { writeBytes(f, "garbage"); }, nullptr,
+            DataFileFault::NotADataFile, false},
+        FaultCase {"plain_sqlite",
+            [](const QString &f) {
+                hrb::dao::Connection c;
+                ASSERT_TRUE(c.create(f, QByteArray(), hrb::dao::GeneralOrder).ok());
+                ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER)")).ok());
+            },
+            nullptr, DataFileFault::NotADataFile, false},
+        FaultCase {"other_key",
+            [](const QString &f) {
+                CHrbDaoRecordSet rs;
+                ASSERT_TRUE(rs.OpenDB(f.toUtf8().constData(), "another-key"));
+                ASSERT_TRUE(hrb::test::createTable(rs, "T", {{"ID", 4, 0, 0x10}}));
+            },
+            nullptr, DataFileFault::NoKey, true},
+        FaultCase {"damaged_after_the_first_page",
+            [](const QString &f) {
+                makeData(f, 300);
+                QFile file(f);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                const qint64 size = file.size();
+                ASSERT_GT(size, 2048);
+                file.seek(1024);
+                file.write(QByteArray(size - 1024, 'x'));
+            },
+            nullptr, DataFileFault::Damaged, false},
+        FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.new-",
+            DataFileFault::NoSpace, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An encrypted file without tables is what a first run keeps as its start-up
+// copy: it is a data file of ours and checks like any other.
+TEST(StartupCheckFile, EncryptedFileWithoutTablesIsSound)
+{
+    hrb::test::TempProgramFolder folder;
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.create(folder.dataFile(), kPassword, hrb::dao::GeneralOrder).ok());
+    }
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    EXPECT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+    EXPECT_EQ(rs.LastStartupReport().fault, DataFileFault::None);
+}
+
+// Each start killed during its compaction left a copy of up to the file's
+// size in the data folder for good.
+TEST(StartupCheckFile, AStartKilledDuringTheCompactionLeavesNothingAfterTheNextStart)
+{
+    hrb::test::TempProgramFolder folder;
+    const QString data = folder.dataFile();
+    makeData(data, 50);
+    for (const char *killedAt :
+        {"^default\\.hrb\\.new-[0-9a-f]{8}\\.tmp-", "^default\\.hrb\\.new-[0-9a-f]{8}$"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The compacted copy is written whole; the kill comes before it is renamed.
+            const QRegularExpression pattern(QString::fromUtf8(killedAt));
+            hrb::files::setFaultHook([pattern](const QString &step, const QString &path) {
+                if (step == QLatin1String("rename") && pattern.match(path.section(u'/', -1)).hasMatch())
+                    ::raise(SIGKILL);
+                return false;
+            });
+            CHrbDaoRecordSet rs(data.toUtf8().constData(), kPassword);
+            rs.InitDB();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << killedAt;
+    }
+    const QStringList left = QDir(folder.dataFolder()).entryList(QDir::Files);
+    EXPECT_GT(left.size(), 2) << "the kills left temporary copies";
+    // Something that is not ours stays.
+    writeBytes(folder.filePath(QStringLiteral("data/default.hrb.mine")), "x");
+
+    CHrbDaoRecordSet rs(data.toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files, QDir::Name),
+        (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb"),
+            QStringLiteral("default.hrb.mine")}));
+    EXPECT_EQ(rowsIn(data), 50);
+}
+
+TEST(LeftoverCopies, OnlyTheProgramsOwnTemporaryNamesGo)
+{
+    hrb::test::TempProgramFolder folder;
+    const QStringList ours {"default.hrb.new-0123abcd", "default.hrb.new-0123abcd.tmp-89abcdef",
+        "default.hrb.new-0123abcd.tmp-89abcdef-journal", "default.hrb.tmp-89abcdef", "default.hrb.tmp",
+        "default.hrb.tmp.tmp-89abcdef", "default.hrb.0123abcd.tmp", "default.hrb.new-0123abcd-journal"};
+    const QStringList notOurs {"default.hrb", "default.hrb-journal", "default.BAK",
+        "default.hrb.20250102030405", "default.hrb.new-xyz", "default.hrb.tmp-0123", "other.hrb.tmp",
+        "default.hrb.mine.tmp", "default.hrb.NEW-0123ABCD"};
+    for (const QString &name : ours + notOurs)
+        writeBytes(folder.filePath(QStringLiteral("data/") + name), "x");
+    hrb::db::removeLeftoverCopies(folder.dataFile());
+    QStringList expected = notOurs;
+    expected.sort();
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+} // namespace
+
+namespace {
+
+// A file written before owner-only modes came back 0644 at every exit that
+// put the start-up copy back.
+TEST(StartupCheckFile, AnOlderReadableFileComesOutOwnerOnly)
+{
+    hrb::test::TempProgramFolder folder;
+    makeData(folder.dataFile(), 1);
+    ASSERT_TRUE(QFile::setPermissions(folder.dataFile(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mask = ownerOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(folder.dataFile()).permissions() & mask, ownerOnly);
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("data/default.BAK"))).permissions() & mask, ownerOnly);
 }
 
 } // namespace

@@ -223,6 +223,26 @@ TEST_F(RecordSet, ClosedSetAddsNothingAndSaysSo)
     EXPECT_STREQ(rs.GetErrorMsg(), "レコード情報がありません");
 }
 
+TEST_F(RecordSet, SetsOnOneDatabaseWriteInOneTransaction)
+{
+    CHrbDaoRecordSet sort(rs);
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    ASSERT_TRUE(sort.OpenRS(QStringLiteral("SELECT * FROM GOLF_SORT")));
+    hrb::dao::Connection *connection = rs.m_pDaoDB->connection();
+    ASSERT_TRUE(connection->begin());
+    QStringList row {"a"}, sortRow {"1"};
+    ASSERT_TRUE(rs.AddRecValue(&row, 0)) << rs.GetErrorMsg();
+    ASSERT_TRUE(sort.AddRecValue(&sortRow, 0)) << sort.GetErrorMsg();
+    connection->rollback();
+    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kPassword,
+                  "SELECT (SELECT count(*) FROM GOLF) || '/' || (SELECT count(*) FROM GOLF_SORT);"),
+        QByteArray("0/0"));
+
+    // Closing the sharing set leaves the owner's database open.
+    EXPECT_EQ(sort.CloseDB(), 1);
+    EXPECT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+}
+
 TEST_F(RecordSet, PasswordChangeTakesEffect)
 {
     rs.CloseDB();

@@ -117,7 +117,7 @@ protected:
                 WriteFound(3, {{address, where}, {tel, number}, {name, who}});
             }
         } else if (count < 1) {
-            ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+            ShowSearchMessage(CHrbSearchTel::NothingFoundText(count));
         }
         if (button)
             button->setFocus();

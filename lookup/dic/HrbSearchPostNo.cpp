@@ -39,6 +39,24 @@ long appendNew(
 
 } // namespace
 
+QString CHrbSearchPostNo::NothingFoundText(long count)
+{
+    const QString file = QDir(hrb::dic::dataFolder()).filePath(PostalDictionary::fileName());
+    switch (count) {
+    case kNoDictionary:
+        return QStringLiteral(
+            "郵便番号の辞書 %1 がありません。\n"
+            "日本郵便の郵便番号データ（全国一括）を展開した %2 を、次のフォルダに置いてください。\n%3")
+            .arg(PostalDictionary::fileName(), PostalDictionary::fileName(),
+                QDir::toNativeSeparators(hrb::dic::dataFolder()));
+    case kUnreadableDictionary:
+        return QStringLiteral("郵便番号の辞書 %1 を読み込めませんでした。")
+            .arg(QDir::toNativeSeparators(file));
+    default:
+        return QStringLiteral("該当する住所は見つかりませんでした。");
+    }
+}
+
 CHrbSearchPostNo::CHrbSearchPostNo() = default;
 
 CHrbSearchPostNo::CHrbSearchPostNo(int bList)

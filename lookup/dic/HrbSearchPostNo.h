@@ -18,6 +18,9 @@ public:
     // of hits, or a negative code when the dictionary could not be used
     // (-15 no dictionary file, -9 unreadable dictionary).
     long SearchData(QString &postNo, QString &address, long &count);
+    // What a card says when a search gave no hit: which dictionary file is
+    // missing or unreadable and where it goes, or that nothing was found.
+    static QString NothingFoundText(long count);
 
 private:
     long ShowList(QString &postNo, QString &address);

@@ -8,7 +8,10 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,25 @@ private:
 };
 
 } // namespace
+
+QString CHrbSearchTel::NothingFoundText(long count)
+{
+    if (count != kDialTableMissing)
+        return QStringLiteral("該当する住所は見つかりませんでした。");
+    QString text
+        = QStringLiteral("市外局番の表 %1 がないか、読み込めません。次のフォルダに置いてください。\n%2")
+              .arg(hrb::postal::DialAreaTable::fileName(), QDir::toNativeSeparators(hrb::dic::dataFolder()));
+    const QStringList roots = hrb::dic::telephoneSearchRoots(hrb::dic::iniPath());
+    const bool directory = std::any_of(roots.cbegin(), roots.cend(), [](const QString &root) {
+        return QFile::exists(QDir(root).filePath(hrb::postal::TelDirectory::fileName()));
+    });
+    if (!directory)
+        text += QStringLiteral(
+            "\n電話帳 %1 もありません。電話帳は Hrb.ini の [TelDirectory] の Root1, Root2, … "
+            "に書いたフォルダに置きます。")
+                    .arg(hrb::postal::TelDirectory::fileName());
+    return text;
+}
 
 CHrbSearchTel::CHrbSearchTel() = default;
 

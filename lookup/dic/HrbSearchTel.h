@@ -19,6 +19,9 @@ public:
     // chosen entry. The caller's texts change only then. count is the number
     // of entries, or a negative code.
     long SearchData(QString &tel, QString &address, QString &name, long &count);
+    // What a card says when a search gave no hit: which dictionary file is
+    // missing and where it goes, or that nothing was found.
+    static QString NothingFoundText(long count);
 
 private:
     long ShowList(QString &tel, QString &address, QString &name);

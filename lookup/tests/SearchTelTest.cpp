@@ -2,6 +2,8 @@
 
 #include "lookup/dic/HrbSearchTel.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using hrb::dic::SearchResultList;
@@ -123,12 +125,34 @@ TEST_P(TelSearchFailure, AnswersTheCodeAndLeavesTheCallersTexts)
 
 INSTANTIATE_TEST_SUITE_P(Fixture, TelSearchFailure,
     testing::Values(
-        FailureCase { "letter_among_first_six", true, QStringLiteral("03-32a1-0001"), QString(), -17, -99 },
-        FailureCase { "fewer_than_six_digits", true, QStringLiteral("03-321"), QString(), -17, -99 },
-        FailureCase { "only_an_address", true, QString(), QStringLiteral("東京都"), -17, -99 },
-        FailureCase { "unknown_prefix", true, QStringLiteral("099-999-9999"), QString(), -2, 0 },
-        FailureCase { "no_dial_table", false, QStringLiteral("03-3211-0001"), QString(), -2, -18 }),
+        FailureCase {"letter_among_first_six", true, QStringLiteral("03-32a1-0001"), QString(), -17, -99},
+        FailureCase {"fewer_than_six_digits", true, QStringLiteral("03-321"), QString(), -17, -99},
+        FailureCase {"only_an_address", true, QString(), QStringLiteral("東京都"), -17, -99},
+        FailureCase {"unknown_prefix", true, QStringLiteral("099-999-9999"), QString(), -2, 0},
+        FailureCase {"no_dial_table", false, QStringLiteral("03-3211-0001"), QString(), -2, -18}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// With no dial table the card says which file is missing and where it goes,
+// and that no telephone directory is there either.
+TEST(TelSearch, NothingFoundTextNamesTheMissingFiles)
+{
+    LookupTestFolder folder(false);
+    const QString dataFolder = QDir::toNativeSeparators(folder.folder().dataFolder());
+    const QString missing = CHrbSearchTel::NothingFoundText(-18);
+    EXPECT_TRUE(missing.startsWith(QStringLiteral("市外局番の表 dialarea.csv がないか、読み込めません。")))
+        << missing.toStdString();
+    EXPECT_TRUE(missing.contains(dataFolder));
+    EXPECT_TRUE(missing.contains(QStringLiteral("電話帳 teldirectory.tsv もありません。")));
+
+    // A directory in a search root: only the dial table is missing.
+    const QString root = folder.folder().path() + QStringLiteral("/tel");
+    QDir().mkpath(root);
+    ASSERT_TRUE(folder.folder().writeFile(QStringLiteral("tel/teldirectory.tsv"), ""));
+    folder.setIni(QStringLiteral("TelDirectory"), QStringLiteral("Root1"), root);
+    EXPECT_FALSE(CHrbSearchTel::NothingFoundText(-18).contains(QStringLiteral("teldirectory.tsv")));
+
+    EXPECT_EQ(CHrbSearchTel::NothingFoundText(0), QStringLiteral("該当する住所は見つかりませんでした。"));
+}
 
 TEST(TelSearch, NothingToSearch)
 {

@@ -1,5 +1,6 @@
 #include "platform/dao/Connection.h"
 
+#include "platform/dao/GuardedVfs.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/KeyCache.h"
 #include "platform/files/FileOps.h"
@@ -73,6 +74,8 @@ Result Connection::checkEngine()
             = QStringLiteral("Unable to initialize the database engine (SQLCipher): %1");
         if (sqlite3_initialize() != SQLITE_OK)
             return Result::failure(unavailable.arg(QStringLiteral("sqlite3_initialize")), EngineUnavailable);
+        if (!installGuardedVfs())
+            return Result::failure(unavailable.arg(QStringLiteral("file layer")), EngineUnavailable);
         sqlite3 *db = nullptr;
         if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
             sqlite3_close(db);
@@ -205,9 +208,25 @@ Result Connection::exec(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastError();
         sqlite3_free(message);
-        return Result::failure(text);
+        // A function such as the export reports its inner failure by text only.
+        if (text.contains(QLatin1String(sqlite3_errstr(SQLITE_FULL))))
+            return Result::failure(text, DiskFull);
+        return Result::failure(text, errorCode());
     }
     return Result::success();
+}
+
+// A full disk and a damaged file call for different answers to the user.
+int Connection::errorCode() const
+{
+    switch (m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM) {
+    case SQLITE_FULL:
+        return DiskFull;
+    case SQLITE_CORRUPT:
+        return Damaged;
+    default:
+        return EngineError;
+    }
 }
 
 Result Connection::execute(const QString &jetSql)
@@ -294,7 +313,7 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
     const int rc = sqlite3_step(attach);
     sqlite3_finalize(attach);
     if (rc != SQLITE_DONE) {
-        const Result r = Result::failure(lastError());
+        const Result r = Result::failure(lastError(), errorCode());
         if (files::exists(temp))
             (void)files::remove(temp);
         return r;

@@ -56,6 +56,7 @@ public:
 
 private:
     Result exec(const char *sql);
+    int errorCode() const;
 
     sqlite3 *m_db = nullptr;
     int m_depth = 0; // open transactions, the outer one first

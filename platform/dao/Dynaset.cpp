@@ -67,6 +67,8 @@ Dynaset::~Dynaset()
 {
     for (sqlite3_stmt *s : m_blockFetch)
         sqlite3_finalize(s);
+    for (auto &[columns, s] : m_inserts)
+        sqlite3_finalize(s);
 }
 
 std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &jetSql, Result *result)
@@ -476,28 +478,47 @@ Result Dynaset::update()
     if (m_mode == Mode::None)
         return Result::failure(QStringLiteral("AddNew または Edit が実行されていません。"));
     if (m_mode == Mode::Adding) {
-        QString names, params;
+        // Rows appended one after another give the same fields mostly: the
+        // statement for a set of fields is made once.
+        QByteArray given(qsizetype(m_fields.size()), '0');
         std::vector<const Cell *> cells;
         for (size_t f = 0; f < m_fields.size(); ++f) {
-            if (!m_pending[f])
-                continue;
-            names
-                += (names.isEmpty() ? QString() : QStringLiteral(",")) + quoteIdentifier(m_fields[f].column);
-            params += (params.isEmpty() ? QString() : QStringLiteral(",")) + u'?';
-            cells.push_back(&*m_pending[f]);
+            if (m_pending[f]) {
+                given[qsizetype(f)] = '1';
+                cells.push_back(&*m_pending[f]);
+            }
         }
-        const QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(m_tables[0])
-            + (cells.empty() ? QStringLiteral(" DEFAULT VALUES")
-                             : QStringLiteral(" (%1) VALUES (%2)").arg(names, params));
-        const QByteArray utf8 = sql.toUtf8();
-        Statement s;
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &s.stmt, nullptr) != SQLITE_OK)
-            return Result::failure(m_connection.lastError());
+        sqlite3_stmt *&insert = m_inserts[given];
+        if (!insert) {
+            QString names, params;
+            for (size_t f = 0; f < m_fields.size(); ++f) {
+                if (!m_pending[f])
+                    continue;
+                names += (names.isEmpty() ? QString() : QStringLiteral(","))
+                    + quoteIdentifier(m_fields[f].column);
+                params += (params.isEmpty() ? QString() : QStringLiteral(",")) + u'?';
+            }
+            const QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(m_tables[0])
+                + (cells.empty() ? QStringLiteral(" DEFAULT VALUES")
+                                 : QStringLiteral(" (%1) VALUES (%2)").arg(names, params));
+            const QByteArray utf8 = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &insert, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(insert);
+                m_inserts.erase(given);
+                return Result::failure(m_connection.lastError());
+            }
+        }
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
         for (size_t i = 0; i < cells.size(); ++i)
-            bindCell(s.stmt, int(i) + 1, *cells[i]);
+            bindCell(insert, int(i) + 1, *cells[i]);
         noteWrite();
-        if (sqlite3_step(s.stmt) != SQLITE_DONE)
-            return Result::failure(m_connection.lastError());
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            Result failed = Result::failure(m_connection.lastError());
+            sqlite3_reset(insert);
+            return failed;
+        }
+        sqlite3_reset(insert);
         m_keys.push_back(sqlite3_last_insert_rowid(m_db));
         for (int c = 0; c < m_computedCount; ++c)
             m_computed.push_back(Variant::null());

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -114,6 +115,8 @@ private:
     std::uint64_t m_blockGeneration = 0;
     std::vector<Variant> m_block; // rows x fields
     std::vector<char> m_blockMissing; // row deleted elsewhere
+
+    std::map<QByteArray, sqlite3_stmt *> m_inserts; // per set of fields given ('1' each)
 
     enum class Mode { None, Adding, Editing } m_mode = Mode::None;
     std::vector<std::optional<Cell>> m_pending;

@@ -12,6 +12,8 @@ enum ErrorCode : int {
     NoError = 0,
     EngineError = 1,
     EngineUnavailable = 2, // the engine itself cannot start
+    DiskFull = 4, // no room to write: not the file's fault
+    Damaged = 5, // the file opens but its contents cannot be read whole
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

@@ -41,7 +41,7 @@ DateTime::DateTime(const QDateTime &value)
     setDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-DateTime::DateTime(const QDate &date) : DateTime(QDateTime(date, QTime(0, 0))) {}
+DateTime::DateTime(const QDate &date) : DateTime(QDateTime(date, QTime(0, 0), Qt::UTC)) {}
 
 DateTime DateTime::null()
 {
@@ -75,7 +75,7 @@ bool DateTime::setDateTime(int year, int month, int day, int hour, int minute, i
         m_status = Status::Invalid;
         return false;
     }
-    m_value = QDateTime(d, t);
+    m_value = QDateTime(d, t, Qt::UTC);
     m_status = Status::Valid;
     return true;
 }

@@ -60,7 +60,9 @@ public:
     friend bool operator>=(const DateTime &a, const DateTime &b) { return !(a < b); }
 
 private:
-    QDateTime m_value{QDate(1899, 12, 30), QTime(0, 0)};
+    // Held in UTC: the value is a calendar date and a clock time, never
+    // moved by a daylight-saving rule, and built without a time-zone lookup.
+    QDateTime m_value{QDate(1899, 12, 30), QTime(0, 0), Qt::UTC};
     Status m_status = Status::Valid;
 };
 

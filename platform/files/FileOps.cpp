@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hrb::files {
@@ -24,6 +25,13 @@ bool injectedFault(const QString &step, const QString &path)
 {
     const FaultHook &hook = faultHook();
     return hook && hook(step, path);
+}
+
+// Owner-only before the bytes land, so no other user can open the file
+// while it is written.
+bool setPrivate(QFileDevice &file)
+{
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString systemError()
@@ -52,6 +60,10 @@ Status replaceAtomically(const QString &target, const QByteArray &bytes)
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return Status::failure(file.errorString());
+    if (!setPrivate(file)) {
+        file.cancelWriting();
+        return Status::failure(file.errorString());
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return Status::failure(file.errorString());
@@ -121,6 +133,10 @@ Status copyReplace(const QString &from, const QString &to)
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return Status::failure(target.errorString());
+    if (!setPrivate(target)) {
+        target.cancelWriting();
+        return Status::failure(target.errorString());
+    }
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
@@ -140,9 +156,44 @@ Status copyReplace(const QString &from, const QString &to)
     return Status::success();
 }
 
+Status makePrivate(const QString &path)
+{
+    if (::chmod(QFile::encodeName(path).constData(), PrivateFileMode) != 0)
+        return Status::failure(systemError());
+    return Status::success();
+}
+
+Status makeFolder(const QString &path, bool *created)
+{
+    if (created)
+        *created = false;
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), PrivateFolderMode) != 0) {
+        if (errno == EEXIST && QFileInfo(path).isDir())
+            return Status::success();
+        return Status::failure(systemError());
+    }
+    if (created)
+        *created = true;
+    // The umask may have taken bits away; the owner needs all three.
+    if (::chmod(name.constData(), PrivateFolderMode) != 0)
+        return Status::failure(systemError());
+    return Status::success();
+}
+
 FaultHook setFaultHook(FaultHook hook)
 {
     return std::exchange(faultHook(), std::move(hook));
+}
+
+bool hasFaultHook()
+{
+    return static_cast<bool>(faultHook());
+}
+
+bool faultInjected(const QString &step, const QString &path)
+{
+    return injectedFault(step, path);
 }
 
 } // namespace hrb::files

@@ -29,11 +29,23 @@ Status remove(const QString &path);
 // Copies to a temporary file beside the target, then renames it into place.
 Status copyReplace(const QString &from, const QString &to);
 
+// Files the program writes can hold a household's data or the database
+// password: readable by their owner only, whatever the umask.
+constexpr unsigned PrivateFileMode = 0600;
+constexpr unsigned PrivateFolderMode = 0700;
+Status makePrivate(const QString &path);
+// Makes the folder when it is missing, owner-only; an existing folder keeps
+// its mode. created tells whether it was made here.
+Status makeFolder(const QString &path, bool *created = nullptr);
+
 // Test seam: a hook that sees each step before it happens and can make it
 // fail. Steps are "write", "rename", "remove" and "copy"; returns the
-// previous hook.
+// previous hook. A failed "write" acts as a full disk; the database engine
+// asks the same hook before each write to its files.
 using FaultHook = std::function<bool(const QString &step, const QString &path)>;
 FaultHook setFaultHook(FaultHook hook);
+bool hasFaultHook();
+bool faultInjected(const QString &step, const QString &path);
 
 } // namespace files
 } // namespace hrb

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QToolButton>
@@ -167,6 +169,10 @@ public:
         , m_grid(grid)
     { }
 
+    // The width a column's caption needs, with the sort mark when marks are
+    // shown: the mark takes its room from the caption, never the other way.
+    int captionWidth(int section) const { return sectionSizeFromContents(section).width(); }
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
@@ -205,11 +211,15 @@ public:
         const bool highlight = m_grid->m_highLight == 1 || (m_grid->m_highLight == 2 && m_grid->hasFocus());
         if (!highlight)
             opt.state &= ~QStyle::State_Selected;
+        // A grid that never highlights shows no current cell either.
+        if (m_grid->m_highLight == 0)
+            opt.state &= ~QStyle::State_HasFocus;
         if (m_grid->m_backColorSel.isValid())
             opt.palette.setColor(QPalette::Highlight, m_grid->m_backColorSel);
         static const Qt::TextElideMode modes[] = {Qt::ElideNone, Qt::ElideRight, Qt::ElideMiddle};
         opt.textElideMode = modes[std::clamp(m_grid->m_ellipsis, 0, 2)];
         QStyledItemDelegate::paint(painter, opt, index);
+        paintCheck(painter, option, index);
 
         const QRect button = m_grid->cellButtonRect(index);
         if (!button.isNull()) {
@@ -305,7 +315,74 @@ public:
         }
     }
 
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        const auto type = event->type();
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick;
+        const QRect box = mouse ? checkRect(option, index) : QRect();
+        if (box.isNull())
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        // As Qt does for its own check boxes, only a release on the box
+        // itself toggles it.
+        auto *click = static_cast<QMouseEvent *>(event);
+        if (!(model->flags(index) & Qt::ItemIsUserCheckable) || click->button() != Qt::LeftButton
+            || !box.contains(click->position().toPoint()))
+            return false;
+        if (type != QEvent::MouseButtonRelease)
+            return true;
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The check box goes where the cell's picture alignment puts it
+        // (paintCheck); Qt would draw it at the left.
+        if (checkAlignment(index))
+            option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    }
+
 private:
+    std::optional<Qt::Alignment> checkAlignment(const QModelIndex &index) const
+    {
+        const GridCell *cell = m_grid->m_model->cellAt(m_grid->gridRowOf(index), m_grid->gridColOf(index));
+        // Without a picture alignment the box stays where Qt draws it.
+        if (!cell || !cell->style || !cell->style->checked || cell->style->pictureAlignment == 0)
+            return std::nullopt;
+        return GridModel::alignmentFor(cell->style->pictureAlignment, QString());
+    }
+
+    // Where an aligned check box lies; null for a cell without one.
+    QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const std::optional<Qt::Alignment> align = checkAlignment(index);
+        if (!align)
+            return {};
+        QStyleOptionViewItem opt(option);
+        QStyledItemDelegate::initStyleOption(&opt, index);
+        const QRect box
+            = m_grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, m_grid);
+        return QStyle::alignedRect(opt.direction, *align, box.size(), option.rect.adjusted(2, 1, -2, -1));
+    }
+
+    void paintCheck(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const QRect box = checkRect(option, index);
+        if (box.isNull())
+            return;
+        QStyleOptionViewItem opt(option);
+        QStyledItemDelegate::initStyleOption(&opt, index);
+        QStyle *style = m_grid->style();
+        opt.rect = box;
+        opt.state &= ~QStyle::State_HasFocus;
+        opt.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, painter, m_grid);
+    }
+
     FlexGrid *m_grid;
 };
 
@@ -344,6 +421,18 @@ FlexGrid::FlexGrid(QWidget *parent)
                     m_heightPending.begin() + first, m_heightPending.begin() + std::ptrdiff_t(end));
         });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { measureVisibleRows(); });
+    // Where the fixed row meets the fixed column Qt puts a blank button; the
+    // grid paints its corner cell's text there.
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
+    // The stand-in for the original's gothic face. Its Latin and Japanese
+    // glyphs share one set of metrics, so the texts of a row share one
+    // baseline whatever their script; a Latin face with a Japanese fallback
+    // sets a purely Japanese text lower.
+    QFont face = font();
+    face.setFamilies({QStringLiteral("Noto Sans CJK JP")});
+    setFont(face);
     setFontSize(font().pointSize() > 0 ? font().pointSize() : 9);
     applyHeaders();
     applyTriggers();
@@ -415,6 +504,27 @@ void FlexGrid::applyHeaders()
     m_hHeader->setVisible(fixedRows() > 0);
     m_vHeader->setVisible(fixedCols() > 0);
     m_model->headersChanged();
+    if (m_corner)
+        m_corner->update();
+}
+
+void FlexGrid::paintCorner()
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(m_corner);
+    opt.state |= QStyle::State_Raised | QStyle::State_Horizontal;
+    opt.orientation = Qt::Horizontal;
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    if (const GridCell *cell = m_model->cellAt(0, 0); cell && fixedRows() > 0 && fixedCols() > 0) {
+        opt.text = toEditorText(cell->text);
+        const GridColumn &column = m_model->column(0);
+        int code = column.fixedAlignment >= 0 ? column.fixedAlignment : column.alignment;
+        if (cell->style && cell->style->alignment >= 0)
+            code = cell->style->alignment;
+        opt.textAlignment = GridModel::alignmentFor(code, opt.text);
+    }
+    QStylePainter painter(m_corner);
+    painter.drawControl(QStyle::CE_Header, opt);
 }
 
 int FlexGrid::twipsPerPixelX() const
@@ -609,6 +719,8 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return;
     cell->setText(text);
     m_model->cellsChanged(row, col, row, col);
+    if (m_corner && row < fixedRows() && col < fixedCols())
+        m_corner->update();
 }
 
 qintptr FlexGrid::cellData(int row, int col) const
@@ -1301,8 +1413,14 @@ void FlexGrid::sortRows(int col, int order)
         m_row = gridRowOf(current);
     m_lastSortCol = col;
     m_lastSortOrder = order;
-    if (col >= fixedCols())
-        m_hHeader->setSortIndicator(col - fixedCols(), order % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (col >= fixedCols()) {
+        const int section = col - fixedCols();
+        m_hHeader->setSortIndicator(section, order % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        // A column narrower than its caption and the mark grows to fit them.
+        if (m_hHeader->isSortIndicatorShown()
+            && m_hHeader->sectionSize(section) < m_hHeader->captionWidth(section))
+            m_hHeader->resizeSection(section, m_hHeader->captionWidth(section));
+    }
     viewport()->update();
 }
 
@@ -1374,7 +1492,10 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                 for (const QString &line : toEditorText(text).split(u'\n'))
                     width = std::max(width, advance(line));
             }
-            widths.push_back(width + 10 + extra);
+            width += 10 + extra;
+            if (c >= fixedCols() && fixedRows() > 0 && m_hHeader->isSortIndicatorShown())
+                width = std::max(width, m_hHeader->captionWidth(c - fixedCols()));
+            widths.push_back(width);
         }
         const int widest = *std::max_element(widths.begin(), widths.end());
         for (int c = col1; c <= col2; ++c) {
@@ -1553,6 +1674,10 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        paintCorner();
+        return true;
+    }
     const bool horizontal = watched == m_hHeader->viewport();
     const bool vertical = watched == m_vHeader->viewport();
     if (!horizontal && !vertical)

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QListWidget;
 
 namespace hrb {
@@ -244,6 +245,7 @@ private:
     int gridColOf(const QModelIndex &index) const;
     void updateMouseCell(const QPoint &viewportPos);
     void applyHeaders();
+    void paintCorner();
     void applyTriggers();
     void applySelectionBehaviour();
     void sortRows(int col, int order);
@@ -289,6 +291,7 @@ private:
     int m_allowUserResizing = 0;
     int m_lastSortCol = -1;
     int m_lastSortOrder = 0;
+    QPointer<QAbstractButton> m_corner;
     QPointer<QPlainTextEdit> m_editor;
     QPointer<QListWidget> m_dropList;
     QPersistentModelIndex m_editIndex;

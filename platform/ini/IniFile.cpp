@@ -3,14 +3,20 @@
 #include "platform/files/FileOps.h"
 #include "platform/text/TextCodec.h"
 
+#include <QFile>
+#include <QMutex>
+
 namespace hrb {
 
 namespace {
 
+// Views, not copies: a line may be megabytes long, and every lookup looks
+// at every line of the section.
+
 // "[Name]" with optional blanks and a trailing comment; the name or nothing.
-std::optional<QString> sectionName(const QString &line)
+std::optional<QStringView> sectionName(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (!t.startsWith(u'['))
         return std::nullopt;
     const qsizetype close = t.indexOf(u']');
@@ -19,15 +25,15 @@ std::optional<QString> sectionName(const QString &line)
     return t.mid(1, close - 1).trimmed();
 }
 
-bool isComment(const QString &trimmed)
+bool isComment(QStringView trimmed)
 {
     return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
 }
 
 // The key of a "key=value" line, or nothing for comments and other lines.
-std::optional<QString> keyOf(const QString &line)
+std::optional<QStringView> keyOf(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (t.isEmpty() || isComment(t) || t.startsWith(u'['))
         return std::nullopt;
     const qsizetype eq = t.indexOf(u'=');
@@ -36,27 +42,65 @@ std::optional<QString> keyOf(const QString &line)
     return t.left(eq).trimmed();
 }
 
-QString valueOf(const QString &line)
+QString valueOf(QStringView line)
 {
-    return line.mid(line.indexOf(u'=') + 1).trimmed();
+    return line.mid(line.indexOf(u'=') + 1).trimmed().toString();
 }
 
-bool sameName(const QString &a, const QString &b)
+bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The last file parsed, with the bytes it was parsed from. Start-up reads
+// dozens of keys one by one; comparing the bytes is cheap where decoding and
+// splitting them again is not, and a file changed in any byte is parsed anew.
+struct LastParsed
+{
+    QMutex lock;
+    QString path;
+    QByteArray bytes;
+    IniFile file;
+};
+
+LastParsed &lastParsed()
+{
+    static LastParsed last;
+    return last;
 }
 
 } // namespace
 
 IniFile IniFile::load(const QString &path)
 {
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return IniFile();
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return IniFile();
+    LastParsed &last = lastParsed();
+    {
+        const QMutexLocker locker(&last.lock);
+        if (last.path == path && last.bytes == bytes)
+            return last.file;
+    }
+    const IniFile file = parse(decodeText(bytes));
+    const QMutexLocker locker(&last.lock);
+    last.path = path;
+    last.bytes = bytes;
+    last.file = file;
+    return file;
+}
+
+IniFile IniFile::parse(const QString &text)
+{
     IniFile file;
-    const std::optional<QString> text = readTextFile(path);
-    if (!text || text->isEmpty())
+    if (text.isEmpty())
         return file;
-    if (text->contains(QStringLiteral("\r\n")))
+    if (text.contains(QStringLiteral("\r\n")))
         file.m_newline = QStringLiteral("\r\n");
-    QString body = *text;
+    QString body = text;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     file.m_lines = body.split(u'\n');
     if (!file.m_lines.isEmpty() && file.m_lines.back().isEmpty())
@@ -67,7 +111,7 @@ IniFile IniFile::load(const QString &path)
 qsizetype IniFile::findSection(const QString &section) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const std::optional<QString> name = sectionName(m_lines.at(i));
+        const std::optional<QStringView> name = sectionName(m_lines.at(i));
         if (name && sameName(*name, section))
             return i;
     }
@@ -86,7 +130,7 @@ qsizetype IniFile::findKey(qsizetype header, const QString &key) const
 {
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        const std::optional<QString> k = keyOf(m_lines.at(i));
+        const std::optional<QStringView> k = keyOf(m_lines.at(i));
         if (k && sameName(*k, key))
             return i;
     }
@@ -135,8 +179,8 @@ QStringList IniFile::keys(const QString &section) const
         return result;
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        if (const std::optional<QString> k = keyOf(m_lines.at(i)))
-            result.append(*k);
+        if (const std::optional<QStringView> k = keyOf(m_lines.at(i)))
+            result.append(k->toString());
     }
     return result;
 }

@@ -27,8 +27,9 @@ public:
     QString text() const;
 
 private:
+    static IniFile parse(const QString &text);
     qsizetype findSection(const QString &section) const; // line index of the header, -1
-    qsizetype sectionEnd(qsizetype header) const;        // first line after the section
+    qsizetype sectionEnd(qsizetype header) const; // first line after the section
     qsizetype findKey(qsizetype header, const QString &key) const;
 
     QStringList m_lines;

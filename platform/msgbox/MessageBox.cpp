@@ -1,7 +1,12 @@
 #include "platform/msgbox/MessageBox.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace hrb {
 
@@ -47,15 +52,34 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Qt wraps a text wider than a fixed 500 pixels and breaks Japanese between
+// any two characters, so a long line lost the end of a word to the next
+// line ("でし" / "た。"). The box takes the width of its longest line instead,
+// as far as the screen allows.
+void fitToText(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : box.text().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 2);
+    const QScreen *screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 8 / 10 : 800;
+    label->setMinimumWidth(std::min(widest, room));
+}
+
 int showWithQt(const MessageBoxRequest &request)
 {
-    QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                    request.owner);
+    QMessageBox box(
+        qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, request.owner);
     const QList<ButtonDef> defs = buttonsFor(request.buttons);
     for (const ButtonDef &def : defs)
         box.addButton(def.button);
     const int defaultIndex = qBound(0, request.defaultButton, int(defs.size()) - 1);
     box.setDefaultButton(defs.at(defaultIndex).button);
+    fitToText(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonDef &def : defs) {
@@ -90,8 +114,7 @@ int messageBox(const MessageBoxRequest &request)
     return handler ? handler(request) : showWithQt(request);
 }
 
-int messageBox(QWidget *owner, const QString &text, MsgButtons buttons, MsgIcon icon,
-               const QString &caption)
+int messageBox(QWidget *owner, const QString &text, MsgButtons buttons, MsgIcon icon, const QString &caption)
 {
     MessageBoxRequest request;
     request.owner = owner;

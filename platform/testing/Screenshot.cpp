@@ -10,6 +10,13 @@ QString saveScreenshot(QWidget *widget, const QString &name)
 {
     if (!widget)
         return QString();
+    return saveScreenshot(widget->grab(), name);
+}
+
+QString saveScreenshot(const QPixmap &picture, const QString &name)
+{
+    if (picture.isNull())
+        return QString();
 #ifdef HRB_SCREENSHOT_DIR
     const QString folder = QStringLiteral(HRB_SCREENSHOT_DIR);
 #else
@@ -17,7 +24,7 @@ QString saveScreenshot(QWidget *widget, const QString &name)
 #endif
     QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    return widget->grab().save(path) ? path : QString();
+    return picture.save(path) ? path : QString();
 }
 
 } // namespace hrb::test

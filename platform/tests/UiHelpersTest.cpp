@@ -1,8 +1,15 @@
+#include "platform/msgbox/MessageBox.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/InputMode.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -24,7 +31,7 @@ TEST(Clipboard, FormatsByNameDoNotMix)
 TEST(Clipboard, UnpackIsBounded)
 {
     EXPECT_FALSE(unpackClipboardTexts(QByteArray("abc\0", 4)).has_value()); // no end byte
-    EXPECT_FALSE(unpackClipboardTexts(QByteArray("abc\x01")).has_value());  // no NUL
+    EXPECT_FALSE(unpackClipboardTexts(QByteArray("abc\x01")).has_value()); // no NUL
     EXPECT_FALSE(unpackClipboardTexts(QByteArray("a\0b\0c\0\x01", 7), 2).has_value());
     EXPECT_EQ(unpackClipboardTexts(QByteArray("\x01"))->size(), 0);
 }
@@ -55,5 +62,33 @@ TEST(DialogUnits, ControlIdsAreScopedToOneContainer)
     EXPECT_EQ(controlById(dateControl, 32700), inner);
     EXPECT_GT(dialogUnitsToPixelsX(&card, 100), 0);
     EXPECT_EQ(dialogUnitsToPixels(&card, QRect(0, 0, 4, 8)).size(),
-              QSize(dialogUnitsToPixelsX(&card, 4), dialogUnitsToPixelsY(&card, 8)));
+        QSize(dialogUnitsToPixelsX(&card, 4), dialogUnitsToPixelsY(&card, 8)));
+}
+
+// The missing-help message broke "でした" across two lines: Qt wraps any text
+// wider than 500 pixels, and Japanese between any two characters.
+TEST(MessageBox, LongLineShownWholeOnOneLine)
+{
+    const QString text = QStringLiteral(
+        "ヘルプファイル /home/hanako/programs/domiba-2.0/build/bin/Hrb.chm を開けませんでした。");
+    int textWidth = 0;
+    QRect label;
+    int lineSpacing = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto *shown = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const QFontMetrics metrics(shown->font());
+        textWidth = metrics.horizontalAdvance(text);
+        lineSpacing = metrics.lineSpacing();
+        label = shown->geometry();
+        hrb::test::saveScreenshot(box, QStringLiteral("message_box_long_line"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(hrb::messageBox(nullptr, text, hrb::MsgButtons::Ok, hrb::MsgIcon::Error), hrb::IdOk);
+    // Longer than Qt's wrapping width, shorter than the screen.
+    ASSERT_GT(textWidth, 500);
+    EXPECT_GE(label.width(), textWidth);
+    EXPECT_LT(label.height(), 2 * lineSpacing);
 }

@@ -5,11 +5,13 @@
 
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include "db/HrbDaoRecordSet.h"
 #include "platform/dao/Connection.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPrinter>
@@ -97,6 +99,13 @@ TEST_F(Catalog, FirstSheetResetsToDefaultsAndOkStoresTheChosenFieldsAndOrder)
     ASSERT_EQ(list->count(), 6);
     for (int i = 0; i < list->count(); ++i)
         EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << i;
+    // "ジャンル(&G)" underlines its G and leads to the list; it showed the
+    // ampersand as text.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.catalogPage().findChild<QCheckBox *>()->setFocus();
+    QTest::keyClick(&sheet, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_FALSE(hrb::test::saveScreenshot(&sheet, QStringLiteral("print_sheet")).isEmpty());
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("No"));
     EXPECT_EQ(list->item(5)->text(), QStringLiteral("備考"));
     // The reset is written at once.

@@ -1,4 +1,5 @@
 #include "print/DirectPrinter.h"
+#include "print/PdfTextLayer.h"
 #include "print/tests/PrintTestSupport.h"
 
 #include "host/CalendarDataInfo.h"
@@ -9,9 +10,11 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
-#include <QWidget>
 #include <QPrinter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,15 @@ TEST_F(ChronologyFromGenres, ListAndMonthCalendarOfAPeriod)
         EXPECT_TRUE(first.contains(QStringLiteral("2004年03月"))) << first.toStdString();
         EXPECT_TRUE(first.contains(QStringLiteral("記録1"))) << first.toStdString();
         EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("2004年04月")));
+        if (kind == CalendarKind) {
+            // The weekday captions are found as printed, not as the radicals
+            // that share their glyphs (U+2F47 ⽇, U+2F49 ⽉).
+            EXPECT_TRUE(first.contains(QStringLiteral("日"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QStringLiteral("月"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QStringLiteral("火"))) << first.toStdString();
+            EXPECT_FALSE(first.contains(QChar(0x2F47)));
+            EXPECT_FALSE(first.contains(QChar(0x2F49)));
+        }
         EXPECT_FALSE(savePage(pdf, 1, QStringLiteral("print-chronology-") + name).isEmpty());
     }
 }
@@ -201,4 +213,107 @@ TEST(Chronology, MonthGridHasAsManyWeekRowsAsTheMonthNeeds)
         << "July 2006 starts on a Saturday";
     EXPECT_EQ(painter.DrawCalendarGrid(dc, {}, 0, QStringLiteral("2009/02/01"), 28, y, -2700), y - 4 * 204)
         << "February 2009 starts on a Sunday";
+}
+
+// ---- the text layer of a printed PDF
+
+namespace {
+
+// Every object the cross-reference table lists starts where it says.
+bool crossReferencesHold(const QByteArray &pdf)
+{
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    const qint64 xref = pdf.mid(startxref + 9).trimmed().split('\n').value(0).toLongLong();
+    if (!pdf.mid(xref).startsWith("xref"))
+        return false;
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    const QList<QByteArray> head = lines.value(1).split(' ');
+    const int count = head.value(1).toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = lines.value(2 + i);
+        if (!entry.contains(" n"))
+            continue;
+        if (!pdf.mid(entry.left(10).toLongLong()).startsWith(QByteArray(QByteArray::number(i) + " 0 obj")))
+            return false;
+    }
+    return count > 1;
+}
+
+} // namespace
+
+class PdfTextLayer : public ::testing::TestWithParam<std::pair<const char *, const char *>>
+{ };
+
+TEST_P(PdfTextLayer, HoldsTheCharactersPrinted)
+{
+    const QString text = QString::fromUtf8(GetParam().second);
+    hrb::test::TempProgramFolder folder;
+    const QString pdf = folder.filePath(QStringLiteral("text.pdf"));
+    {
+        const auto printer = pdfPrinter(pdf);
+        QPainter painter(printer.get());
+        painter.setFont(CHrbPrintDC::gothic(12));
+        painter.drawText(QPointF(200, 400), text);
+    }
+    QFile raw(pdf);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray before = raw.readAll();
+    raw.close();
+    ASSERT_TRUE(mendPdfTextLayerFile(pdf));
+    EXPECT_EQ(pdfText(pdf, 1).trimmed(), text);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray after = raw.readAll();
+    EXPECT_TRUE(crossReferencesHold(before));
+    EXPECT_TRUE(crossReferencesHold(after));
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, PdfTextLayer,
+    ::testing::Values(std::make_pair("weekdays", "日月火水木金土"), std::make_pair("zodiac", "子丑寅"),
+        // Two glyphs in a row whose radicals are consecutive (U+2F00,
+        // U+2F01) share one range entry.
+        std::make_pair("consecutive radicals", "一丨"),
+        std::make_pair("no radical at all", "年 abc 123 ペット")),
+    [](const auto &info) {
+        std::string name = info.param.first;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(PdfTextLayer, BytesThatAreNoPdfStayAsTheyAre)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("%PDF-1.4\nstartxref\n99999\n%%EOF"),
+             QByteArray("/ToUnicode 3 0 R startxref 0")})
+        EXPECT_EQ(mendPdfTextLayer(bytes), bytes);
+}
+
+// Icons printed at half size in the corner of their square: the source
+// rectangle was a fixed 32 x 32 of a smaller pixmap.
+TEST(ChronologyIcon, FillsItsSquare)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const QIcon icon(red);
+    QImage page(800, 800, QImage::Format_RGB32);
+    page.setDotsPerMeterX(23622); // 600 dpi
+    page.setDotsPerMeterY(23622);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        CHrbPrintDC dc(&painter, 2100, 2970);
+        dc.drawIcon(100, -100, icon);
+    }
+    QRect drawn;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) == qRgb(255, 0, 0))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    // 3.2 mm at 600 dpi is 75.6 pixels, from 10 mm in and 10 mm down.
+    const double square = 32 * 600 / 254.0;
+    EXPECT_NEAR(drawn.width(), square, 2.0);
+    EXPECT_NEAR(drawn.height(), square, 2.0);
+    EXPECT_NEAR(drawn.left(), 100 * 600 / 254.0, 2.0);
+    EXPECT_NEAR(drawn.top(), 100 * 600 / 254.0, 2.0);
 }

@@ -144,7 +144,7 @@ TEST_F(HrbPrintEntry, CatalogPrintedWithoutPreviewReturnsAfterThePrint)
     EXPECT_EQ(pdfPageCount(pdf), 1);
     const QString text = pdfText(pdf, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("ペット3"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ジャンル名:家族/ペット"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ジャンル名：家族/ペット"))) << text.toStdString();
     EXPECT_TRUE(main.isEnabled());
 }
 

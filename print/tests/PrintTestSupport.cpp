@@ -138,11 +138,9 @@ int pdfPageCount(const QString &path)
 
 QString pdfText(const QString &path, int page)
 {
-    // The CJK fonts map some kanji to their radical code points; fold them back.
     return run(QStringLiteral("pdftotext"),
         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path,
-            QStringLiteral("-")})
-        .normalized(QString::NormalizationForm_KC);
+            QStringLiteral("-")});
 }
 
 QString savePage(const QString &pdf, int page, const QString &name)

@@ -1,16 +1,29 @@
 #include "app/backup/BackupNames.h"
 #include "app/backup/HrbBackupRestore.h"
 #include "app/backup/tests/BackupTestData.h"
+#include "app/startup/JapaneseQt.h"
 
 #include "db/StartupCopy.h"
+#include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QProcess>
 #include <QQueue>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +35,12 @@ using namespace hrb::test;
 namespace {
 
 const QStringList kStartRows {QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2")};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 // A program folder whose data file holds three rows and whose start-up
 // copy holds the same, as after a start; the host's calls are counted.
@@ -207,6 +226,23 @@ INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
             }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Each backup cut short left its temporary copy beside the target for good.
+TEST_F(BackupRestoreTest, ABackupRemovesWhatACutShortOneLeftBesideItsTarget)
+{
+    const QStringList leftovers {QStringLiteral("b.hrb.tmp"), QStringLiteral("b.hrb.tmp.tmp-0123abcd"),
+        QStringLiteral("b.hrb.tmp.tmp-0123abcd-journal"), QStringLiteral("b.hrb.89abcdef.tmp")};
+    const QStringList notOurs {QStringLiteral("b.hrb.txt"), QStringLiteral("b.hrb-journal"),
+        QStringLiteral("c.hrb.tmp"), QStringLiteral("b.hrb.tmp-xyz"), QStringLiteral("b.hrb.old.tmp")};
+    for (const QString &name : leftovers + notOurs)
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("backups/") + name, "x"));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnBackup());
+    QStringList expected = notOurs + QStringList {QStringLiteral("b.hrb")};
+    expected.sort();
+    EXPECT_EQ(QDir(backups()).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(names(backupFile()), kStartRows);
+}
+
 TEST_F(BackupRestoreTest, RefusedBackupNamesShowTheDialogAgain)
 {
     paths.enqueue(backups() + QStringLiteral("/data.hrb.old"));
@@ -238,34 +274,69 @@ TEST_F(BackupRestoreTest, AStoppedCardCheckEndsBothCommandsBeforeTheDialog)
     EXPECT_TRUE(calendar.isEmpty());
 }
 
+// An empty or plain file, or one without tables, used to be accepted and
+// replaced the records with nothing.
 TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
 {
-    const QString garbage = backupFile(QStringLiteral("garbage.hrb"));
+    const QString unreadable
+        = QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。");
     ASSERT_TRUE(folder.writeFile(QStringLiteral("backups/garbage.hrb"), QByteArray(4096, 'x')));
-    const QString otherKey = backupFile(QStringLiteral("otherkey.hrb"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("backups/empty.hrb"), QByteArray()));
     {
         CHrbDaoRecordSet rs;
-        ASSERT_TRUE(rs.OpenDB(utf8(otherKey).constData(), "another-key"));
+        ASSERT_TRUE(rs.OpenDB(utf8(backupFile(QStringLiteral("otherkey.hrb"))).constData(), "another-key"));
         ASSERT_TRUE(ensureTables(rs));
+    }
+    {
+        // A plain database that opens without any key, tables and all.
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(utf8(backupFile(QStringLiteral("plain.hrb"))).constData(), ""));
+        ASSERT_TRUE(ensureTables(rs));
+    }
+    {
+        // Encrypted with the key but without tables, like a first run's start-up copy.
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.create(backupFile(QStringLiteral("notables.hrb")), utf8(kKey), hrb::dao::GeneralOrder));
+    }
+    const QString damaged = backupFile(QStringLiteral("damaged.hrb"));
+    ASSERT_TRUE(addRows(damaged, 200));
+    {
+        // Every page after the first overwritten: the file opens, its tables do not read.
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        ASSERT_GT(size, 2048);
+        file.seek(1024);
+        file.write(QByteArray(size - 1024, 'x'));
     }
     const struct
     {
+        const char *name;
         QString path;
         QString message;
     } cases[] = {
-        {backupFile(QStringLiteral("missing.hrb")), QStringLiteral("読み込むファイルが存在しません。")},
-        {folder.dataFile(), QStringLiteral("読み込もうとするファイルは既に開いています。")},
-        {garbage, QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。")},
-        {otherKey, QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。")},
+        {"missing", backupFile(QStringLiteral("missing.hrb")),
+            QStringLiteral("読み込むファイルが存在しません。")},
+        {"working file", folder.dataFile(), QStringLiteral("読み込もうとするファイルは既に開いています。")},
+        {"random bytes", backupFile(QStringLiteral("garbage.hrb")), unreadable},
+        {"another key", backupFile(QStringLiteral("otherkey.hrb")), unreadable},
+        {"zero bytes", backupFile(QStringLiteral("empty.hrb")), unreadable},
+        {"plain SQLite", backupFile(QStringLiteral("plain.hrb")), unreadable},
+        {"no tables", backupFile(QStringLiteral("notables.hrb")), unreadable},
+        {"damaged", damaged, unreadable},
     };
+    const QByteArray working = readAll(folder.dataFile());
+    const QByteArray copy = readAll(startupCopy());
     for (const auto &c : cases) {
         boxes.clear();
         paths.enqueue(c.path);
-        EXPECT_FALSE(command().OnRestore()) << c.path.toStdString();
-        EXPECT_EQ(boxes.texts(), QStringList {c.message}) << c.path.toStdString();
+        EXPECT_FALSE(command().OnRestore()) << c.name;
+        EXPECT_EQ(boxes.texts(), QStringList {c.message}) << c.name;
+        EXPECT_EQ(readAll(folder.dataFile()), working) << c.name;
+        EXPECT_EQ(readAll(startupCopy()), copy) << c.name;
     }
-    EXPECT_EQ(names(folder.dataFile()), kStartRows);
     EXPECT_FALSE(dataChanged);
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
 }
 
 TEST_F(BackupRestoreTest, RestoreAsksForTheChosenFilesLoginPassword)
@@ -331,6 +402,80 @@ TEST(BackupNames, TheFirstHrbMustEndThePath)
     EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/a.hrb/b.hrb")));
     EXPECT_TRUE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/") + QString(250, u'x') + ".hrb"));
     EXPECT_FALSE(hrb::app::backup::isAcceptedBackupPath(QStringLiteral("/") + QString(251, u'x') + ".hrb"));
+}
+
+// ---- the real file dialog
+
+const char *const kFileDialogChild = "HRB_TEST_FILE_DIALOG_FOLDER";
+
+// The child process's side: started with the program's locale, it opens the
+// real backup dialog over a folder holding one backup and checks what a user
+// sees there.
+TEST(BackupFileDialog, ChildProcess)
+{
+    const QString folder = qEnvironmentVariable(kFileDialogChild);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of BackupFileDialog.ShowsJapaneseDatesAndWholeColumns";
+    hrb::app::installJapaneseQtTexts(*QCoreApplication::instance());
+    QString date, size, caption;
+    bool whole = false;
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        auto *model = view ? qobject_cast<QFileSystemModel *>(view->model()) : nullptr;
+        if (!model)
+            return;
+        const QModelIndex file = model->index(folder + QStringLiteral("/20261214.hrb"));
+        waited += 50;
+        if ((!file.isValid() || model->data(file.siblingAtColumn(3)).toString().isEmpty()) && waited < 5000)
+            return;
+        poll.stop();
+        QCoreApplication::processEvents();
+        date = model->data(file.siblingAtColumn(3)).toString();
+        size = model->data(file.siblingAtColumn(1)).toString();
+        caption = model->headerData(3, Qt::Horizontal).toString();
+        whole = true;
+        for (int c = 1; c < 4; ++c)
+            whole = whole
+                && view->header()->sectionSize(c)
+                    >= static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c);
+        saveScreenshot(dialog, QStringLiteral("backup_file_dialog"));
+        dialog->reject();
+    });
+    poll.start(50);
+    EXPECT_FALSE(BackupDialogs::standard().chooseTarget(nullptr, folder, QStringLiteral("20261215.hrb")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} ")).match(date).hasMatch())
+        << date.toStdString();
+    EXPECT_FALSE(size.isEmpty());
+    EXPECT_FALSE(size.contains(QStringLiteral("bytes"))) << size.toStdString();
+    EXPECT_NE(caption, QStringLiteral("Date Modified"));
+    EXPECT_TRUE(whole);
+}
+
+// The file dialogs of backup and restore showed "14 Dec" and cut their size
+// and date columns.
+TEST(BackupFileDialog, ShowsJapaneseDatesAndWholeColumns)
+{
+    QTemporaryDir folder;
+    QFile backup(folder.filePath(QStringLiteral("20261214.hrb")));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write(QByteArray(2048, 'x'));
+    backup.close();
+    // As the program does before its application object: the child takes it.
+    hrb::app::useJapaneseSystemLocale();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFileDialogChild), folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=BackupFileDialog.ChildProcess")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
 } // namespace

@@ -33,6 +33,12 @@ inline bool ensureTables(CHrbDaoRecordSet &rs)
         if (!rs.CreateIndex(&index) || !rs.AddTable() || !rs.CloseTable())
             return false;
     }
+    // Every data file in use holds the table versions the genres keep.
+    if (!rs.GetTableInfo("VERSIONMANAGE")) {
+        if (!rs.CreateTable("VERSIONMANAGE") || !rs.CreateField("TableName", 10, 50, 0) || !rs.AddTable()
+            || !rs.CloseTable())
+            return false;
+    }
     if (!rs.GetTableInfo("PASSWORD")) {
         if (!rs.CreateTable("PASSWORD") || !rs.CreateField("LoginPassword", 10, 50, 0) || !rs.AddTable()
             || !rs.CloseTable())

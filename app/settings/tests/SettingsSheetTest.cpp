@@ -440,6 +440,12 @@ TEST_F(SettingsSheetTest, Screenshots)
     notify = {0, 14, false};
     auto sheet = openSheet();
     sheet->resize(420, 360);
+    // The backup folder's field spans the page but for the browse button; it
+    // was left a narrow strip beside its label.
+    auto *folderField = control<QLineEdit>(&sheet->generalPage(), 1001);
+    auto *browse = control<QPushButton>(&sheet->generalPage(), 1004);
+    QCoreApplication::processEvents();
+    EXPECT_GE(folderField->width() + browse->width(), sheet->generalPage().width() * 8 / 10);
     const char *names[] = {
         "settings_sheet_general", "settings_sheet_genre", "settings_sheet_notify", "settings_sheet_result"};
     for (int i = 0; i < 4; ++i) {

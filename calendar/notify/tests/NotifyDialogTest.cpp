@@ -78,9 +78,9 @@ protected:
     void untick(CHrbNotifyDlg &dlg, int row)
     {
         CNotifyGrid *grid = dlg.Grid();
+        // The boxes stand in the middle of their cells.
         const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
-        const QPoint box(cell.left() + 4 + 6, cell.center().y());
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
     hrb::test::AgentFixture fx;

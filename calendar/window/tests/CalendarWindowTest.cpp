@@ -11,11 +11,14 @@
 #include "platform/testing/Screenshot.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,43 @@ TEST_F(CalendarWindow, ToolTipShowsLineBreaksAsBlanks)
     open();
     QTest::mouseMove(grid()->viewport(), pointOf(QDate(2026, 5, 12), 0));
     EXPECT_EQ(dlg()->ToolTipText(), QStringLiteral("通院 午後から"));
+}
+
+// The tip is the only way to read a name cut short in the month view. It
+// vanished about a second after it appeared: the view answered Qt's
+// tool-tip event with its cells' empty tips.
+TEST_F(CalendarWindow, ToolTipStaysWhileTheMouseRests)
+{
+    hrb::test::FixedClock clock(QDate(2026, 5, 10));
+    const QString name = QStringLiteral("予定（通院の後で薬局に寄る）");
+    fx.setRecords(1, {{2, 2026, 5, 12, name.toUtf8().constData(), 1, 0}});
+    open();
+    QWidget *viewport = grid()->viewport();
+    const QPoint at = pointOf(QDate(2026, 5, 12), 0);
+    QTest::mouseMove(viewport, at);
+    ASSERT_EQ(dlg()->ToolTipText(), name);
+
+    // What Qt sends once the mouse has rested a moment.
+    QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &rest);
+    ASSERT_TRUE(QToolTip::isVisible());
+    // Shown all the time for 3 s, not hidden and shown again.
+    for (int waited = 0; waited < 3000; waited += 250) {
+        QTest::qWait(250);
+        ASSERT_TRUE(QToolTip::isVisible()) << "hidden after " << waited + 250 << " ms";
+    }
+    EXPECT_EQ(QToolTip::text(), name);
+
+    // The tip is a window of its own: put it onto the calendar's picture.
+    QPixmap picture = frame->grab();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            QPainter painter(&picture);
+            painter.drawPixmap(frame->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+        }
+    }
+    EXPECT_FALSE(
+        hrb::test::saveScreenshot(picture, QStringLiteral("calendar_month_view_tool_tip")).isEmpty());
 }
 
 TEST_F(CalendarWindow, RefreshFetchesTheItemsAgain)

@@ -186,7 +186,7 @@ void CHrbGenreCard::SearchPostalCode(QLineEdit *postNo, QWidget *address, QWidge
     if (result == 0 && count > 0)
         WriteFound(WriteMode(), {{postNo, post}, {address, where}});
     else if (count < 1)
-        ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+        ShowSearchMessage(CHrbSearchPostNo::NothingFoundText(count));
     if (focusAfter)
         focusAfter->setFocus();
 }
@@ -207,7 +207,7 @@ void CHrbGenreCard::SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *n
     else if (result == 0 && count > 0)
         WriteFound(WriteMode(), {{address, where}, {name, who}, {tel, number}});
     else if (count < 1)
-        ShowSearchMessage(QStringLiteral("該当する住所は見つかりませんでした。"));
+        ShowSearchMessage(CHrbSearchTel::NothingFoundText(count));
     if (focusAfter)
         focusAfter->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "genre/framework/list/ListGrid.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
@@ -21,7 +23,9 @@ void CHrbListGrid::AutoSizeAll()
 
 void CHrbListGrid::InitializeGrid()
 {
-    setFontSize(12);
+    // The original's lists and cards share one 12-point face; here the cards
+    // use the program's font, so the list takes its size.
+    setFontSize(QFontInfo(QApplication::font()).pointSize());
     setAllowSelection(false);
     setAutoSizeMouse(false);
     setExplorerBar(5);

@@ -11,7 +11,7 @@ class CHrbListGrid : public hrb::CardGridBase
 public:
     explicit CHrbListGrid(QWidget *parent = nullptr);
 
-    // Font size 12, whole-row selection, sorting by a header click with the
+    // The cards' font size, whole-row selection, sorting by a header click with the
     // sort mark, word wrap, no editing; empties the grid.
     void InitializeGrid();
 

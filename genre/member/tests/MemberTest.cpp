@@ -3,8 +3,12 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
+
+#include <QHeaderView>
+#include <QTest>
 
 using namespace genretest;
 
@@ -179,6 +183,19 @@ TEST_F(Member, ScreenshotOfTheCard)
     tabView->SetActiveItem(1);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_list"));
+
+    // Sorted by a click on a caption: the corner keeps its "No" and the sort
+    // mark cuts no caption.
+    auto *list = window.findChild<hrb::FlexGrid *>();
+    ASSERT_NE(list, nullptr);
+    QHeaderView *header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+    EXPECT_EQ(list->textMatrix(0, 0), QStringLiteral("No"));
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_list_sorted"));
 }
 
 } // namespace

@@ -72,7 +72,133 @@ private Q_SLOTS:
     void setupEditWindowComesBeforeTheEditorShows();
     void hrbGridTextColourAndMouseCell();
     void filledGridScreenshot();
+    void cornerCellShowsItsCaption();
+    void textsOfARowShareOneBaseline();
+    void sortMarkNeverCutsACaption();
+    void centredCheckBoxDrawnAndToggledInTheMiddle();
 };
+
+namespace {
+
+// The bounding box of the pixels darker than mid grey.
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+// The corner where the fixed row meets the fixed column held a caption
+// ("No" of every record list) that Qt's corner button never showed.
+void FlexGridTest::cornerCellShowsItsCaption()
+{
+    FlexGrid grid;
+    grid.resize(300, 200);
+    fill(grid, {{"1", "a", "b"}});
+    grid.setFixedCols(1);
+    grid.setColWidth(0, 60 * grid.twipsPerPixelX());
+    grid.setTextMatrix(0, 0, QString());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto *corner = grid.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(corner);
+    QVERIFY(inkBox(corner->grab().toImage()).isNull());
+
+    grid.setTextMatrix(0, 0, QStringLiteral("No"));
+    const QImage shown = corner->grab().toImage();
+    const QRect ink = inkBox(shown);
+    QVERIFY(!ink.isNull());
+    // Left-aligned like the row numbers below it, and whole.
+    QVERIFY(ink.left() < shown.width() / 2);
+    QVERIFY(ink.width() >= QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("No")) - 4);
+}
+
+// A text of Latin letters alone used to sit higher than a text with
+// Japanese in the same row: the Japanese came from a fallback face with
+// other line metrics. The "H" of both cells is drawn at the same height.
+void FlexGridTest::textsOfARowShareOneBaseline()
+{
+    FlexGrid grid;
+    grid.resize(400, 200);
+    fill(grid, {{QStringLiteral("H"), QStringLiteral("H山田"), QStringLiteral("田")}});
+    for (int c = 0; c < 3; ++c) {
+        grid.setColAlignment(c, FlexGrid::AlignLeftCenter);
+        grid.setColWidth(c, 100 * grid.twipsPerPixelX());
+    }
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QImage image = grid.viewport()->grab().toImage();
+    const int letter = QFontMetrics(grid.font()).horizontalAdvance(u'H');
+    auto leftPart = [&](int col) {
+        const QRect cell = grid.visualRect(grid.model()->index(0, col));
+        return image.copy(QRect(cell.topLeft(), QSize(letter, cell.height())));
+    };
+    QVERIFY(!inkBox(leftPart(0)).isNull());
+    QCOMPARE(inkBox(leftPart(0)), inkBox(leftPart(1)));
+}
+
+// The sort mark of a clicked header took its room from a narrow caption
+// ("保険会社" showed as a cut "呆険会社").
+void FlexGridTest::sortMarkNeverCutsACaption()
+{
+    FlexGrid grid;
+    grid.resize(500, 200);
+    fill(grid,
+        {{QStringLiteral("東京海上"), QStringLiteral("1"), QStringLiteral("x")},
+            {QStringLiteral("日本生命"), QStringLiteral("2"), QStringLiteral("y")}});
+    grid.setTextMatrix(0, 0, QStringLiteral("保険会社"));
+    grid.setTextMatrix(0, 1, QStringLiteral("番号"));
+    grid.setExplorerBar(5);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.horizontalHeader();
+
+    grid.autoSize(0, 2);
+    for (int s = 0; s < 3; ++s)
+        QVERIFY2(header->sectionSize(s) >= header->sectionSizeHint(s), qPrintable(grid.textMatrix(0, s)));
+
+    // A column set narrower by hand grows when its mark appears.
+    grid.setColWidth(1, 20 * grid.twipsPerPixelX());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QVERIFY(header->sectionSize(1) >= header->sectionSizeHint(1));
+}
+
+// The notification dialog asks for its check boxes in the middle of their
+// cells; they were drawn at the left, with the focus frame beside them.
+void FlexGridTest::centredCheckBoxDrawnAndToggledInTheMiddle()
+{
+    FlexGrid grid;
+    grid.resize(400, 200);
+    fill(grid, {{"", "a", "b"}});
+    grid.setColWidth(0, 90 * grid.twipsPerPixelX());
+    grid.setRowHeight(1, 40 * grid.twipsPerPixelY());
+    grid.setEditable(2);
+    grid.setHighLight(0);
+    grid.setCell(FlexGrid::CellChecked, 1, 0, 1, 0, 1);
+    grid.setCell(FlexGrid::CellPictureAlignment, 1, 0, 1, 0, FlexGrid::AlignCenterCenter);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+    const QImage image = grid.viewport()->grab(cell).toImage();
+    const QRect ink = inkBox(image);
+    QVERIFY(!ink.isNull());
+    QVERIFY2(qAbs(ink.center().x() - image.width() / 2) <= 2, qPrintable(QString::number(ink.center().x())));
+    QVERIFY(qAbs(ink.center().y() - image.height() / 2) <= 2);
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
+    QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 0).toInt(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 0).toInt(), 2);
+}
 
 void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()
 {

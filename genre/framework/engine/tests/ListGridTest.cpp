@@ -1,6 +1,7 @@
 #include "genre/framework/list/ListGrid.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -30,7 +31,8 @@ protected:
 
 TEST_F(ListGridTest, InitializedForWholeRowsWithoutEditingAndSortableByHeader)
 {
-    EXPECT_EQ(grid.fontSize(), 12);
+    // The same size as the cards around it.
+    EXPECT_EQ(grid.fontSize(), QFontInfo(QApplication::font()).pointSize());
     EXPECT_FALSE(grid.allowSelection());
     EXPECT_EQ(grid.gridSelectionMode(), 1);
     EXPECT_EQ(grid.explorerBar(), 5);

@@ -1,0 +1,461 @@
+// The earlier release's data files are Jet databases; libmdb reads them.
+// This is the only file that sees libmdb. Known faults of libmdb 1.0 are
+// worked around here:
+// - dates before 1899-12-30 or after about 2700 come back as "1900/01/00":
+//   every fixed-size value (dates included) is decoded from its stored bytes;
+// - Jet 3 texts of code page 932 are converted as "SHIFT-JIS", which garbles
+//   ①, ㈱, ～ and the like: MDB_JET3_CHARSET is set to CP932 before opening;
+// - memos are cut at the bind size without a word: the bind size is raised,
+//   and a value that fills it, or a memo shorter than its stored length
+//   allows, fails the read;
+// - a row it cannot parse is skipped silently: the rows read are compared
+//   with the table definition's row count.
+// libmdb never checks the database password, so the header is read here.
+
+#include "converter/EarlierFile.h"
+#include "platform/text/TextCodec.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <mdbtools.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace hrb::conv {
+
+namespace {
+
+// Large enough for any memo the earlier program could hold (65,535
+// characters); a longer one fails rather than being cut.
+constexpr size_t kBindSize = size_t(1) << 20;
+
+quint32 le32(const uchar *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
+}
+
+QByteArray rc4(const QByteArray &key, QByteArray data)
+{
+    quint8 s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = quint8(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + quint8(key[i % key.size()])) & 0xff;
+        std::swap(s[i], s[j]);
+    }
+    for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
+        i = (i + 1) & 0xff;
+        j = (j + s[i]) & 0xff;
+        std::swap(s[i], s[j]);
+        data[n] = char(quint8(data[n]) ^ s[(s[i] + s[j]) & 0xff]);
+    }
+    return data;
+}
+
+struct Header
+{
+    bool jet4 = false;
+    quint16 codePage = 0;
+    QString password;
+};
+
+enum class HeaderResult { Ok, NotFound, NotJet, Damaged };
+
+// The first page: format, code page and the database password. The part
+// from 0x18 is masked by RC4 with a fixed key; a Jet 4 password is further
+// masked with the creation date.
+HeaderResult readHeader(const QString &path, Header *h)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile())
+        return HeaderResult::NotFound;
+    if (!f.open(QIODevice::ReadOnly))
+        return HeaderResult::NotFound;
+    const QByteArray page = f.read(4096);
+    if (page.size() < 20 || page.at(0) != 0 || page.mid(4, 15) != QByteArrayLiteral("Standard Jet DB"))
+        return HeaderResult::NotJet;
+    if (page.size() < 0x18 + 128)
+        return HeaderResult::Damaged;
+    const quint32 version = le32(reinterpret_cast<const uchar *>(page.constData()) + 0x14);
+    if (version > 1)
+        return HeaderResult::Damaged;
+    h->jet4 = version == 1;
+    const qint64 pageSize = h->jet4 ? 4096 : 2048;
+    // The catalog lives on page 2, so a whole file has at least three pages.
+    if (f.size() % pageSize != 0 || f.size() < 3 * pageSize)
+        return HeaderResult::Damaged;
+    const int masked = h->jet4 ? 128 : 126;
+    QByteArray head = page.left(0x18) + rc4(QByteArrayLiteral("\xc7\xda\x39\x6b"), page.mid(0x18, masked));
+    const auto *p = reinterpret_cast<const uchar *>(head.constData());
+    h->codePage = quint16(p[0x3c] | (p[0x3d] << 8));
+    if (h->jet4) {
+        double created = 0;
+        std::memcpy(&created, p + 0x72, 8);
+        const double whole = std::trunc(created);
+        const qint32 day = std::isfinite(whole) && std::fabs(whole) < 2147483647.0 ? qint32(whole) : 0;
+        QString pwd;
+        for (int i = 0; i < 40; i += 2) {
+            const quint32 m = quint32(day);
+            const uchar lo = p[0x42 + i] ^ uchar(m >> (8 * (i % 4)));
+            const uchar hi = p[0x42 + i + 1] ^ uchar(m >> (8 * ((i + 1) % 4)));
+            const char16_t c = char16_t(lo | (hi << 8));
+            if (c == 0)
+                break;
+            pwd.append(QChar(c));
+        }
+        h->password = pwd;
+    } else {
+        const QByteArray raw = head.mid(0x42, 20);
+        const int end = raw.indexOf('\0');
+        QStringDecoder cp932("windows-31j");
+        h->password = cp932.decode(end < 0 ? raw : raw.left(end));
+    }
+    return HeaderResult::Ok;
+}
+
+JetType typeOf(int colType)
+{
+    switch (colType) {
+    case MDB_BOOL:
+        return JetType::Boolean;
+    case MDB_BYTE:
+        return JetType::Byte;
+    case MDB_INT:
+        return JetType::Integer;
+    case MDB_LONGINT:
+        return JetType::Long;
+    case MDB_MONEY:
+        return JetType::Currency;
+    case MDB_FLOAT:
+        return JetType::Single;
+    case MDB_DOUBLE:
+        return JetType::Double;
+    case MDB_DATETIME:
+        return JetType::DateTime;
+    case MDB_TEXT:
+        return JetType::Text;
+    case MDB_MEMO:
+        return JetType::Memo;
+    default:
+        return JetType::Other;
+    }
+}
+
+int storedSize(JetType t)
+{
+    switch (t) {
+    case JetType::Byte:
+        return 1;
+    case JetType::Integer:
+        return 2;
+    case JetType::Long:
+    case JetType::Single:
+        return 4;
+    case JetType::Currency:
+    case JetType::Double:
+    case JetType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// Days since 1899-12-30; before it the whole part counts down while the
+// time part still counts forward.
+std::optional<QDateTime> jetDate(double v)
+{
+    // 0100-01-01 .. 9999-12-31, the range Jet accepts.
+    if (!std::isfinite(v) || v < -657435.0 || v >= 2958466.0)
+        return std::nullopt;
+    const double whole = std::trunc(v);
+    qint64 msecs = std::llround(std::fabs(v - whole) * 86400000.0);
+    qint64 days = qint64(whole);
+    days += msecs / 86400000;
+    msecs %= 86400000;
+    // UTC: a stored time is no local time, and none may move in a
+    // daylight-saving gap (nor cost a time-zone lookup per value).
+    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
+}
+
+// A Single as the shortest decimal that reads back as the same float, so
+// 0.1 stays 0.1 rather than 0.100000001490116.
+double singleValue(float f)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+class MdbEarlierFile final : public EarlierFile
+{
+public:
+    ~MdbEarlierFile() override { close(); }
+
+    OpenResult open(const QString &path, const QString &password) override;
+    bool hasTable(const QString &name) const override { return entryOf(name) != nullptr; }
+    std::optional<JetTable> readTable(const QString &name, QString *error) override;
+
+private:
+    bool memoIsWhole(const QString &text, qint64 stored) const
+    {
+        if (!m_jet4)
+            return encodeCp932(text).size() == stored;
+        // Jet 4 stores UCS-2, or "compressed" (at most 1,024 characters,
+        // one to three bytes each).
+        return text.size() * 2 == stored || (stored <= 4096 && text.size() >= (stored - 2) / 3);
+    }
+    bool catalogReadable();
+    void close();
+    MdbCatalogEntry *entryOf(const QString &name) const;
+    std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
+
+    MdbHandle *m_mdb = nullptr;
+    QByteArray m_bytes; // the file, while libmdb reads it from memory
+    bool m_jet4 = false;
+};
+
+void MdbEarlierFile::close()
+{
+    if (m_mdb)
+        mdb_close(m_mdb);
+    m_mdb = nullptr;
+    m_bytes.clear();
+}
+
+EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
+{
+    close();
+    Header header;
+    switch (readHeader(path, &header)) {
+    case HeaderResult::NotFound:
+        return OpenResult::NotFound;
+    case HeaderResult::NotJet:
+        return OpenResult::NotJet;
+    case HeaderResult::Damaged:
+        return OpenResult::Damaged;
+    case HeaderResult::Ok:
+        break;
+    }
+    if (header.password != password)
+        return OpenResult::WrongPassword;
+    m_jet4 = header.jet4;
+    // libmdb reads the variable when it opens a file, so it is set for each.
+    if (!m_jet4 && header.codePage == 932)
+        qputenv("MDB_JET3_CHARSET", "CP932");
+    else
+        qunsetenv("MDB_JET3_CHARSET");
+    m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!m_mdb)
+        return OpenResult::Damaged;
+    // libmdb asks the file for its size before every page it reads, and
+    // reads a page for every row: pages come from memory instead.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        m_bytes = file.readAll();
+    if (FILE *memory = m_bytes.isEmpty() ? nullptr : fmemopen(m_bytes.data(), size_t(m_bytes.size()), "rb")) {
+        std::fclose(m_mdb->f->stream);
+        m_mdb->f->stream = memory;
+    }
+    mdb_set_bind_size(m_mdb, kBindSize);
+    mdb_set_boolean_fmt_numbers(m_mdb);
+    if (!catalogReadable() || !mdb_read_catalog(m_mdb, MDB_TABLE)) {
+        close();
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+// The catalog is a table at page 2. libmdb reads it without checking its
+// usage map, so the same reading is tried here first.
+bool MdbEarlierFile::catalogReadable()
+{
+    MdbCatalogEntry catalog {};
+    catalog.mdb = m_mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
+    MdbTableDef *table = mdb_read_table(&catalog);
+    if (!table)
+        return false;
+    const bool readable = table->usage_map && table->map_sz > 0;
+    mdb_free_tabledef(table);
+    return readable;
+}
+
+MdbCatalogEntry *MdbEarlierFile::entryOf(const QString &name) const
+{
+    if (!m_mdb || !m_mdb->catalog)
+        return nullptr;
+    // Jet compares names without regard to case.
+    for (guint i = 0; i < m_mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE
+            && QString::fromUtf8(entry->object_name).compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *error)
+{
+    auto fail = [&](const QString &why) -> std::optional<JetTable> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    MdbCatalogEntry *entry = entryOf(name);
+    if (!entry)
+        return fail(QStringLiteral("テーブル %1 がありません。").arg(name));
+    MdbTableDef *table = mdb_read_table(entry);
+    if (!table)
+        return fail(QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
+    std::optional<JetTable> result = read(table, name, error);
+    mdb_free_tabledef(table);
+    return result;
+}
+
+std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
+{
+    auto fail = [&](const QString &why) -> std::optional<JetTable> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const QString damaged = QStringLiteral("テーブル %1 が壊れています。").arg(name);
+    // libmdb walks the usage map without looking: a table whose map it could
+    // not read would crash it.
+    if (!table->usage_map || table->map_sz < 1)
+        return fail(damaged);
+    if (!mdb_read_columns(table) || !table->columns || table->columns->len != table->num_cols)
+        return fail(damaged);
+
+    JetTable out;
+    struct Bound
+    {
+        MdbColumn *col;
+        JetType type;
+        std::unique_ptr<char[]> text; // for values libmdb turns into text
+        int length = 0;
+    };
+    std::vector<Bound> cols;
+    for (guint i = 0; i < table->num_cols; ++i) {
+        auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
+        const JetType type = typeOf(col->col_type);
+        out.columns.push_back({QString::fromUtf8(col->name), type});
+        cols.push_back({col, type, nullptr});
+    }
+    mdb_rewind_table(table);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        Bound &b = cols[i];
+        if (storedSize(b.type) != 0)
+            continue;
+        b.text = std::make_unique<char[]>(kBindSize);
+        b.text[0] = '\0';
+        if (mdb_bind_column(table, int(i) + 1, b.text.get(), &b.length) == -1)
+            return fail(damaged);
+    }
+
+    const unsigned char *page = m_mdb->pg_buf;
+    const int pageSize = m_jet4 ? 4096 : 2048;
+    while (mdb_fetch_row(table)) {
+        std::vector<QVariant> row;
+        row.reserve(cols.size());
+        for (const Bound &b : cols) {
+            const int start = b.col->cur_value_start;
+            const int len = b.col->cur_value_len;
+            const int size = storedSize(b.type);
+            if (size > 0) {
+                if (len == 0) {
+                    row.emplace_back();
+                    continue;
+                }
+                if (len != size || start < 0 || start + size > pageSize)
+                    return fail(damaged);
+                const uchar *p = page + start;
+                switch (b.type) {
+                case JetType::Byte:
+                    row.emplace_back(qint64(p[0]));
+                    break;
+                case JetType::Integer:
+                    row.emplace_back(qint64(qint16(p[0] | (p[1] << 8))));
+                    break;
+                case JetType::Long:
+                    row.emplace_back(qint64(qint32(le32(p))));
+                    break;
+                case JetType::Currency:
+                    row.emplace_back(qint64(quint64(le32(p)) | (quint64(le32(p + 4)) << 32)));
+                    break;
+                case JetType::Single: {
+                    float f;
+                    std::memcpy(&f, p, 4);
+                    row.emplace_back(singleValue(f));
+                    break;
+                }
+                case JetType::Double: {
+                    double d;
+                    std::memcpy(&d, p, 8);
+                    row.emplace_back(d);
+                    break;
+                }
+                case JetType::DateTime: {
+                    double d;
+                    std::memcpy(&d, p, 8);
+                    const std::optional<QDateTime> dt = jetDate(d);
+                    if (!dt)
+                        return fail(damaged);
+                    row.emplace_back(*dt);
+                    break;
+                }
+                default:
+                    break;
+                }
+                continue;
+            }
+            if (size_t(b.length) >= kBindSize - 1)
+                return fail(QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name));
+            if (b.type == JetType::Boolean) {
+                row.emplace_back(b.text[0] == '1');
+                continue;
+            }
+            if (len == 0) {
+                row.emplace_back();
+                continue;
+            }
+            const QString text = QString::fromUtf8(b.text.get(), b.length);
+            if (b.type == JetType::Memo) {
+                // The memo's stored length says what must come back: a broken
+                // long-value chain reads as an empty or short text.
+                if (len < 12 || start < 0 || start + 12 > pageSize)
+                    return fail(damaged);
+                const qint64 stored = le32(page + start) & 0x3fffffff;
+                if (!memoIsWhole(text, stored))
+                    return fail(damaged);
+            }
+            row.emplace_back(text);
+        }
+        out.rows.push_back(std::move(row));
+    }
+    if (out.rows.size() != table->num_rows)
+        return fail(QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
+                        .arg(name)
+                        .arg(table->num_rows)
+                        .arg(out.rows.size()));
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<EarlierFile> makeEarlierFileReader()
+{
+    return std::make_unique<MdbEarlierFile>();
+}
+
+} // namespace hrb::conv

@@ -1,0 +1,191 @@
+// The converter as a user runs it: "HrbConv -in <earlier file> -out <folder>
+// -setup" on a real Jet file of the earlier release.
+
+#include "converter/ConvDialogs.h"
+#include "converter/ConvSource.h"
+
+#include "ConvFixture.h"
+#include "EarlierJetFile.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using convtest::ConvFixture;
+using convtest::JetTable;
+using convtest::OldTable;
+
+class EndToEnd : public ConvFixture, public testing::WithParamInterface<jettest::JetVersion>
+{
+protected:
+    void SetUp() override
+    {
+        ConvFixture::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("in")));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("out")));
+        input = folder.filePath(QStringLiteral("in/default.hrb"));
+        output = folder.filePath(QStringLiteral("out/default.hrb"));
+    }
+
+    void write(const std::function<JetTable(const OldTable &)> &rowsOf, const QStringList &leaveOut = {})
+    {
+        jettest::FileOptions options;
+        options.version = GetParam();
+        options.pageKey = 0x5A17C0DE;
+        const jettest::Layout layout = convtest::writeEarlierFile(input, rowsOf, leaveOut, options);
+        ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
+    }
+
+    int runSetup()
+    {
+        return hrb::conv::runHrbConv({QStringLiteral("-in"), input, QStringLiteral("-out"),
+                                         folder.filePath(QStringLiteral("out")), QStringLiteral("-setup")},
+            0);
+    }
+
+    QString input;
+    QString output;
+};
+
+TEST_P(EndToEnd, EverySeventeenTablesRecordsArrive)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 3); });
+    hrb::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(runSetup(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    ASSERT_TRUE(QFile::exists(output));
+
+    const std::pair<const char *, int> counts[] = {{"FAMILY", 3}, {"CREDITCARD", 9}, {"HOSPITAL_HISTORY", 3},
+        {"ILLNESS_HISTORY", 3}, {"ACCOUNT", 3}, {"DIPOSIT", 3}, {"AUTOPULL", 3}, {"LIFE", 3},
+        {"INDIVIDUAL", 3}, {"DAMAGE", 3}, {"DIALY", 3}, {"VEHICLE", 3}, {"PROPERTY_BUILDING", 3},
+        {"PROPERTY_PLACE", 3}, {"PROPERTY_SHARE", 3}, {"PROPERTY_CLAIM", 3}, {"PROPERTY_PA", 6}, {"LOAN", 3},
+        {"PROPERTY_PA_SORT", 6}, {"CREDITCARD_SORT", 9}, {"DIALY_SORT", 3}, {"GOLF", 0}, {"PASSWORD", 0}};
+    for (const auto &[table, n] : counts) {
+        EXPECT_EQ(column(output, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))),
+            QStringList {QString::number(n)})
+            << table;
+    }
+    // Values read from the Jet file keep their kind: texts, dates, money,
+    // fractions, memos with line breaks.
+    EXPECT_EQ(column(output, QStringLiteral("SELECT Name FROM FAMILY WHERE ID = 2")),
+        QStringList {QStringLiteral("山田1")});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT Birthday FROM FAMILY WHERE ID = 2")),
+        QStringList {QStringLiteral("1955/06/08")});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT ToTalDepositPayment FROM DIPOSIT WHERE ID = 3")),
+        QStringList {"10079"});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT Rate FROM DIPOSIT WHERE ID = 3")),
+        QStringList {"1.450000e+001"});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT Contents FROM DIALY WHERE ID = 1")),
+        QStringList {QStringLiteral("第1件のメモ。改行も\r\n入ります。")});
+}
+
+TEST_P(EndToEnd, TablesWithoutRowsConvertToEmptyGenres)
+{
+    write([](const OldTable &t) { return convtest::emptyTable(t); });
+    hrb::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(runSetup(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT count(*) FROM FAMILY")), QStringList {"0"});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT count(*) FROM ACCOUNT_PRINT_CTRL")), QStringList {"9"});
+}
+
+TEST_P(EndToEnd, MissingTableFailsItsStepAndLeavesNoOutput)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 2); }, {QStringLiteral("PROPERTY_ART")});
+    hrb::test::MessageBoxRecorder boxes;
+    runSetup();
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("資産（美術品・宝飾品）ジャンルのコンバートに失敗しました。")});
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
+}
+
+TEST_P(EndToEnd, ByteLimitsHoldOnRealFiles)
+{
+    // Texts as long as the earlier fields allow: the card company and the
+    // address are cut on a character boundary, the art's place stays whole.
+    const QString company = QString(40, u'株'); // 80 bytes
+    const QString address = QStringLiteral("東京都") + QString(60, u'区'); // 126 bytes
+    const QString place = QString(40, u'銀'); // 80 bytes
+    write([&](const OldTable &t) {
+        JetTable table = convtest::everydayTable(t, 1);
+        const QString name = QString::fromLatin1(t.name);
+        if (name == QLatin1String("FAMILY"))
+            table.rows[0][13] = company;
+        if (name == QLatin1String("LIFE"))
+            table.rows[0][3] = address;
+        if (name == QLatin1String("PROPERTY_PRECIOUS"))
+            table.rows[0][5] = place;
+        if (name == QLatin1String("PROPERTY_ART"))
+            table.rows[0][6] = place;
+        return table;
+    });
+    hrb::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(runSetup(), 0) << boxes.texts().join(u' ').toStdString();
+    EXPECT_EQ(column(output, QStringLiteral("SELECT CompanyName FROM CREDITCARD WHERE ID = 1")),
+        QStringList {QString(25, u'株')});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT Address FROM LIFE")),
+        QStringList {QStringLiteral("東京都") + QString(47, u'区')});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT PurchasePlace FROM PROPERTY_PA ORDER BY ID")),
+        (QStringList {QString(25, u'銀'), place}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, EndToEnd, testing::Values(jettest::JetVersion::Jet3, jettest::JetVersion::Jet4),
+    [](const auto &info) { return info.param == jettest::JetVersion::Jet3 ? "Jet3" : "Jet4"; });
+
+class ProgressPicture : public EndToEnd
+{ };
+
+TEST_P(ProgressPicture, ProgressDialogDuringAConversionAndTheSuccessMessage)
+{
+    // Enough diary entries that the bar is seen moving.
+    write([](const OldTable &t) {
+        return convtest::everydayTable(t, QLatin1String(t.name) == QLatin1String("HISTORY") ? 10000 : 5);
+    });
+    QString stageSeen;
+    int positionSeen = -1;
+    bool messageSeen = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                messageSeen = true;
+                EXPECT_EQ(box->text(), QStringLiteral("コンバートに成功しました。"));
+                EXPECT_EQ(box->windowTitle(), QStringLiteral("ドミバデータコンバータ"));
+                hrb::test::saveScreenshot(box, QStringLiteral("converter-success-message"));
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            auto *bar = w->findChild<QProgressBar *>();
+            if (positionSeen < 0 && w->windowTitle() == QStringLiteral("処理中") && bar && bar->value() > 0
+                && bar->value() < 100) {
+                positionSeen = bar->value();
+                const QList<QLineEdit *> edits = w->findChildren<QLineEdit *>();
+                stageSeen = edits.isEmpty() ? QString() : edits.last()->text();
+                hrb::test::saveScreenshot(w, QStringLiteral("converter-progress-dialog"));
+            }
+        }
+    });
+    watch.start();
+    EXPECT_EQ(runSetup(), 0);
+    watch.stop();
+    EXPECT_TRUE(messageSeen);
+    EXPECT_GT(positionSeen, 0) << "the bar was never seen between its ends";
+    // Most likely the diary, the longest step; on a busy machine another.
+    EXPECT_TRUE(hrb::conv::conversionSteps().contains(stageSeen)) << stageSeen.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jet, ProgressPicture, testing::Values(jettest::JetVersion::Jet4), [](const auto &) { return "Jet4"; });
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace hrb::db {
+
+// Why the start-up check of a data file failed. Only the first three are the
+// file's own fault; for the others the file is sound and stays in place.
+enum class DataFileFault {
+    None,
+    NotADataFile, // empty, too short, or a plain file that opens without the key
+    NoKey, // does not open with the configured password (wrong key, or damaged from the start)
+    Damaged, // opens, but its contents cannot be read whole
+    NoSpace, // the disk has no room for the compacted copy
+    CannotWrite, // the folder or a file step refused (read-only, permissions)
+};
+
+inline bool isTheFilesFault(DataFileFault fault)
+{
+    return fault == DataFileFault::NotADataFile || fault == DataFileFault::NoKey
+        || fault == DataFileFault::Damaged;
+}
+
+// What the start-up check found out besides its 1/0/2.
+struct StartupReport
+{
+    DataFileFault fault = DataFileFault::None;
+    // The start-up copy is there and opens with the password (asked only
+    // when the data file itself does not).
+    bool copyOpens = false;
+};
+
+// Whether a file is a data file of this program, short of reading it whole:
+// not empty, encrypted unless the password is empty, opening with the
+// password and, when tablesRequired, holding the VERSIONMANAGE table every
+// data file in use has (the empty start-up copy of a first run has none).
+DataFileFault inspectDataFile(const QString &path, const QByteArray &password, bool tablesRequired);
+
+// Removes the temporary copies a cut-short compaction, restore or backup
+// left beside file (its name followed by ".new-xxxxxxxx", ".tmp" or
+// ".xxxxxxxx.tmp", then perhaps ".tmp-xxxxxxxx", then perhaps "-journal").
+// Nothing else goes: not the file, not its own journal, not its start-up copy.
+void removeLeftoverCopies(const QString &file);
+
+} // namespace hrb::db

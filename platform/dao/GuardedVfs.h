@@ -1,0 +1,11 @@
+#pragma once
+
+namespace hrb::dao {
+
+// Puts a thin layer over the engine's own file layer, as the default one:
+// every file the engine creates is made owner-only before anything is
+// written to it, and each write asks the file-operation test seam first (a
+// refused write is a full disk). Returns false when it cannot be installed.
+bool installGuardedVfs();
+
+} // namespace hrb::dao
