@@ -116,7 +116,9 @@ public:
             return HRBGM_FAILED;
         for (int i = 0; i < n; ++i) {
             long count = 0;
-            if (!set.OpenRS(Spec().calendarQueries[notifyOnly ? n + i : i]) || !set.GetRecCount(&count)) {
+            // Only the records that can have a date in the period are read.
+            if (!set.OpenRS(NarrowToPeriod(Spec().calendarQueries[notifyOnly ? n + i : i], *from, *to))
+                || !set.GetRecCount(&count)) {
                 set.CloseRS();
                 continue;
             }

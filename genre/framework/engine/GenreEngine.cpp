@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QIcon>
 
+#include <utility>
+
 namespace {
 
 // Closes the record set's open query on every path out of a command.
@@ -264,6 +266,7 @@ void CHrbGenreEngine::FillPersonCombos()
 
 int CHrbGenreEngine::Shutdown()
 {
+    m_written.reset();
     if (CHrbListGrid *grid = ListGrid())
         grid->RemoveAll();
     delete m_listWnd;
@@ -307,9 +310,59 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
     return text;
 }
 
+bool CHrbGenreEngine::ReloadWrittenRow(CHrbListGrid *grid, int *count)
+{
+    const std::optional<Written> written = std::exchange(m_written, std::nullopt);
+    if (!written || !grid || grid->cols() < 2 || grid->rows() != written->count + 1 || !OpenDatabase())
+        return false;
+    int r = written->index + 1;
+    if (written->index >= 0 && (r >= grid->rows() || grid->GetData(r) != written->id))
+        return false;
+    QStringList row;
+    {
+        // A record added or erased beside this list since it was filled
+        // (the count tells) needs the whole list.
+        QueryGuard guard(m_recordSet);
+        QStringList total;
+        if (!m_recordSet.OpenRS(
+                QStringLiteral("SELECT COUNT(*) FROM %1_SORT INNER JOIN %1 ON %1_SORT.SortIndex = %1.ID")
+                    .arg(Table()))
+            || !m_recordSet.GetRecValue(0L, &total, 0) || total.isEmpty()
+            || HrbAtoi(total[0]) != written->count + (written->index < 0 ? 1 : 0))
+            return false;
+        long n = 0;
+        if (!m_recordSet.OpenRS(
+                QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(Table()).arg(written->id))
+            || !m_recordSet.GetRecCount(&n) || n != 1 || !m_recordSet.GetRecValue(0L, &row, 0))
+            return false;
+    }
+    if (!m_dateText)
+        m_dateText = std::make_unique<CHrbCalCtrlUtil>();
+    grid->setRedraw(0);
+    if (written->index < 0) {
+        // A new record's sort row comes after every other: the list's last.
+        r = grid->rows();
+        grid->setRows(r + 1);
+        grid->setTextMatrix(r, 0, QString::number(r));
+        grid->SetData(r, written->id);
+    }
+    for (int c = 1; c < grid->cols() && c - 1 < m_spec.listColumns.size(); ++c)
+        grid->setTextMatrix(r, c, ListText(m_spec.listColumns[c - 1], row));
+    FillListDetails(m_recordSet, grid);
+    // Only the changed row is measured again; the others keep their widths.
+    grid->AutoSizeAll();
+    grid->SelectRow(grid->rowSel());
+    grid->setRedraw(1);
+    if (count)
+        *count = grid->rows() - 1;
+    return true;
+}
+
 int CHrbGenreEngine::ReloadList(int *count)
 {
     CHrbListGrid *grid = ListGrid();
+    if (ReloadWrittenRow(grid, count))
+        return HRBGM_OK;
     if (grid)
         grid->RemoveAll();
     if (!OpenDatabase())
@@ -394,6 +447,7 @@ int CHrbGenreEngine::CommandNew()
 
 int CHrbGenreEngine::CommandWrite(int index)
 {
+    m_written.reset();
     if (!m_card || !OpenDatabase())
         return HRBGM_FAILED;
     const std::optional<Record> record = RecordAt(index);
@@ -407,6 +461,7 @@ int CHrbGenreEngine::CommandWrite(int index)
     const QString t = Table();
     QString failure;
 
+    int writtenId = record ? record->id : -1;
     const bool ok = Transaction([&] {
         QueryGuard guard(m_recordSet);
         if (record) {
@@ -434,7 +489,8 @@ int CHrbGenreEngine::CommandWrite(int index)
             failure = kSortInsertFailed;
             return false;
         }
-        return WriteDetails(m_recordSet, HrbAtoi(added[0]), &failure);
+        writtenId = HrbAtoi(added[0]);
+        return WriteDetails(m_recordSet, writtenId, &failure);
     });
     if (!ok) {
         ShowMessage(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure);
@@ -442,6 +498,8 @@ int CHrbGenreEngine::CommandWrite(int index)
     }
     // A date written now is held by the record from here on.
     m_nullDates.removeIf([&texts](const auto &entry) { return !texts[entry.key() - 1].isEmpty(); });
+    if (CHrbListGrid *grid = ListGrid(); grid && writtenId > 0)
+        m_written = Written {writtenId, record ? index : -1, grid->rows() - 1};
     return HRBGM_OK;
 }
 
@@ -562,7 +620,9 @@ int CHrbGenreEngine::GetNotifyData(
     for (int i = 0; i < n; ++i) {
         const QString text = m_spec.calendarQueries[notifyOnly ? n + i : i];
         const bool range = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
-        const QString sql = range ? ReplaceDateParameter(text, dayText(*from), dayText(*to)) : text;
+        // Only the records that can have a date in the period are read.
+        const QString sql = range ? ReplaceDateParameter(text, dayText(*from), dayText(*to))
+                                  : NarrowToPeriod(text, *from, *to);
         QueryGuard guard(set);
         long count = 0;
         if (!set.OpenRS(sql) || !set.GetRecCount(&count))

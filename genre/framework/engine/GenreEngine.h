@@ -89,6 +89,10 @@ private:
     QString RecordQuery() const;
     void FillPersonCombos();
     void FillList(int count);
+    // After a write the list changes by one row: that row is read and shown
+    // again (or appended) instead of the whole list. False when the list
+    // does not show what the write started from; the caller fills it whole.
+    bool ReloadWrittenRow(CHrbListGrid *grid, int *count);
     // After texts (field 1 first) were put on the card: remembers the date
     // fields among them that hold no date, with the card's stand-in text.
     void RememberNullDates(const QStringList &texts);
@@ -100,5 +104,13 @@ private:
     QPointer<CHrbModuleListWnd> m_listWnd;
     QString m_clipFormat;
     std::unique_ptr<CHrbCalCtrlUtil> m_dateText;
+    // The record the last write stored, until the list shows it.
+    struct Written
+    {
+        int id;
+        int index; // its list index; -1 for a new record
+        int count; // records the list showed before the write
+    };
+    std::optional<Written> m_written;
     QHash<int, QString> m_nullDates; // field -> the stand-in the card showed
 };
