@@ -152,10 +152,10 @@ void GenreSwitch(benchmark::State &state)
 
 // 保存 of a changed card in the middle of the list: checks, write and the
 // list brought up to date, as the edit bar's write command runs it.
-void SaveCard(benchmark::State &state)
+void saveCard(benchmark::State &state, const QString &table)
 {
     Program &p = program(state);
-    const int genre = p.genreOf(kBigGenre);
+    const int genre = p.genreOf(table);
     p.agent.ChangeActiveModule(genre);
     int count = 0;
     p.agent[genre].DataCount(count);
@@ -171,6 +171,18 @@ void SaveCard(benchmark::State &state)
     }
     p.agent.ChangeActiveModule(-1);
     label(state);
+}
+
+void SaveCard(benchmark::State &state)
+{
+    saveCard(state, kBigGenre);
+}
+
+// The same in a genre whose list shows texts of its own (the balance
+// grouped by three), 10,000 accounts.
+void SaveAccountCard(benchmark::State &state)
+{
+    saveCard(state, QStringLiteral("ACCOUNT"));
 }
 
 // 終了 with an unsaved edit: what runs before "変更を保存しますか？" shows
@@ -462,6 +474,13 @@ BENCHMARK(SaveCard)
     ->Iterations(10)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(SaveAccountCard)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(ExitQuestion)
     ->Arg(0)
     ->Arg(1)
@@ -577,6 +596,8 @@ int main(int argc, char **argv)
         c("GenreSwitch/1"), c("GenreSwitch/0"));
     std::printf("  保存 in a list of 10,000: %.1f ms (empty file %.1f ms) [at most 30 ms]\n", c("SaveCard/1"),
         c("SaveCard/0"));
+    std::printf("  保存 in a list of 10,000 accounts: %.1f ms (empty file %.1f ms) [at most 30 ms]\n",
+        c("SaveAccountCard/1"), c("SaveAccountCard/0"));
     std::printf(
         "  終了 with an unsaved edit until the question: %.1f ms (empty file %.1f ms) [at most 30 ms]\n",
         c("ExitQuestion/1"), c("ExitQuestion/0"));
