@@ -150,17 +150,23 @@ void GenreSwitch(benchmark::State &state)
     label(state);
 }
 
+// Activates the genre with the record at 1/divisor of its list on the card.
+void openAtRecord(Program &p, int genre, int divisor)
+{
+    p.agent.ChangeActiveModule(genre);
+    int count = 0;
+    p.agent[genre].DataCount(count);
+    if (count > 0)
+        p.agent.CommandSelect(count / divisor);
+}
+
 // 保存 of a changed card in the middle of the list: checks, write and the
 // list brought up to date, as the edit bar's write command runs it.
 void saveCard(benchmark::State &state, const QString &table)
 {
     Program &p = program(state);
     const int genre = p.genreOf(table);
-    p.agent.ChangeActiveModule(genre);
-    int count = 0;
-    p.agent[genre].DataCount(count);
-    if (count > 0)
-        p.agent.CommandSelect(count / 2);
+    openAtRecord(p, genre, 2);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -191,11 +197,7 @@ void ExitQuestion(benchmark::State &state)
 {
     Program &p = program(state);
     const int genre = p.genreOf(kBigGenre);
-    p.agent.ChangeActiveModule(genre);
-    int count = 0;
-    p.agent[genre].DataCount(count);
-    if (count > 0)
-        p.agent.CommandSelect(count / 3);
+    openAtRecord(p, genre, 3);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
