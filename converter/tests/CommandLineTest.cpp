@@ -1,4 +1,5 @@
 #include "converter/CommandLine.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ struct SplitCase
     const char *text;
     QStringList tokens;
 };
+HRB_CASE_NAME(SplitCase)
 
 class CommandLineSplit : public testing::TestWithParam<SplitCase>
 { };
@@ -42,6 +44,7 @@ struct OptionCase
     const char *output;
     bool setup;
 };
+HRB_CASE_NAME(OptionCase)
 
 class CommandLineOptions : public testing::TestWithParam<OptionCase>
 { };

@@ -3,6 +3,7 @@
 
 #include "ConvFixture.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/DialogUnits.h"
@@ -113,6 +114,7 @@ struct FailCase
     const char *message;
     int steps;
 };
+HRB_CASE_NAME(FailCase)
 
 class ConverterFailure : public ConverterRun, public testing::WithParamInterface<FailCase>
 { };

@@ -3,6 +3,7 @@
 // faithful Jet file, and a writer fault does not hide behind our reader.
 
 #include "converter/tests/jet/JetWriter.h"
+#include "platform/testing/CaseName.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ struct Variant
     quint32 pageKey;
     bool compress;
 };
+HRB_CASE_NAME(Variant)
 
 class JetWriterProof : public testing::TestWithParam<Variant>
 {

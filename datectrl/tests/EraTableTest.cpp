@@ -3,6 +3,7 @@
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbEra.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -74,6 +75,7 @@ struct LineEndingCase
     const char *name;
     QByteArray bytes;
 };
+HRB_CASE_NAME(LineEndingCase)
 
 class EraFileLineEndings : public EraFileTest, public ::testing::WithParamInterface<LineEndingCase>
 { };
@@ -205,6 +207,7 @@ struct FromEraCase
     int day;
     const char16_t *text;
 };
+HRB_CASE_NAME(FromEraCase)
 
 class FromEraText : public EraFileTest, public ::testing::WithParamInterface<FromEraCase>
 { };
@@ -271,6 +274,7 @@ struct ParseCase
     int month;
     int day;
 };
+HRB_CASE_NAME(ParseCase)
 
 class EraDateParse : public EraFileTest, public ::testing::WithParamInterface<ParseCase>
 { };

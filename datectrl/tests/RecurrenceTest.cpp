@@ -4,6 +4,7 @@
 #include "datectrl/HrbRegSetDlg.h"
 #include "datectrl/HrbStrEdit.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/testing/CaseName.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -41,6 +42,7 @@ struct DialogCase
     int refusedId; // 0: accepted
     int outKind, outMonth, outDay;
 };
+HRB_CASE_NAME(DialogCase)
 
 class SettingsDialog : public ControlFixture, public ::testing::WithParamInterface<DialogCase>
 { };

@@ -6,6 +6,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,7 @@ struct Flow
     long dataAfter;
     long copyAfter;
 };
+HRB_CASE_NAME(Flow)
 
 class StartupCheck : public ::testing::TestWithParam<Flow>
 {

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,7 @@ struct QueryCase
     long rows;
     const char *firstValue;
 };
+HRB_CASE_NAME(QueryCase)
 
 class CallerSql : public RecordSet, public ::testing::WithParamInterface<QueryCase>
 { };

@@ -3,6 +3,7 @@
 #include "db/HrbCnvType.h"
 
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ struct ToTextCase
     int kanma;
     const char *text;
 };
+HRB_CASE_NAME(ToTextCase)
 
 class ValueToText : public ::testing::TestWithParam<ToTextCase>
 { };
@@ -76,6 +78,7 @@ struct RoundTripCase
     const char *written;
     std::optional<const char *> read; // nothing: refused
 };
+HRB_CASE_NAME(RoundTripCase)
 
 class TextToValue : public ::testing::TestWithParam<RoundTripCase>
 {

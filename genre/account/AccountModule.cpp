@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_INSTITUTION = 11000,
     IDC_BRANCH = 11001,
@@ -53,16 +55,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(
-    const char *caption, int sortIndex, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -75,22 +67,11 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_KIND, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    HRB_DATE_WALK(IDC_DATE, 1),
     {IDC_BALANCE, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {11007, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
@@ -249,16 +230,11 @@ class CHrbAccountModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->cols() <= kBalanceColumn || grid->rows() < 2)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r)
+        if (grid->cols() > kBalanceColumn)
             grid->setTextMatrix(r, kBalanceColumn, HrbInsertComma(grid->textMatrix(r, kBalanceColumn)));
-        grid->AutoSizeAll();
-        return result;
     }
 };
 
@@ -278,17 +254,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "4", "4", "2", "4", "1", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("金融機関名", 2, 0, 1, 0, 0, 2),
-        printRow("支店名", 3, 0, 1, 0, 0, 3),
-        printRow("口座種別", 4, 0, 1, 0, 0, 4),
-        printRow("口座番号", 5, 0, 1, 0, 0, 5),
-        printRow("名義", 6, 0, 1, 0, 0, 6),
-        printRow("口座開設日", 7, 0, 1, 1, 7, 8),
-        printRow("現在の残高", 8, 0, 3, 0, 0, 9),
-        printRow("備考", 9, 1, 1, 0, 0, 10),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(
+        {{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5},
+            {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28007,
     IDC_MONEY = 26038,
@@ -61,26 +63,13 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
-    int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 constexpr double kMoneyMax = 922337203685477;
 
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MONEY, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    HRB_DATE_WALK(IDC_LOANTERM, 0),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
@@ -94,12 +83,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -184,10 +167,7 @@ public:
         AddStatic(28019, QStringLiteral("備考"));
         m_memo = AddMemo(IDC_MEMO);
 
-        QObject::connect(m_telSearch, &QPushButton::clicked, this,
-            [this] { SearchTelephone(m_telNo, m_address, m_name, m_telSearch); });
-        QObject::connect(m_postSearch, &QPushButton::clicked, this,
-            [this] { SearchPostalCode(m_postNo, m_address, m_postSearch); });
+        ConnectSearches(m_telSearch, m_postSearch, m_telNo, m_postNo, m_address, m_name);
         FinishCard(kLayout);
     }
 
@@ -295,18 +275,13 @@ class CHrbAdvanceModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->rows() < 2 || grid->cols() <= COL_INTEREST)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r) {
-            grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
-            grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
-        }
-        grid->AutoSizeAll();
-        return result;
+        if (grid->cols() <= COL_INTEREST)
+            return;
+        grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
+        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 
@@ -334,21 +309,10 @@ HrbGenreSpec makeSpec()
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 0, 0, 2),
-        printRow("貸付額", 3, 0, 3, 0, 0, 0, 3),
-        printRow("貸付期間", 4, 0, 2, 5, 0, 0, 4),
-        printRow("通知", 5, 0, 1, 0, -1, -1, 6),
-        printRow("使用用途", 6, 0, 1, 0, 0, 0, 7),
-        printRow("利息", 7, 0, 4, 0, 0, 0, 8),
-        printRow("償還方法", 8, 0, 1, 0, 0, 0, 9),
-        printRow("利用資格", 9, 0, 1, 0, 0, 0, 10),
-        printRow("連絡先電話番号", 10, 0, 1, 0, 0, 0, 11),
-        printRow("連絡先郵便番号", 11, 0, 1, 0, 0, 0, 12),
-        printRow("連絡先住所", 12, 0, 1, 0, 0, 0, 13),
-        printRow("備考", 13, 1, 1, 0, 0, 0, 14),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"貸付額", 3, 3},
+        {"貸付期間", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1}, {"使用用途", 1, 7}, {"利息", 4, 8},
+        {"償還方法", 1, 9}, {"利用資格", 1, 10}, {"連絡先電話番号", 1, 11}, {"連絡先郵便番号", 1, 12},
+        {"連絡先住所", 1, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;

@@ -1,18 +1,14 @@
 #include "genre/amfw/AmfwCard.h"
 
 #include "datectrl/HrbCalNormNotify.h"
-#include "genre/amfw/AmfwGridDlg.h"
 #include "genre/amfw/GiftRules.h"
+#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
-#include "platform/winmsg/Messages.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +16,8 @@
 using namespace gift;
 
 namespace {
+
+using namespace hrb::layout::table;
 
 enum : int {
     IDC_NAME = 28007,
@@ -37,13 +35,6 @@ enum : int {
     IDC_MEMO = 28009,
 };
 
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
-
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -56,7 +47,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {26006, 80, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {26008, 80, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
     LINE, GROUP, {26010, 80, 1, F}, {IDC_GRIDDLG, 100, 5, LI_CONTROL}, CLOSE, CLOSE,
-    LINE, GROUP, {0, 80, 1, SPACER}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
+    LINE, GROUP, {0, 80, 1, SPACER_F}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -65,16 +56,46 @@ const st_Layout_Infomation kLayout[] = {
 const char *const kKinds[] = {"新生児祝い", "子供祝い", "入園祝い", "卒園祝い", "七五三", "入学祝い",
     "卒業祝い", "合格祝い", "就職祝い", "婚姻祝い", "夫婦祝い", "新築祝い", "年祝い", "葬儀", "通夜"};
 
-void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
+// The gift list: one row per person given to or received from, with the
+// two amounts; the name column takes the width the amounts leave.
+class CHrbAmfwGridDlg final : public CHrbDetailGridDlg
 {
-    if (hrb::MainWindow::window())
-        hrb::MainWindow::sendCommand(hrb::registerMessage(QString::fromLatin1(message)), lParam);
-}
+public:
+    explicit CHrbAmfwGridDlg(QWidget *parent)
+        : CHrbDetailGridDlg(
+            parent, 28051, {{"氏名", 0}, {"支払額", 6, "#,###"}, {"受取額", 6, "#,###"}}, -1, ColName)
+    {
+        InitGrid();
+    }
+
+    bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const override
+    {
+        return checkCellText(col, text, message, normalized);
+    }
+
+protected:
+    // Amounts are typed in single-byte digits.
+    bool OpensInputMethod(int col) const override { return col == ColName; }
+
+    // An amount is edited without its thousands separators.
+    void PrepareEditor(int row, int col) override
+    {
+        CHrbCardGrid *grid = GetGrid();
+        const QString shown = grid->textMatrix(row, col);
+        if (isAmount(col) && shown.contains(u',') && grid->editText() == shown) {
+            QString plain = shown;
+            plain.remove(u',');
+            grid->setEditText(plain);
+            grid->setEditSelStart(0);
+            grid->setEditSelLength(int(plain.size()));
+        }
+    }
+};
 
 } // namespace
 
 CHrbAmfwModFormView::CHrbAmfwModFormView()
-    : CHrbGenreCard(101)
+    : CHrbDetailGridCard(101)
 {
     AddStatic(28016, QStringLiteral("氏名"));
     m_name = AddCombo(IDC_NAME, {}, true);
@@ -98,37 +119,15 @@ CHrbAmfwModFormView::CHrbAmfwModFormView()
     AddStatic(26008, QStringLiteral("住所"));
     m_address = AddEdit(IDC_ADDRESS, false);
     AddStatic(26010, QStringLiteral("授受"));
-    m_GridDlg = new CHrbAmfwGridDlg(widget());
-    hrb::setControlId(m_GridDlg, IDC_GRIDDLG);
-    m_add = new QPushButton(QStringLiteral("新規"), widget());
-    hrb::setControlId(m_add, IDC_ADD);
-    m_delete = new QPushButton(QStringLiteral("削除"), widget());
-    hrb::setControlId(m_delete, IDC_DELETE);
+    AdoptDetailGrid(new CHrbAmfwGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
     AddStatic(28019, QStringLiteral("備考"));
     m_memo = AddMemo(IDC_MEMO);
 
     // The directory entry's name is the place's name.
-    connect(telSearch, &QPushButton::clicked, this,
-        [this, telSearch] { SearchTelephone(m_telNo, m_address, m_areaName, telSearch); });
-    connect(postSearch, &QPushButton::clicked, this,
-        [this, postSearch] { SearchPostalCode(m_postNo, m_address, postSearch); });
-    connect(m_add, &QPushButton::clicked, this, &CHrbAmfwModFormView::OnAddGiftRow);
-    connect(m_delete, &QPushButton::clicked, this, &CHrbAmfwModFormView::OnDeleteGiftRow);
-    connect(m_GridDlg, &CHrbAmfwGridDlg::editStateChanged, this, [this] { UpdateRowButtons(false); });
-    connect(m_GridDlg, &CHrbAmfwGridDlg::deleteRequested, this, &CHrbAmfwModFormView::OnDeleteGiftRow);
-    m_GridDlg->deleteEnabled = [this] { return m_delete->isEnabled(); };
-    CHrbCardGrid *grid = m_GridDlg->GetGrid();
-    // The grid reports editing to this card; the focus moving to 削除 leaves
-    // the grid counted as focused, so that 削除 stays usable.
-    grid->SetParentParent(this, m_delete);
-    grid->installEventFilter(this);
-    connect(grid, &hrb::FlexGrid::rowColChange, this, [this] { UpdateRowButtons(false); });
-    widget()->installEventFilter(this);
+    ConnectSearches(telSearch, postSearch, m_telNo, m_postNo, m_address, m_areaName);
     FinishCard(kLayout);
     UpdateRowButtons(false);
 }
-
-CHrbAmfwModFormView::~CHrbAmfwModFormView() = default;
 
 void CHrbAmfwModFormView::ClearCard()
 {
@@ -139,7 +138,7 @@ void CHrbAmfwModFormView::ClearCard()
     m_memo->clear();
     const QDate today = hrb::DateTime::currentTime().date();
     m_DateCtrl->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
-    m_GridDlg->InitGiftGrid();
+    GridDlg()->InitGrid();
 }
 
 QString CHrbAmfwModFormView::GetCardFieldText(int field) const
@@ -191,141 +190,4 @@ void CHrbAmfwModFormView::SetCardFieldTexts(const QStringList &texts, Source)
         edits[i]->setText(texts[5 + i]);
     if (texts.size() >= 10)
         m_memo->setPlainText(texts[9]);
-}
-
-void CHrbAmfwModFormView::UpdateRowButtons(bool forceDelete)
-{
-    CHrbCardGrid *grid = m_GridDlg->GetGrid();
-    // The grid counts as focused from its focus-in on (its own flag follows
-    // only after the card has seen the event).
-    const bool editing = m_GridDlg->IsEditing();
-    if (forceDelete || !(grid->isFocused() || grid->hasFocus()) || editing)
-        m_delete->setEnabled(forceDelete);
-    else
-        m_delete->setEnabled(m_GridDlg->DataRows() > 0);
-    m_add->setEnabled(!editing);
-}
-
-void CHrbAmfwModFormView::OnAddGiftRow()
-{
-    CHrbCardGrid *grid = m_GridDlg->GetGrid();
-    grid->AddBottomRow();
-    UpdateRowButtons(false);
-    m_GridDlg->FitWidths();
-    const int last = grid->rows() - 1;
-    if (last >= 1)
-        grid->select(last, ColName);
-    grid->setFocus();
-    UpdateRowButtons(false);
-}
-
-void CHrbAmfwModFormView::OnDeleteGiftRow()
-{
-    CHrbCardGrid *grid = m_GridDlg->GetGrid();
-    const int col = grid->col();
-    grid->setHighLight(1);
-    grid->setGridSelectionMode(1);
-    if (grid->inNonFixedCell()) {
-        const int row = grid->row();
-        grid->setIsSelected(row, true);
-        sendToMainWindow("HRB2_CALWND_ENABLE", 0);
-        const int answer = hrb::messageBox(hrb::MainWindow::window() ? hrb::MainWindow::window() : this,
-            QStringLiteral("選択した行を削除しますか？"), hrb::MsgButtons::YesNo, hrb::MsgIcon::Question);
-        if (answer == hrb::IdYes) {
-            grid->DelItem(row);
-            sendToMainWindow("HRB2_DATA_NOTIFY");
-        } else {
-            grid->setIsSelected(row, false);
-        }
-        sendToMainWindow("HRB2_CALWND_ENABLE", 1);
-        if (m_GridDlg->DataRows() > 0) {
-            grid->select(grid->rows() - 1, std::max(0, col));
-            grid->setFocus();
-        } else {
-            m_add->setFocus();
-        }
-        UpdateRowButtons(false);
-    }
-    grid->setGridSelectionMode(0);
-    grid->setHighLight(2);
-}
-
-bool CHrbAmfwModFormView::GridKey(QKeyEvent *event)
-{
-    CHrbCardGrid *grid = m_GridDlg->GetGrid();
-    const Qt::KeyboardModifiers mods
-        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event->key() == Qt::Key_N && (mods & Qt::ControlModifier)) {
-        if (m_add->isEnabled() && !grid->editWindow())
-            OnAddGiftRow();
-        return true;
-    }
-    // Tab and Enter stay inside the grid: they move between its cells and
-    // open a cell's editor, rather than move to the card's next control.
-    if (!grid->editWindow() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            m_GridDlg->MoveByTab(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (grid->inNonFixedCell() && mods == Qt::NoModifier)
-                grid->editCell();
-            return true;
-        default:
-            break;
-        }
-    }
-    if (mods != Qt::ControlModifier || grid->editWindow() || !grid->inNonFixedCell())
-        return false;
-    const int row = grid->row();
-    const int col = grid->col();
-    switch (event->key()) {
-    case Qt::Key_V:
-    case Qt::Key_Insert: {
-        const QString text = hrb::CardGridBase::GetTextFromClipboard();
-        QString message, normalized;
-        if (checkCellText(col, text, message, normalized)) {
-            m_GridDlg->SetCellByUser(row, col, normalized);
-        } else {
-            sendToMainWindow("HRB2_CALWND_ENABLE", 0);
-            hrb::messageBox(this, message, hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
-            sendToMainWindow("HRB2_CALWND_ENABLE", 1);
-            m_GridDlg->SkipNextEdit();
-        }
-        return true;
-    }
-    case Qt::Key_C:
-        grid->SetTextToClipboard(grid->textMatrix(row, col));
-        return true;
-    case Qt::Key_X:
-        grid->SetTextToClipboard(grid->textMatrix(row, col));
-        m_GridDlg->SetCellByUser(row, col, QString());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CHrbAmfwModFormView::eventFilter(QObject *watched, QEvent *event)
-{
-    // The base watches the controls from their creation on, before the
-    // grid exists.
-    if (!m_GridDlg)
-        return CHrbGenreCard::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_GridDlg->GetGrid() && GridKey(key))
-            return true;
-        if (watched == widget() && key->key() == Qt::Key_N && (key->modifiers() & Qt::ControlModifier)) {
-            if (m_add->isEnabled())
-                OnAddGiftRow();
-            return true;
-        }
-    }
-    if (watched == m_GridDlg->GetGrid()
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        UpdateRowButtons(false);
-    return CHrbGenreCard::eventFilter(watched, event);
 }

@@ -3,14 +3,11 @@
 // SeqNo; the day of the occasion appears in the calendar.
 
 #include "genre/amfw/AmfwCard.h"
-#include "genre/amfw/AmfwGridDlg.h"
 #include "genre/amfw/GiftRules.h"
+#include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
-
-#include <QHash>
 
 using namespace gift;
 
@@ -55,26 +52,12 @@ const st_HrbGenreField kListFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const char *const kListTable = "AMFW_LIST";
-
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original,
-    int interval = 0, int notify = 0)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {28008, 0x0004, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
+    HRB_DATE_WALK(26027, 1),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
     {26029, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26031, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -90,34 +73,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-QString giftQuery(int id)
-{
-    return QStringLiteral("SELECT * FROM AMFW_LIST WHERE ID = ") + QString::number(id)
-        + QStringLiteral(" ORDER BY ID, SeqNo");
-}
-
-QString giftReadQuery(int id)
-{
-    return QStringLiteral("SELECT AmfwName, Payment, Receipt FROM AMFW_LIST WHERE ID = ")
-        + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
-}
-
-bool deleteRows(CHrbDaoRecordSet &set, int id, QString *failure)
-{
-    long count = 0;
-    if (!set.OpenRS(giftQuery(id)) || !set.GetRecCount(&count)) {
-        *failure = QStringLiteral("削除に失敗しました。");
-        return false;
-    }
-    for (long i = 0; i < count; ++i) {
-        if (!set.DeleteRecValue(0L)) {
-            *failure = QStringLiteral("削除に失敗しました。");
-            return false;
-        }
-    }
-    return true;
-}
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     if (dateNo != 0)
@@ -127,191 +82,48 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return QStringLiteral("%1（%2）").arg(row.value(3), row.value(2));
 }
 
-class CHrbAmfwModule final : public CHrbGenreEngine
+const HrbDetailTableSpec kDetails = {"AMFW_LIST", kListFields, "AmfwName, Payment, Receipt", 9};
+
+class CHrbAmfwModule final : public CHrbDetailGenreEngine
 {
 public:
-    explicit CHrbAmfwModule(const HrbGenreSpec &spec)
-        : CHrbGenreEngine(spec)
-    { }
-
-    int SafeDB(char *dataFile, char *password) override
-    {
-        CHrbGenreEngine::SafeDB(dataFile, password);
-        CreateListTable(dataFile, password);
-        return HRBGM_OK;
-    }
-
-    int CommandWrite(int index) override
-    {
-        if (CHrbAmfwModFormView *card = GiftCard()) {
-            CHrbAmfwGridDlg *dlg = card->GridDlg();
-            dlg->EndCellEdit();
-            CHrbCardGrid *grid = dlg->GetGrid();
-            for (int r = grid->rows() - 1; r >= 1; --r) {
-                bool empty = true;
-                for (int c = 0; empty && c < ColumnCount; ++c)
-                    empty = grid->textMatrix(r, c).isEmpty();
-                if (empty)
-                    grid->DelItem(r);
-            }
-            // A named row's missing amount is an amount of 0.
-            for (int r = 1; r < grid->rows(); ++r) {
-                if (grid->textMatrix(r, ColName).isEmpty())
-                    continue;
-                for (int c : {int(ColPayment), int(ColReceipt)}) {
-                    if (grid->textMatrix(r, c).isEmpty())
-                        grid->SetCellText(r, c, QStringLiteral("0"));
-                }
-            }
-        }
-        return CHrbGenreEngine::CommandWrite(index);
-    }
-
-    int CommandCopy() override
-    {
-        const int result = CHrbGenreEngine::CommandCopy();
-        CHrbAmfwModFormView *card = GiftCard();
-        if (result != HRBGM_OK || !card)
-            return result;
-        CHrbCardGrid *grid = card->GridDlg()->GetGrid();
-        m_copiedRows.clear();
-        for (int r = 0; r < grid->rows(); ++r) {
-            QStringList texts;
-            for (int c = 0; c < ColumnCount; ++c)
-                texts.append(grid->textMatrix(r, c));
-            m_copiedRows.append(texts);
-        }
-        return result;
-    }
-
-    int CommandPaste() override
-    {
-        const int result = CHrbGenreEngine::CommandPaste();
-        CHrbAmfwModFormView *card = GiftCard();
-        if (result != HRBGM_OK || !card || m_copiedRows.isEmpty())
-            return result;
-        CHrbAmfwGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        dlg->InitGiftGrid();
-        grid->setRows(int(m_copiedRows.size()));
-        for (int r = 0; r < m_copiedRows.size(); ++r) {
-            for (int c = 0; c < ColumnCount; ++c)
-                grid->SetCellText(r, c, m_copiedRows[r].value(c));
-        }
-        grid->AutoSizeAll(ColName);
-        card->UpdateRowButtons(false);
-        return result;
-    }
+    using CHrbDetailGenreEngine::CHrbDetailGenreEngine;
 
 protected:
-    bool WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    // A named row's missing amount is an amount of 0.
+    void PrepareWrite(CHrbDetailGridCard &card) override
     {
-        CHrbAmfwModFormView *card = GiftCard();
-        if (!card)
-            return true;
-        if (!deleteRows(set, id, failure))
-            return false;
-        CHrbCardGrid *grid = card->GridDlg()->GetGrid();
+        CHrbCardGrid *grid = card.GridDlg()->GetGrid();
         for (int r = 1; r < grid->rows(); ++r) {
-            QStringList texts {QString::number(id), QString::number(r), grid->textMatrix(r, ColName)};
-            // Amounts shown with thousands separators are stored as numbers.
+            if (grid->textMatrix(r, ColName).isEmpty())
+                continue;
             for (int c : {int(ColPayment), int(ColReceipt)}) {
-                QString amount = grid->textMatrix(r, c);
-                amount.remove(u',');
-                texts.append(amount);
-            }
-            if (!set.AddRecValue(&texts, 1)) {
-                *failure = QStringLiteral("新規登録に失敗しました。");
-                return false;
+                if (grid->textMatrix(r, c).isEmpty())
+                    grid->SetCellText(r, c, QStringLiteral("0"));
             }
         }
-        set.CloseRS();
-        return true;
     }
 
-    bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    // Amounts shown with thousands separators are stored as numbers.
+    QStringList StoredTexts(CHrbDetailGridDlg &dlg, int row) const override
     {
-        const bool ok = deleteRows(set, id, failure);
-        set.CloseRS();
-        return ok;
+        QStringList texts {dlg.GetGrid()->textMatrix(row, ColName)};
+        for (int c : {int(ColPayment), int(ColReceipt)})
+            texts.append(dlg.GetGrid()->textMatrix(row, c).remove(u','));
+        return texts;
     }
 
-    void SelectDetails(CHrbDaoRecordSet &set, int id) override
+    void ShowStored(CHrbDetailGridDlg &dlg, int row, const QStringList &stored) const override
     {
-        CHrbAmfwModFormView *card = GiftCard();
-        if (!card)
-            return;
-        CHrbAmfwGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        dlg->InitGiftGrid();
-        long count = 0;
-        if (set.OpenRS(giftReadQuery(id)) && set.GetRecCount(&count)) {
-            QStringList row;
-            for (long i = 0; i < count; ++i) {
-                if (!set.GetRecValue(i, &row, 0))
-                    continue;
-                const int r = grid->rows();
-                grid->setRows(r + 1);
-                grid->SetCellText(r, ColName, row.value(0));
-                grid->SetCellText(r, ColPayment, HrbInsertComma(row.value(1)));
-                grid->SetCellText(r, ColReceipt, HrbInsertComma(row.value(2)));
-            }
-            grid->AutoSizeAll(ColName);
-        }
-        set.CloseRS();
-        card->UpdateRowButtons(false);
+        const QStringList texts = ListTexts(stored);
+        for (int c = 0; c < ColumnCount; ++c)
+            dlg.GetGrid()->SetCellText(row, c, texts[c]);
     }
 
-    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid) override
+    QStringList ListTexts(const QStringList &stored) const override
     {
-        // One query for the gift rows of every record, in record and row
-        // order, then each list row's three multi-line texts.
-        QHash<int, QList<QStringList>> gifts;
-        long count = 0;
-        if (set.OpenRS(
-                QStringLiteral("SELECT ID, AmfwName, Payment, Receipt FROM AMFW_LIST ORDER BY ID, SeqNo"))
-            && set.GetRecCount(&count)) {
-            QStringList row;
-            for (long i = 0; i < count; ++i) {
-                if (set.GetRecValue(i, &row, 0))
-                    gifts[HrbAtoi(row.value(0))].append(row.mid(1));
-            }
-        }
-        set.CloseRS();
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QList<QStringList> rows = gifts.value(int(grid->GetData(r)));
-            QStringList texts(ColumnCount);
-            for (int m = 0; m < rows.size(); ++m) {
-                if (m > 0) {
-                    for (QString &t : texts)
-                        t.append(u'\n');
-                }
-                texts[0] += rows[m].value(0);
-                texts[1] += HrbInsertComma(rows[m].value(1));
-                texts[2] += HrbInsertComma(rows[m].value(2));
-                padLineCounts(texts);
-            }
-            for (int c = 0; c < ColumnCount; ++c)
-                grid->setTextMatrix(r, 9 + c, texts[c]);
-        }
+        return {stored.value(0), HrbInsertComma(stored.value(1)), HrbInsertComma(stored.value(2))};
     }
-
-private:
-    CHrbAmfwModFormView *GiftCard() const { return qobject_cast<CHrbAmfwModFormView *>(Card()); }
-
-    // AMFW_LIST and PASSWORD, when missing, the gift table with its version
-    // row.
-    void CreateListTable(char *dataFile, char *password)
-    {
-        CHrbVersionManageRecordSet set(nullptr, nullptr);
-        if (!set.OpenDB(dataFile, password))
-            return;
-        set.CreatePasswordTable();
-        set.CreateDetailTable(kListTable, kListFields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
-        set.CloseDB();
-    }
-
-    QList<QStringList> m_copiedRows;
 };
 
 HrbGenreSpec makeSpec()
@@ -335,21 +147,10 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "2", "8", "4", "4", "4", "4", "5", "4", "4", "4"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("種別", 3, 0, 1, 0, 3),
-        printRow("日付", 4, 0, 2, 5, 4),
-        printRow("通知", 5, 0, 1, 0, 6, -1, -1),
-        printRow("場所名", 6, 0, 1, 0, 7),
-        printRow("電話番号", 7, 0, 1, 0, 8),
-        printRow("郵便番号", 8, 0, 1, 0, 9),
-        printRow("住所", 9, 0, 1, 0, 10),
-        printRow("対象", 10, 0, 1, 0, 11),
-        printRow("支払額", 11, 0, 3, 0, 12),
-        printRow("受取額", 12, 0, 3, 0, 13),
-        printRow("備考", 13, 1, 1, 0, 14),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},
+            {"通知", 1, 6, 0, 0, 0, -1, -1}, {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9},
+            {"住所", 1, 10}, {"対象", 1, 11}, {"支払額", 3, 12}, {"受取額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
@@ -388,6 +189,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbAmfwModule g_module(kSpec);
+CHrbAmfwModule g_module(kSpec, kDetails);
 
 } // namespace

@@ -86,15 +86,4 @@ bool checkCellText(int col, const QString &text, QString &message, QString &norm
     return true;
 }
 
-void padLineCounts(QStringList &texts)
-{
-    qsizetype most = 0;
-    for (const QString &t : std::as_const(texts))
-        most = std::max(most, t.count(u'\n'));
-    for (QString &t : texts) {
-        for (qsizetype n = t.count(u'\n'); n < most; ++n)
-            t.append(u'\n');
-    }
-}
-
 } // namespace gift

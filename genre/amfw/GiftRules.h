@@ -29,8 +29,4 @@ bool isOutOfLongRange(const QString &text);
 // is the text shown to the user.
 bool checkCellText(int col, const QString &text, QString &message, QString &normalized);
 
-// Pads each text with line feeds to the largest count among them, so that
-// the next gift row starts on the same line in every column.
-void padLineCounts(QStringList &texts);
-
 } // namespace gift

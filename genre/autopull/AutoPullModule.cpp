@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_INSTITUTION = 1000,
     IDC_BRANCH = 1001,
@@ -35,12 +37,6 @@ enum : int {
     IDC_COMPANY = 4014,
     IDC_PULLDAY = 4015,
     IDC_LIST = 4016,
-};
-
-// List columns the module writes itself (the engine lists them as stored).
-enum : int {
-    COL_NOTIFY = 8,
-    COL_AMOUNT = 9,
 };
 
 constexpr int kFieldCount = 13;
@@ -63,16 +59,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
-    int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -86,10 +72,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PURPOSE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 1},
+    HRB_DATE_WALK(IDC_PULLDAY, 1),
     {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
@@ -98,14 +81,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {4003, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
@@ -274,45 +249,6 @@ private:
     QPlainTextEdit *m_memo = nullptr;
 };
 
-// The list columns that are more than a stored text: the notification with
-// its recurrence and the amount grouped by three.
-class CHrbAutoPullModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || grid->cols() <= COL_AMOUNT)
-            return result;
-        CHrbDaoRecordSet &set = *m_pRecordSet;
-        long n = 0;
-        if (set.OpenRS(QStringLiteral("SELECT AUTOPULL.* FROM AUTOPULL_SORT INNER JOIN AUTOPULL ON "
-                                      "AUTOPULL_SORT.SortIndex = AUTOPULL.ID ORDER BY AUTOPULL_SORT.DataID"))
-            && set.GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n && j + 1 < grid->rows(); ++j) {
-                const int r = int(j + 1);
-                if (!set.GetRecValue(j, &row, 0) || row.size() <= kFieldCount
-                    || grid->GetData(r) != HrbAtoi(row[0]))
-                    continue;
-                QString baseText = row[9];
-                hrb::DateTime base = HrbParseDateText(baseText);
-                DefaultToToday(base);
-                grid->setTextMatrix(r, COL_NOTIFY,
-                    CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
-                        HrbAtoi(row[11]) != 0, HrbAtoi(row[10]), base));
-                grid->setTextMatrix(r, COL_AMOUNT, HrbInsertComma(row[12]));
-            }
-        }
-        set.CloseRS();
-        grid->AutoSizeAll();
-        return result;
-    }
-};
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     return dateNo == 0 ? QStringLiteral("自動引落日（%1）").arg(row.value(2)) : QString();
@@ -334,19 +270,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "1", "4", "6", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("金融機関名", 2, 0, 1, 0, 0, 0, 2),
-        printRow("支店名", 3, 0, 1, 0, 0, 0, 3),
-        printRow("口座種別", 4, 0, 1, 0, 0, 0, 4),
-        printRow("口座番号", 5, 0, 1, 0, 0, 0, 5),
-        printRow("目的", 6, 0, 1, 0, 0, 0, 6),
-        printRow("名義", 7, 0, 1, 0, 0, 0, 7),
-        printRow("引落日", 8, 0, 1, 8, 0, 0, 9),
-        printRow("通知", 9, 0, 1, 0, 11, 10, 12),
-        printRow("引落金額", 10, 0, 3, 0, 0, 0, 13),
-        printRow("備考", 11, 1, 1, 0, 0, 0, 14),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
+        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"目的", 1, 6}, {"名義", 1, 7}, {"引落日", 1, 9, 0, 8},
+        {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
@@ -358,8 +284,8 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Text, 5, 0, 0},
         {HrbListKind::Text, 6, 0, 0},
         {HrbListKind::EraDate, 7, 8, 3},
-        {HrbListKind::Text, 11, 0, 3}, // with its recurrence, by the module
-        {HrbListKind::Text, 12, 0, 6}, // grouped by the module
+        {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
+        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma},
         {HrbListKind::Text, 13, 0, 0},
     };
     const QString select = QStringLiteral(
@@ -378,6 +304,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbAutoPullModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

@@ -3,15 +3,17 @@
 // the card shows them.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace {
+
+using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
@@ -41,45 +43,20 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 10;
-
-// One default row of PROPERTY_CLAIM_PRINT_CTRL; the chronology name and
-// link stay empty.
-QStringList printRow(
-    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
 
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_CLASS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_REDEMPTIONDAY, 2},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_REDEMPTIONDAY, 2},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_REDEMPTIONDAY, 2},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_REDEMPTIONDAY, 2},
+    HRB_DATE_WALK(IDC_REDEMPTIONDAY, 2),
     {IDC_NUMBER, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, 922337203685477.625, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 // The "円" label 21013 appears twice; placed in table order, it ends up
 // behind the purchase price and line 3 keeps its place empty.
@@ -105,120 +82,33 @@ public:
         : CHrbPropertyCard(103)
     {
         AddStatic(21000, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, AddCombo(IDC_NAME, {}, true));
         AddStatic(21001, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddStatic(21003, QStringLiteral("債券種別"));
-        m_class = AddCombo(IDC_CLASS,
-            {QStringLiteral("国債"), QStringLiteral("政府関係機関債"), QStringLiteral("地方債"),
-                QStringLiteral("社債"), QStringLiteral("金融債"), QStringLiteral("外債")},
-            false);
+        BindField(4,
+            AddCombo(IDC_CLASS,
+                {QStringLiteral("国債"), QStringLiteral("政府関係機関債"), QStringLiteral("地方債"),
+                    QStringLiteral("社債"), QStringLiteral("金融債"), QStringLiteral("外債")},
+                false));
         AddStatic(21006, QStringLiteral("償還日"));
-        m_redemptionDay = AddDateControl<CHrbCalNorm>(IDC_REDEMPTIONDAY);
+        BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_REDEMPTIONDAY));
         AddStatic(21007, QStringLiteral("債券番号"));
-        m_number = AddEdit(IDC_NUMBER, false);
+        BindField(7, AddEdit(IDC_NUMBER, false));
         AddStatic(21011, QStringLiteral("購入価格"));
-        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
         AddStatic(21013, QStringLiteral("円"));
         AddStatic(21015, QStringLiteral("時価"));
-        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
         AddStatic(21016, QStringLiteral("円"));
         AddStatic(21012, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        SetMoneyEdit(m_purchaseMoney);
-        SetMoneyEdit(m_currentPrice);
+        BindField(10, AddMemo(IDC_MEMO));
+        SetMoneyEdit(purchaseMoney);
+        SetMoneyEdit(currentPrice);
+        BindField(8, purchaseMoney, kMoneyAsShown);
+        BindField(9, currentPrice, kMoneyAsShown);
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-        SetComboText(m_class, QString());
-        m_redemptionDay->SetChoiceData(1, today.year(), today.month(), today.day());
-        m_number->clear();
-        m_purchaseMoney->clear();
-        m_memo->clear();
-        SetComboText(m_name, QString());
-        m_currentPrice->clear();
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int division = 1, year = 0, month = 0, day = 0;
-        switch (field) {
-        case 1:
-            return m_name->currentText();
-        case 2:
-        case 3:
-        case 5:
-        case 6:
-            (field <= 3 ? m_purchaseDay : m_redemptionDay)->GetChoiceData(division, year, month, day);
-            return field == 2 || field == 5 ? QString::number(division)
-                                            : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 4:
-            return m_class->currentText();
-        case 7:
-            return m_number->text();
-        case 8:
-            return m_purchaseMoney->text();
-        case 9:
-            return m_currentPrice->text();
-        case 10:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            switch (field) {
-            case 1:
-                SetComboText(m_name, text);
-                break;
-            case 3:
-            case 6: {
-                QString dateText = text;
-                hrb::DateTime date = HrbParseDateText(dateText);
-                // A date that cannot be read, from the file or pasted, shows
-                // as today.
-                CHrbGenreModuleDates::DefaultToToday(date);
-                (field == 3 ? m_purchaseDay : m_redemptionDay)
-                    ->SetChoiceData(HrbAtoi(texts[field - 2]), date.year(), date.month(), date.day());
-                break;
-            }
-            case 4:
-                SetComboText(m_class, text);
-                break;
-            case 7:
-                m_number->setText(text);
-                break;
-            case 8:
-            case 9:
-                (field == 8 ? m_purchaseMoney : m_currentPrice)
-                    ->setText(source == Source::Select ? shownMoney(text) : text);
-                break;
-            case 10:
-                m_memo->setPlainText(text);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-private:
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
-    QComboBox *m_class = nullptr;
-    CHrbCalNorm *m_redemptionDay = nullptr;
-    QLineEdit *m_number = nullptr;
-    QLineEdit *m_purchaseMoney = nullptr;
-    QLineEdit *m_currentPrice = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()
@@ -239,17 +129,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
         QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("名義", 2, 0, 1, 0, 0, 2),
-        printRow("購入日", 3, 0, 2, 1, 3, 4),
-        printRow("債券種別", 4, 0, 1, 0, 0, 5),
-        printRow("償還日", 5, 0, 2, 1, 6, 7),
-        printRow("債券番号", 6, 0, 1, 0, 0, 8),
-        printRow("購入価格", 7, 0, 3, 0, 0, 9),
-        printRow("時価", 8, 0, 3, 0, 0, 10),
-        printRow("備考", 9, 1, 1, 0, 0, 11),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
+        {"債券種別", 1, 5}, {"償還日", 2, 7, 0, 6, 1}, {"債券番号", 1, 8}, {"購入価格", 3, 9},
+        {"時価", 3, 10}, {"備考", 1, 11, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

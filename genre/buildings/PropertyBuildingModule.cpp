@@ -3,15 +3,17 @@
 // card's texts are stored as the card shows them.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace {
+
+using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
@@ -67,18 +69,6 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 20;
-
-// One default row of PROPERTY_BUILDING_PRINT_CTRL; the chronology name and
-// link stay empty.
-QStringList printRow(
-    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
 
 constexpr double kNoRange = 0;
 constexpr double kCurrencyMax = 922337203685477.625;
@@ -87,10 +77,7 @@ constexpr double kCurrencyMax = 922337203685477.625;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_LOC_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -114,13 +101,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {22000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
@@ -178,6 +158,13 @@ QString yearRule(const QString &text)
     return plain != text && digitsOnly ? plain : text;
 }
 
+// Both telephone searches put the number found in place.
+const HrbAddressGroup kLocationGroup = {30039, "所在地", 6, 0, 22030, IDC_LOC_TEL, IDC_LOC_TELSEARCH, 22025,
+    IDC_LOC_POST, IDC_LOC_POSTSEARCH, 22028, IDC_LOC_ADDRESS, true};
+const HrbAddressGroup kSellerGroup = {30038, "購入先", 9, IDC_SELLER, 22042, IDC_SELLER_TEL,
+    IDC_SELLER_TELSEARCH, 22040, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 22041, IDC_SELLER_ADDRESS, true};
+
+// Every text is stored as the card shows it.
 class CHrbPropertyBuildingModFormView final : public CHrbPropertyCard
 {
 public:
@@ -185,161 +172,55 @@ public:
         : CHrbPropertyCard(103)
     {
         AddStatic(22000, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        QComboBox *name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, name);
         AddStatic(22001, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
 
         AddStatic(22002, QStringLiteral("購入価格"));
-        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
         AddStatic(22012, QStringLiteral("円"));
         AddStatic(22021, QStringLiteral("時価"));
-        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
         AddStatic(22023, QStringLiteral("円"));
-
-        AddGroupBox(30039, QStringLiteral("所在地"));
-        AddStatic(22030, QStringLiteral("電話番号"));
-        m_locTel = AddEdit(IDC_LOC_TEL, false);
-        QToolButton *locTelSearch = AddSearchButton(IDC_LOC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(22025, QStringLiteral("郵便番号"));
-        m_locPost = AddEdit(IDC_LOC_POST, false);
-        QToolButton *locPostSearch = AddSearchButton(IDC_LOC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(22028, QStringLiteral("住所"));
-        m_locAddress = AddEdit(IDC_LOC_ADDRESS, false);
-
-        AddGroupBox(30038, QStringLiteral("購入先"));
-        m_seller = AddEdit(IDC_SELLER, false);
-        AddStatic(22042, QStringLiteral("電話番号"));
-        m_sellerTel = AddEdit(IDC_SELLER_TEL, false);
-        QToolButton *sellerTelSearch = AddSearchButton(IDC_SELLER_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(22040, QStringLiteral("郵便番号"));
-        m_sellerPost = AddEdit(IDC_SELLER_POST, false);
-        QToolButton *sellerPostSearch = AddSearchButton(IDC_SELLER_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(22041, QStringLiteral("住所"));
-        m_sellerAddress = AddEdit(IDC_SELLER_ADDRESS, false);
+        AddAddressGroup(kLocationGroup, name);
+        AddAddressGroup(kSellerGroup);
 
         AddStatic(22004, QStringLiteral("延床面積"));
-        m_floorArea = AddEdit(IDC_FLOORAREA, true);
+        QLineEdit *floorArea = AddEdit(IDC_FLOORAREA, true);
         AddStatic(22013, QStringLiteral("㎡"));
         AddStatic(22005, QStringLiteral("間取り"));
-        m_rooms = AddEdit(IDC_ROOMS, false);
+        BindField(14, AddEdit(IDC_ROOMS, false));
         AddStatic(22006, QStringLiteral("建築年"));
-        m_year = AddEdit(IDC_YEAR, true);
+        QLineEdit *year = AddEdit(IDC_YEAR, true);
+        BindField(15, year);
         AddStatic(22007, QStringLiteral("建ぺい率"));
-        m_coverage = AddEdit(IDC_COVERAGE, true);
+        QLineEdit *coverage = AddEdit(IDC_COVERAGE, true);
         AddStatic(22014, QStringLiteral("％"));
         AddStatic(22008, QStringLiteral("容積率"));
-        m_floorRatio = AddEdit(IDC_FLOORRATIO, true);
+        QLineEdit *floorRatio = AddEdit(IDC_FLOORRATIO, true);
         AddStatic(22015, QStringLiteral("％"));
         AddStatic(22009, QStringLiteral("構造"));
-        m_structure = AddCombo(IDC_STRUCTURE,
-            {QStringLiteral("木造"), QStringLiteral("鉄筋コンクリート"), QStringLiteral("鉄骨"),
-                QStringLiteral("プレハブ")},
-            false);
+        BindField(18,
+            AddCombo(IDC_STRUCTURE,
+                {QStringLiteral("木造"), QStringLiteral("鉄筋コンクリート"), QStringLiteral("鉄骨"),
+                    QStringLiteral("プレハブ")},
+                false));
         AddStatic(22010, QStringLiteral("固定資産税"));
-        m_tax = AddEdit(IDC_TAX, true);
+        QLineEdit *tax = AddEdit(IDC_TAX, true);
         AddStatic(22016, QStringLiteral("円"));
         AddStatic(22011, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(20, AddMemo(IDC_MEMO));
 
-        for (QLineEdit *money : {m_tax, m_purchaseMoney, m_currentPrice})
-            SetMoneyEdit(money);
-        SetNumberRule(m_floorArea, 8);
-        SetNumberRule(m_coverage, 3);
-        SetNumberRule(m_floorRatio, 5);
-        SetKillFocusRule(m_year, yearRule);
-
-        connect(sellerPostSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_sellerPost, m_sellerAddress, sellerPostSearch); });
-        connect(sellerTelSearch, &QToolButton::clicked, this, [=, this] {
-            SearchTelephoneFillingNumber(m_sellerTel, m_sellerAddress, m_seller, sellerTelSearch);
-        });
-        connect(locPostSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_locPost, m_locAddress, locPostSearch); });
-        connect(locTelSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephoneFillingNumber(m_locTel, m_locAddress, m_name, locTelSearch); });
+        BindMoney(4, purchaseMoney, kMoneyAsShown);
+        BindMoney(5, currentPrice, kMoneyAsShown);
+        BindMoney(19, tax, kMoneyAsShown);
+        BindNumber(13, floorArea, 8, kFourDecimalsAsShown);
+        BindNumber(16, coverage, 3, kFourDecimalsAsShown);
+        BindNumber(17, floorRatio, 5, kFourDecimalsAsShown);
+        SetKillFocusRule(year, yearRule);
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        SetComboText(m_name, QString());
-        SetComboText(m_structure, QString());
-        for (QLineEdit *edit :
-            {m_purchaseMoney, m_currentPrice, m_locTel, m_locPost, m_locAddress, m_seller, m_sellerTel,
-                m_sellerPost, m_sellerAddress, m_floorArea, m_rooms, m_year, m_coverage, m_floorRatio, m_tax})
-            edit->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    // Every text as the card shows it.
-    QString GetCardFieldText(int field) const override
-    {
-        if (field == 2 || field == 3) {
-            int division = 1, year = 0, month = 0, day = 0;
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 2 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        }
-        return PlainText(FieldWidget(field));
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            if (field == 2)
-                continue;
-            if (field == 3) {
-                QString dateText = text;
-                hrb::DateTime date = HrbParseDateText(dateText);
-                // A date that cannot be read, from the file or pasted, shows
-                // as today.
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(texts[1]), date.year(), date.month(), date.day());
-                continue;
-            }
-            QString shown = text;
-            if (source == Source::Select) {
-                if (field == 4 || field == 5 || field == 19)
-                    shown = shownMoney(text);
-                else if (field == 13 || field == 16 || field == 17)
-                    shown = fourDecimals(text);
-            }
-            SetFieldText(FieldWidget(field), shown);
-        }
-    }
-
-private:
-    // The control of field k, in field order.
-    QWidget *FieldWidget(int field) const
-    {
-        QWidget *const widgets[kFieldCount] = {m_name, nullptr, nullptr, m_purchaseMoney, m_currentPrice,
-            m_locTel, m_locPost, m_locAddress, m_seller, m_sellerTel, m_sellerPost, m_sellerAddress,
-            m_floorArea, m_rooms, m_year, m_coverage, m_floorRatio, m_structure, m_tax, m_memo};
-        return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
-    }
-
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
-    QLineEdit *m_purchaseMoney = nullptr;
-    QLineEdit *m_currentPrice = nullptr;
-    QLineEdit *m_locTel = nullptr;
-    QLineEdit *m_locPost = nullptr;
-    QLineEdit *m_locAddress = nullptr;
-    QLineEdit *m_seller = nullptr;
-    QLineEdit *m_sellerTel = nullptr;
-    QLineEdit *m_sellerPost = nullptr;
-    QLineEdit *m_sellerAddress = nullptr;
-    QLineEdit *m_floorArea = nullptr;
-    QLineEdit *m_rooms = nullptr;
-    QLineEdit *m_year = nullptr;
-    QLineEdit *m_coverage = nullptr;
-    QLineEdit *m_floorRatio = nullptr;
-    QComboBox *m_structure = nullptr;
-    QLineEdit *m_tax = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()
@@ -361,28 +242,11 @@ HrbGenreSpec makeSpec()
     for (int field = 4; field <= 19; ++field)
         spec.tables.ctrlCodes.append(QStringLiteral("4"));
     spec.tables.ctrlCodes.append(QStringLiteral("5"));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("名義", 2, 0, 1, 0, 0, 2),
-        printRow("購入日", 3, 0, 2, 1, 3, 4),
-        printRow("購入価格", 4, 0, 3, 0, 0, 5),
-        printRow("時価", 5, 0, 3, 0, 0, 6),
-        printRow("所在地電話番号", 6, 0, 1, 0, 0, 7),
-        printRow("所在地郵便番号", 7, 0, 1, 0, 0, 8),
-        printRow("所在地", 8, 0, 1, 0, 0, 9),
-        printRow("購入先", 9, 0, 1, 0, 0, 10),
-        printRow("購入先電話番号", 10, 0, 1, 0, 0, 11),
-        printRow("購入先郵便番号", 11, 0, 1, 0, 0, 12),
-        printRow("購入先住所", 12, 0, 1, 0, 0, 13),
-        printRow("延床面積", 13, 0, 4, 0, 0, 14),
-        printRow("間取り", 14, 0, 1, 0, 0, 15),
-        printRow("建築年", 15, 0, 3, 0, 0, 16),
-        printRow("建ぺい率", 16, 0, 4, 0, 0, 17),
-        printRow("容積率", 17, 0, 4, 0, 0, 18),
-        printRow("構造", 18, 0, 1, 0, 0, 19),
-        printRow("固定資産税", 19, 0, 3, 0, 0, 20),
-        printRow("備考", 20, 1, 1, 0, 0, 21),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
+        {"購入価格", 3, 5}, {"時価", 3, 6}, {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8},
+        {"所在地", 1, 9}, {"購入先", 1, 10}, {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12},
+        {"購入先住所", 1, 13}, {"延床面積", 4, 14}, {"間取り", 1, 15}, {"建築年", 3, 16}, {"建ぺい率", 4, 17},
+        {"容積率", 4, 18}, {"構造", 1, 19}, {"固定資産税", 3, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28007,
     IDC_DIVISION = 28008,
@@ -64,15 +66,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; no column takes part in a chronology.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QStringLiteral("0"),
-        QStringLiteral("0"), QStringLiteral("0"), s};
-}
-
 constexpr double kMoneyMax = 922337203685477;
 
 // clang-format off
@@ -97,12 +90,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -331,18 +318,13 @@ class CHrbCreditCardModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->rows() < 2 || grid->cols() <= 15)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r) {
-            for (const int c : kMoneyColumns)
-                grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-        }
-        grid->AutoSizeAll();
-        return result;
+        if (grid->cols() <= 15)
+            return;
+        for (const int c : kMoneyColumns)
+            grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
     }
 };
 
@@ -364,25 +346,11 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"2", "2", "4", "4", "4", "4", "2", "4", "4", "4", "4", "4", "4", "4", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3),
-        printRow("契約者", 2, 0, 1),
-        printRow("種別", 3, 0, 1),
-        printRow("会社名", 4, 0, 1),
-        printRow("使用可能カード", 5, 0, 1),
-        printRow("支払限度額", 6, 0, 3),
-        printRow("リボルビング額", 7, 0, 3),
-        printRow("支払方法", 8, 0, 1),
-        printRow("ポイント数", 9, 0, 3),
-        printRow("カード番号", 10, 0, 1),
-        printRow("連絡先電話番号", 11, 0, 1),
-        printRow("連絡先郵便番号", 12, 0, 1),
-        printRow("連絡先住所", 13, 0, 1),
-        printRow("緊急対応方法", 14, 0, 1),
-        printRow("保険", 15, 0, 1),
-        printRow("キャッシング限度額", 16, 0, 3),
-        printRow("備考", 17, 1, 1),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"契約者", 1, 2}, {"種別", 1, 3},
+        {"会社名", 1, 4}, {"使用可能カード", 1, 5}, {"支払限度額", 3, 6}, {"リボルビング額", 3, 7},
+        {"支払方法", 1, 8}, {"ポイント数", 3, 9}, {"カード番号", 1, 10}, {"連絡先電話番号", 1, 11},
+        {"連絡先郵便番号", 1, 12}, {"連絡先住所", 1, 13}, {"緊急対応方法", 1, 14}, {"保険", 1, 15},
+        {"キャッシング限度額", 3, 16}, {"備考", 1, 17, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;

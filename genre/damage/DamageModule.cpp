@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_COMPANY = 28000,
     IDC_COMPANYLIST = 30025,
@@ -63,15 +65,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(
-    const char *caption, int sortIndex, int memo, int coordinate, int division, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(notify), QString::number(notify), QString::number(original)};
-}
-
 constexpr double kCurrencyLimit = 922337203685477.625;
 
 // clang-format off
@@ -84,14 +77,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_STARTDAY, 1},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 2},
+    HRB_DATE_WALK(IDC_STARTDAY, 1),
+    HRB_DATE_WALK(IDC_DUEDAY, 2),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 0},
     {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -102,10 +89,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -195,10 +178,7 @@ public:
             }
             companyList->setFocus();
         });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
 
     void ClearCard() override
@@ -287,14 +267,6 @@ public:
     }
 
 private:
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     QLineEdit *m_company = nullptr;
     QLineEdit *m_person = nullptr;
     QLineEdit *m_tel = nullptr;
@@ -315,38 +287,6 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return dateNo == 0 ? QStringLiteral("損害保険満期日（%1）").arg(row.value(2)) : QString();
 }
 
-// The premium column shows the amount grouped by thousands ("0" when none).
-class CHrbDamageModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QString> payments;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT ID, MonthPayment FROM DAMAGE"))
-            && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 2)
-                    payments.insert(HrbAtoi(row[0]), row[1]);
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, 13, HrbInsertComma(payments.value(grid->GetData(r))));
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-};
-
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec;
@@ -365,23 +305,11 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "4", "4", "4", "6", "4", "6", "4", "6", "4", "5", "4", "2", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("保険会社", 2, 0, 1, 0, 0, 2),
-        printRow("担当者", 3, 0, 1, 0, 0, 3),
-        printRow("電話番号", 4, 0, 1, 0, 0, 4),
-        printRow("郵便番号", 5, 0, 1, 0, 0, 5),
-        printRow("住所", 6, 0, 1, 0, 0, 6),
-        printRow("開始日", 7, 0, 1, 7, 0, 8),
-        printRow("満期日", 8, 0, 1, 9, 0, 10),
-        printRow("通知", 9, 0, 1, 0, -1, 11),
-        printRow("保険種類", 10, 0, 1, 0, 0, 12),
-        printRow("契約内容", 11, 1, 1, 0, 0, 13),
-        printRow("証書番号", 12, 0, 1, 0, 0, 14),
-        printRow("契約者", 13, 0, 1, 0, 0, 15),
-        printRow("保険料", 14, 0, 3, 0, 0, 16),
-        printRow("備考", 15, 1, 1, 0, 0, 17),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3}, {"電話番号", 1, 4},
+            {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},
+            {"通知", 1, 11, 0, 0, 0, -1, -1}, {"保険種類", 1, 12}, {"契約内容", 1, 13, 1},
+            {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
@@ -392,8 +320,8 @@ HrbGenreSpec makeSpec()
     spec.listColumns.append({HrbListKind::Notify, 10, 0, 3});
     for (int field = 11; field <= 14; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    // Column 13 (the premium) is written by the module.
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    // The premium grouped by thousands ("0" when none).
+    spec.listColumns.append({HrbListKind::Formatted, 15, 0, 6, HrbInsertComma});
     spec.listColumns.append({HrbListKind::Text, 16, 0, 0});
 
     const QString select = QStringLiteral(
@@ -412,6 +340,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbDamageModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

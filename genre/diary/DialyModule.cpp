@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_DATE = 30031,
     IDC_WEATHER = 29006,
@@ -36,23 +38,9 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 1},
+    HRB_DATE_WALK(IDC_DATE, 1),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 0},
     {IDC_WEATHER, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_TEMPERATURE, 0x00AD, 5, 0, -50, 50, 0, 0, 0, 0, 0, 0},
@@ -60,12 +48,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {29022, 140, 1, F}, {IDC_DATE, 280, 1, H}, CLOSE, CLOSE,
@@ -229,15 +211,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("6"),
         QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("日付", 2, 0, 2, 1, 2, 0, 0, 3),
-        printRow("通知", 3, 0, 1, 0, 0, -1, -1, 4),
-        printRow("天気", 4, 0, 1, 0, 0, 0, 0, 5),
-        printRow("気温", 5, 0, 7, 0, 0, 0, 0, 6),
-        printRow("内容", 6, 1, 1, 0, 0, 0, 0, 7),
-        printRow("備考", 7, 1, 1, 0, 0, 0, 0, 8),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"日付", 2, 3, 0, 2, 1}, {"通知", 1, 4, 0, 0, 0, -1, -1},
+            {"天気", 1, 5}, {"気温", 7, 6}, {"内容", 1, 7, 1}, {"備考", 1, 8, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_INSTITUTION = 11000,
     IDC_BRANCH = 11001,
@@ -45,14 +47,6 @@ enum : int {
     IDC_AUTOCONTINUE = 13000,
     IDC_COMPANY = 13016,
     IDC_LIST = 13020,
-};
-
-// List columns the module writes itself (the engine lists them as stored).
-enum : int {
-    COL_AMOUNT = 5,
-    COL_DEPOSITNOTIFY = 9,
-    COL_RATE = 13,
-    COL_AUTOCONTINUE = 15,
 };
 
 const st_HrbGenreField kFields[] = {
@@ -81,16 +75,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int interval,
-    int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(interval), QString::number(notify), QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -104,22 +88,13 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACCOUNTDAY, 1},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 2},
+    HRB_DATE_WALK(IDC_ACCOUNTDAY, 1),
+    HRB_DATE_WALK(IDC_DEPOSITDAY, 2),
     {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 3},
+    HRB_DATE_WALK(IDC_TERM, 3),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 0},
     {IDC_RATETYPE, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RATE, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
@@ -128,14 +103,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {13001, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
@@ -182,6 +149,11 @@ QString dayText(const hrb::DateTime &date)
 }
 
 // The rate as the record keeps it and the card shows it: four decimals.
+QString autoContinueText(const QString &text)
+{
+    return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
+}
+
 QString rateText(const QString &text)
 {
     return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
@@ -404,49 +376,6 @@ private:
     QPlainTextEdit *m_memo = nullptr;
 };
 
-// The list columns that are more than a stored text: the amount grouped by
-// three, the deposit day's notification with its recurrence, the rate with
-// four decimals and "する"/"しない" for the automatic continuation.
-class CHrbDipositModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || grid->cols() <= COL_AUTOCONTINUE)
-            return result;
-        CHrbDaoRecordSet &set = *m_pRecordSet;
-        long n = 0;
-        if (set.OpenRS(QStringLiteral("SELECT DIPOSIT.* FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON "
-                                      "DIPOSIT_SORT.SortIndex = DIPOSIT.ID ORDER BY DIPOSIT_SORT.DataID"))
-            && set.GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n && j + 1 < grid->rows(); ++j) {
-                const int r = int(j + 1);
-                if (!set.GetRecValue(j, &row, 0) || row.size() <= CHrbDipositModFormView::kFieldCount
-                    || grid->GetData(r) != HrbAtoi(row[0]))
-                    continue;
-                grid->setTextMatrix(r, COL_AMOUNT, HrbInsertComma(row[5]));
-                QString baseText = row[11];
-                hrb::DateTime base = HrbParseDateText(baseText);
-                DefaultToToday(base);
-                grid->setTextMatrix(r, COL_DEPOSITNOTIFY,
-                    CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
-                        HrbAtoi(row[13]) != 0, HrbAtoi(row[12]), base));
-                grid->setTextMatrix(r, COL_RATE, rateText(row[18]));
-                grid->setTextMatrix(r, COL_AUTOCONTINUE,
-                    row[20] == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない"));
-            }
-        }
-        set.CloseRS();
-        grid->AutoSizeAll();
-        return result;
-    }
-};
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     if (dateNo == 0)
@@ -475,25 +404,11 @@ HrbGenreSpec makeSpec()
     for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "6", "1", "1", "4", "6", "6", "1", "6",
              "4", "4", "4", "6", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("金融機関名", 2, 0, 1, 0, 0, 0, 2),
-        printRow("支店名", 3, 0, 1, 0, 0, 0, 3),
-        printRow("口座種別", 4, 0, 1, 0, 0, 0, 4),
-        printRow("口座番号", 5, 0, 1, 0, 0, 0, 5),
-        printRow("預入額", 6, 0, 3, 0, 0, 0, 6),
-        printRow("名義", 7, 0, 1, 0, 0, 0, 7),
-        printRow("口座開設日", 8, 0, 2, 8, 0, 0, 9),
-        printRow("預入日", 9, 0, 2, 10, 0, 0, 11),
-        printRow("預入日通知", 10, 0, 1, 0, 13, 12, 14),
-        printRow("満期日", 11, 0, 2, 15, 0, 0, 16),
-        printRow("満期日通知", 12, 0, 1, 0, -1, -1, 17),
-        printRow("利率種別", 13, 0, 1, 0, 0, 0, 18),
-        printRow("利率", 14, 0, 4, 0, 0, 0, 19),
-        printRow("利率計算方式", 15, 0, 1, 0, 0, 0, 20),
-        printRow("自動継続", 16, 0, 1, 0, 0, 0, 21),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 22),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
+        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"預入額", 3, 6}, {"名義", 1, 7}, {"口座開設日", 2, 9, 0, 8},
+        {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12}, {"満期日", 2, 16, 0, 15},
+        {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18}, {"利率", 4, 19}, {"利率計算方式", 1, 20},
+        {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
@@ -502,17 +417,17 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Text, 2, 0, 0},
         {HrbListKind::Text, 3, 0, 0},
         {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Text, 5, 0, 6}, // grouped by the module
+        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma},
         {HrbListKind::Text, 6, 0, 0},
         {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::EraDate, 9, 10, 3},
-        {HrbListKind::Text, 13, 0, 3}, // with its recurrence, by the module
+        {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
         {HrbListKind::EraDate, 14, 15, 3},
         {HrbListKind::Notify, 16, 0, 3},
         {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Text, 18, 0, 6}, // four decimals, by the module
+        {HrbListKind::Formatted, 18, 0, 6, rateText},
         {HrbListKind::Text, 19, 0, 0},
-        {HrbListKind::Text, 20, 0, 3}, // "する"/"しない", by the module
+        {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
         {HrbListKind::Text, 21, 0, 0},
     };
     const QString join
@@ -540,6 +455,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbDipositModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 24002,
     IDC_READING = 24003,
@@ -84,25 +86,13 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(
-    const char *caption, int sortIndex, int memo, int coordinate, int division, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QString::number(notify), QString::number(notify), QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_READING, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RELATION, 0x0004, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_BLOOD, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 1},
+    HRB_DATE_WALK(IDC_BIRTHDAY, 1),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 0},
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -115,10 +105,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 2},
+    HRB_DATE_WALK(IDC_PASSPORTLIMIT, 2),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 0},
     {IDC_LICENSE, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
@@ -130,10 +117,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -304,10 +287,7 @@ public:
             [this](const QString &text) { m_passport->UseControl(!text.isEmpty()); });
         QObject::connect(m_licenseNo, &QLineEdit::textChanged, m_license,
             [this](const QString &text) { m_license->UseControl(!text.isEmpty()); });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_name, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_name);
     }
 
     void ClearCard() override
@@ -477,14 +457,6 @@ private:
         return combo;
     }
 
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     static QString DateFieldText(CHrbCalNormNotify *control, int part)
     {
         int div = 1, year = 0, month = 0, day = 0, notify = 0;
@@ -582,40 +554,20 @@ public:
         return HRBGM_OK;
     }
 
-    int ReloadList(int *count) override
+    // The list's texts that depend on other fields of the record.
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QStringList> records;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT * FROM FAMILY")) && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && !row.isEmpty())
-                    records.insert(HrbAtoi(row[0]), row);
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QStringList row = records.value(grid->GetData(r));
-            if (row.isEmpty())
-                continue;
-            grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
-            const bool passport = !row.value(16).isEmpty();
-            grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
-            grid->setTextMatrix(
-                r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
-            const bool licence = !row.value(20).isEmpty();
-            grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
-            grid->setTextMatrix(
-                r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
-        }
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
+        if (row.isEmpty() || grid->cols() <= 20)
+            return;
+        grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
+        const bool passport = !row.value(16).isEmpty();
+        grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
+        grid->setTextMatrix(
+            r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
+        const bool licence = !row.value(20).isEmpty();
+        grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
+        grid->setTextMatrix(
+            r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
     }
 
     // A date the record does not hold (or that cannot be read) gives no
@@ -700,32 +652,14 @@ HrbGenreSpec makeSpec()
     for (const char *code : {"4", "4", "2", "3", "6", "1", "6", "4", "3", "3", "4", "4", "4", "4", "4", "4",
              "6", "1", "6", "4", "6", "1", "6", "4", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 0, 2),
-        printRow("氏名読み", 3, 0, 1, 0, 0, 3),
-        printRow("続柄", 4, 0, 1, 0, 0, 4),
-        printRow("血液型", 5, 0, 1, 0, 0, 5),
-        printRow("誕生日", 6, 0, 1, 6, 0, 7),
-        printRow("誕生日通知", 7, 0, 1, 0, -1, 8),
-        printRow("年齢", 8, 0, 3, 0, 0, 9),
-        printRow("星座", 9, 0, 1, 0, 0, 10),
-        printRow("干支", 10, 0, 1, 0, 0, 11),
-        printRow("電話番号", 11, 0, 1, 0, 0, 12),
-        printRow("郵便番号", 12, 0, 1, 0, 0, 13),
-        printRow("住所", 13, 0, 1, 0, 0, 14),
-        printRow("携帯番号", 14, 0, 1, 0, 0, 15),
-        printRow("E-Mail", 15, 0, 1, 0, 0, 16),
-        printRow("パスポート番号", 16, 0, 1, 0, 0, 17),
-        printRow("パスポート期限", 17, 0, 1, 18, 0, 19),
-        printRow("パスポート期限通知", 18, 0, 1, 0, -1, 20),
-        printRow("運転免許証番号", 19, 0, 1, 0, 0, 21),
-        printRow("運転免許証期限", 20, 0, 1, 22, 0, 23),
-        printRow("運転免許証期限通知", 21, 0, 1, 0, -1, 24),
-        printRow("健康保険名称", 22, 0, 1, 0, 0, 25),
-        printRow("健康保険番号", 23, 0, 1, 0, 0, 26),
-        printRow("備考", 24, 1, 1, 0, 0, 27),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(
+        {{"No", 3, 1}, {"氏名", 1, 2}, {"氏名読み", 1, 3}, {"続柄", 1, 4}, {"血液型", 1, 5},
+            {"誕生日", 1, 7, 0, 6}, {"誕生日通知", 1, 8, 0, 0, 0, -1, -1}, {"年齢", 3, 9}, {"星座", 1, 10},
+            {"干支", 1, 11}, {"電話番号", 1, 12}, {"郵便番号", 1, 13}, {"住所", 1, 14}, {"携帯番号", 1, 15},
+            {"E-Mail", 1, 16}, {"パスポート番号", 1, 17}, {"パスポート期限", 1, 19, 0, 18},
+            {"パスポート期限通知", 1, 20, 0, 0, 0, -1, -1}, {"運転免許証番号", 1, 21},
+            {"運転免許証期限", 1, 23, 0, 22}, {"運転免許証期限通知", 1, 24, 0, 0, 0, -1, -1},
+            {"健康保険名称", 1, 25}, {"健康保険番号", 1, 26}, {"備考", 1, 27, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -2,16 +2,12 @@
 // per game, kept in GOLF_COURCE under the record's ID and the row's SeqNo.
 
 #include "datectrl/HrbCalCtrlUtil.h"
+#include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/DatedDetailRows.h"
-#include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
 #include "genre/golf/GolfCard.h"
-#include "genre/golf/GolfGridDlg.h"
 #include "genre/golf/GolfScoreRules.h"
-
-#include <QHash>
 
 #include <cmath>
 
@@ -60,29 +56,13 @@ const st_HrbGenreField kCourceFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const char *const kCourceTable = "GOLF_COURCE";
-
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {28036, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 1},
+    HRB_DATE_WALK(26028, 1),
     {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 2},
+    HRB_DATE_WALK(26031, 2),
     {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 0},
     {28050, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 28044, 0},
     {26024, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -91,220 +71,55 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-QString scoreQuery(int id)
-{
-    return QStringLiteral("SELECT * FROM GOLF_COURCE WHERE ID = ") + QString::number(id)
-        + QStringLiteral(" ORDER BY ID, SeqNo");
-}
+const HrbDetailTableSpec kDetails = {
+    "GOLF_COURCE",
+    kCourceFields,
+    "Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, Ave, Memo",
+    4,
+};
 
-QString scoreReadQuery(int id)
-{
-    return QStringLiteral(
-               "SELECT Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, Ave, Memo FROM "
-               "GOLF_COURCE WHERE ID = ")
-        + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
-}
-
-HrbGenreSpec makeSpec();
-
-class CHrbGolfModule final : public CHrbGenreEngine
+class CHrbGolfModule final : public CHrbDetailGenreEngine
 {
 public:
-    explicit CHrbGolfModule(const HrbGenreSpec &spec)
-        : CHrbGenreEngine(spec)
-    { }
-
-    int SafeDB(char *dataFile, char *password) override
-    {
-        CHrbGenreEngine::SafeDB(dataFile, password);
-        CreateCourceTable(dataFile, password);
-        return HRBGM_OK;
-    }
-
-    int CommandWrite(int index) override
-    {
-        if (CHrbGolfModFormView *card = GolfCard()) {
-            card->GridDlg()->EndCellEdit();
-            card->OrderPeriod();
-            // Rows left entirely empty (no text, no date) are not games.
-            CHrbGolfGridDlg *dlg = card->GridDlg();
-            CHrbCardGrid *grid = dlg->GetGrid();
-            for (int r = grid->rows() - 1; r >= 1; --r) {
-                bool empty = !dlg->RowDate(r);
-                for (int c = 0; empty && c < ColumnCount; ++c)
-                    empty = grid->textMatrix(r, c).isEmpty();
-                if (empty)
-                    dlg->DeleteScoreRow(r);
-            }
-        }
-        return CHrbGenreEngine::CommandWrite(index);
-    }
-
-    int CommandCopy() override
-    {
-        const int result = CHrbGenreEngine::CommandCopy();
-        CHrbGolfModFormView *card = GolfCard();
-        if (result == HRBGM_OK && card)
-            m_copiedRows.Copy(*card->GridDlg(), ColumnCount);
-        return result;
-    }
-
-    int CommandPaste() override
-    {
-        const int result = CHrbGenreEngine::CommandPaste();
-        CHrbGolfModFormView *card = GolfCard();
-        if (result != HRBGM_OK || !card || m_copiedRows.IsEmpty())
-            return result;
-        CHrbGolfGridDlg *dlg = card->GridDlg();
-        dlg->InitScoreGrid();
-        m_copiedRows.Paste(*dlg, ColumnCount, ColDate);
-        dlg->FitWidths();
-        dlg->FitHeights();
-        card->UpdateRowButtons(false);
-        return result;
-    }
+    using CHrbDetailGenreEngine::CHrbDetailGenreEngine;
 
 protected:
-    bool WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    void PrepareWrite(CHrbDetailGridCard &card) override
     {
-        CHrbGolfModFormView *card = GolfCard();
-        if (!card)
-            return true;
-        long count = 0;
-        if (!set.OpenRS(scoreQuery(id)) || !set.GetRecCount(&count)) {
-            *failure = QStringLiteral("削除に失敗しました。");
-            return false;
-        }
-        for (long i = 0; i < count; ++i) {
-            if (!set.DeleteRecValue(0L)) {
-                *failure = QStringLiteral("削除に失敗しました。");
-                return false;
-            }
-        }
-        CHrbGolfGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (!dlg->RowDate(r))
-                dlg->SetRowDate(
-                    r, CEraDate(1, CHrbDatedDetailRows::StoredDate(grid->textMatrix(r, ColDate))));
-            const hrb::DateTime date = dlg->RowDate(r)->GetDate();
-            QStringList texts {QString::number(id), QString::number(r),
-                QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day())};
-            for (int c = ColCompe; c < ColumnCount; ++c) {
-                QString text = grid->textMatrix(r, c);
-                // The total is a whole number shown with two decimals.
-                if (c == ColTotal && !text.trimmed().isEmpty())
-                    text = QString::number(qint64(std::llround(HrbAtof(text))));
-                texts.append(text);
-            }
-            if (!set.AddRecValue(&texts, 1)) {
-                *failure = QStringLiteral("新規登録に失敗しました。");
-                return false;
-            }
-        }
-        set.CloseRS();
-        return true;
+        qobject_cast<CHrbGolfModFormView *>(&card)->OrderPeriod();
     }
 
-    bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    QStringList StoredTexts(CHrbDetailGridDlg &dlg, int row) const override
     {
-        long count = 0;
-        if (!set.OpenRS(scoreQuery(id)) || !set.GetRecCount(&count)) {
-            *failure = QStringLiteral("削除に失敗しました。");
-            return false;
+        const hrb::DateTime date = EnsureRowDate(dlg, row).GetDate();
+        QStringList texts {QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day())};
+        for (int c = ColCompe; c < ColumnCount; ++c) {
+            QString text = dlg.GetGrid()->textMatrix(row, c);
+            // The total is a whole number shown with two decimals.
+            if (c == ColTotal && !text.trimmed().isEmpty())
+                text = QString::number(qint64(std::llround(HrbAtof(text))));
+            texts.append(text);
         }
-        for (long i = 0; i < count; ++i) {
-            if (!set.DeleteRecValue(0L)) {
-                *failure = QStringLiteral("削除に失敗しました。");
-                return false;
-            }
-        }
-        set.CloseRS();
-        return true;
+        return texts;
     }
 
-    void SelectDetails(CHrbDaoRecordSet &set, int id) override
+    void ShowStored(CHrbDetailGridDlg &dlg, int row, const QStringList &stored) const override
     {
-        CHrbGolfModFormView *card = GolfCard();
-        if (!card)
-            return;
-        CHrbGolfGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        dlg->InitScoreGrid();
-        long count = 0;
-        if (set.OpenRS(scoreReadQuery(id)) && set.GetRecCount(&count)) {
-            QStringList row;
-            for (long i = 0; i < count; ++i) {
-                if (!set.GetRecValue(i, &row, 0))
-                    continue;
-                const int r = grid->rows();
-                grid->setRows(r + 1);
-                // Dates come back in western notation.
-                const CEraDate date(1, CHrbDatedDetailRows::StoredDate(row.value(0)));
-                dlg->SetRowDate(r, date);
-                grid->SetCellText(r, ColDate, date.Format());
-                for (int c = ColCompe; c < ColumnCount; ++c)
-                    grid->SetCellText(r, c, row.value(c));
-            }
-            dlg->RecalcTotals();
-            dlg->FitWidths();
-            dlg->FitHeights();
-        }
-        set.CloseRS();
-        card->UpdateRowButtons(false);
+        // Dates come back in western notation.
+        const CEraDate date(1, StoredDate(stored.value(0)));
+        dlg.SetRowDate(row, date);
+        dlg.GetGrid()->SetCellText(row, ColDate, date.Format());
+        for (int c = ColCompe; c < ColumnCount; ++c)
+            dlg.GetGrid()->SetCellText(row, c, stored.value(c));
     }
 
-    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid) override
+    QStringList ListTexts(const QStringList &stored) const override
     {
-        // One query for the score rows of every record, in record and row
-        // order, then each list row's nine multi-line texts.
-        QHash<int, QList<QStringList>> scores;
-        long count = 0;
-        if (set.OpenRS(
-                QStringLiteral("SELECT ID, Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, "
-                               "Ave, Memo FROM GOLF_COURCE ORDER BY ID, SeqNo"))
-            && set.GetRecCount(&count)) {
-            QStringList row;
-            for (long i = 0; i < count; ++i) {
-                if (set.GetRecValue(i, &row, 0))
-                    scores[HrbAtoi(row.value(0))].append(row.mid(1));
-            }
-        }
-        set.CloseRS();
-        CHrbCalCtrlUtil dates;
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QList<QStringList> rows = scores.value(int(grid->GetData(r)));
-            QStringList texts(ColumnCount);
-            for (int m = 0; m < rows.size(); ++m) {
-                if (m > 0) {
-                    for (QString &t : texts)
-                        t.append(u'\n');
-                }
-                texts[0] += dates.FromEra(1, CHrbDatedDetailRows::StoredDate(rows[m].value(0)));
-                for (int c = 1; c < ColumnCount; ++c)
-                    texts[c] += rows[m].value(c);
-                padLineCounts(texts);
-            }
-            for (int c = 0; c < ColumnCount; ++c)
-                grid->setTextMatrix(r, 4 + c, texts[c]);
-        }
+        QStringList texts {CHrbCalCtrlUtil().FromEra(1, StoredDate(stored.value(0)))};
+        for (int c = 1; c < ColumnCount; ++c)
+            texts.append(stored.value(c));
+        return texts;
     }
-
-private:
-    CHrbGolfModFormView *GolfCard() const { return qobject_cast<CHrbGolfModFormView *>(Card()); }
-
-    // GOLF_COURCE and PASSWORD, when missing, each with its version row.
-    void CreateCourceTable(char *dataFile, char *password)
-    {
-        CHrbVersionManageRecordSet set(nullptr, nullptr);
-        if (!set.OpenDB(dataFile, password))
-            return;
-        set.CreatePasswordTable();
-        set.CreateDetailTable(kCourceTable, kCourceFields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
-        set.CloseDB();
-    }
-
-    CHrbDatedDetailRows m_copiedRows;
 };
 
 HrbGenreSpec makeSpec()
@@ -331,21 +146,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "7", "7", "1", "4", "4", "4", "4", "4", "4", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("期間(から)", 3, 0, 2, 4, 3),
-        printRow("期間(まで)", 4, 0, 2, 6, 5),
-        printRow("月日", 5, 0, 2, 0, 7),
-        printRow("コンペ名称", 6, 0, 1, 0, 8),
-        printRow("天候", 7, 0, 1, 0, 9),
-        printRow("ゴルフ場", 8, 0, 1, 0, 10),
-        printRow("IN", 9, 0, 3, 0, 11),
-        printRow("OUT", 10, 0, 3, 0, 12),
-        printRow("合計", 11, 0, 3, 0, 13),
-        printRow("平均", 12, 0, 6, 0, 14),
-        printRow("備考", 13, 1, 1, 0, 15),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4},
+        {"期間(まで)", 2, 5, 0, 6}, {"月日", 2, 7}, {"コンペ名称", 1, 8}, {"天候", 1, 9}, {"ゴルフ場", 1, 10},
+        {"IN", 3, 11}, {"OUT", 3, 12}, {"合計", 3, 13}, {"平均", 6, 14}, {"備考", 1, 15, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
@@ -363,6 +166,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbGolfModule g_module(kSpec);
+CHrbGolfModule g_module(kSpec, kDetails);
 
 } // namespace

@@ -53,14 +53,6 @@ QString formatScoreText(double value)
     return text;
 }
 
-QString dateTextPart(const QString &text)
-{
-    const qsizetype paren = text.indexOf(u'(');
-    if (paren < 0)
-        return text;
-    return text.left(std::max<qsizetype>(0, paren - 1));
-}
-
 bool isDateText(const QString &text)
 {
     if (hrb::sjisLength(text) != 10 || text.size() != 10 || text[4] != u'/' || text[7] != u'/')
@@ -167,22 +159,6 @@ QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores)
         out.append({formatScoreText(total), formatScoreText(average)});
     }
     return out;
-}
-
-int countLineFeeds(const QString &text)
-{
-    return int(text.count(u'\n'));
-}
-
-void padLineCounts(QStringList &texts)
-{
-    int most = 0;
-    for (const QString &t : std::as_const(texts))
-        most = std::max(most, countLineFeeds(t));
-    for (QString &t : texts) {
-        for (int n = countLineFeeds(t); n < most; ++n)
-            t.append(u'\n');
-    }
 }
 
 } // namespace golf

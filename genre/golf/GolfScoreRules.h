@@ -1,5 +1,7 @@
 #pragma once
 
+#include "genre/detailgrid/DetailLines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,14 +52,7 @@ struct RowTotals
 };
 QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores);
 
-// Line feeds of a text.
-int countLineFeeds(const QString &text);
-// Pads each text with line feeds to the largest count among them, so that
-// the next score row starts on the same line in every column.
-void padLineCounts(QStringList &texts);
-
-// The date part of a stored date text (up to the first "(" less the
-// character before it).
-QString dateTextPart(const QString &text);
+using hrb::detail::countLineFeeds;
+using hrb::detail::padLineCounts;
 
 } // namespace golf

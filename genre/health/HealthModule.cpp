@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_NAME = 28024,
     IDC_DATE = 26021,
@@ -48,22 +50,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    HRB_DATE_WALK(IDC_DATE, 1),
     {IDC_HEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_WEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_BODYFAT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
@@ -75,12 +66,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+constexpr std::uint32_t SPACER = SPACER_F;
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28026, 80, 1, F}, {IDC_NAME, 120, 1, F}, CLOSE, CLOSE,
@@ -248,19 +234,9 @@ HrbGenreSpec makeSpec()
     // No column for the display choice of the date.
     spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
         "Bloodpressure-U", "Bloodpressure-D", "Memo"};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("日付", 3, 0, 2, 3, 4),
-        printRow("身長", 4, 0, 6, 0, 5),
-        printRow("体重", 5, 0, 6, 0, 6),
-        printRow("体脂肪率", 6, 0, 6, 0, 7),
-        printRow("視力(右)", 7, 0, 6, 0, 8),
-        printRow("視力(左)", 8, 0, 6, 0, 9),
-        printRow("血圧(上)", 9, 0, 6, 0, 10),
-        printRow("血圧(下)", 10, 0, 6, 0, 11),
-        printRow("備考", 11, 1, 1, 0, 12),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"日付", 2, 4, 0, 3},
+        {"身長", 6, 5}, {"体重", 6, 6}, {"体脂肪率", 6, 7}, {"視力(右)", 6, 8}, {"視力(左)", 6, 9},
+        {"血圧(上)", 6, 10}, {"血圧(下)", 6, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -3,16 +3,12 @@
 // record's ID and the visit's SeqNo.
 
 #include "datectrl/HrbCalCtrlUtil.h"
+#include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/DatedDetailRows.h"
-#include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
 #include "genre/hospital/HospitalHistoryCard.h"
-#include "genre/hospital/HospitalHistoryGridDlg.h"
 #include "genre/hospital/VisitRules.h"
-
-#include <QHash>
 
 using namespace visit;
 
@@ -50,16 +46,6 @@ const st_HrbGenreField kVisitFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const char *const kVisitTable = "ILLNESS_HISTORY";
-
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int division, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
-
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
@@ -77,213 +63,43 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-QString visitQuery(int id)
-{
-    return QStringLiteral("SELECT * FROM ILLNESS_HISTORY WHERE ID = ") + QString::number(id)
-        + QStringLiteral(" ORDER BY ID, SeqNo");
-}
+const HrbDetailTableSpec kDetails = {
+    "ILLNESS_HISTORY",
+    kVisitFields,
+    "IllnessDate, DayDivision, IllnessHistory, IllnessMemo",
+    6,
+};
 
-QString visitReadQuery(int id)
-{
-    return QStringLiteral("SELECT IllnessDate, DayDivision, IllnessHistory, IllnessMemo FROM ILLNESS_HISTORY "
-                          "WHERE ID = ")
-        + QString::number(id) + QStringLiteral(" ORDER BY ID, SeqNo");
-}
-
-bool deleteRows(CHrbDaoRecordSet &set, int id, QString *failure)
-{
-    long count = 0;
-    if (!set.OpenRS(visitQuery(id)) || !set.GetRecCount(&count)) {
-        *failure = QStringLiteral("削除に失敗しました。");
-        return false;
-    }
-    for (long i = 0; i < count; ++i) {
-        if (!set.DeleteRecValue(0L)) {
-            *failure = QStringLiteral("削除に失敗しました。");
-            return false;
-        }
-    }
-    return true;
-}
-
-class CHrbHospitalHistoryModule final : public CHrbGenreEngine
+class CHrbHospitalHistoryModule final : public CHrbDetailGenreEngine
 {
 public:
-    explicit CHrbHospitalHistoryModule(const HrbGenreSpec &spec)
-        : CHrbGenreEngine(spec)
-    { }
-
-    int SafeDB(char *dataFile, char *password) override
-    {
-        CHrbGenreEngine::SafeDB(dataFile, password);
-        CreateVisitTable(dataFile, password);
-        return HRBGM_OK;
-    }
-
-    int CommandWrite(int index) override
-    {
-        if (CHrbHospitalHistoryModFormView *card = VisitCard()) {
-            CHrbHospitalHistoryGridDlg *dlg = card->GridDlg();
-            dlg->EndCellEdit();
-            // Rows left entirely empty (no text, no date) are not visits.
-            CHrbCardGrid *grid = dlg->GetGrid();
-            for (int r = grid->rows() - 1; r >= 1; --r) {
-                bool empty = !dlg->RowDate(r);
-                for (int c = 0; empty && c < ColumnCount; ++c)
-                    empty = grid->textMatrix(r, c).isEmpty();
-                if (empty)
-                    dlg->DeleteVisitRow(r);
-            }
-        }
-        return CHrbGenreEngine::CommandWrite(index);
-    }
-
-    int CommandCopy() override
-    {
-        const int result = CHrbGenreEngine::CommandCopy();
-        CHrbHospitalHistoryModFormView *card = VisitCard();
-        if (result == HRBGM_OK && card)
-            m_copiedRows.Copy(*card->GridDlg(), ColumnCount);
-        return result;
-    }
-
-    int CommandPaste() override
-    {
-        const int result = CHrbGenreEngine::CommandPaste();
-        CHrbHospitalHistoryModFormView *card = VisitCard();
-        if (result != HRBGM_OK || !card || m_copiedRows.IsEmpty())
-            return result;
-        CHrbHospitalHistoryGridDlg *dlg = card->GridDlg();
-        dlg->InitVisitGrid();
-        m_copiedRows.Paste(*dlg, ColumnCount, ColDate);
-        dlg->FitWidths();
-        dlg->FitHeights();
-        card->UpdateRowButtons(false);
-        return result;
-    }
+    using CHrbDetailGenreEngine::CHrbDetailGenreEngine;
 
 protected:
-    bool WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    QStringList StoredTexts(CHrbDetailGridDlg &dlg, int row) const override
     {
-        CHrbHospitalHistoryModFormView *card = VisitCard();
-        if (!card)
-            return true;
-        if (!deleteRows(set, id, failure))
-            return false;
-        CHrbHospitalHistoryGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (!dlg->RowDate(r))
-                dlg->SetRowDate(
-                    r, CEraDate(1, CHrbDatedDetailRows::StoredDate(grid->textMatrix(r, ColDate))));
-            const CEraDate *rowDate = dlg->RowDate(r);
-            const hrb::DateTime date = rowDate->GetDate();
-            QStringList texts {QString::number(id), QString::number(r),
-                QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day()),
-                QString::number(rowDate->GetEra()), grid->textMatrix(r, ColContent),
-                grid->textMatrix(r, ColMemo)};
-            if (!set.AddRecValue(&texts, 1)) {
-                *failure = QStringLiteral("新規登録に失敗しました。");
-                return false;
-            }
-        }
-        set.CloseRS();
-        return true;
+        const CEraDate &rowDate = EnsureRowDate(dlg, row);
+        const hrb::DateTime date = rowDate.GetDate();
+        return {QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day()),
+            QString::number(rowDate.GetEra()), dlg.GetGrid()->textMatrix(row, ColContent),
+            dlg.GetGrid()->textMatrix(row, ColMemo)};
     }
 
-    bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override
+    void ShowStored(CHrbDetailGridDlg &dlg, int row, const QStringList &stored) const override
     {
-        const bool ok = deleteRows(set, id, failure);
-        set.CloseRS();
-        return ok;
+        // Each visit keeps the notation it was entered in.
+        const CEraDate date(HrbAtoi(stored.value(1)) ? 1 : 0, StoredDate(stored.value(0)));
+        dlg.SetRowDate(row, date);
+        dlg.GetGrid()->SetCellText(row, ColDate, date.Format());
+        dlg.GetGrid()->SetCellText(row, ColContent, stored.value(2));
+        dlg.GetGrid()->SetCellText(row, ColMemo, stored.value(3));
     }
 
-    void SelectDetails(CHrbDaoRecordSet &set, int id) override
+    QStringList ListTexts(const QStringList &stored) const override
     {
-        CHrbHospitalHistoryModFormView *card = VisitCard();
-        if (!card)
-            return;
-        CHrbHospitalHistoryGridDlg *dlg = card->GridDlg();
-        CHrbCardGrid *grid = dlg->GetGrid();
-        dlg->InitVisitGrid();
-        long count = 0;
-        if (set.OpenRS(visitReadQuery(id)) && set.GetRecCount(&count)) {
-            QStringList row;
-            for (long i = 0; i < count; ++i) {
-                if (!set.GetRecValue(i, &row, 0))
-                    continue;
-                const int r = grid->rows();
-                grid->setRows(r + 1);
-                // Each visit keeps the notation it was entered in.
-                const CEraDate date(
-                    HrbAtoi(row.value(1)) ? 1 : 0, CHrbDatedDetailRows::StoredDate(row.value(0)));
-                dlg->SetRowDate(r, date);
-                grid->SetCellText(r, ColDate, date.Format());
-                grid->SetCellText(r, ColContent, row.value(2));
-                grid->SetCellText(r, ColMemo, row.value(3));
-            }
-            dlg->FitWidths();
-            dlg->FitHeights();
-        }
-        set.CloseRS();
-        card->UpdateRowButtons(false);
+        return {CHrbCalCtrlUtil().FromEra(HrbAtoi(stored.value(1)), StoredDate(stored.value(0))),
+            stored.value(2), stored.value(3)};
     }
-
-    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid) override
-    {
-        // One query for the visits of every record, in record and visit
-        // order, then each list row's three multi-line texts.
-        QHash<int, QList<QStringList>> visits;
-        long count = 0;
-        if (set.OpenRS(QStringLiteral("SELECT ID, IllnessDate, DayDivision, IllnessHistory, IllnessMemo FROM "
-                                      "ILLNESS_HISTORY ORDER BY ID, SeqNo"))
-            && set.GetRecCount(&count)) {
-            QStringList row;
-            for (long i = 0; i < count; ++i) {
-                if (set.GetRecValue(i, &row, 0))
-                    visits[HrbAtoi(row.value(0))].append(row.mid(1));
-            }
-        }
-        set.CloseRS();
-        CHrbCalCtrlUtil dates;
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QList<QStringList> rows = visits.value(int(grid->GetData(r)));
-            QStringList texts(ColumnCount);
-            for (int m = 0; m < rows.size(); ++m) {
-                if (m > 0) {
-                    for (QString &t : texts)
-                        t.append(u'\n');
-                }
-                texts[0] += dates.FromEra(
-                    HrbAtoi(rows[m].value(1)), CHrbDatedDetailRows::StoredDate(rows[m].value(0)));
-                texts[1] += rows[m].value(2);
-                texts[2] += rows[m].value(3);
-                padLineCounts(texts);
-            }
-            for (int c = 0; c < ColumnCount; ++c)
-                grid->setTextMatrix(r, 6 + c, texts[c]);
-        }
-    }
-
-private:
-    CHrbHospitalHistoryModFormView *VisitCard() const
-    {
-        return qobject_cast<CHrbHospitalHistoryModFormView *>(Card());
-    }
-
-    // ILLNESS_HISTORY and PASSWORD, when missing, the visit table with its
-    // version row.
-    void CreateVisitTable(char *dataFile, char *password)
-    {
-        CHrbVersionManageRecordSet set(nullptr, nullptr);
-        if (!set.OpenDB(dataFile, password))
-            return;
-        set.CreatePasswordTable();
-        set.CreateDetailTable(kVisitTable, kVisitFields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
-        set.CloseDB();
-    }
-
-    CHrbDatedDetailRows m_copiedRows;
 };
 
 HrbGenreSpec makeSpec()
@@ -313,17 +129,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
     for (const char *code : {"2", "4", "4", "4", "4", "1", "4", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("氏名", 2, 0, 1, 0, 2),
-        printRow("病院", 3, 0, 1, 0, 3),
-        printRow("電話番号", 4, 0, 1, 0, 4),
-        printRow("郵便番号", 5, 0, 1, 0, 5),
-        printRow("住所", 6, 0, 1, 0, 6),
-        printRow("通院日付", 7, 0, 2, 8, 7),
-        printRow("通院内容", 8, 0, 1, 0, 9),
-        printRow("備考", 9, 1, 1, 0, 10),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(
+        {{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6},
+            {"通院日付", 2, 7, 0, 8}, {"通院内容", 1, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 0;
@@ -338,6 +146,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbHospitalHistoryModule g_module(kSpec);
+CHrbHospitalHistoryModule g_module(kSpec, kDetails);
 
 } // namespace

@@ -47,23 +47,4 @@ bool checkCellText(int col, const QString &text, QString &message)
     }
 }
 
-void padLineCounts(QStringList &texts)
-{
-    qsizetype most = 0;
-    for (const QString &t : std::as_const(texts))
-        most = std::max(most, t.count(u'\n'));
-    for (QString &t : texts) {
-        for (qsizetype n = t.count(u'\n'); n < most; ++n)
-            t.append(u'\n');
-    }
-}
-
-QString dateTextPart(const QString &text)
-{
-    const qsizetype paren = text.indexOf(u'(');
-    if (paren <= 0)
-        return text;
-    return text.left(paren - 1);
-}
-
 } // namespace visit

@@ -20,12 +20,4 @@ bool isDateText(const QString &text);
 // The check of a cell text; message is what the user is shown on refusal.
 bool checkCellText(int col, const QString &text, QString &message);
 
-// Pads each text with line feeds to the largest count among them, so that
-// the next visit starts on the same line in every column.
-void padLineCounts(QStringList &texts);
-
-// The date part of a stored date text (up to the first "(" less the
-// character before it).
-QString dateTextPart(const QString &text);
-
 } // namespace visit

@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_COMPANY = 29000,
     IDC_COMPANYLIST = 30025,
@@ -70,16 +72,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 constexpr double kCurrencyLimit = 922337203685477.625;
 
 // clang-format off
@@ -97,15 +89,9 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MONTHPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
     {IDC_TOTALPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
     {IDC_TOTALRECEIPT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_CONTRACTDAY, 1},
+    HRB_DATE_WALK(IDC_CONTRACTDAY, 1),
     {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 2},
+    HRB_DATE_WALK(IDC_RECEIPTDAY, 2),
     {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
@@ -115,10 +101,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -228,10 +210,7 @@ public:
             }
             companyList->setFocus();
         });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
 
     void ClearCard() override
@@ -333,14 +312,6 @@ public:
     }
 
 private:
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     QLineEdit *m_company = nullptr;
     QLineEdit *m_person = nullptr;
     QLineEdit *m_pensionName = nullptr;
@@ -360,42 +331,6 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     return dateNo == 0 ? QStringLiteral("年金受取日（%1）").arg(row.value(2)) : QString();
 }
-
-// The three amounts are listed grouped by thousands ("0" when none).
-class CHrbIndividualModule final : public CHrbRecurringGenreEngine
-{
-public:
-    using CHrbRecurringGenreEngine::CHrbRecurringGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbRecurringGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QStringList> amounts;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(
-                QStringLiteral("SELECT ID, MonthPayment, TotalPayment, TotalReceipt FROM INDIVIDUAL"))
-            && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 4)
-                    amounts.insert(HrbAtoi(row[0]), row.mid(1));
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QStringList row = amounts.value(grid->GetData(r));
-            for (int i = 0; i < 3; ++i)
-                grid->setTextMatrix(r, 8 + i, HrbInsertComma(row.value(i)));
-        }
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-};
 
 HrbGenreSpec makeSpec()
 {
@@ -417,34 +352,20 @@ HrbGenreSpec makeSpec()
     for (const char *code :
         {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "6", "1", "2", "6", "1", "1", "4", "6", "2", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("保険会社名", 2, 0, 1, 0, 0, 0, 0, 2),
-        printRow("担当者名", 3, 0, 1, 0, 0, 0, 0, 3),
-        printRow("年金名", 4, 0, 1, 0, 0, 0, 0, 4),
-        printRow("電話番号", 5, 0, 1, 0, 0, 0, 0, 5),
-        printRow("郵便番号", 6, 0, 1, 0, 0, 0, 0, 6),
-        printRow("住所", 7, 0, 1, 0, 0, 0, 0, 7),
-        printRow("証書番号", 8, 0, 1, 0, 0, 0, 0, 8),
-        printRow("月払込金額", 9, 0, 3, 0, 0, 0, 0, 9),
-        printRow("最終総払込金額", 10, 0, 3, 0, 0, 0, 0, 10),
-        printRow("最終総受取額", 11, 0, 3, 0, 0, 0, 0, 11),
-        printRow("契約日", 12, 0, 2, 1, 12, 0, 0, 13),
-        printRow("契約者", 13, 0, 1, 0, 0, 0, 0, 14),
-        printRow("受取開始日", 14, 0, 2, 1, 15, 0, 0, 16),
-        printRow("通知", 15, 0, 1, 0, 0, 18, 17, 19),
-        printRow("受取人", 16, 0, 1, 0, 0, 0, 0, 20),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 0, 21),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社名", 1, 2}, {"担当者名", 1, 3},
+        {"年金名", 1, 4}, {"電話番号", 1, 5}, {"郵便番号", 1, 6}, {"住所", 1, 7}, {"証書番号", 1, 8},
+        {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},
+        {"契約者", 1, 14}, {"受取開始日", 2, 16, 0, 15, 1}, {"通知", 1, 19, 0, 0, 0, 18, 17},
+        {"受取人", 1, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
     for (int field = 1; field <= 7; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    // Columns 8 to 10 (the amounts) and 14 (the notification) are written by
-    // the module.
-    for (int i = 0; i < 3; ++i)
-        spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    // The three amounts grouped by thousands ("0" when none); column 14 (the
+    // notification) is written by the module.
+    for (int field = 8; field <= 10; ++field)
+        spec.listColumns.append({HrbListKind::Formatted, field, 0, 6, HrbInsertComma});
     spec.listColumns.append({HrbListKind::EraDate, 11, 12, 3});
     spec.listColumns.append({HrbListKind::Text, 13, 0, 0});
     spec.listColumns.append({HrbListKind::EraDate, 14, 15, 3});
@@ -472,6 +393,6 @@ HrbGenreSpec makeSpec()
 const HrbGenreSpec kSpec = makeSpec();
 // The receipt date recurs from itself: fields 14/15 receipt, 16 interval
 // base, 17 interval, 18 notify; list columns 13 and 14.
-CHrbIndividualModule g_module(kSpec, {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
+CHrbRecurringGenreEngine g_module(kSpec, {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
 
 } // namespace

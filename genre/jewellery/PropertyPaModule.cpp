@@ -3,15 +3,17 @@
 // Amounts are stored as the card shows them.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace {
+
+using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
@@ -62,19 +64,6 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 18;
-
-// One default row of PROPERTY_PA_PRINT_CTRL.
-QStringList printRow(const char *caption, int defaultSort, int sort, int coordinate,
-    const char *chronologyName, int chronologyLink, int chronology, int division, int original)
-{
-    const bool memo = QString::fromUtf8(caption) == QStringLiteral("備考");
-    return {QString::fromUtf8(caption), QStringLiteral("1"), QString::number(defaultSort),
-        QString::number(sort), memo ? QStringLiteral("1") : QStringLiteral("0"), QString::number(coordinate),
-        chronologyName ? QString::fromUtf8(chronologyName) : QString(),
-        chronologyLink ? QString::number(chronologyLink) : QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
 
 constexpr double kNoRange = 0;
 constexpr double kCurrencyMax = 922337203685477.625;
@@ -85,10 +74,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_ARTNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_AUTHOR, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_APPRAISED, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
@@ -107,14 +93,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {20005, 140, 1, F}, {IDC_CLASS, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
@@ -148,6 +126,14 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+// The focus stays where a search left it.
+const HrbAddressGroup kPlaceGroup = {30038, "購入先", 10, IDC_PLACE, 30028, IDC_P_TEL, IDC_P_TELSEARCH, 30026,
+    IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS, false, true};
+const HrbAddressGroup kJudgeGroup = {30039, "評価先", 14, IDC_JUDGE, 30033, IDC_J_TEL, IDC_J_TELSEARCH, 30032,
+    IDC_J_POST, IDC_J_POSTSEARCH, 30011, IDC_J_ADDRESS, false, true};
+// Amounts grouped when selected and when pasted alike, an empty one empty.
+constexpr HrbFieldFormat kMoney {nullptr, shownMoney, shownMoney};
+
 class CHrbPropertyPaModFormView final : public CHrbPropertyCard
 {
 public:
@@ -155,132 +141,36 @@ public:
         : CHrbPropertyCard(103)
     {
         AddStatic(20005, QStringLiteral("種別"));
-        m_class = AddEdit(IDC_CLASS, false);
+        BindField(1, AddEdit(IDC_CLASS, false));
         AddStatic(20001, QStringLiteral("名称"));
-        m_artName = AddEdit(IDC_ARTNAME, false);
+        BindField(2, AddEdit(IDC_ARTNAME, false));
         AddStatic(20002, QStringLiteral("作者"));
-        m_author = AddEdit(IDC_AUTHOR, false);
+        BindField(3, AddEdit(IDC_AUTHOR, false));
         AddStatic(20003, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(4, AddCombo(IDC_NAME, {}, true));
         AddStatic(20004, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddStatic(20007, QStringLiteral("購入価格"));
-        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
         AddStatic(20011, QStringLiteral("円"));
         AddStatic(21015, QStringLiteral("時価"));
-        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
         AddStatic(21016, QStringLiteral("円"));
         AddStatic(20008, QStringLiteral("評価額"));
-        m_appraised = AddEdit(IDC_APPRAISED, true);
+        QLineEdit *appraised = AddEdit(IDC_APPRAISED, true);
         AddStatic(20012, QStringLiteral("円"));
-
-        AddGroupBox(30038, QStringLiteral("購入先"));
-        m_place = AddEdit(IDC_PLACE, false);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        m_pTel = AddEdit(IDC_P_TEL, false);
-        QToolButton *pTelSearch = AddSearchButton(IDC_P_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        m_pPost = AddEdit(IDC_P_POST, false);
-        QToolButton *pPostSearch = AddSearchButton(IDC_P_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        m_pAddress = AddEdit(IDC_P_ADDRESS, false);
-
-        AddGroupBox(30039, QStringLiteral("評価先"));
-        m_judge = AddEdit(IDC_JUDGE, false);
-        AddStatic(30033, QStringLiteral("電話番号"));
-        m_jTel = AddEdit(IDC_J_TEL, false);
-        QToolButton *jTelSearch = AddSearchButton(IDC_J_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30032, QStringLiteral("郵便番号"));
-        m_jPost = AddEdit(IDC_J_POST, false);
-        QToolButton *jPostSearch = AddSearchButton(IDC_J_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30011, QStringLiteral("住所"));
-        m_jAddress = AddEdit(IDC_J_ADDRESS, false);
-
+        AddAddressGroup(kPlaceGroup);
+        AddAddressGroup(kJudgeGroup);
         AddStatic(20010, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(18, AddMemo(IDC_MEMO));
 
-        for (QLineEdit *money : {m_appraised, m_purchaseMoney, m_currentPrice})
+        int field = 7;
+        for (QLineEdit *money : {purchaseMoney, currentPrice, appraised}) {
             SetMoneyEdit(money);
-        // The focus stays where the search left it.
-        connect(pPostSearch, &QToolButton::clicked, this,
-            [this] { SearchPostalCode(m_pPost, m_pAddress, nullptr); });
-        connect(pTelSearch, &QToolButton::clicked, this,
-            [this] { SearchTelephone(m_pTel, m_pAddress, m_place, nullptr); });
-        connect(jPostSearch, &QToolButton::clicked, this,
-            [this] { SearchPostalCode(m_jPost, m_jAddress, nullptr); });
-        connect(jTelSearch, &QToolButton::clicked, this,
-            [this] { SearchTelephone(m_jTel, m_jAddress, m_judge, nullptr); });
+            BindField(field++, money, kMoney);
+        }
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        for (int field = 1; field <= kFieldCount; ++field) {
-            if (QWidget *w = FieldWidget(field))
-                SetFieldText(w, QString());
-        }
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        if (field == 5 || field == 6) {
-            int division = 1, year = 0, month = 0, day = 0;
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 5 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        }
-        return PlainText(FieldWidget(field));
-    }
-
-    // Select and paste alike: amounts grouped, an empty one stays empty.
-    void SetCardFieldTexts(const QStringList &texts, Source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            if (field == 5)
-                continue;
-            if (field == 6) {
-                QString dateText = text;
-                hrb::DateTime date = HrbParseDateText(dateText);
-                // A date that cannot be read, from the file or pasted, shows
-                // as today.
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(texts[4]), date.year(), date.month(), date.day());
-                continue;
-            }
-            SetFieldText(FieldWidget(field), field >= 7 && field <= 9 ? shownMoney(text) : text);
-        }
-    }
-
-private:
-    // The control of field k, in field order.
-    QWidget *FieldWidget(int field) const
-    {
-        QWidget *const widgets[kFieldCount] = {m_class, m_artName, m_author, m_name, nullptr, nullptr,
-            m_purchaseMoney, m_currentPrice, m_appraised, m_place, m_pTel, m_pPost, m_pAddress, m_judge,
-            m_jTel, m_jPost, m_jAddress, m_memo};
-        return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
-    }
-
-    QLineEdit *m_class = nullptr;
-    QLineEdit *m_artName = nullptr;
-    QLineEdit *m_author = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
-    QLineEdit *m_purchaseMoney = nullptr;
-    QLineEdit *m_currentPrice = nullptr;
-    QLineEdit *m_appraised = nullptr;
-    QLineEdit *m_place = nullptr;
-    QLineEdit *m_pTel = nullptr;
-    QLineEdit *m_pPost = nullptr;
-    QLineEdit *m_pAddress = nullptr;
-    QLineEdit *m_judge = nullptr;
-    QLineEdit *m_jTel = nullptr;
-    QLineEdit *m_jPost = nullptr;
-    QLineEdit *m_jAddress = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()
@@ -302,26 +192,12 @@ HrbGenreSpec makeSpec()
     for (int field = 7; field <= 17; ++field)
         spec.tables.ctrlCodes.append(QStringLiteral("4"));
     spec.tables.ctrlCodes.append(QStringLiteral("5"));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 1, 3, nullptr, 0, 0, 0, 1),
-        printRow("種別", 2, 2, 1, nullptr, 0, 0, 0, 2),
-        printRow("名称", 3, 3, 1, nullptr, 0, 0, 0, 3),
-        printRow("作者", 4, 4, 1, nullptr, 0, 0, 0, 4),
-        printRow("名義", 5, 5, 1, nullptr, 0, 0, 0, 5),
-        printRow("購入日", 6, 6, 2, "美術品購入日", 2, 1, 6, 7),
-        printRow("購入価格", 7, 8, 3, nullptr, 0, 0, 0, 8),
-        printRow("時価", 8, 8, 3, nullptr, 0, 0, 0, 9),
-        printRow("評価額", 9, 9, 3, nullptr, 0, 0, 0, 10),
-        printRow("購入先", 10, 10, 1, nullptr, 0, 0, 0, 11),
-        printRow("購入先電話番号", 11, 11, 1, nullptr, 0, 0, 0, 12),
-        printRow("購入先郵便番号", 12, 12, 1, nullptr, 0, 0, 0, 13),
-        printRow("購入先住所", 13, 13, 1, nullptr, 0, 0, 0, 14),
-        printRow("評価先", 14, 14, 1, nullptr, 0, 0, 0, 15),
-        printRow("評価先電話番号", 15, 15, 1, nullptr, 0, 0, 0, 16),
-        printRow("評価先郵便番号", 16, 16, 1, nullptr, 0, 0, 0, 17),
-        printRow("評価先住所", 17, 17, 1, nullptr, 0, 0, 0, 18),
-        printRow("備考", 18, 18, 1, nullptr, 0, 0, 0, 19),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"種別", 1, 2}, {"名称", 1, 3},
+        {"作者", 1, 4}, {"名義", 1, 5}, {"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
+        {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}, {"時価", 3, 9}, {"評価額", 3, 10},
+        {"購入先", 1, 11}, {"購入先電話番号", 1, 12}, {"購入先郵便番号", 1, 13}, {"購入先住所", 1, 14},
+        {"評価先", 1, 15}, {"評価先電話番号", 1, 16}, {"評価先郵便番号", 1, 17}, {"評価先住所", 1, 18},
+        {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

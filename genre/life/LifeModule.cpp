@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_COMPANY = 29000,
     IDC_COMPANYLIST = 30025,
@@ -65,16 +67,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(notify), QString::number(notify),
-        QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -91,24 +83,14 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PAYMENT, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 1},
+    HRB_DATE_WALK(IDC_PAYMENTDAY, 1),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 2},
+    HRB_DATE_WALK(IDC_SECURITYDAY, 2),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 0},
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -196,10 +178,7 @@ public:
             }
             companyList->setFocus();
         });
-        QObject::connect(telSearch, &QToolButton::clicked, this,
-            [this, telSearch] { SearchTelephone(m_tel, m_address, m_company, telSearch); });
-        QObject::connect(postSearch, &QToolButton::clicked, this,
-            [this, postSearch] { SearchPostalCode(m_post, m_address, postSearch); });
+        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
 
     void ClearCard() override
@@ -271,14 +250,6 @@ public:
     }
 
 private:
-    QToolButton *AddSearchButton(int id, const QString &caption)
-    {
-        auto *button = new QToolButton(widget());
-        button->setText(caption);
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     static QString DateFieldText(CHrbCalNormNotify *control, int part)
     {
         int div = 1, year = 0, month = 0, day = 0, notify = 0;
@@ -335,38 +306,6 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     }
 }
 
-// The premium column shows the amount grouped by thousands ("0" when none).
-class CHrbLifeModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QString> payments;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT ID, Payment FROM LIFE"))
-            && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && row.size() >= 2)
-                    payments.insert(HrbAtoi(row[0]), row[1]);
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, 11, HrbInsertComma(payments.value(grid->GetData(r))));
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-};
-
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec;
@@ -387,32 +326,18 @@ HrbGenreSpec makeSpec()
     for (const char *code :
         {"4", "4", "4", "4", "4", "4", "4", "4", "2", "2", "4", "6", "1", "6", "6", "1", "6", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 1),
-        printRow("保険会社", 2, 0, 1, 0, 0, 0, 2),
-        printRow("担当者", 3, 0, 1, 0, 0, 0, 3),
-        printRow("電話番号", 4, 0, 1, 0, 0, 0, 4),
-        printRow("郵便番号", 5, 0, 1, 0, 0, 0, 5),
-        printRow("住所", 6, 0, 1, 0, 0, 0, 6),
-        printRow("保険内容", 7, 0, 1, 0, 0, 0, 7),
-        printRow("保険名", 8, 0, 1, 0, 0, 0, 8),
-        printRow("証書番号", 9, 0, 1, 0, 0, 0, 9),
-        printRow("契約者", 10, 0, 1, 0, 0, 0, 10),
-        printRow("受取人", 11, 0, 1, 0, 0, 0, 11),
-        printRow("月支払額", 12, 0, 3, 0, 0, 0, 12),
-        printRow("効力満了日", 13, 0, 2, 1, 13, 0, 14),
-        printRow("効力満了日通知", 14, 0, 1, 0, 0, -1, 15),
-        printRow("払込満了日", 15, 0, 2, 1, 16, 0, 17),
-        printRow("払込満了日通知", 16, 0, 1, 0, 0, -1, 18),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 19),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3},
+        {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6}, {"保険内容", 1, 7}, {"保険名", 1, 8},
+        {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},
+        {"効力満了日", 2, 14, 0, 13, 1}, {"効力満了日通知", 1, 15, 0, 0, 0, -1, -1},
+        {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
     for (int field = 1; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    // Column 11 (the premium) is written by the module.
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 6});
+    // The premium grouped by thousands ("0" when none).
+    spec.listColumns.append({HrbListKind::Formatted, 11, 0, 6, HrbInsertComma});
     spec.listColumns.append({HrbListKind::EraDate, 12, 13, 3});
     spec.listColumns.append({HrbListKind::Notify, 14, 0, 3});
     spec.listColumns.append({HrbListKind::EraDate, 15, 16, 3});
@@ -444,6 +369,6 @@ HrbGenreSpec makeSpec()
 }
 
 const HrbGenreSpec kSpec = makeSpec();
-CHrbLifeModule g_module(kSpec);
+CHrbGenreEngine g_module(kSpec);
 
 } // namespace

@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_LENDER = 29000,
     IDC_GUARANTEE = 29012,
@@ -74,17 +76,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// JapaneseFieldName to originalNo; the chronology name and link stay empty.
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 // The data file's currency range, as the nearest doubles.
 constexpr double kCurrencyMin = -922337203685477.5807;
 constexpr double kCurrencyMax = 922337203685477.5807;
@@ -99,16 +90,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ORDINARYWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ORDINARYAMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 1},
+    HRB_DATE_WALK(IDC_BEGINDAY, 1),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 0},
     {IDC_BONUS, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ENDDAY, 2},
+    HRB_DATE_WALK(IDC_ENDDAY, 2),
     {IDC_INTEREST, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_REPAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INTERESTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -116,12 +101,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, SPACER_H};
 
 const st_Layout_Infomation kLayout[] = {
@@ -392,21 +371,16 @@ class CHrbLoanModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->rows() < 2 || grid->cols() <= COL_INTEREST)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (!hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
-                grid->setTextMatrix(r, COL_GUARANTOR, QString());
-            for (const int c : kMoneyColumns)
-                grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-            grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
-        }
-        grid->AutoSizeAll();
-        return result;
+        if (grid->cols() <= COL_INTEREST)
+            return;
+        if (!hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
+            grid->setTextMatrix(r, COL_GUARANTOR, QString());
+        for (const int c : kMoneyColumns)
+            grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
+        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 
@@ -433,25 +407,11 @@ HrbGenreSpec makeSpec()
     for (const char *code :
         {"4", "2", "2", "4", "4", "4", "2", "4", "6", "1", "6", "4", "6", "1", "4", "2", "2", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("借入先", 2, 0, 1, 0, 0, 0, 0, 2),
-        printRow("保証形態", 3, 0, 1, 0, 0, 0, 0, 3),
-        printRow("借入者", 4, 0, 1, 0, 0, 0, 0, 4),
-        printRow("保証人／担保", 5, 0, 1, 0, 0, 0, 0, 5),
-        printRow("借入額", 6, 0, 3, 0, 0, 0, 0, 6),
-        printRow("資金用途", 7, 0, 1, 0, 0, 0, 0, 7),
-        printRow("通常返済方式", 8, 0, 1, 0, 0, 0, 0, 8),
-        printRow("通常返済金額", 9, 0, 3, 0, 0, 0, 0, 9),
-        printRow("借入日", 10, 0, 1, 1, 10, 0, 0, 11),
-        printRow("通知", 11, 0, 1, 0, 0, -1, -1, 12),
-        printRow("ボーナス返済額", 12, 0, 3, 0, 0, 0, 0, 13),
-        printRow("完済日", 13, 0, 1, 1, 14, 0, 0, 15),
-        printRow("利息", 14, 0, 4, 0, 0, 0, 0, 16),
-        printRow("返済方式", 15, 0, 1, 0, 0, 0, 0, 17),
-        printRow("金利方式", 16, 0, 1, 0, 0, 0, 0, 18),
-        printRow("備考", 17, 1, 1, 0, 0, 0, 0, 19),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"借入先", 1, 2}, {"保証形態", 1, 3},
+        {"借入者", 1, 4}, {"保証人／担保", 1, 5}, {"借入額", 3, 6}, {"資金用途", 1, 7},
+        {"通常返済方式", 1, 8}, {"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1},
+        {"通知", 1, 12, 0, 0, 0, -1, -1}, {"ボーナス返済額", 3, 13}, {"完済日", 1, 15, 0, 14, 1},
+        {"利息", 4, 16}, {"返済方式", 1, 17}, {"金利方式", 1, 18}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

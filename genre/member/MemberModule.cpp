@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_MEMBERNAME = 29009,
     IDC_AFFILIATION = 29010,
@@ -48,31 +50,15 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMBERNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_AFFILIATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 1},
+    HRB_DATE_WALK(IDC_ADMISSIONDAY, 1),
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 2},
+    HRB_DATE_WALK(IDC_UPDATEDAY, 2),
     {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
@@ -81,11 +67,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, {29026, 140, 1, 0x103}, {IDC_MEMBERNAME, 280, 1, 0x101}, END_LINE,
@@ -264,18 +245,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "5", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("会員名称", 2, 0, 1, 0, 0, 0, 0, 2),
-        printRow("所属名", 3, 0, 1, 0, 0, 0, 0, 3),
-        printRow("氏名", 4, 0, 1, 0, 0, 0, 0, 4),
-        printRow("番号", 5, 0, 1, 0, 0, 0, 0, 5),
-        printRow("入会日", 6, 0, 2, 1, 6, 0, 0, 7),
-        printRow("更新日", 7, 0, 2, 1, 8, 0, 0, 9),
-        printRow("通知", 8, 0, 1, 0, 0, 11, 10, 12),
-        printRow("内容", 9, 1, 1, 0, 0, 0, 0, 13),
-        printRow("備考", 10, 1, 1, 0, 0, 0, 0, 14),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"会員名称", 1, 2}, {"所属名", 1, 3},
+        {"氏名", 1, 4}, {"番号", 1, 5}, {"入会日", 2, 7, 0, 6, 1}, {"更新日", 2, 9, 0, 8, 1},
+        {"通知", 1, 12, 0, 0, 0, 11, 10}, {"内容", 1, 13, 1}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

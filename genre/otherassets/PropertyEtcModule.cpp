@@ -3,15 +3,17 @@
 // Amounts are stored as the card shows them.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace {
+
+using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
@@ -46,17 +48,6 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 11;
-
-// One default row of PROPERTY_ETC_PRINT_CTRL; the chronology name and link
-// stay empty and no column is printed in the chronology.
-QStringList printRow(const char *caption, int number, int memo, int coordinate, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QStringLiteral("0"), QString::number(division),
-        QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
 
 constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
@@ -64,10 +55,7 @@ constexpr double kMoneyMax = 922337203685477.0;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_PRECIOUSNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_PLACE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -79,12 +67,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -109,6 +91,9 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+const HrbAddressGroup kPlaceGroup = {26050, "購入先", 5, IDC_PLACE, 26007, IDC_TEL, IDC_TELSEARCH, 26012,
+    IDC_POST, IDC_POSTSEARCH, 26017, IDC_ADDRESS};
+
 class CHrbPropertyEtcModFormView final : public CHrbPropertyCard
 {
 public:
@@ -116,100 +101,26 @@ public:
         : CHrbPropertyCard(101)
     {
         AddStatic(28044, QStringLiteral("名称"));
-        m_preciousName = AddEdit(IDC_PRECIOUSNAME, false);
+        BindField(1, AddEdit(IDC_PRECIOUSNAME, false));
         AddStatic(28046, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(2, AddCombo(IDC_NAME, {}, true));
         AddStatic(26041, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
-        AddGroupBox(26050, QStringLiteral("購入先"));
-        m_place = AddEdit(IDC_PLACE, false);
-        AddStatic(26007, QStringLiteral("電話番号"));
-        m_tel = AddEdit(IDC_TEL, false);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(26012, QStringLiteral("郵便番号"));
-        m_post = AddEdit(IDC_POST, false);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(26017, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        BindDate(3, 4, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
+        AddAddressGroup(kPlaceGroup);
         AddStatic(26023, QStringLiteral("購入価格"));
-        m_purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
+        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
         AddStatic(26031, QStringLiteral("円"));
         AddStatic(26027, QStringLiteral("時価"));
-        m_currentPrice = AddEdit(IDC_CURRENTPRICE, true);
+        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
         AddStatic(26033, QStringLiteral("円"));
         AddStatic(28047, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        SetMoneyEdit(m_purchaseMoney);
-        SetMoneyEdit(m_currentPrice);
-        connect(telSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephone(m_tel, m_address, m_place, telSearch); });
-        connect(postSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_post, m_address, postSearch); });
+        BindField(11, AddMemo(IDC_MEMO));
+        for (QLineEdit *money : {purchaseMoney, currentPrice})
+            SetMoneyEdit(money);
+        BindField(9, purchaseMoney, kMoneyAsShown);
+        BindField(10, currentPrice, kMoneyAsShown);
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        for (int field = 1; field <= kFieldCount; ++field) {
-            if (QWidget *w = FieldWidget(field))
-                SetFieldText(w, QString());
-        }
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        if (field == 0)
-            return QStringLiteral("0");
-        if (field == 3 || field == 4) {
-            int division = 1, year = 0, month = 0, day = 0;
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 4 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        }
-        return PlainText(FieldWidget(field));
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            if (field == 3)
-                continue;
-            if (field == 4) {
-                // The date comes before its display choice. A date that
-                // cannot be read, from the file or pasted, shows as today.
-                QString dateText = texts[2];
-                hrb::DateTime date = HrbParseDateText(dateText);
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(text), date.year(), date.month(), date.day());
-                continue;
-            }
-            const bool money = field == 9 || field == 10;
-            SetFieldText(FieldWidget(field), money && source == Source::Select ? shownMoney(text) : text);
-        }
-    }
-
-private:
-    // The control of field k, in field order.
-    QWidget *FieldWidget(int field) const
-    {
-        QWidget *const widgets[kFieldCount] = {m_preciousName, m_name, nullptr, nullptr, m_place, m_tel,
-            m_post, m_address, m_purchaseMoney, m_currentPrice, m_memo};
-        return field >= 1 && field <= kFieldCount ? widgets[field - 1] : nullptr;
-    }
-
-    QLineEdit *m_preciousName = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
-    QLineEdit *m_place = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_purchaseMoney = nullptr;
-    QLineEdit *m_currentPrice = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()
@@ -233,19 +144,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("7"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 1),
-        printRow("名称", 2, 0, 1, 0, 2),
-        printRow("名義", 3, 0, 1, 0, 3),
-        printRow("購入日", 4, 0, 2, 5, 4),
-        printRow("購入先", 5, 0, 1, 0, 6),
-        printRow("購入先電話番号", 6, 0, 1, 0, 7),
-        printRow("購入先郵便番号", 7, 0, 1, 0, 8),
-        printRow("購入先住所", 8, 0, 1, 0, 9),
-        printRow("購入価格", 9, 0, 3, 0, 10),
-        printRow("時価", 10, 0, 3, 0, 11),
-        printRow("備考", 11, 1, 1, 0, 12),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名称", 1, 2}, {"名義", 1, 3},
+        {"購入日", 2, 4, 0, 5}, {"購入先", 1, 6}, {"購入先電話番号", 1, 7}, {"購入先郵便番号", 1, 8},
+        {"購入先住所", 1, 9}, {"購入価格", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace hrb::layout::table;
+
 enum : int {
     IDC_QUALIFICATIONNAME = 29009,
     IDC_NAME = 29010,
@@ -44,29 +46,13 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-QStringList printRow(const char *caption, int sortIndex, int memo, int coordinate, int chronology,
-    int division, int interval, int notify, int original)
-{
-    const QString s = QString::number(sortIndex);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), s, s, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QString::number(interval), QString::number(notify),
-        QString::number(original)};
-}
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_QUALIFICATIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ACQUISITIONDAY, 1},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
-    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
-    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 2},
+    HRB_DATE_WALK(IDC_ACQUISITIONDAY, 1),
+    HRB_DATE_WALK(IDC_VALIDITYTERM, 2),
     {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
@@ -75,11 +61,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr st_Layout_Infomation LINE = {0, 0, 0, 0x4300};
-constexpr st_Layout_Infomation END_LINE = {0, 0, 0, 0x8300};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, 0x4500};
-constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, 0x8500};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, {29026, 140, 1, 0x103}, {IDC_QUALIFICATIONNAME, 280, 1, 0x101}, END_LINE,
@@ -257,17 +238,9 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     for (const char *code : {"4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "2", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 0, 0, 1),
-        printRow("資格名称", 2, 0, 1, 0, 0, 0, 0, 2),
-        printRow("氏名", 3, 0, 1, 0, 0, 0, 0, 3),
-        printRow("番号", 4, 0, 1, 0, 0, 0, 0, 4),
-        printRow("取得日", 5, 0, 2, 1, 5, 0, 0, 6),
-        printRow("有効期限", 6, 0, 2, 1, 7, 0, 0, 8),
-        printRow("通知", 7, 0, 1, 0, 0, 10, 9, 11),
-        printRow("資格種類", 8, 0, 1, 0, 0, 0, 0, 12),
-        printRow("備考", 9, 1, 1, 0, 0, 0, 0, 13),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"資格名称", 1, 2}, {"氏名", 1, 3},
+        {"番号", 1, 4}, {"取得日", 2, 6, 0, 5, 1}, {"有効期限", 2, 8, 0, 7, 1},
+        {"通知", 1, 11, 0, 0, 0, 10, 9}, {"資格種類", 1, 12}, {"備考", 1, 13, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -2,9 +2,9 @@
 // date, company, unit, prices, count and dividend.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 
@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 namespace {
+
+using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
@@ -46,28 +48,13 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 11;
-
-// One default row of PROPERTY_SHARE_PRINT_CTRL; the chronology name and
-// link stay empty.
-QStringList printRow(
-    const char *caption, int number, int memo, int coordinate, int chronology, int division, int original)
-{
-    const QString n = QString::number(number);
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n, QString::number(memo),
-        QString::number(coordinate), QString(), QString(), QString::number(chronology),
-        QString::number(division), QStringLiteral("0"), QStringLiteral("0"), QString::number(original)};
-}
 
 constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_PURCHASEDAY, 1},
+    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_COMPANYCODE, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_COMPANY, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_UNIT, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
@@ -78,13 +65,6 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {23000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
@@ -112,9 +92,9 @@ public:
         : CHrbPropertyCard(102)
     {
         AddStatic(23000, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, AddCombo(IDC_NAME, {}, true));
         AddStatic(23001, QStringLiteral("購入日"));
-        m_purchaseDay = AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY);
+        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddStatic(23002, QStringLiteral("会社コード"));
         m_companyCode = AddEdit(IDC_COMPANYCODE, false);
         AddStatic(23003, QStringLiteral("会社名"));
@@ -124,93 +104,32 @@ public:
         hrb::setControlId(choose, IDC_CHOOSE);
         choose->hide();
         connect(choose, &QPushButton::clicked, this, [this, choose] { ChooseCompany(choose); });
-        AddStatic(23004, QStringLiteral("単位株数"));
-        m_numbers[0] = AddEdit(IDC_UNIT, true);
-        AddStatic(23005, QStringLiteral("購入時株価"));
-        m_numbers[1] = AddEdit(IDC_PURCHASEPRICE, true);
-        AddStatic(23009, QStringLiteral("円"));
-        AddStatic(23006, QStringLiteral("購入株数"));
-        m_numbers[2] = AddEdit(IDC_STOCKNO, true);
-        AddStatic(23007, QStringLiteral("配当金"));
-        m_numbers[3] = AddEdit(IDC_DIVIDEND, true);
-        AddStatic(23010, QStringLiteral("円"));
-        AddStatic(23011, QStringLiteral("時価"));
-        m_numbers[4] = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(23013, QStringLiteral("円"));
+        // Fields 6 to 10: unit, purchase price, shares bought, dividend, price.
+        const struct
+        {
+            int label;
+            const char *text;
+            int id;
+            int yen;
+        } numbers[] = {{23004, "単位株数", IDC_UNIT, 0}, {23005, "購入時株価", IDC_PURCHASEPRICE, 23009},
+            {23006, "購入株数", IDC_STOCKNO, 0}, {23007, "配当金", IDC_DIVIDEND, 23010},
+            {23011, "時価", IDC_CURRENTPRICE, 23013}};
+        QList<QLineEdit *> edits;
+        for (const auto &number : numbers) {
+            AddStatic(number.label, QString::fromUtf8(number.text));
+            edits.append(AddEdit(number.id, true));
+            if (number.yen)
+                AddStatic(number.yen, QStringLiteral("円"));
+        }
         AddStatic(23008, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        for (QLineEdit *number : m_numbers)
-            SetMoneyEdit(number);
+        BindField(11, AddMemo(IDC_MEMO));
+        BindField(4, m_companyCode);
+        BindField(5, m_company);
+        for (int k = 0; k < edits.size(); ++k) {
+            SetMoneyEdit(edits[k]);
+            BindField(6 + k, edits[k], kMoneyField);
+        }
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        SetComboText(m_name, QString());
-        m_companyCode->clear();
-        m_company->clear();
-        for (QLineEdit *number : m_numbers)
-            number->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_purchaseDay->SetChoiceData(1, today.year(), today.month(), today.day());
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int division = 1, year = 0, month = 0, day = 0;
-        switch (field) {
-        case 1:
-            return m_name->currentText();
-        case 2:
-        case 3:
-            m_purchaseDay->GetChoiceData(division, year, month, day);
-            return field == 2 ? QString::number(division)
-                              : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 4:
-            return m_companyCode->text();
-        case 5:
-            return m_company->text();
-        case 11:
-            return m_memo->toPlainText();
-        default:
-            return field >= 6 && field <= 10 ? HrbDeleteComma(m_numbers[field - 6]->text()) : QString();
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            switch (field) {
-            case 1:
-                SetComboText(m_name, text);
-                break;
-            case 3: {
-                QString dateText = text;
-                hrb::DateTime date = HrbParseDateText(dateText);
-                // A date that cannot be read, from the file or pasted, shows
-                // as today.
-                CHrbGenreModuleDates::DefaultToToday(date);
-                m_purchaseDay->SetChoiceData(HrbAtoi(texts[1]), date.year(), date.month(), date.day());
-                break;
-            }
-            case 4:
-                m_companyCode->setText(text);
-                break;
-            case 5:
-                m_company->setText(text);
-                break;
-            case 11:
-                m_memo->setPlainText(text);
-                break;
-            default:
-                if (field >= 6 && field <= 10)
-                    m_numbers[field - 6]->setText(
-                        source == Source::Select ? shownMoney(text) : HrbInsertComma(text));
-                break;
-            }
-        }
     }
 
 private:
@@ -227,13 +146,8 @@ private:
         button->setFocus();
     }
 
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchaseDay = nullptr;
     QLineEdit *m_companyCode = nullptr;
     QLineEdit *m_company = nullptr;
-    // Fields 6 to 10: unit, purchase price, shares bought, dividend, price.
-    QLineEdit *m_numbers[5] = {};
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()
@@ -253,19 +167,9 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 0, 3, 0, 0, 1),
-        printRow("名義", 2, 0, 1, 0, 0, 2),
-        printRow("購入日", 3, 0, 2, 1, 3, 4),
-        printRow("会社コード", 4, 0, 1, 0, 0, 5),
-        printRow("会社名", 5, 0, 1, 0, 0, 6),
-        printRow("単位株数", 6, 0, 3, 0, 0, 7),
-        printRow("購入時株価", 7, 0, 3, 0, 0, 8),
-        printRow("購入株数", 8, 0, 3, 0, 0, 9),
-        printRow("配当金", 9, 0, 3, 0, 0, 10),
-        printRow("時価", 10, 0, 3, 0, 0, 11),
-        printRow("備考", 11, 1, 1, 0, 0, 12),
-    };
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
+        {"会社コード", 1, 5}, {"会社名", 1, 6}, {"単位株数", 3, 7}, {"購入時株価", 3, 8}, {"購入株数", 3, 9},
+        {"配当金", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -1,4 +1,5 @@
 #include "genre/tests/GenreFixture.h"
+#include "platform/testing/CaseName.h"
 
 using namespace genretest;
 
@@ -12,6 +13,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class GenreEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -56,6 +58,7 @@ struct LimitCase
     bool fullWidth; // "あ" (2 bytes) or "a"
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class GenreFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };

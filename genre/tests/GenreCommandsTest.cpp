@@ -1,6 +1,7 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
@@ -38,13 +39,7 @@ protected:
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     }
 
-    QStringList column(hrb::CardGridBase *g, int col)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(GenreCommands, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -225,6 +220,7 @@ struct BadClipboard
     const char *name;
     QByteArray bytes;
 };
+HRB_CASE_NAME(BadClipboard)
 
 class GenrePasteBounds : public GenreCommands, public ::testing::WithParamInterface<BadClipboard>
 { };

@@ -5,6 +5,7 @@
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/InfomationBar.h"
 #include "gui/controls/TabView.h"
+#include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
 #include "platform/grid/CardGridBase.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -57,13 +58,23 @@ protected:
         layout->addWidget(right, 1);
         this->right = right;
         window.resize(900, 560);
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
+        installMainWindow(false);
+        startAgent();
+    }
+
+    // The main window's command handler: lookups answered, every command
+    // kept; with cardChanges, a change the card reports marks it changed for
+    // the host, as the main window does.
+    void installMainWindow(bool cardChanges)
+    {
+        hrb::MainWindow::install(&window, [this, cardChanges](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
             if (w == CHrbGenreModuleAgent::LookupMessageID())
                 return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
+            if (cardChanges && w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
+                agent->ChangeData();
             commands.append(w);
             return 0;
         });
-        startAgent();
     }
 
     void TearDown() override
@@ -169,6 +180,48 @@ protected:
         set.CloseRS();
         set.CloseDB();
         return out;
+    }
+
+    // The data rows' texts in one column of a grid (a list or a card's grid).
+    static QStringList gridColumn(const hrb::CardGridBase *g, int col)
+    {
+        QStringList texts;
+        for (int r = 1; g && r < g->rows(); ++r)
+            texts.append(g->textMatrix(r, col));
+        return texts;
+    }
+    QStringList listColumn(int listId, int col) const { return gridColumn(grid(listId), col); }
+
+    // The texts of one row of a list grid, column 0 first.
+    QStringList listRow(int listId, int row) const
+    {
+        QStringList texts;
+        hrb::CardGridBase *g = grid(listId);
+        for (int c = 0; g && c < g->cols(); ++c)
+            texts.append(g->textMatrix(row, c));
+        return texts;
+    }
+
+    // The calendar items of a period as "dataId date comment" (the field
+    // number after the data ID when asked), only one genre's when named.
+    QStringList calendarItems(
+        QDate from, QDate to, int notifyOnly, bool withField = false, const QString &genre = QString())
+    {
+        hrb::DateTime f(from), t(to);
+        CalendarItemList list;
+        agent->GetNotifyData(f, t, &list, notifyOnly);
+        const int genreId = genre.isEmpty() ? -1 : agent->IndexOfName(genre);
+        QStringList texts;
+        for (CCalendarDataInfo *item : std::as_const(list)) {
+            if (genreId >= 0 && item->GetGenreID() != genreId)
+                continue;
+            const QString field = withField ? QStringLiteral(" %1").arg(item->GetFieldID()) : QString();
+            texts.append(QStringLiteral("%1%2 %3 %4")
+                             .arg(item->GetDataID())
+                             .arg(field, item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
+        }
+        qDeleteAll(list);
+        return texts;
     }
 
     hrb::test::TempProgramFolder folder;

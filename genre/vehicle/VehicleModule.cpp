@@ -4,15 +4,17 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/land/PropertyCard.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
 namespace {
+
+using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
@@ -81,28 +83,9 @@ const st_HrbGenreField kFields[] = {
     {"Memo", HRB_MEMO, 0, 0},
     {nullptr, 0, 0, 0},
 };
-constexpr int kFieldCount = 30;
-
-// One default row of VEHICLE_PRINT_CTRL; the chronology name and link stay
-// empty.
-QStringList printRow(const char *caption, int number, int coordinate, int chronology, int division,
-    int interval, int notify, int original)
-{
-    const QString n = QString::number(number);
-    const bool memo = QString::fromUtf8(caption) == QStringLiteral("備考");
-    return {QString::fromUtf8(caption), QStringLiteral("1"), n, n,
-        memo ? QStringLiteral("1") : QStringLiteral("0"), QString::number(coordinate), QString(), QString(),
-        QString::number(chronology), QString::number(division), QString::number(interval),
-        QString::number(notify), QString::number(original)};
-}
 
 constexpr double kNoRange = 0;
 // clang-format off
-#define HRB_DATE_ROWS(parent, group) \
-    {32700, 0x0211, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}, \
-    {32701, 0x0491, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}, \
-    {32702, 0x0891, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}, \
-    {32703, 0x1091, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, parent, group}
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MAKER, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_CARNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -110,7 +93,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_DISPLACEMENT, 0x00C9, 5, 0, 0, 32767, 0, 0, 0, 0, 0, 0},
     {IDC_MODEL, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_ROWS(IDC_PURCHASE, 1),
+    HRB_DATE_WALK(IDC_PURCHASE, 1),
     {IDC_PRICE, 0x00A9, 0, 0, 0, 922337203685477.625, 0, 0, 0, 0, 0, 0},
     {IDC_NUMBER, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_VEHICLESNO, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -126,24 +109,15 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_R_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_R_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_R_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_ROWS(IDC_LASTCHECK, 2),
-    HRB_DATE_ROWS(IDC_NEXTCHECK, 3),
+    HRB_DATE_WALK(IDC_LASTCHECK, 2),
+    HRB_DATE_WALK(IDC_NEXTCHECK, 3),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTCHECK, 0},
-    HRB_DATE_ROWS(IDC_LASTSCH, 4),
-    HRB_DATE_ROWS(IDC_NEXTSCH, 5),
+    HRB_DATE_WALK(IDC_LASTSCH, 4),
+    HRB_DATE_WALK(IDC_NEXTSCH, 5),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTSCH, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-#undef HRB_DATE_ROWS
-
-constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
-constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
-constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
-constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
-constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
 
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -189,15 +163,15 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-// A stored date on the card: an unreadable one shows as today.
-hrb::DateTime cardDate(const QString &text)
-{
-    QString dateText = text;
-    hrb::DateTime date = HrbParseDateText(dateText);
-    CHrbGenreModuleDates::DefaultToToday(date);
-    return date;
-}
+const HrbAddressGroup kShopGroup = {30037, "購入先", 12, IDC_SHOP, 30028, IDC_P_TEL, IDC_P_TELSEARCH, 30026,
+    IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS};
+const HrbAddressGroup kRepairGroup = {30038, "修理先", 16, IDC_REPAIR, 30033, IDC_R_TEL, IDC_R_TELSEARCH,
+    30032, IDC_R_POST, IDC_R_POSTSEARCH, 30011, IDC_R_ADDRESS};
+// The displacement is kept grouped, as the card shows it.
+constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
 
+// A new card shows today everywhere, in western years, both notifications
+// on.
 class CHrbVehicleModFormView final : public CHrbPropertyCard
 {
 public:
@@ -205,238 +179,54 @@ public:
         : CHrbPropertyCard(2040)
     {
         AddStatic(2016, QStringLiteral("メーカー"));
-        m_maker = AddCombo(IDC_MAKER,
-            {QStringLiteral("いすゞ"), QStringLiteral("カワサキ"), QStringLiteral("スズキ"),
-                QStringLiteral("スバル"), QStringLiteral("ダイハツ"), QStringLiteral("トヨタ"),
-                QStringLiteral("日産"), QStringLiteral("ホンダ"), QStringLiteral("マツダ"),
-                QStringLiteral("三菱"), QStringLiteral("ヤマハ")},
-            false);
+        BindField(1,
+            AddCombo(IDC_MAKER,
+                {QStringLiteral("いすゞ"), QStringLiteral("カワサキ"), QStringLiteral("スズキ"),
+                    QStringLiteral("スバル"), QStringLiteral("ダイハツ"), QStringLiteral("トヨタ"),
+                    QStringLiteral("日産"), QStringLiteral("ホンダ"), QStringLiteral("マツダ"),
+                    QStringLiteral("三菱"), QStringLiteral("ヤマハ")},
+                false));
         AddStatic(2017, QStringLiteral("車名"));
-        m_carName = AddEdit(IDC_CARNAME, false);
+        BindField(2, AddEdit(IDC_CARNAME, false));
         AddStatic(2018, QStringLiteral("型式"));
-        m_type = AddEdit(IDC_TYPE, false);
+        BindField(3, AddEdit(IDC_TYPE, false));
         AddStatic(2019, QStringLiteral("排気量"));
-        m_displacement = AddEdit(IDC_DISPLACEMENT, true);
+        QLineEdit *displacement = AddEdit(IDC_DISPLACEMENT, true);
         AddStatic(2032, QStringLiteral("㏄"));
         AddStatic(2020, QStringLiteral("年式"));
-        m_model = AddEdit(IDC_MODEL, false);
+        BindField(5, AddEdit(IDC_MODEL, false));
         AddStatic(2021, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(6, AddCombo(IDC_NAME, {}, true));
         AddStatic(2022, QStringLiteral("購入日"));
         AddStatic(2023, QStringLiteral("購入価格"));
-        m_price = AddEdit(IDC_PRICE, true);
+        QLineEdit *price = AddEdit(IDC_PRICE, true);
         AddStatic(2033, QStringLiteral("円"));
         AddStatic(2024, QStringLiteral("ナンバー"));
-        m_number = AddEdit(IDC_NUMBER, false);
+        BindField(10, AddEdit(IDC_NUMBER, false));
         AddStatic(2025, QStringLiteral("車体番号"));
-        m_vehiclesNo = AddEdit(IDC_VEHICLESNO, false);
-
-        AddGroupBox(30037, QStringLiteral("購入先"));
-        m_shop = AddEdit(IDC_SHOP, false);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        m_pTel = AddEdit(IDC_P_TEL, false);
-        QToolButton *pTelSearch = AddSearchButton(IDC_P_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        m_pPost = AddEdit(IDC_P_POST, false);
-        QToolButton *pPostSearch = AddSearchButton(IDC_P_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        m_pAddress = AddEdit(IDC_P_ADDRESS, false);
-
-        AddGroupBox(30038, QStringLiteral("修理先"));
-        m_repair = AddEdit(IDC_REPAIR, false);
-        AddStatic(30033, QStringLiteral("電話番号"));
-        m_rTel = AddEdit(IDC_R_TEL, false);
-        QToolButton *rTelSearch = AddSearchButton(IDC_R_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30032, QStringLiteral("郵便番号"));
-        m_rPost = AddEdit(IDC_R_POST, false);
-        QToolButton *rPostSearch = AddSearchButton(IDC_R_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30011, QStringLiteral("住所"));
-        m_rAddress = AddEdit(IDC_R_ADDRESS, false);
+        BindField(11, AddEdit(IDC_VEHICLESNO, false));
+        AddAddressGroup(kShopGroup);
+        AddAddressGroup(kRepairGroup);
 
         AddStatic(2027, QStringLiteral("前回車検日"));
         AddStatic(2028, QStringLiteral("次回車検日"));
         AddStatic(2029, QStringLiteral("前回定期点検日"));
         AddStatic(2030, QStringLiteral("次回定期点検日"));
         // Created in this order, as the form creates them.
-        m_lastCheck = AddDateControl<CHrbCalNorm>(IDC_LASTCHECK);
-        m_nextCheck = AddDateControl<CHrbCalNormNotify>(IDC_NEXTCHECK);
-        m_lastSch = AddDateControl<CHrbCalNorm>(IDC_LASTSCH);
-        m_nextSch = AddDateControl<CHrbCalNormNotify>(IDC_NEXTSCH);
-        m_purchase = AddDateControl<CHrbCalNorm>(IDC_PURCHASE);
+        BindDate(21, 20, AddDateControl<CHrbCalNorm>(IDC_LASTCHECK));
+        BindDate(23, 22, 24, AddDateControl<CHrbCalNormNotify>(IDC_NEXTCHECK));
+        BindDate(26, 25, AddDateControl<CHrbCalNorm>(IDC_LASTSCH));
+        BindDate(28, 27, 29, AddDateControl<CHrbCalNormNotify>(IDC_NEXTSCH));
+        BindDate(8, 7, AddDateControl<CHrbCalNorm>(IDC_PURCHASE));
         AddStatic(2031, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(30, AddMemo(IDC_MEMO));
 
-        SetMoneyEdit(m_price);
-        SetMoneyEdit(m_displacement);
-        connect(pPostSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_pPost, m_pAddress, pPostSearch); });
-        connect(pTelSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephone(m_pTel, m_pAddress, m_shop, pTelSearch); });
-        connect(rPostSearch, &QToolButton::clicked, this,
-            [=, this] { SearchPostalCode(m_rPost, m_rAddress, rPostSearch); });
-        connect(rTelSearch, &QToolButton::clicked, this,
-            [=, this] { SearchTelephone(m_rTel, m_rAddress, m_repair, rTelSearch); });
+        SetMoneyEdit(price);
+        SetMoneyEdit(displacement);
+        BindField(4, displacement, kDisplacement);
+        BindField(9, price, kMoneyField);
         FinishCard(kLayout);
     }
-
-    // Today everywhere, in western years, both notifications on.
-    void ClearCard() override
-    {
-        for (int field = 1; field <= kFieldCount; ++field) {
-            if (QWidget *w = TextWidget(field))
-                SetFieldText(w, QString());
-        }
-        const QDate today = hrb::DateTime::currentTime().date();
-        for (CHrbCalNorm *date : {m_lastCheck, m_lastSch, m_purchase})
-            date->SetChoiceData(1, today.year(), today.month(), today.day());
-        for (CHrbCalNormNotify *date : {m_nextCheck, m_nextSch})
-            date->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int division = 1, year = 0, month = 0, day = 0, notify = 1;
-        const auto dateText = [&] { return QString::asprintf("%04d/%02d/%02d", year, month, day); };
-        switch (field) {
-        case 4: {
-            // The displacement is kept grouped, as the card shows it.
-            const QString text = m_displacement->text();
-            return text.isEmpty() ? text : HrbInsertComma(text);
-        }
-        case 9:
-            return storedMoney(m_price->text());
-        case 7:
-        case 20:
-        case 25:
-        case 8:
-        case 21:
-        case 26: {
-            CHrbCalNorm *date = field <= 8 ? m_purchase : field <= 21 ? m_lastCheck : m_lastSch;
-            date->GetChoiceData(division, year, month, day);
-            const bool isDivision = field == 7 || field == 20 || field == 25;
-            return isDivision ? QString::number(division) : dateText();
-        }
-        case 22:
-        case 23:
-        case 24:
-        case 27:
-        case 28:
-        case 29: {
-            CHrbCalNormNotify *date = field <= 24 ? m_nextCheck : m_nextSch;
-            date->GetChoiceData(division, year, month, day, notify);
-            const int part = (field - (field <= 24 ? 22 : 27));
-            return part == 0 ? QString::number(division) : part == 1 ? dateText() : QString::number(notify);
-        }
-        default:
-            return PlainText(TextWidget(field));
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        const auto at = [&](int field) { return texts.value(field - 1); };
-        for (int field = 1; field <= kFieldCount && field <= texts.size(); ++field) {
-            const QString text = at(field);
-            switch (field) {
-            case 4:
-                m_displacement->setText(source == Source::Select ? shownMoney(text) : text);
-                break;
-            case 9:
-                m_price->setText(source == Source::Select ? shownMoney(text) : HrbInsertComma(text));
-                break;
-            case 8:
-            case 21:
-            case 26: {
-                CHrbCalNorm *control = field == 8 ? m_purchase : field == 21 ? m_lastCheck : m_lastSch;
-                const hrb::DateTime date = cardDate(text);
-                control->SetChoiceData(HrbAtoi(at(field - 1)), date.year(), date.month(), date.day());
-                break;
-            }
-            case 24:
-            case 29: {
-                CHrbCalNormNotify *control = field == 24 ? m_nextCheck : m_nextSch;
-                const hrb::DateTime date = cardDate(at(field - 1));
-                control->SetChoiceData(
-                    HrbAtoi(at(field - 2)), date.year(), date.month(), date.day(), HrbAtoi(text));
-                break;
-            }
-            default:
-                if (QWidget *w = TextWidget(field))
-                    SetFieldText(w, text);
-                break;
-            }
-        }
-    }
-
-private:
-    // The text control of field k; none for the date fields.
-    QWidget *TextWidget(int field) const
-    {
-        switch (field) {
-        case 1:
-            return m_maker;
-        case 2:
-            return m_carName;
-        case 3:
-            return m_type;
-        case 4:
-            return m_displacement;
-        case 5:
-            return m_model;
-        case 6:
-            return m_name;
-        case 9:
-            return m_price;
-        case 10:
-            return m_number;
-        case 11:
-            return m_vehiclesNo;
-        case 12:
-            return m_shop;
-        case 13:
-            return m_pTel;
-        case 14:
-            return m_pPost;
-        case 15:
-            return m_pAddress;
-        case 16:
-            return m_repair;
-        case 17:
-            return m_rTel;
-        case 18:
-            return m_rPost;
-        case 19:
-            return m_rAddress;
-        case 30:
-            return m_memo;
-        default:
-            return nullptr;
-        }
-    }
-
-    QComboBox *m_maker = nullptr;
-    QLineEdit *m_carName = nullptr;
-    QLineEdit *m_type = nullptr;
-    QLineEdit *m_displacement = nullptr;
-    QLineEdit *m_model = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_purchase = nullptr;
-    QLineEdit *m_price = nullptr;
-    QLineEdit *m_number = nullptr;
-    QLineEdit *m_vehiclesNo = nullptr;
-    QLineEdit *m_shop = nullptr;
-    QLineEdit *m_pTel = nullptr;
-    QLineEdit *m_pPost = nullptr;
-    QLineEdit *m_pAddress = nullptr;
-    QLineEdit *m_repair = nullptr;
-    QLineEdit *m_rTel = nullptr;
-    QLineEdit *m_rPost = nullptr;
-    QLineEdit *m_rAddress = nullptr;
-    CHrbCalNorm *m_lastCheck = nullptr;
-    CHrbCalNormNotify *m_nextCheck = nullptr;
-    CHrbCalNorm *m_lastSch = nullptr;
-    CHrbCalNormNotify *m_nextSch = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
@@ -469,34 +259,15 @@ HrbGenreSpec makeSpec()
     for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "4", "4", "4", "4", "4", "4", "4", "4",
              "4", "4", "4", "6", "1", "6", "1", "6", "6", "1", "6", "1", "6", "5"})
         spec.tables.ctrlCodes.append(QString::fromLatin1(code));
-    spec.tables.printCtrlRows = {
-        printRow("No", 1, 3, 0, 0, 0, 0, 1),
-        printRow("メーカー", 2, 1, 0, 0, 0, 0, 2),
-        printRow("車名", 3, 1, 0, 0, 0, 0, 3),
-        printRow("型式", 4, 1, 0, 0, 0, 0, 4),
-        printRow("排気量", 5, 3, 0, 0, 0, 0, 5),
-        printRow("年式", 6, 1, 0, 0, 0, 0, 6),
-        printRow("名義", 7, 1, 0, 0, 0, 0, 7),
-        printRow("購入日", 8, 2, 1, 8, 0, 0, 9),
-        printRow("購入価格", 9, 3, 0, 0, 0, 0, 10),
-        printRow("ナンバー", 10, 1, 0, 0, 0, 0, 11),
-        printRow("車体番号", 11, 1, 0, 0, 0, 0, 12),
-        printRow("購入先", 12, 1, 0, 0, 0, 0, 13),
-        printRow("購入先電話番号", 13, 1, 0, 0, 0, 0, 14),
-        printRow("購入先郵便番号", 14, 1, 0, 0, 0, 0, 15),
-        printRow("購入先住所", 15, 1, 0, 0, 0, 0, 16),
-        printRow("修理先", 16, 1, 0, 0, 0, 0, 17),
-        printRow("修理先電話番号", 17, 1, 0, 0, 0, 0, 18),
-        printRow("修理先郵便番号", 18, 1, 0, 0, 0, 0, 19),
-        printRow("修理先住所", 19, 1, 0, 0, 0, 0, 20),
-        printRow("前回車検日", 20, 2, 1, 21, 0, 0, 22),
-        printRow("次回車検日", 21, 2, 1, 23, 0, 0, 24),
-        printRow("次回車検日通知", 22, 1, 0, 0, -1, -1, 25),
-        printRow("前回定期点検日", 23, 2, 1, 26, 0, 0, 27),
-        printRow("次回定期点検日", 24, 2, 1, 28, 0, 0, 29),
-        printRow("次回定期点検日通知", 25, 1, 0, 0, -1, -1, 30),
-        printRow("備考", 26, 1, 0, 0, 0, 0, 31),
-    };
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({{"No", 3, 1}, {"メーカー", 1, 2}, {"車名", 1, 3}, {"型式", 1, 4},
+            {"排気量", 3, 5}, {"年式", 1, 6}, {"名義", 1, 7}, {"購入日", 2, 9, 0, 8, 1}, {"購入価格", 3, 10},
+            {"ナンバー", 1, 11}, {"車体番号", 1, 12}, {"購入先", 1, 13}, {"購入先電話番号", 1, 14},
+            {"購入先郵便番号", 1, 15}, {"購入先住所", 1, 16}, {"修理先", 1, 17}, {"修理先電話番号", 1, 18},
+            {"修理先郵便番号", 1, 19}, {"修理先住所", 1, 20}, {"前回車検日", 2, 22, 0, 21, 1},
+            {"次回車検日", 2, 24, 0, 23, 1}, {"次回車検日通知", 1, 25, 0, 0, 0, -1, -1},
+            {"前回定期点検日", 2, 27, 0, 26, 1}, {"次回定期点検日", 2, 29, 0, 28, 1},
+            {"次回定期点検日通知", 1, 30, 0, 0, 0, -1, -1}, {"備考", 1, 31, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;

@@ -7,6 +7,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
@@ -181,6 +182,7 @@ struct FailingStep
     const char *name;
     bool (*fails)(const QString &step, const QString &path);
 };
+HRB_CASE_NAME(FailingStep)
 
 class CopyFailureTest : public BackupRestoreTest, public ::testing::WithParamInterface<FailingStep>
 { };

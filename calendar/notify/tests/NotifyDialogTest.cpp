@@ -1,6 +1,7 @@
 #include "calendar/notify/HrbNotifyDlg.h"
 #include "calendar/window/tests/AgentFixture.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -22,6 +23,7 @@ struct HorizonCase
     int amount;
     QDate expected;
 };
+HRB_CASE_NAME(HorizonCase)
 
 class Horizon : public ::testing::TestWithParam<HorizonCase>
 { };
@@ -94,6 +96,7 @@ struct ListCase
     int amount;
     QStringList expected;
 };
+HRB_CASE_NAME(ListCase)
 
 class NotifyHorizon : public NotifyDialog, public ::testing::WithParamInterface<ListCase>
 { };

@@ -1,5 +1,6 @@
 #include "calendar/window/CalendarGrid.h"
 #include "calendar/window/CalendarCellInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ struct MonthCase
     int firstRow, firstCol; // cell of day 1
     int lastRow, lastCol; // cell of the month's last day
 };
+HRB_CASE_NAME(MonthCase)
 
 class MonthView : public ::testing::TestWithParam<MonthCase>
 { };
@@ -96,6 +98,7 @@ struct MoveCase
     int years, months, days;
     QDate expected;
 };
+HRB_CASE_NAME(MoveCase)
 
 class DateMoves : public ::testing::TestWithParam<MoveCase>
 { };

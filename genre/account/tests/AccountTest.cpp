@@ -4,6 +4,7 @@
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -55,14 +56,7 @@ protected:
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     }
 
-    QStringList column(int col)
-    {
-        hrb::CardGridBase *g = grid(LIST);
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -163,6 +157,7 @@ struct BalanceCase
     const char *left; // after the edit lost the focus
     const char *entered; // when it has the focus again
 };
+HRB_CASE_NAME(BalanceCase)
 
 class AccountBalance : public Account, public ::testing::WithParamInterface<BalanceCase>
 { };
@@ -199,6 +194,7 @@ struct LimitCase
     bool fullWidth; // "あ" (2 bytes) or "1"
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class AccountFieldLimit : public Account, public ::testing::WithParamInterface<LimitCase>
 { };

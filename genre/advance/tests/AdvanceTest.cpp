@@ -4,6 +4,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -51,30 +52,11 @@ protected:
         set.CloseDB();
     }
 
-    QStringList column(int col)
-    {
-        hrb::CardGridBase *g = grid(LIST);
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 
     QStringList items(int notifyOnly, QDate from, QDate to)
     {
-        hrb::DateTime f(from), t(to);
-        CalendarItemList list;
-        agent->GetNotifyData(f, t, &list, notifyOnly);
-        const int genre = agent->IndexOfName(kAdvance);
-        QStringList texts;
-        for (CCalendarDataInfo *item : std::as_const(list)) {
-            if (item->GetGenreID() == genre)
-                texts.append(QStringLiteral("%1 %2 %3")
-                                 .arg(item->GetDataID())
-                                 .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
-        }
-        qDeleteAll(list);
-        return texts;
+        return calendarItems(from, to, notifyOnly, false, kAdvance);
     }
 };
 
@@ -172,6 +154,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class AdvanceInterest : public Advance, public ::testing::WithParamInterface<EditCase>
 { };
@@ -202,6 +185,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class AdvanceFieldLimit : public Advance, public ::testing::WithParamInterface<LimitCase>
 { };

@@ -3,6 +3,7 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QClipboard>
@@ -35,6 +36,7 @@ struct CheckCase
     QString message; // empty: accepted
     QString normalized;
 };
+HRB_CASE_NAME(CheckCase)
 
 class GiftCheck : public ::testing::TestWithParam<CheckCase>
 { };
@@ -70,16 +72,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        // As the main window does: a change reported by the card marks it
-        // changed for the host.
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            if (w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
-                agent->ChangeData();
-            commands.append(w);
-            return 0;
-        });
+        installMainWindow(true);
     }
 
     void openAmfw()
@@ -122,13 +115,7 @@ protected:
         }
     }
 
-    QStringList column(hrb::CardGridBase *g, int col)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Amfw, LoadingCreatesEveryTableOnce)
@@ -271,6 +258,30 @@ TEST_F(Amfw, ScreenshotOfTheCard)
     addGift(QStringLiteral("山田"), QStringLiteral("10000"), QStringLiteral("0"));
     addGift(QStringLiteral("鈴木"), QStringLiteral("0"), QStringLiteral("5000"));
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_amfw_card"));
+}
+
+// Tab in an open cell editor used to stay in the cell: "5000" typed after
+// "yamada" and Tab became the name.
+TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
+{
+    openAmfw();
+    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    hrb::CardGridBase *g = gifts();
+    g->setFocus();
+    g->select(1, PERSON);
+    QTest::keyClick(g, 'y');
+    ASSERT_NE(g->editWindow(), nullptr);
+    QTest::keyClicks(g->editWindow(), QStringLiteral("amada"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    EXPECT_EQ(g->col(), PAID);
+    QTest::keyClick(g, '5');
+    ASSERT_NE(g->editWindow(), nullptr);
+    QTest::keyClicks(g->editWindow(), QStringLiteral("000"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    EXPECT_EQ(g->textMatrix(1, PERSON), QStringLiteral("yamada"));
+    EXPECT_EQ(g->textMatrix(1, PAID).remove(u','), QStringLiteral("5000"));
+    EXPECT_EQ(g->col(), RECEIVED);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -59,31 +60,12 @@ protected:
         set.CloseDB();
     }
 
-    QStringList column(int col)
-    {
-        hrb::CardGridBase *g = grid(LIST);
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 
     // This genre's calendar items of a period: "dataId date comment".
     QStringList items(int notifyOnly, QDate from, QDate to)
     {
-        hrb::DateTime f(from), t(to);
-        CalendarItemList list;
-        agent->GetNotifyData(f, t, &list, notifyOnly);
-        const int genre = agent->IndexOfName(kAutoPull);
-        QStringList texts;
-        for (CCalendarDataInfo *item : std::as_const(list)) {
-            if (item->GetGenreID() == genre)
-                texts.append(QStringLiteral("%1 %2 %3")
-                                 .arg(item->GetDataID())
-                                 .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
-        }
-        qDeleteAll(list);
-        return texts;
+        return calendarItems(from, to, notifyOnly, false, kAutoPull);
     }
 };
 
@@ -171,6 +153,7 @@ struct EditCase
     const char *left; // after the edit lost the focus
     const char *entered; // when it has the focus again
 };
+HRB_CASE_NAME(EditCase)
 
 class AutoPullAmount : public AutoPull, public ::testing::WithParamInterface<EditCase>
 { };
@@ -226,6 +209,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class AutoPullFieldLimit : public AutoPull, public ::testing::WithParamInterface<LimitCase>
 { };

@@ -2,6 +2,7 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -31,14 +32,7 @@ enum Ids {
 class Bonds : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Bonds, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -146,6 +140,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class BondsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };

@@ -5,6 +5,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -47,14 +48,7 @@ enum Ids {
 class Buildings : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Buildings, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -170,6 +164,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class BuildingsEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -237,6 +232,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class BuildingsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
@@ -299,6 +295,7 @@ struct TelCase
     const char *expectTel;
     const char *expectName;
 };
+HRB_CASE_NAME(TelCase)
 
 class BuildingsTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };

@@ -3,6 +3,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QFile>
@@ -37,14 +38,7 @@ enum Ids {
 class CreditCard : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        hrb::CardGridBase *g = grid(LIST);
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -108,6 +102,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class CreditCardPoints : public CreditCard, public ::testing::WithParamInterface<EditCase>
 { };
@@ -172,6 +167,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class CreditCardFieldLimit : public CreditCard, public ::testing::WithParamInterface<LimitCase>
 { };

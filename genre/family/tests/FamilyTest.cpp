@@ -88,26 +88,10 @@ protected:
 
     QStringList items(QDate from, QDate to, int notifyOnly = 0)
     {
-        hrb::DateTime f(from), t(to);
-        CalendarItemList list;
-        agent->GetNotifyData(f, t, &list, notifyOnly);
-        QStringList texts;
-        for (CCalendarDataInfo *item : std::as_const(list))
-            texts.append(QStringLiteral("%1 %2 %3")
-                             .arg(item->GetDataID())
-                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
-        qDeleteAll(list);
-        return texts;
+        return calendarItems(from, to, notifyOnly, false);
     }
 
-    QStringList listRow(int row)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int c = 0; g && c < g->cols(); ++c)
-            texts.append(g->textMatrix(row, c));
-        return texts;
-    }
+    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 
     // What the input method sends while a word is typed and converted.
     void convert(const QString &typed, const QString &result)

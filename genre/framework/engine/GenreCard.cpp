@@ -1,10 +1,14 @@
 #include "genre/framework/engine/GenreCard.h"
 
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/NumberText.h"
 #include "lookup/dic/HrbSearchPostNo.h"
 #include "lookup/dic/HrbSearchTel.h"
 #include "lookup/dic/LookupSettings.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 CHrbGenreCard::CHrbGenreCard(int dialogId)
     : CHrbModuleFormView(dialogId)
@@ -102,6 +107,86 @@ void CHrbGenreCard::SetComboText(QComboBox *combo, const QString &text)
     combo->setEditText(text);
 }
 
+void CHrbGenreCard::BindField(int field, QWidget *control, HrbFieldFormat format)
+{
+    m_fields.insert(field, {control, format});
+}
+
+void CHrbGenreCard::BindDate(int dateField, int divisionField, CHrbCalNorm *control)
+{
+    m_dates.append({dateField, divisionField, 0, control, nullptr});
+}
+
+void CHrbGenreCard::BindDate(int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control)
+{
+    m_dates.append({dateField, divisionField, notifyField, nullptr, control});
+}
+
+void CHrbGenreCard::BoundDate::Get(int &division, int &year, int &month, int &day, int &notify) const
+{
+    if (plain)
+        plain->GetChoiceData(division, year, month, day);
+    else
+        withNotify->GetChoiceData(division, year, month, day, notify);
+}
+
+void CHrbGenreCard::BoundDate::Set(int division, const QDate &date, int notify) const
+{
+    if (plain)
+        plain->SetChoiceData(division, date.year(), date.month(), date.day());
+    else
+        withNotify->SetChoiceData(division, date.year(), date.month(), date.day(), notify);
+}
+
+void CHrbGenreCard::ClearCard()
+{
+    for (const BoundField &bound : std::as_const(m_fields))
+        SetFieldText(bound.control, QString());
+    const QDate today = hrb::DateTime::currentTime().date();
+    for (const BoundDate &date : std::as_const(m_dates))
+        date.Set(1, today, 1);
+}
+
+QString CHrbGenreCard::GetCardFieldText(int field) const
+{
+    if (const auto bound = m_fields.constFind(field); bound != m_fields.cend()) {
+        const QString text = PlainText(bound->control);
+        return bound->format.stored ? bound->format.stored(text) : text;
+    }
+    for (const BoundDate &date : m_dates) {
+        if (!date.Holds(field))
+            continue;
+        int division = 1, year = 0, month = 0, day = 0, notify = 1;
+        date.Get(division, year, month, day, notify);
+        if (field == date.dateField)
+            return QString::asprintf("%04d/%02d/%02d", year, month, day);
+        return QString::number(field == date.divisionField ? division : notify);
+    }
+    return {};
+}
+
+void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
+{
+    for (auto bound = m_fields.cbegin(); bound != m_fields.cend(); ++bound) {
+        if (bound.key() > texts.size())
+            break;
+        const QString &text = texts[bound.key() - 1];
+        const auto format = source == Source::Select ? bound->format.shown : bound->format.pasted;
+        SetFieldText(bound->control, format ? format(text) : text);
+    }
+    for (const BoundDate &date : std::as_const(m_dates)) {
+        const int last = std::max({date.dateField, date.divisionField, date.notifyField});
+        if (last > texts.size())
+            continue;
+        QString dateText = texts[date.dateField - 1];
+        hrb::DateTime day = HrbParseDateText(dateText);
+        // A date that cannot be read, from the file or pasted, shows as today.
+        CHrbGenreModuleDates::DefaultToToday(day);
+        const int notify = date.notifyField ? HrbAtoi(texts[date.notifyField - 1]) : 1;
+        date.Set(HrbAtoi(texts[date.divisionField - 1]), day.date(), notify);
+    }
+}
+
 QString CHrbGenreCard::PlainText(const QWidget *edit)
 {
     if (auto *line = qobject_cast<const QLineEdit *>(edit))
@@ -111,6 +196,27 @@ QString CHrbGenreCard::PlainText(const QWidget *edit)
     if (auto *combo = qobject_cast<const QComboBox *>(edit))
         return combo->currentText();
     return {};
+}
+
+QToolButton *CHrbGenreCard::AddSearchButton(int id, const QString &text, bool strongFocus)
+{
+    auto *button = new QToolButton(widget());
+    button->setText(text);
+    if (strongFocus)
+        button->setFocusPolicy(Qt::StrongFocus);
+    hrb::setControlId(button, id);
+    return button;
+}
+
+void CHrbGenreCard::ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
+    QLineEdit *post, QWidget *address, QWidget *name, bool focusStays, bool fillNumber)
+{
+    QWidget *const telFocus = focusStays ? nullptr : telSearch;
+    QWidget *const postFocus = focusStays ? nullptr : postSearch;
+    connect(telSearch, &QAbstractButton::clicked, this,
+        [=, this] { SearchTelephone(tel, address, name, telFocus, fillNumber); });
+    connect(postSearch, &QAbstractButton::clicked, this,
+        [=, this] { SearchPostalCode(post, address, postFocus); });
 }
 
 void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule)
@@ -163,6 +269,12 @@ int CHrbGenreCard::WriteMode() const
     return hrb::dic::readResultSettings(m_iniFile.isEmpty() ? hrb::dic::iniPath() : m_iniFile).writeMode;
 }
 
+void CHrbGenreCard::SendToMainWindow(const char *message, std::intptr_t lParam)
+{
+    if (hrb::MainWindow::window())
+        hrb::MainWindow::sendCommand(hrb::registerMessage(QString::fromLatin1(message)), lParam);
+}
+
 void CHrbGenreCard::ShowSearchMessage(const QString &text)
 {
     const unsigned int enable = hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE"));
@@ -191,7 +303,8 @@ void CHrbGenreCard::SearchPostalCode(QLineEdit *postNo, QWidget *address, QWidge
         focusAfter->setFocus();
 }
 
-void CHrbGenreCard::SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter)
+void CHrbGenreCard::SearchTelephone(
+    QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter, bool fillNumber)
 {
     QString number = tel ? tel->text() : QString();
     QString where = PlainText(address);
@@ -202,12 +315,16 @@ void CHrbGenreCard::SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *n
         CHrbSearchTel search(1);
         result = search.SearchData(number, where, who, count);
     }
-    if (result == -17)
+    if (result == -17) {
         ShowSearchMessage(QStringLiteral("電話番号は6桁以上入力してください。"));
-    else if (result == 0 && count > 0)
+    } else if (result == 0 && count > 0 && fillNumber && WriteMode() == 2) {
+        WriteFound(2, {{address, where}, {name, who}});
+        WriteFound(3, {{tel, number}});
+    } else if (result == 0 && count > 0) {
         WriteFound(WriteMode(), {{address, where}, {name, who}, {tel, number}});
-    else if (count < 1)
+    } else if (count < 1) {
         ShowSearchMessage(CHrbSearchTel::NothingFoundText(count));
+    }
     if (focusAfter)
         focusAfter->setFocus();
 }

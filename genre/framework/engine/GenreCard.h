@@ -3,20 +3,36 @@
 #include "genre/framework/layout/ModuleFormView.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
+class CHrbCalNorm;
+class CHrbCalNormNotify;
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolButton;
+
+// How a bound field's text goes between the record and its control: stored
+// from the control's text, shown from the stored text, put in from a copied
+// card's text; a null routine leaves the text as it is.
+struct HrbFieldFormat
+{
+    QString (*stored)(const QString &shown) = nullptr;
+    QString (*shown)(const QString &stored) = nullptr;
+    QString (*pasted)(const QString &copied) = nullptr;
+};
 
 // The card of a genre on top of the card view: the light-yellow card colour,
 // builders for its controls (each with its control ID), person combos filled
 // by the engine, edits with a rule applied when they lose the focus, and the
-// transfer of the genre's field texts to and from the controls, which the
-// genre writes.
+// transfer of the genre's field texts to and from the controls: for the
+// fields bound to a control here, the rest as the genre writes it.
 class CHrbGenreCard : public CHrbModuleFormView
 {
     Q_OBJECT
@@ -26,13 +42,13 @@ public:
     ~CHrbGenreCard() override;
 
     // An empty (new) card.
-    virtual void ClearCard() = 0;
+    virtual void ClearCard();
     // The text of field k (1-based) as the record stores it.
-    virtual QString GetCardFieldText(int field) const = 0;
+    virtual QString GetCardFieldText(int field) const;
     // Puts the record's texts (field 1 first) on the card. A selected record
     // comes from the data file; pasted texts as they were copied.
     enum class Source { Select, Paste };
-    virtual void SetCardFieldTexts(const QStringList &texts, Source source) = 0;
+    virtual void SetCardFieldTexts(const QStringList &texts, Source source);
 
     const QList<QComboBox *> &PersonCombos() const { return m_personCombos; }
     // Shows exactly text in an editable combo (never a list entry that only
@@ -56,6 +72,8 @@ public:
     };
     static bool WriteFound(int writeMode, const QList<Found> &found);
     static void SetFieldText(QWidget *field, const QString &text);
+    // A registered message to the main window (none in a test without one).
+    static void SendToMainWindow(const char *message, std::intptr_t lParam = 0);
 
     // Whether the user changed any date control of the card (typed, chose
     // or clicked in it) since the flag was last cleared.
@@ -82,10 +100,29 @@ protected:
     // telephone number, looked up in the dictionaries; the focus goes to
     // focusAfter at the end.
     void SearchPostalCode(QLineEdit *postNo, QWidget *address, QWidget *focusAfter);
-    void SearchTelephone(QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter);
+    // With fillNumber, the number found replaces the typed one also when
+    // only empty fields are filled.
+    void SearchTelephone(
+        QLineEdit *tel, QWidget *address, QWidget *name, QWidget *focusAfter, bool fillNumber = false);
+    // A card's search button (℡ or 〒); strongFocus: it also takes the
+    // focus when clicked.
+    QToolButton *AddSearchButton(int id, const QString &text, bool strongFocus = false);
+    // The two search buttons of an address: the telephone search names the
+    // party in name; after a search the focus goes to the button used (or
+    // stays where the search left it).
+    void ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
+        QLineEdit *post, QWidget *address, QWidget *name, bool focusStays = false, bool fillNumber = false);
     // Rewrites an edit's text when it loses the focus.
     void SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule);
     void FinishCard(const st_Layout_Infomation *table);
+
+    // Field k of the record is the text of control (an edit, combo or memo).
+    void BindField(int field, QWidget *control, HrbFieldFormat format = {});
+    // The date and the display choice of a date control are two fields; a
+    // new card shows today, and so does a date that cannot be read.
+    void BindDate(int dateField, int divisionField, CHrbCalNorm *control);
+    // The same with a notify check, a third field: on for a new card.
+    void BindDate(int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -98,9 +135,32 @@ protected:
 private:
     void AdoptDateControl(QWidget *control, int id);
 
+    struct BoundField
+    {
+        QWidget *control;
+        HrbFieldFormat format;
+    };
+    struct BoundDate
+    {
+        int dateField;
+        int divisionField;
+        int notifyField; // 0: none
+        CHrbCalNorm *plain;
+        CHrbCalNormNotify *withNotify;
+
+        bool Holds(int field) const
+        {
+            return field == dateField || field == divisionField || (notifyField && field == notifyField);
+        }
+        void Get(int &division, int &year, int &month, int &day, int &notify) const;
+        void Set(int division, const QDate &date, int notify) const;
+    };
+
     QList<QComboBox *> m_personCombos;
     QList<QLineEdit *> m_moneyEdits;
     QString m_iniFile;
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
+    QMap<int, BoundField> m_fields;
+    QList<BoundDate> m_dates;
     bool m_datesTouched = false;
 };

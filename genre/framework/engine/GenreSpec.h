@@ -10,6 +10,16 @@
 
 class CHrbGenreCard;
 
+// The four walk rows of a date control's parts (display choice, year, month,
+// day) inside the card control id, in check group group.
+// clang-format off
+#define HRB_DATE_WALK(id, group) \
+    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
+    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
+    {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
+    {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, id, group}
+// clang-format on
+
 // How a list column shows a record: its text comes from one field (or a
 // pair) of the record's row, whose column 0 is the ID and column k field k.
 enum class HrbListKind {
@@ -18,6 +28,9 @@ enum class HrbListKind {
     Notify, // the notify flag as "通知する" / "通知しない"
     Fixed1OrEmpty, // a number with one decimal; an empty field stays empty
     Formatted, // the field through the column's format
+    // field: notify flag, field2: interval, field3: the date the interval
+    // counts from; shown as the notification with its recurrence
+    NotifyInterval,
 };
 
 struct HrbListColumn
@@ -27,6 +40,7 @@ struct HrbListColumn
     int field2;
     int alignment; // 0 left, 3 centre, 6 right
     QString (*format)(const QString &text) = nullptr; // Formatted only
+    int field3 = 0; // NotifyInterval only
 };
 
 // The comment of a calendar item of date kind dateNo, from the query row and

@@ -41,3 +41,19 @@ constexpr int kGap = 16;
 constexpr int kDefaultRowHeight = 20;
 
 } // namespace hrb::layout
+
+// The short names the genres write their layout tables with.
+namespace hrb::layout::table {
+
+constexpr std::uint32_t F = LI_CONTROL | LI_FIXEDWIDTH | LI_FIXEDHEIGHT; // a control of fixed size
+constexpr std::uint32_t H = LI_CONTROL | LI_FIXEDHEIGHT; // a control as wide as its line allows
+constexpr std::uint32_t SPACER_F = LI_SPACER | LI_FIXEDWIDTH | LI_FIXEDHEIGHT;
+constexpr std::uint32_t SPACER_H = LI_SPACER | LI_FIXEDHEIGHT;
+constexpr st_Layout_Infomation LINE = {0, 0, 0, LI_ROW | LI_OPEN};
+constexpr st_Layout_Infomation GROUP = {0, 0, 0, LI_GROUP | LI_OPEN};
+constexpr st_Layout_Infomation CLOSE = {0, 0, 0, LI_CLOSE};
+// Closing entries that also name what they close.
+constexpr st_Layout_Infomation END_LINE = {0, 0, 0, LI_CLOSE | LI_ROW};
+constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, LI_CLOSE | LI_GROUP};
+
+} // namespace hrb::layout::table

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 // DAO field types as the genres list them.
 enum HrbFieldType : short {
     HRB_BOOLEAN = 1,
@@ -35,6 +37,36 @@ inline QStringList HrbFieldNames(const st_HrbGenreField *fields)
     for (const st_HrbGenreField *f = fields; f && f->name; ++f)
         names.append(QString::fromLatin1(f->name));
     return names;
+}
+
+// One default row of <T>_PRINT_CTRL: printed from the start, its sort index
+// (default and current) its place in the list, the chronology name and link
+// empty unless given.
+struct HrbPrintCtrlRow
+{
+    const char *caption;
+    int coordinate;
+    int original;
+    // The flags and link numbers of the columns that follow.
+    int memo = 0, division = 0, chronology = 0, interval = 0, notify = 0;
+    const char *chronologyName = nullptr;
+    int chronologyLink = 0;
+    int currentSort = 0; // when it differs from the default
+};
+
+inline QList<QStringList> HrbPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow> rows)
+{
+    QList<QStringList> texts;
+    for (const HrbPrintCtrlRow &r : rows) {
+        const int sort = int(texts.size()) + 1;
+        texts.append({QString::fromUtf8(r.caption), QStringLiteral("1"), QString::number(sort),
+            QString::number(r.currentSort ? r.currentSort : sort), QString::number(r.memo),
+            QString::number(r.coordinate), r.chronologyName ? QString::fromUtf8(r.chronologyName) : QString(),
+            r.chronologyLink ? QString::number(r.chronologyLink) : QString(), QString::number(r.chronology),
+            QString::number(r.division), QString::number(r.interval), QString::number(r.notify),
+            QString::number(r.original)});
+    }
+    return texts;
 }
 
 struct HrbGenreTableSpec

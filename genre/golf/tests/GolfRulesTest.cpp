@@ -1,4 +1,5 @@
 #include "genre/golf/GolfScoreRules.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ struct CheckCase
     QString message;
     QString normalized; // checked when valid
 };
+HRB_CASE_NAME(CheckCase)
 
 class CellCheck : public ::testing::TestWithParam<CheckCase>
 { };

@@ -30,16 +30,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        // As the main window does: a change reported by the card marks it
-        // changed for the host.
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            if (w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
-                agent->ChangeData();
-            commands.append(w);
-            return 0;
-        });
+        installMainWindow(true);
     }
 
     void openGolf()
@@ -84,13 +75,7 @@ protected:
             typeCell(r, MEMO, memoText);
     }
 
-    QStringList column(hrb::CardGridBase *g, int col)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Golf, LoadingCreatesEveryGolfTableOnce)
@@ -217,7 +202,8 @@ TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)
 TEST_F(Golf, WeatherIsPickedFromItsListAndTotalsShowWholeNumbers)
 {
     openGolf();
-    addRow(QStringLiteral("2004/05/06"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"));
+    addRow(
+        QStringLiteral("2004/05/06"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"));
     hrb::CardGridBase *g = scores();
     // 合計 keeps its two decimals and shows through the column's "###".
     EXPECT_EQ(g->textMatrix(1, TOTAL).trimmed(), QStringLiteral("85.00"));

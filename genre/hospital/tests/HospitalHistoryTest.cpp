@@ -1,6 +1,7 @@
 #include "genre/hospital/VisitRules.h"
 #include "genre/tests/GenreFixture.h"
 
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QClipboard>
@@ -32,6 +33,7 @@ struct CheckCase
     QString text;
     QString message; // empty: accepted
 };
+HRB_CASE_NAME(CheckCase)
 
 class VisitCheck : public ::testing::TestWithParam<CheckCase>
 { };
@@ -62,16 +64,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        // As the main window does: a change reported by the card marks it
-        // changed for the host.
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            if (w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
-                agent->ChangeData();
-            commands.append(w);
-            return 0;
-        });
+        installMainWindow(true);
     }
 
     void openHospital()
@@ -112,13 +105,7 @@ protected:
             typeCell(r, MEMO, memoText);
     }
 
-    QStringList column(hrb::CardGridBase *g, int col)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Hospital, LoadingCreatesEveryTableOnce)
@@ -277,6 +264,57 @@ TEST_F(Hospital, ScreenshotOfTheCard)
     addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬を受け取る"));
     addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_card"));
+}
+
+// Tab in an open cell editor used to leave the editor's text in the date
+// cell and stay there, so the next typing went into the date again.
+TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
+{
+    openHospital();
+    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    hrb::CardGridBase *g = visits();
+    g->setFocus();
+    g->select(1, DATE);
+    QTest::keyClick(g, '2');
+    ASSERT_NE(g->editWindow(), nullptr);
+    QTest::keyClicks(g->editWindow(), QStringLiteral("024/01/05"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    EXPECT_EQ(g->editWindow(), nullptr);
+    EXPECT_EQ(g->col(), CONTENT);
+    QTest::keyClick(g, 'a');
+    ASSERT_NE(g->editWindow(), nullptr);
+    QTest::keyClicks(g->editWindow(), QStringLiteral("bc"));
+    hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_tab_to_next_cell"));
+    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2024/01/05"));
+    EXPECT_EQ(g->textMatrix(1, CONTENT), QStringLiteral("abc"));
+    EXPECT_EQ(g->col(), MEMO);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+}
+
+// The 備考 column fills the grid's width also when the visits were read
+// while the card was hidden (the genre entered again) or the card was laid
+// out anew.
+TEST_F(Hospital, MemoColumnFillsTheGridAfterEnteringTheGenreAgain)
+{
+    openHospital();
+    addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    const auto fills = [this] {
+        hrb::CardGridBase *g = visits();
+        int total = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            total += g->columnWidth(c);
+        return std::abs(g->viewport()->width() - total) <= 1;
+    };
+    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_EQ(activate(kHospital), 0);
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(fills());
+    window.resize(1100, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(fills());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -44,14 +45,7 @@ enum Ids {
 class Pa : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Pa, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -141,6 +135,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class PaFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
@@ -178,6 +173,7 @@ struct TelCase
     const char *expectTel;
     const char *expectWho;
 };
+HRB_CASE_NAME(TelCase)
 
 class PaTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };

@@ -5,10 +5,13 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
+#include <QStyleOptionGroupBox>
 
 using namespace genretest;
 
@@ -47,14 +50,7 @@ enum Ids {
 class Land : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Land, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -188,6 +184,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class LandSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -269,6 +266,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class LandFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };
@@ -315,6 +313,41 @@ TEST_F(Land, ScreenshotOfTheCard)
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));
 }
 
+// The group boxes drew their top frame line across the first row's edits,
+// the caption above the frame.
+TEST_F(Land, AddressGroupFramesLieAroundTheirRowsWithTheCaptionOnTheFrame)
+{
+    showWindow();
+    ASSERT_EQ(activate(kLand), 0);
+    newCard();
+    QCoreApplication::processEvents();
+    for (int id : {30039, 30038}) {
+        auto *box = field<QGroupBox>(id);
+        ASSERT_NE(box, nullptr) << id;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect frame = box->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box)
+                                .translated(box->pos());
+        const QRect label = box->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box)
+                                .translated(box->pos());
+        EXPECT_LT(label.top(), frame.top()) << id;
+        EXPECT_GT(label.bottom(), frame.top()) << id;
+        int inside = 0;
+        for (QWidget *child : box->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child == box || !child->isVisible() || !frame.contains(child->geometry().center()))
+                continue;
+            ++inside;
+            EXPECT_GT(child->geometry().top(), frame.top() + 2) << id << " " << hrb::controlId(child);
+            EXPECT_LT(child->geometry().bottom(), frame.bottom()) << id << " " << hrb::controlId(child);
+        }
+        EXPECT_GE(inside, 5) << id;
+    }
+}
+
 struct TelCase
 {
     const char *name;
@@ -324,6 +357,7 @@ struct TelCase
     const char *expectTel;
     const char *expectName;
 };
+HRB_CASE_NAME(TelCase)
 
 class LandTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };

@@ -4,6 +4,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
@@ -38,14 +39,7 @@ enum Ids {
 class Etc : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Etc, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -158,6 +152,7 @@ struct TelCase
     const char *place;
     const char *expectPlace;
 };
+HRB_CASE_NAME(TelCase)
 
 class EtcTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
 { };
@@ -194,6 +189,7 @@ struct PastedDate
     const char *text;
     const char *expect; // the date stored, and its display choice
 };
+HRB_CASE_NAME(PastedDate)
 
 class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<PastedDate>
 { };

@@ -2,6 +2,7 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -33,14 +34,7 @@ enum Ids {
 class Shares : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Shares, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -116,6 +110,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class SharesEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -148,6 +143,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class SharesFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };

@@ -2,6 +2,7 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
@@ -32,14 +33,7 @@ enum Ids {
 class Vehicle : public GenreTest
 {
 protected:
-    QStringList column(int col)
-    {
-        QStringList texts;
-        hrb::CardGridBase *g = grid(LIST);
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, col));
-        return texts;
-    }
+    QStringList column(int col) const { return listColumn(LIST, col); }
 
     void writeVehicle(const QString &carName, const QString &price = QString())
     {
@@ -52,17 +46,7 @@ protected:
     // The calendar items of a period, as "dataID field date comment".
     QStringList items(int notifyOnly, QDate from, QDate to)
     {
-        hrb::DateTime f(from), t(to);
-        CalendarItemList list;
-        agent->GetNotifyData(f, t, &list, notifyOnly);
-        QStringList texts;
-        for (CCalendarDataInfo *item : std::as_const(list))
-            texts.append(QStringLiteral("%1 %2 %3 %4")
-                             .arg(item->GetDataID())
-                             .arg(item->GetFieldID())
-                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
-        qDeleteAll(list);
-        return texts;
+        return calendarItems(from, to, notifyOnly, true);
     }
 };
 
@@ -169,6 +153,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
+HRB_CASE_NAME(EditCase)
 
 class VehicleEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
 { };
@@ -198,6 +183,7 @@ struct LimitCase
     const char *text;
     bool accepted;
 };
+HRB_CASE_NAME(LimitCase)
 
 class VehicleFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
 { };

@@ -1,4 +1,5 @@
 #include "platform/dao/JetSql.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ struct Translation
     const char *jet;
     std::optional<const char *> sql; // nothing: refused
 };
+HRB_CASE_NAME(Translation)
 
 class JetDialect : public ::testing::TestWithParam<Translation>
 { };

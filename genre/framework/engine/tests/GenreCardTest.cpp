@@ -1,5 +1,6 @@
 #include "genre/framework/engine/GenreCard.h"
 
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -54,6 +55,7 @@ struct MoneyCase
     const char *whileFocused; // after leaving and coming back
     const char *left;
 };
+HRB_CASE_NAME(MoneyCase)
 
 class MoneyEdit : public ::testing::TestWithParam<MoneyCase>
 { };
@@ -88,6 +90,7 @@ struct WriteCase
     const char *expectPost;
     const char *expectAddress;
 };
+HRB_CASE_NAME(WriteCase)
 
 class SearchResult : public ::testing::TestWithParam<WriteCase>
 { };

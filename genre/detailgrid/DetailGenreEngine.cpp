@@ -1,0 +1,232 @@
+#include "genre/detailgrid/DetailGenreEngine.h"
+
+#include "db/HrbDaoRecordSet.h"
+#include "genre/detailgrid/DetailGridCard.h"
+#include "genre/detailgrid/DetailGridDlg.h"
+#include "genre/detailgrid/DetailLines.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/list/ListGrid.h"
+#include "genre/framework/tables/VersionManageRecordSet.h"
+
+#include <QHash>
+
+namespace { } // namespace
+
+CHrbDetailGenreEngine::CHrbDetailGenreEngine(const HrbGenreSpec &spec, const HrbDetailTableSpec &details)
+    : CHrbGenreEngine(spec)
+    , m_details(details)
+{ }
+
+CHrbDetailGridCard *CHrbDetailGenreEngine::DetailCard() const
+{
+    return qobject_cast<CHrbDetailGridCard *>(Card());
+}
+
+int CHrbDetailGenreEngine::SafeDB(char *dataFile, char *password)
+{
+    CHrbGenreEngine::SafeDB(dataFile, password);
+    // The detail table and PASSWORD, when missing, each with its version row.
+    CHrbVersionManageRecordSet set(nullptr, nullptr);
+    if (!set.OpenDB(dataFile, password))
+        return HRBGM_OK;
+    set.CreatePasswordTable();
+    set.CreateDetailTable(m_details.table, m_details.fields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
+    set.CloseDB();
+    return HRBGM_OK;
+}
+
+int CHrbDetailGenreEngine::CommandWrite(int index)
+{
+    if (CHrbDetailGridCard *card = DetailCard()) {
+        CHrbDetailGridDlg *dlg = card->GridDlg();
+        dlg->EndCellEdit();
+        // Rows left entirely empty (no text, no date) are no details.
+        CHrbCardGrid *grid = dlg->GetGrid();
+        for (int r = grid->rows() - 1; r >= 1; --r) {
+            bool empty = !dlg->RowDate(r);
+            for (int c = 0; empty && c < dlg->ColumnCount(); ++c)
+                empty = grid->textMatrix(r, c).isEmpty();
+            if (empty)
+                dlg->DeleteRow(r);
+        }
+        PrepareWrite(*card);
+    }
+    return CHrbGenreEngine::CommandWrite(index);
+}
+
+int CHrbDetailGenreEngine::CommandCopy()
+{
+    const int result = CHrbGenreEngine::CommandCopy();
+    CHrbDetailGridCard *card = DetailCard();
+    if (result != HRBGM_OK || !card)
+        return result;
+    CHrbDetailGridDlg *dlg = card->GridDlg();
+    CHrbCardGrid *grid = dlg->GetGrid();
+    m_copiedRows.clear();
+    m_copiedDates.clear();
+    for (int r = 0; r < grid->rows(); ++r) {
+        QStringList texts;
+        for (int c = 0; c < dlg->ColumnCount(); ++c)
+            texts.append(grid->textMatrix(r, c));
+        m_copiedRows.append(texts);
+        if (r >= 1)
+            m_copiedDates.append(dlg->RowDate(r) ? *dlg->RowDate(r) : CEraDate());
+    }
+    return result;
+}
+
+int CHrbDetailGenreEngine::CommandPaste()
+{
+    const int result = CHrbGenreEngine::CommandPaste();
+    CHrbDetailGridCard *card = DetailCard();
+    if (result != HRBGM_OK || !card || m_copiedRows.isEmpty())
+        return result;
+    CHrbDetailGridDlg *dlg = card->GridDlg();
+    CHrbCardGrid *grid = dlg->GetGrid();
+    dlg->InitGrid();
+    grid->setRows(int(m_copiedRows.size()));
+    for (int r = 0; r < m_copiedRows.size(); ++r) {
+        for (int c = 0; c < dlg->ColumnCount(); ++c)
+            grid->SetCellText(r, c, m_copiedRows[r].value(c));
+    }
+    // Every pasted row carries a date, the copied one, or the day its date
+    // cell names.
+    const bool datesMatch = m_copiedDates.size() == grid->rows() - 1;
+    for (int r = 1; dlg->DateColumn() >= 0 && r < grid->rows(); ++r) {
+        if (datesMatch)
+            dlg->SetRowDate(r, m_copiedDates[r - 1]);
+        else
+            dlg->SetRowDate(r, CEraDate(1, StoredDate(grid->textMatrix(r, dlg->DateColumn()))));
+    }
+    dlg->FitWidths();
+    dlg->FitHeights();
+    card->UpdateRowButtons(false);
+    return result;
+}
+
+const CEraDate &CHrbDetailGenreEngine::EnsureRowDate(CHrbDetailGridDlg &dlg, int row)
+{
+    if (!dlg.RowDate(row))
+        dlg.SetRowDate(row, CEraDate(1, StoredDate(dlg.GetGrid()->textMatrix(row, dlg.DateColumn()))));
+    return *dlg.RowDate(row);
+}
+
+bool CHrbDetailGenreEngine::DeleteRows(CHrbDaoRecordSet &set, int id, QString *failure) const
+{
+    long count = 0;
+    if (!set.OpenRS(QStringLiteral("SELECT * FROM %1 WHERE ID = %2 ORDER BY ID, SeqNo")
+                        .arg(QString::fromLatin1(m_details.table))
+                        .arg(id))
+        || !set.GetRecCount(&count)) {
+        *failure = QStringLiteral("削除に失敗しました。");
+        return false;
+    }
+    for (long i = 0; i < count; ++i) {
+        if (!set.DeleteRecValue(0L)) {
+            *failure = QStringLiteral("削除に失敗しました。");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CHrbDetailGenreEngine::WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure)
+{
+    CHrbDetailGridCard *card = DetailCard();
+    if (!card)
+        return true;
+    if (!DeleteRows(set, id, failure))
+        return false;
+    CHrbDetailGridDlg *dlg = card->GridDlg();
+    for (int r = 1; r < dlg->GetGrid()->rows(); ++r) {
+        QStringList texts = QStringList {QString::number(id), QString::number(r)} + StoredTexts(*dlg, r);
+        if (!set.AddRecValue(&texts, 1)) {
+            *failure = QStringLiteral("新規登録に失敗しました。");
+            return false;
+        }
+    }
+    set.CloseRS();
+    return true;
+}
+
+bool CHrbDetailGenreEngine::EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure)
+{
+    const bool ok = DeleteRows(set, id, failure);
+    set.CloseRS();
+    return ok;
+}
+
+void CHrbDetailGenreEngine::SelectDetails(CHrbDaoRecordSet &set, int id)
+{
+    CHrbDetailGridCard *card = DetailCard();
+    if (!card)
+        return;
+    CHrbDetailGridDlg *dlg = card->GridDlg();
+    CHrbCardGrid *grid = dlg->GetGrid();
+    dlg->InitGrid();
+    long count = 0;
+    if (set.OpenRS(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3 ORDER BY ID, SeqNo")
+                       .arg(QString::fromLatin1(m_details.readFields), QString::fromLatin1(m_details.table))
+                       .arg(id))
+        && set.GetRecCount(&count)) {
+        QStringList row;
+        for (long i = 0; i < count; ++i) {
+            if (!set.GetRecValue(i, &row, 0))
+                continue;
+            const int r = grid->rows();
+            grid->setRows(r + 1);
+            ShowStored(*dlg, r, row);
+        }
+        dlg->RecalcComputed();
+        dlg->FitWidths();
+        dlg->FitHeights();
+    }
+    set.CloseRS();
+    card->UpdateRowButtons(false);
+}
+
+void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid, int row)
+{
+    // One query for the detail rows of every record shown (or of the one
+    // row's record), in record and row order, then each list row's
+    // multi-line texts.
+    QHash<int, QList<QStringList>> details;
+    const QString only = row > 0 ? QStringLiteral(" WHERE ID = %1").arg(grid->GetData(row)) : QString();
+    long count = 0;
+    if (set.OpenRS(
+            QStringLiteral("SELECT ID, %1 FROM %2%3 ORDER BY ID, SeqNo")
+                .arg(QString::fromLatin1(m_details.readFields), QString::fromLatin1(m_details.table), only))
+        && set.GetRecCount(&count)) {
+        QStringList stored;
+        for (long i = 0; i < count; ++i) {
+            if (set.GetRecValue(i, &stored, 0))
+                details[HrbAtoi(stored.value(0))].append(stored.mid(1));
+        }
+    }
+    set.CloseRS();
+    const int first = row > 0 ? row : 1;
+    const int last = row > 0 ? row : grid->rows() - 1;
+    for (int r = first; r <= last; ++r) {
+        QStringList texts;
+        const QList<QStringList> rows = details.value(int(grid->GetData(r)));
+        for (int m = 0; m < rows.size(); ++m) {
+            const QStringList line = ListTexts(rows[m]);
+            if (texts.isEmpty())
+                texts = QStringList(line.size());
+            for (int c = 0; c < texts.size(); ++c)
+                texts[c] += (m > 0 ? QStringLiteral("\n") : QString()) + line.value(c);
+            hrb::detail::padLineCounts(texts);
+        }
+        for (int c = 0; c < texts.size(); ++c)
+            grid->setTextMatrix(r, m_details.firstListColumn + c, texts[c]);
+    }
+}
+
+hrb::DateTime CHrbDetailGenreEngine::StoredDate(const QString &text)
+{
+    QString part = text;
+    hrb::DateTime date = HrbParseDateText(part);
+    DefaultToToday(date);
+    return date;
+}
