@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
@@ -128,31 +128,12 @@ TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
     EXPECT_EQ(edit(APPRAISED)->text(), QStringLiteral("7,654,321"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class PaFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class PaFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits and ranges.
 TEST_P(PaFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
-    newCard();
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kPa);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
@@ -162,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
         LimitCase {
             "Place26FullWidthRefused", PLACE, "ああああああああああああああああああああああああああ", false},
         LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 struct TelCase
 {
@@ -210,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Card, PaTelephoneSearch,
     ::testing::Values(
         TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事"},
         TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Pa, ScreenshotOfTheCard)
 {
