@@ -57,7 +57,7 @@ struct TelCase
     const char *name;
     int writeMode;
     int button; // which group's search
-    const char *owner; // the owner or seller's name on the card
+    const char *owner; // the name on the card (owner, seller, shop)
     const char *expectTel;
     const char *expectName;
 };
@@ -66,17 +66,24 @@ HRB_CASE_NAME(TelCase)
 class TelephoneSearchTest : public GenreTest, public ::testing::WithParamInterface<TelCase>
 {
 protected:
+    // The test dictionary and the row's WriteMode in the program folder's
+    // INI file (the program folder is reset when the test ends).
+    void useTelephoneDictionary()
+    {
+        hrb::setProgramFolder(folder.path());
+        hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+            QStringLiteral(HRB_POSTAL_FIXTURES));
+        hrb::ini::writeNumber(
+            folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), GetParam().writeMode);
+    }
+
     // The number typed in tel is found in the dictionary; the address is
     // written unless WriteMode 1 writes nothing, and the focus stays on the
     // button clicked.
     void searchFillsTheCard(const QString &genre, int telId, int nameId, int addressId)
     {
         const TelCase &c = GetParam();
-        hrb::setProgramFolder(folder.path());
-        hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-            QStringLiteral(HRB_POSTAL_FIXTURES));
-        hrb::ini::writeNumber(
-            folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+        useTelephoneDictionary();
         showWindow();
         ASSERT_EQ(activate(genre), 0);
         QLineEdit *tel = edit(telId);

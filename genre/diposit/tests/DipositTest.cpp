@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
@@ -139,15 +139,6 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0], stored[1]);
 }
-
-struct EditCase
-{
-    const char *name;
-    int id;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
 
 class DipositEdit : public Diposit, public ::testing::WithParamInterface<EditCase>
 { };

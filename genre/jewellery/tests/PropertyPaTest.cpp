@@ -145,28 +145,13 @@ INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
         LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
     kRowName);
 
-struct TelCase
-{
-    const char *name;
-    int writeMode;
-    int button;
-    const char *who; // the purchase place or appraiser on the card
-    const char *expectTel;
-    const char *expectWho;
-};
-HRB_CASE_NAME(TelCase)
-
-class PaTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+class PaTelephoneSearch : public TelephoneSearchTest
 { };
 
 TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
 {
     const TelCase &c = GetParam();
-    hrb::setProgramFolder(folder.path());
-    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-        QStringLiteral(HRB_POSTAL_FIXTURES));
-    hrb::ini::writeNumber(
-        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+    useTelephoneDictionary();
     showWindow();
     ASSERT_EQ(activate(kPa), 0);
     const bool purchase = c.button == P_TELSEARCH;
@@ -175,12 +160,12 @@ TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
     QLineEdit *address = edit(purchase ? P_ADDRESS : J_ADDRESS);
     tel->setText(QStringLiteral("０３－３２１１－０００１"));
     address->setText(QStringLiteral("旧住所"));
-    who->setText(QString::fromUtf8(c.who));
+    who->setText(QString::fromUtf8(c.owner));
     auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
-    EXPECT_EQ(who->text(), QString::fromUtf8(c.expectWho));
+    EXPECT_EQ(who->text(), QString::fromUtf8(c.expectName));
     EXPECT_EQ(address->text(),
         c.writeMode == 3 ? QStringLiteral("東京都千代田区丸の内１－１－１") : QStringLiteral("旧住所"));
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
