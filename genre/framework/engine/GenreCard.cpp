@@ -112,14 +112,15 @@ void CHrbGenreCard::BindField(int field, QWidget *control, HrbFieldFormat format
     m_fields.insert(field, {control, format});
 }
 
-void CHrbGenreCard::BindDate(int dateField, int divisionField, CHrbCalNorm *control)
+void CHrbGenreCard::BindDate(int dateField, int divisionField, CHrbCalNorm *control, HrbDateRule rule)
 {
-    m_dates.append({dateField, divisionField, 0, control, nullptr});
+    m_dates.append({dateField, divisionField, 0, control, nullptr, rule});
 }
 
-void CHrbGenreCard::BindDate(int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control)
+void CHrbGenreCard::BindDate(
+    int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control, HrbDateRule rule)
 {
-    m_dates.append({dateField, divisionField, notifyField, nullptr, control});
+    m_dates.append({dateField, divisionField, notifyField, nullptr, control, rule});
 }
 
 void CHrbGenreCard::BoundDate::Get(int &division, int &year, int &month, int &day, int &notify) const
@@ -180,10 +181,23 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
             continue;
         QString dateText = texts[date.dateField - 1];
         hrb::DateTime day = HrbParseDateText(dateText);
-        // A date that cannot be read, from the file or pasted, shows as today.
+        int division = HrbAtoi(texts[date.divisionField - 1]);
+        int notify = date.notifyField ? HrbAtoi(texts[date.notifyField - 1]) : 1;
+        if (date.rule.flags) {
+            division = division ? 1 : 0;
+            notify = notify ? 1 : 0;
+        }
+        using Unreadable = HrbDateRule::Unreadable;
+        if (!day.isValid() && source == Source::Paste && date.rule.unreadable != Unreadable::Today) {
+            if (date.rule.unreadable == Unreadable::PastedKeepsAll)
+                continue;
+            int oldDivision = 1, year = 0, month = 0, dayOfMonth = 0, oldNotify = 1;
+            date.Get(oldDivision, year, month, dayOfMonth, oldNotify);
+            date.Set(division, QDate(year, month, dayOfMonth), notify);
+            continue;
+        }
         CHrbGenreModuleDates::DefaultToToday(day);
-        const int notify = date.notifyField ? HrbAtoi(texts[date.notifyField - 1]) : 1;
-        date.Set(HrbAtoi(texts[date.divisionField - 1]), day.date(), notify);
+        date.Set(division, day.date(), notify);
     }
 }
 

@@ -28,6 +28,20 @@ struct HrbFieldFormat
     QString (*pasted)(const QString &copied) = nullptr;
 };
 
+// How a bound date control takes a record's texts: what a date that cannot
+// be read does, and whether the display choice and notify are flags.
+struct HrbDateRule
+{
+    enum class Unreadable {
+        Today, // shown as today, from the data file or pasted
+        PastedKeepsDate, // a selected one shows today; a pasted one keeps the control's date
+        PastedKeepsAll, // a selected one shows today; a pasted one changes nothing
+    };
+    Unreadable unreadable = Unreadable::Today;
+    // The display choice and notify go in as 0 or 1 (any other number is 1).
+    bool flags = false;
+};
+
 // The card of a genre on top of the card view: the light-yellow card colour,
 // builders for its controls (each with its control ID), person combos filled
 // by the engine, edits with a rule applied when they lose the focus, and the
@@ -119,10 +133,11 @@ protected:
     // Field k of the record is the text of control (an edit, combo or memo).
     void BindField(int field, QWidget *control, HrbFieldFormat format = {});
     // The date and the display choice of a date control are two fields; a
-    // new card shows today, and so does a date that cannot be read.
-    void BindDate(int dateField, int divisionField, CHrbCalNorm *control);
+    // new card shows today, and a date that cannot be read does as the rule says.
+    void BindDate(int dateField, int divisionField, CHrbCalNorm *control, HrbDateRule rule = {});
     // The same with a notify check, a third field: on for a new card.
-    void BindDate(int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control);
+    void BindDate(
+        int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control, HrbDateRule rule = {});
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -147,6 +162,7 @@ private:
         int notifyField; // 0: none
         CHrbCalNorm *plain;
         CHrbCalNormNotify *withNotify;
+        HrbDateRule rule;
 
         bool Holds(int field) const
         {
