@@ -9,7 +9,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
+#include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -17,8 +17,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -113,45 +111,24 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString moneyText(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
 // The whole amount without separators; a decimal part is dropped.
 QString storedMoney(const QString &shown)
 {
     return shown.isEmpty() ? QString() : HrbDeleteComma(shown);
 }
 
-class CHrbDamageModFormView final : public CHrbGenreCard
+class CHrbDamageModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
     CHrbDamageModFormView()
-        : CHrbGenreCard(28001)
+        : CHrbInsurerCard(28001)
     {
         // A selected date that cannot be read is today; a pasted one leaves
         // the start date as it was, and only the due date's day.
         const HrbDateRule startRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
         const HrbDateRule dueRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
-        AddStatic(28010, QStringLiteral("保険会社名"));
-        QLineEdit *company = AddEdit(IDC_COMPANY, false);
-        BindField(1, company);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, IDC_COMPANYLIST);
-        AddStatic(28011, QStringLiteral("担当者名"));
-        BindField(2, AddEdit(IDC_PERSON, false));
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(IDC_TELNO, false);
-        BindField(3, tel);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(IDC_POSTNO, false);
-        BindField(4, post);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(5, address);
+        QLineEdit *company = AddCompany(1, "Damage", 28010, IDC_COMPANY, 28011, IDC_PERSON);
+        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(30030, QStringLiteral("開始日"));
         BindDate(7, 6, AddDateControl<CHrbCalNorm>(IDC_STARTDAY), startRule);
         AddStatic(30031, QStringLiteral("満期日"));
@@ -167,23 +144,11 @@ public:
         AddStatic(28017, QStringLiteral("保険料"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);
-        BindField(15, payment, {storedMoney, moneyText, moneyText});
+        BindField(15, payment, {storedMoney, hrb::insurance::shownMoney, hrb::insurance::shownMoney});
         AddStatic(28020, QStringLiteral("円"));
         AddStatic(28019, QStringLiteral("備考"));
         BindField(16, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
-
-        QObject::connect(companyList, &QPushButton::clicked, this, [company, companyList] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QStringLiteral("Damage"));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                company->setText(name);
-            }
-            companyList->setFocus();
-        });
-        ConnectSearches(telSearch, postSearch, tel, post, address, company);
     }
 };
 

@@ -7,8 +7,8 @@
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
+#include "genre/insurance/InsurerCard.h"
 #include "genre/recurring/RecurringGenre.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -16,8 +16,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -141,39 +139,18 @@ hrb::DateTime readDate(const QString &text, bool select)
     return date;
 }
 
-QString moneyText(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
 // The start of receipt is a recurring date control the card handles itself
 // (fields 14 to 18); the other fields are bound.
-class CHrbIndividualModFormView final : public CHrbGenreCard
+class CHrbIndividualModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
     CHrbIndividualModFormView()
-        : CHrbGenreCard(30001)
+        : CHrbInsurerCard(30001)
     {
-        AddStatic(30008, QStringLiteral("保険会社名"));
-        QLineEdit *company = AddEdit(IDC_COMPANY, false);
-        BindField(1, company);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, IDC_COMPANYLIST);
-        AddStatic(30009, QStringLiteral("担当者名"));
-        BindField(2, AddEdit(IDC_PERSON, false));
+        QLineEdit *company = AddCompany(1, "Individual", 30008, IDC_COMPANY, 30009, IDC_PERSON);
         AddStatic(30012, QStringLiteral("年金名"));
         BindField(3, AddEdit(IDC_PENSIONNAME, false));
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(IDC_TELNO, false);
-        BindField(4, tel);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(IDC_POSTNO, false);
-        BindField(5, post);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(6, address);
+        AddContact(4, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(30013, QStringLiteral("証書番号"));
         BindField(7, AddEdit(IDC_BONDNUMBER, false));
         const struct
@@ -192,7 +169,7 @@ public:
             AddStatic(m.label, QString::fromUtf8(m.caption));
             QLineEdit *edit = AddEdit(m.edit, true);
             SetMoneyEdit(edit);
-            BindField(field++, edit, {nullptr, moneyText, moneyText});
+            BindField(field++, edit, hrb::insurance::kMoneyAsShown);
             AddStatic(m.unit, QStringLiteral("円"));
         }
         AddStatic(30011, QStringLiteral("契約日"));
@@ -208,23 +185,11 @@ public:
         AddStatic(30019, QStringLiteral("備考"));
         BindField(20, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
-
-        QObject::connect(companyList, &QPushButton::clicked, this, [company, companyList] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QStringLiteral("Individual"));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                company->setText(name);
-            }
-            companyList->setFocus();
-        });
-        ConnectSearches(telSearch, postSearch, tel, post, address, company);
     }
 
     void ClearCard() override
     {
-        CHrbGenreCard::ClearCard();
+        CHrbInsurerCard::ClearCard();
         const QDate day = hrb::DateTime::currentTime().date();
         m_receiptDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1, 0, hrb::DateTime(day));
     }
@@ -232,7 +197,7 @@ public:
     QString GetCardFieldText(int field) const override
     {
         if (field < 14 || field > 18)
-            return CHrbGenreCard::GetCardFieldText(field);
+            return CHrbInsurerCard::GetCardFieldText(field);
         int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
         hrb::DateTime base;
         m_receiptDay->GetChoiceData(div, year, month, day, notify, interval, base);
@@ -254,7 +219,7 @@ public:
 
     void SetCardFieldTexts(const QStringList &t, Source source) override
     {
-        CHrbGenreCard::SetCardFieldTexts(t, source);
+        CHrbInsurerCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
         const hrb::DateTime receipt = readDate(t.value(14), select);
         hrb::DateTime base = readDate(t.value(15), select);

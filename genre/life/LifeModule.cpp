@@ -8,7 +8,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
+#include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -16,8 +16,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -116,38 +114,17 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString moneyText(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
-class CHrbLifeModFormView final : public CHrbGenreCard
+class CHrbLifeModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
     CHrbLifeModFormView()
-        : CHrbGenreCard(29000)
+        : CHrbInsurerCard(29000)
     {
         // A selected date that cannot be read shows today; a pasted one
         // leaves the control's date as it was.
         const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
-        AddStatic(29012, QStringLiteral("保険会社名"));
-        QLineEdit *company = AddEdit(IDC_COMPANY, false);
-        BindField(1, company);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, IDC_COMPANYLIST);
-        AddStatic(29013, QStringLiteral("担当者名"));
-        BindField(2, AddEdit(IDC_PERSON, false));
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(IDC_TELNO, false);
-        BindField(3, tel);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(IDC_POSTNO, false);
-        BindField(4, post);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(5, address);
+        QLineEdit *company = AddCompany(1, "Life", 29012, IDC_COMPANY, 29013, IDC_PERSON);
+        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(29015, QStringLiteral("保険内容"));
         BindField(6, AddEdit(IDC_CONTENTS, false));
         AddStatic(29016, QStringLiteral("保険名"));
@@ -161,7 +138,7 @@ public:
         AddStatic(29020, QStringLiteral("月支払額"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);
-        BindField(11, payment, {nullptr, moneyText, moneyText});
+        BindField(11, payment, hrb::insurance::kMoneyAsShown);
         AddStatic(29024, QStringLiteral("円"));
         AddStatic(29021, QStringLiteral("効力満了日"));
         BindDate(13, 12, 14, AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY), dateRule);
@@ -170,18 +147,6 @@ public:
         AddStatic(29023, QStringLiteral("備考"));
         BindField(18, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
-
-        QObject::connect(companyList, &QPushButton::clicked, this, [company, companyList] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QStringLiteral("Life"));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                company->setText(name);
-            }
-            companyList->setFocus();
-        });
-        ConnectSearches(telSearch, postSearch, tel, post, address, company);
     }
 };
 
