@@ -111,12 +111,6 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-// The whole amount without separators; a decimal part is dropped.
-QString storedMoney(const QString &shown)
-{
-    return shown.isEmpty() ? QString() : HrbDeleteComma(shown);
-}
-
 class CHrbDamageModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
@@ -144,7 +138,7 @@ public:
         AddStatic(28017, QStringLiteral("保険料"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);
-        BindField(15, payment, {storedMoney, hrb::insurance::shownMoney, hrb::insurance::shownMoney});
+        BindField(15, payment, kHrbMoneyField);
         AddStatic(28020, QStringLiteral("円"));
         AddStatic(28019, QStringLiteral("備考"));
         BindField(16, AddMemo(IDC_MEMO));

@@ -15,14 +15,8 @@
 
 namespace hrb::insurance {
 
-// An amount shown grouped; an empty one stays empty.
-inline QString shownMoney(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
 // An amount kept as the card shows it, grouped on the card also when pasted.
-constexpr HrbFieldFormat kMoneyAsShown {nullptr, shownMoney, shownMoney};
+constexpr HrbFieldFormat kMoneyAsShown {nullptr, HrbShownMoney, HrbShownMoney};
 
 class CHrbInsurerCard : public CHrbGenreCard
 {

@@ -21,6 +21,16 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+QString HrbStoredMoney(const QString &shown)
+{
+    return shown.isEmpty() ? QString() : HrbDeleteComma(shown);
+}
+
+QString HrbShownMoney(const QString &stored)
+{
+    return stored.isEmpty() ? stored : HrbInsertComma(stored);
+}
+
 CHrbGenreCard::CHrbGenreCard(int dialogId)
     : CHrbModuleFormView(dialogId)
 {

@@ -28,6 +28,13 @@ struct HrbFieldFormat
     QString (*pasted)(const QString &copied) = nullptr;
 };
 
+// An amount as the record keeps it (the whole amount, no grouping; none when
+// empty) and as the card shows it (grouped).
+QString HrbStoredMoney(const QString &shown);
+QString HrbShownMoney(const QString &stored);
+// An amount edit: stored without grouping, grouped on the card also when pasted.
+inline constexpr HrbFieldFormat kHrbMoneyField {HrbStoredMoney, HrbShownMoney, HrbShownMoney};
+
 // How a bound date control takes a record's texts: what a date that cannot
 // be read does, and whether the display choice and notify are flags.
 struct HrbDateRule
