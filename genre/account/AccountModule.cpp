@@ -5,6 +5,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -107,7 +108,7 @@ public:
         BindField(1, m_institution);
         m_company = new QPushButton(QStringLiteral("選択"), widget());
         hrb::setControlId(m_company, IDC_COMPANY);
-        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        HrbConnectCompanyList(this, m_company, m_institution, "Account");
         AddStatic(11008, QStringLiteral("支店名"));
         BindField(2, AddEdit(IDC_BRANCH, false));
         AddStatic(11009, QStringLiteral("口座種別"));
@@ -147,18 +148,6 @@ public:
     }
 
 private:
-    void OnCompanyList()
-    {
-        CHrbCompListDlg dialog(window());
-        dialog.SetGenreName(QStringLiteral("Account"));
-        if (dialog.DoModal() == hrb::IdOk) {
-            QString number, name;
-            dialog.GetChoiceData(number, name);
-            m_institution->setText(name);
-        }
-        m_company->setFocus();
-    }
-
     QLineEdit *m_institution = nullptr;
     QPushButton *m_company = nullptr;
 };

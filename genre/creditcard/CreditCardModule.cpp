@@ -3,6 +3,7 @@
 // an emergency. Cards have no dated items.
 
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/list/ListGrid.h"
@@ -228,16 +229,7 @@ public:
         // The company list of the genre, never shown on this card.
         auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
         company->hide();
-        QObject::connect(company, &QPushButton::clicked, this, [this, company] {
-            CHrbCompListDlg dialog(window());
-            dialog.SetGenreName(QStringLiteral("CreditCard"));
-            if (dialog.DoModal() == hrb::IdOk) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                m_companyName->setText(name);
-            }
-            company->setFocus();
-        });
+        HrbConnectCompanyList(this, company, m_companyName, "CreditCard");
         FinishCard(kLayout);
     }
 

@@ -10,6 +10,7 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -188,7 +189,7 @@ public:
         m_institution = AddEdit(IDC_INSTITUTION, false);
         m_company = new QPushButton(QStringLiteral("選択"), widget());
         hrb::setControlId(m_company, IDC_COMPANY);
-        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        HrbConnectCompanyList(this, m_company, m_institution, "Diposit");
         AddStatic(13002, QStringLiteral("支店名"));
         m_branch = AddEdit(IDC_BRANCH, false);
         AddStatic(13003, QStringLiteral("口座種別"));
@@ -347,18 +348,6 @@ public:
     static constexpr int kFieldCount = 21;
 
 private:
-    void OnCompanyList()
-    {
-        CHrbCompListDlg dialog(window());
-        dialog.SetGenreName(QStringLiteral("Diposit"));
-        if (dialog.DoModal() == hrb::IdOk) {
-            QString number, name;
-            dialog.GetChoiceData(number, name);
-            m_institution->setText(name);
-        }
-        m_company->setFocus();
-    }
-
     QLineEdit *m_institution = nullptr;
     QPushButton *m_company = nullptr;
     QLineEdit *m_branch = nullptr;

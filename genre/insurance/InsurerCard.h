@@ -4,9 +4,9 @@
 // pensions) share: the insurer's company with its list of companies, the
 // person in charge, and the insurer's contact with its searches.
 
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QLineEdit>
@@ -35,16 +35,8 @@ protected:
         hrb::setControlId(companyList, 30025);
         AddStatic(personLabel, QStringLiteral("担当者名"));
         BindField(field + 1, AddEdit(personId, false));
-        connect(companyList, &QPushButton::clicked, this, [company, companyList, genreId] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QString::fromLatin1(genreId));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                company->setText(name);
-            }
-            companyList->setFocus();
-        });
+        // The insurance cards' list has a window of its own.
+        HrbConnectCompanyList(this, companyList, company, genreId, false);
         return company;
     }
 
