@@ -124,23 +124,6 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
-// A selected date that cannot be read is today; a pasted one stays invalid.
-hrb::DateTime readDate(const QString &text, bool select)
-{
-    QString dateText = text;
-    hrb::DateTime date = HrbParseDateText(dateText);
-    if (!date.isValid() && select)
-        date = hrb::DateTime(hrb::DateTime::currentTime().date());
-    return date;
-}
-
-// The start of receipt is a recurring date control the card handles itself
-// (fields 14 to 18); the other fields are bound.
 class CHrbIndividualModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
@@ -169,7 +152,7 @@ public:
             AddStatic(m.label, QString::fromUtf8(m.caption));
             QLineEdit *edit = AddEdit(m.edit, true);
             SetMoneyEdit(edit);
-            BindField(field++, edit, hrb::insurance::kMoneyAsShown);
+            BindField(field++, edit, kHrbMoneyAsShown);
             AddStatic(m.unit, QStringLiteral("円"));
         }
         AddStatic(30011, QStringLiteral("契約日"));
@@ -179,59 +162,13 @@ public:
         AddStatic(30024, QStringLiteral("契約者"));
         BindField(13, AddCombo(IDC_CONTRACTOR, {}, true));
         AddStatic(30017, QStringLiteral("受取開始日"));
-        m_receiptDay = AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY);
+        BindRecurring(14, AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY), NoBase::Today);
         AddStatic(30018, QStringLiteral("受取人"));
         BindField(19, AddCombo(IDC_RECIPIENT, {}, true));
         AddStatic(30019, QStringLiteral("備考"));
         BindField(20, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        CHrbInsurerCard::ClearCard();
-        const QDate day = hrb::DateTime::currentTime().date();
-        m_receiptDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1, 0, hrb::DateTime(day));
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        if (field < 14 || field > 18)
-            return CHrbInsurerCard::GetCardFieldText(field);
-        int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
-        hrb::DateTime base;
-        m_receiptDay->GetChoiceData(div, year, month, day, notify, interval, base);
-        switch (field) {
-        case 14:
-            return QString::number(div);
-        case 15:
-            return dayText(year, month, day);
-        case 16:
-            if (!base.isValid())
-                base = hrb::DateTime::currentTime();
-            return dayText(base.year(), base.month(), base.day());
-        case 17:
-            return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
-        default:
-            return QString::number(notify);
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &t, Source source) override
-    {
-        CHrbInsurerCard::SetCardFieldTexts(t, source);
-        const bool select = source == Source::Select;
-        const hrb::DateTime receipt = readDate(t.value(14), select);
-        hrb::DateTime base = readDate(t.value(15), select);
-        if (!base.isValid())
-            base = receipt;
-        if (receipt.isValid())
-            m_receiptDay->SetChoiceData(HrbAtoi(t.value(13)) ? 1 : 0, receipt.year(), receipt.month(),
-                receipt.day(), HrbAtoi(t.value(17)) ? 1 : 0, HrbAtoi(t.value(16)), base);
-    }
-
-private:
-    CHrbCalRegNotify *m_receiptDay = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

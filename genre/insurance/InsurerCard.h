@@ -15,9 +15,6 @@
 
 namespace hrb::insurance {
 
-// An amount kept as the card shows it, grouped on the card also when pasted.
-constexpr HrbFieldFormat kMoneyAsShown {nullptr, HrbShownMoney, HrbShownMoney};
-
 class CHrbInsurerCard : public CHrbGenreCard
 {
 protected:

@@ -138,7 +138,7 @@ public:
         AddStatic(29020, QStringLiteral("月支払額"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);
-        BindField(11, payment, hrb::insurance::kMoneyAsShown);
+        BindField(11, payment, kHrbMoneyAsShown);
         AddStatic(29024, QStringLiteral("円"));
         AddStatic(29021, QStringLiteral("効力満了日"));
         BindDate(13, 12, 14, AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY), dateRule);

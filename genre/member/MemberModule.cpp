@@ -83,23 +83,6 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
-// A stored date; with orToday an empty or unreadable one is today, else it
-// stays invalid.
-hrb::DateTime readDate(QString text, bool orToday)
-{
-    hrb::DateTime date = HrbParseDateText(text);
-    if (orToday && !date.isValid())
-        date = hrb::DateTime(hrb::DateTime::currentTime().date());
-    return date;
-}
-
-// The renewal is a recurring date control the card handles itself (fields
-// 7 to 11); the other fields are bound.
 class CHrbMemberModFormView final : public CHrbGenreCard
 {
 public:
@@ -119,7 +102,7 @@ public:
         AddStatic(29032, QStringLiteral("入会日"));
         BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY), admissionRule);
         AddStatic(29033, QStringLiteral("更新日"));
-        m_update = AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY);
+        BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY), NoBase::TheDate);
         AddStatic(29015, QStringLiteral("内容"));
         BindField(12, AddMemo(IDC_CONTENTS));
         AddStatic(29023, QStringLiteral("備考"));
@@ -131,49 +114,7 @@ public:
     {
         ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_update->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
     }
-
-    QString GetCardFieldText(int field) const override
-    {
-        if (field < 7 || field > 11)
-            return CHrbGenreCard::GetCardFieldText(field);
-        int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
-        hrb::DateTime base;
-        m_update->GetChoiceData(div, year, month, day, notify, interval, base);
-        switch (field) {
-        case 7:
-            return QString::number(div);
-        case 8:
-            return dayText(year, month, day);
-        case 9:
-            return base.isValid() ? dayText(base.year(), base.month(), base.day())
-                                  : dayText(year, month, day);
-        case 10:
-            return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
-        default:
-            return QString::number(notify);
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        CHrbGenreCard::SetCardFieldTexts(texts, source);
-        if (texts.size() < 11)
-            return;
-        const bool select = source == Source::Select;
-        const hrb::DateTime update = readDate(texts[7], select);
-        hrb::DateTime base = readDate(texts[8], select);
-        if (!base.isValid())
-            base = update;
-        if (update.isValid())
-            m_update->SetChoiceData(HrbAtoi(texts[6]) ? 1 : 0, update.year(), update.month(), update.day(),
-                HrbAtoi(texts[10]) ? 1 : 0, HrbAtoi(texts[9]), base);
-    }
-
-private:
-    CHrbCalRegNotify *m_update = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

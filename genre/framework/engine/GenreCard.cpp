@@ -2,6 +2,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/NumberText.h"
@@ -133,6 +134,11 @@ void CHrbGenreCard::BindDate(
     m_dates.append({dateField, divisionField, notifyField, nullptr, control, rule});
 }
 
+void CHrbGenreCard::BindRecurring(int first, CHrbCalRegNotify *control, NoBase noBase)
+{
+    m_recurrings.append({first, control, noBase});
+}
+
 void CHrbGenreCard::BoundDate::Get(int &division, int &year, int &month, int &day, int &notify) const
 {
     if (plain)
@@ -156,6 +162,9 @@ void CHrbGenreCard::ClearCard()
     const QDate today = hrb::DateTime::currentTime().date();
     for (const BoundDate &date : std::as_const(m_dates))
         date.Set(1, today, 1);
+    for (const BoundRecurring &recurring : std::as_const(m_recurrings))
+        recurring.control->SetChoiceData(
+            1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
 }
 
 QString CHrbGenreCard::GetCardFieldText(int field) const
@@ -172,6 +181,30 @@ QString CHrbGenreCard::GetCardFieldText(int field) const
         if (field == date.dateField)
             return QString::asprintf("%04d/%02d/%02d", year, month, day);
         return QString::number(field == date.divisionField ? division : notify);
+    }
+    for (const BoundRecurring &recurring : m_recurrings) {
+        const int part = field - recurring.first;
+        if (part < 0 || part > 4)
+            continue;
+        int division = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
+        hrb::DateTime base;
+        recurring.control->GetChoiceData(division, year, month, day, notify, interval, base);
+        switch (part) {
+        case 0:
+            return QString::number(division);
+        case 1:
+            return QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 2:
+            if (!base.isValid() && recurring.noBase == NoBase::TheDate)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            if (!base.isValid() && recurring.noBase == NoBase::Today)
+                base = hrb::DateTime::currentTime();
+            return QString::asprintf("%04d/%02d/%02d", base.year(), base.month(), base.day());
+        case 3:
+            return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
+        default:
+            return QString::number(notify);
+        }
     }
     return {};
 }
@@ -208,6 +241,23 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
         }
         CHrbGenreModuleDates::DefaultToToday(day);
         date.Set(division, day.date(), notify);
+    }
+    for (const BoundRecurring &recurring : std::as_const(m_recurrings)) {
+        if (recurring.first + 4 > texts.size())
+            continue;
+        const auto read = [source](QString text) {
+            hrb::DateTime date = HrbParseDateText(text);
+            if (source == Source::Select)
+                CHrbGenreModuleDates::DefaultToToday(date);
+            return date;
+        };
+        const QString *t = &texts[recurring.first - 1];
+        const hrb::DateTime date = read(t[1]);
+        if (!date.isValid())
+            continue;
+        const hrb::DateTime base = read(t[2]);
+        recurring.control->SetChoiceData(HrbAtoi(t[0]) ? 1 : 0, date.year(), date.month(), date.day(),
+            HrbAtoi(t[4]) ? 1 : 0, HrbAtoi(t[3]), base.isValid() ? base : date);
     }
 }
 

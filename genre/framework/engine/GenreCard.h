@@ -11,6 +11,7 @@
 
 class CHrbCalNorm;
 class CHrbCalNormNotify;
+class CHrbCalRegNotify;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -34,6 +35,8 @@ QString HrbStoredMoney(const QString &shown);
 QString HrbShownMoney(const QString &stored);
 // An amount edit: stored without grouping, grouped on the card also when pasted.
 inline constexpr HrbFieldFormat kHrbMoneyField {HrbStoredMoney, HrbShownMoney, HrbShownMoney};
+// An amount kept as the card shows it, grouped on the card also when pasted.
+inline constexpr HrbFieldFormat kHrbMoneyAsShown {nullptr, HrbShownMoney, HrbShownMoney};
 
 // How a bound date control takes a record's texts: what a date that cannot
 // be read does, and whether the display choice and notify are flags.
@@ -146,6 +149,15 @@ protected:
     void BindDate(
         int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control, HrbDateRule rule = {});
 
+    // A recurring date with notify is five fields from first: the display
+    // choice, the date, the base date of the interval, the interval and the
+    // notify. A new card shows today; a selected date that cannot be read
+    // shows today, a pasted one changes nothing. The base date goes in as the
+    // date when it cannot be read, and is stored as noBase says when the
+    // control has none.
+    enum class NoBase { AsIs, TheDate, Today };
+    void BindRecurring(int first, CHrbCalRegNotify *control, NoBase noBase);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -185,5 +197,12 @@ private:
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
     QMap<int, BoundField> m_fields;
     QList<BoundDate> m_dates;
+    struct BoundRecurring
+    {
+        int first;
+        CHrbCalRegNotify *control;
+        NoBase noBase;
+    };
+    QList<BoundRecurring> m_recurrings;
     bool m_datesTouched = false;
 };
