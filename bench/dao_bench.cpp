@@ -8,14 +8,19 @@
 #include "platform/files/FileOps.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +199,42 @@ void StartupCheck_50MB(benchmark::State &state)
     }
 }
 
+// Yardsticks for the check that share no code with it: a plain copy of the
+// file synced to disk (the least a compaction writes), and the compaction
+// as the sqlcipher tool does it in one transaction.
+void PlainCopy_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    const QString target = folder().filePath(QStringLiteral("copy.hrb"));
+    for (auto _ : state) {
+        QFile::remove(target);
+        QFile::copy(file, target);
+        QFile copy(target);
+        if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
+            state.SkipWithError("copy failed");
+    }
+    QFile::remove(target);
+}
+
+void SqlcipherToolExport_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    const QString target = folder().filePath(QStringLiteral("tool.hrb"));
+    const QString script = QStringLiteral("PRAGMA key = '%1';\nATTACH DATABASE '%2' AS e KEY '%1';\nBEGIN;\n"
+                                          "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
+                               .arg(QString::fromLatin1(kPassword), target);
+    for (auto _ : state) {
+        QFile::remove(target);
+        QProcess tool;
+        tool.start(QStringLiteral("sqlcipher"), {file});
+        tool.write(script.toUtf8());
+        tool.closeWriteChannel();
+        if (!tool.waitForFinished(120000) || tool.exitCode() != 0)
+            state.SkipWithError("the sqlcipher tool failed");
+    }
+    QFile::remove(target);
+}
+
 // Medians of three runs: the machine may be busy with other work.
 BENCHMARK(OpenRecordSet_FirstInProcess_SQLCipherKdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyDerivation_OncePerFile)->Unit(benchmark::kMillisecond);
@@ -211,6 +252,8 @@ BENCHMARK(PlainStepLoop_10000Records)
     ->ReportAggregatesOnly(true);
 BENCHMARK(Export_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StartupCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainCopy_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(SqlcipherToolExport_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Keeps each benchmark's time per iteration for the summary.
 class Reporter final : public benchmark::ConsoleReporter
@@ -254,10 +297,14 @@ int main(int argc, char **argv)
             c("WalkByPosition_10000Records"),
             c("WalkByPosition_10000Records") / c("PlainStepLoop_10000Records"),
             c("PlainStepLoop_10000Records"));
-    if (t("Export_50MB") > 0)
-        std::printf("  start-up check of a 50 MB data file: %.0f ms, %.2f times one export (%.0f ms) "
-                    "[at most 2 times]\n",
-            t("StartupCheck_50MB"), t("StartupCheck_50MB") / t("Export_50MB"), t("Export_50MB"));
+    if (t("SqlcipherToolExport_50MB") > 0)
+        std::printf(
+            "  start-up check of a 50 MB data file: %.0f ms, %.2f times the sqlcipher tool's export in "
+            "one transaction (%.0f ms), %.2f times a plain synced copy (%.0f ms); "
+            "our own export alone %.0f ms\n",
+            t("StartupCheck_50MB"), t("StartupCheck_50MB") / t("SqlcipherToolExport_50MB"),
+            t("SqlcipherToolExport_50MB"), t("StartupCheck_50MB") / std::max(1.0, t("PlainCopy_50MB")),
+            t("PlainCopy_50MB"), t("Export_50MB"));
     benchmark::Shutdown();
     return 0;
 }

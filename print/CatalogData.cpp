@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace hrb::print {
 
 namespace {
@@ -52,21 +54,48 @@ public:
     bool query(const QString &sql)
     {
         m_set.CloseRS();
+        m_rows.clear();
+        m_read = false;
         return m_set.OpenRS(sql) == 1;
     }
-    // Column k of every row, or nothing.
+    // Column k of every row, or nothing. The rows are read once, in one
+    // pass, whatever number of columns is asked for.
     std::optional<QStringList> column(int k)
     {
-        QStringList values;
-        if (k < 0 || m_set.GetRecValue(k, &values, 1) != 1)
+        if (!m_read && !readRows())
             return std::nullopt;
+        short fields = 0;
+        if (k < 0 || m_set.GetFldCount(&fields) != 1 || k >= fields)
+            return std::nullopt;
+        QStringList values;
+        values.reserve(qsizetype(m_rows.size()));
+        for (const QStringList &row : m_rows)
+            values.append(row.value(k));
         return values;
     }
 
 private:
+    bool readRows()
+    {
+        long count = 0;
+        if (m_set.GetRecCount(&count) != 1)
+            return false;
+        m_rows.reserve(std::size_t(count));
+        QStringList row;
+        for (long j = 0; j < count; ++j) {
+            if (m_set.GetRecValue(j, &row, 1) != 1)
+                return false;
+            m_rows.push_back(row);
+        }
+        m_read = true;
+        return true;
+    }
+
     QByteArray m_file;
     QByteArray m_password;
     CHrbDaoRecordSet m_set;
+    std::vector<QStringList> m_rows;
+    bool m_read = false;
 };
 
 bool fail(const QString &text)

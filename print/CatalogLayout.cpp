@@ -20,20 +20,13 @@ QSize extentIn(CHrbPrintDC &dc, const QFont &font, const QString &text)
     return size;
 }
 
-void growRowRect(QList<URect> &rows, int row, const URect &cell)
+// A row is as tall as its tallest cell.
+void growRowHeight(QList<int> &heights, int row, const URect &cell)
 {
-    if (row >= rows.size()) {
-        rows.append(cell);
-        return;
-    }
-    const int diff = cell.height() - rows[row].height();
-    if (diff <= 0)
-        return;
-    rows[row].bottom -= diff;
-    for (int r = row + 1; r < rows.size(); ++r) {
-        rows[r].top -= diff;
-        rows[r].bottom -= diff;
-    }
+    if (row >= heights.size())
+        heights.append(cell.height());
+    else
+        heights[row] = qMax(heights[row], cell.height());
 }
 
 bool breaksAtCut(const QString &text, int lineBytes)
@@ -54,8 +47,10 @@ bool fitCatalogWidth(CHrbPrintDC &dc, const CHrbCatalogData &data, int *wrapWidt
             continue;
         }
         int width = 0;
+        const QFont old = dc.selectFont(fonts.b);
         for (const QString &text : data.m_columns[c])
-            width = qMax(width, extentIn(dc, fonts.b, text).width());
+            width = qMax(width, dc.textExtent(text).width());
+        dc.selectFont(old);
         sum += width + 10;
     }
     const int available = dc.pageWidth() - 200;
@@ -92,7 +87,7 @@ void layoutCatalogCells(CHrbPrintDC &dc, int wrapWidth, CHrbCatalogData *data)
     const int line = qMax(1, w.height());
     const int linesPerPage = qMax(1, (dc.pageHeight() + y0 - 100 - line - 200) / line);
 
-    QList<URect> rows;
+    QList<int> heights;
     data->m_cellRects.clear();
     const QFont old = dc.selectFont(fonts.c);
     for (int c = 0; c < data->m_columns.size(); ++c) {
@@ -105,7 +100,7 @@ void layoutCatalogCells(CHrbPrintDC &dc, int wrapWidth, CHrbCatalogData *data)
                 const int lines = int(wrapLines(column[k], data->m_memoLineBytes).size());
                 const int extra = lines > linesPerPage ? lines / linesPerPage : 0;
                 const URect cell {x, y, x + wrapWidth, y - line * lines - extra * 10 - 10};
-                growRowRect(rows, k, cell);
+                growRowHeight(heights, k, cell);
                 cells.append(cell);
                 y = cell.bottom;
             }
@@ -117,7 +112,7 @@ void layoutCatalogCells(CHrbPrintDC &dc, int wrapWidth, CHrbCatalogData *data)
                 URect cell {x, y, x + size.width() + 10, y - size.height() - 10};
                 if (cell.height() < minRow)
                     cell.bottom = y - minRow;
-                growRowRect(rows, k, cell);
+                growRowHeight(heights, k, cell);
                 cells.append(cell);
                 right = qMax(right, cell.right);
                 y = cell.bottom;
@@ -129,10 +124,17 @@ void layoutCatalogCells(CHrbPrintDC &dc, int wrapWidth, CHrbCatalogData *data)
         data->m_cellRects.append(cells);
     }
     dc.selectFont(old);
+    // The rows stacked from the top, each as tall as its tallest cell.
+    QList<int> tops;
+    int top = y0;
+    for (const int height : std::as_const(heights)) {
+        tops.append(top);
+        top -= height;
+    }
     for (QList<URect> &cells : data->m_cellRects) {
         for (int k = 0; k < cells.size(); ++k) {
-            cells[k].top = rows[k].top;
-            cells[k].bottom = rows[k].bottom;
+            cells[k].top = tops[k];
+            cells[k].bottom = tops[k] - heights[k];
         }
     }
 }

@@ -4,13 +4,78 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QPageLayout>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace hrb::print {
+
+namespace {
+
+// Far beyond any real job; stops a job whose page procedure never ends.
+constexpr int kMaxPages = 5000;
+constexpr double kZoomStep = 1.25;
+
+// Pages kept for going back and forth without drawing them again.
+constexpr std::size_t kKeptPages = 8;
+
+} // namespace
+
+// The sheet of paper of the current page on a grey ground, drawn from the
+// page's recording at the window's zoom.
+class CHrbPreviewWindow::PageCanvas final : public QWidget
+{
+public:
+    explicit PageCanvas(CHrbPreviewWindow *window)
+        : m_window(window)
+    {
+        setAutoFillBackground(false);
+    }
+
+    // Screen pixels per printer pixel.
+    double scale() const
+    {
+        const QPrinter &printer = *m_window->m_printer;
+        return m_window->m_zoom * logicalDpiX() / std::max(1, printer.resolution());
+    }
+    QSize paperSize() const
+    {
+        const QPrinter &printer = *m_window->m_printer;
+        const QSizeF paper = printer.pageLayout().fullRectPixels(printer.resolution()).size();
+        return QSize(int(paper.width() * scale()), int(paper.height() * scale()));
+    }
+    void relayout()
+    {
+        const QSize paper = paperSize();
+        resize(paper + QSize(2 * kMargin, 2 * kMargin));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        const QRect paper(QPoint(kMargin, kMargin), paperSize());
+        painter.fillRect(paper, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(paper.adjusted(0, 0, -1, -1));
+        const QImage image = m_window->page(m_window->m_current, scale());
+        if (!image.isNull())
+            painter.drawImage(paper.topLeft(), image);
+    }
+
+private:
+    static constexpr int kMargin = 10;
+    CHrbPreviewWindow *m_window;
+};
 
 CHrbPreviewWindow::CHrbPreviewWindow(std::unique_ptr<CHrbPrintJob> job, std::unique_ptr<QPrinter> printer,
     QWidget *mainWindow, QWidget *calendarWindow)
@@ -36,32 +101,20 @@ CHrbPreviewWindow::CHrbPreviewWindow(std::unique_ptr<CHrbPrintJob> job, std::uni
     }
     bar->addStretch(1);
     layout->addLayout(bar);
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
-    layout->addWidget(m_preview, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_canvas = new PageCanvas(this);
+    m_scroll->setWidget(m_canvas);
+    layout->addWidget(m_scroll, 1);
 
-    // Qt asks for every page at once; the page procedure finds them in order.
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        QPainter painter(printer);
-        CHrbDirectPrinter::renderAll(*m_job, printer, &painter, false);
-    });
-    auto updateButtons = [this] {
-        button(Next)->setEnabled(currentPage() < pageCount());
-        button(Previous)->setEnabled(currentPage() > 1);
-    };
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, updateButtons);
-    connect(button(Next), &QPushButton::clicked, this, [this, updateButtons] {
-        m_preview->setCurrentPage(currentPage() + 1);
-        updateButtons();
-    });
-    connect(button(Previous), &QPushButton::clicked, this, [this, updateButtons] {
-        m_preview->setCurrentPage(currentPage() - 1);
-        updateButtons();
-    });
-    connect(button(ZoomIn), &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
-    connect(button(ZoomOut), &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    connect(button(Next), &QPushButton::clicked, this, [this] { setCurrentPage(m_current + 1); });
+    connect(button(Previous), &QPushButton::clicked, this, [this] { setCurrentPage(m_current - 1); });
+    connect(button(ZoomIn), &QPushButton::clicked, this, [this] { setZoom(m_zoom * kZoomStep); });
+    connect(button(ZoomOut), &QPushButton::clicked, this, [this] { setZoom(m_zoom / kZoomStep); });
     connect(button(Close), &QPushButton::clicked, this, &QWidget::close);
     connect(button(Print), &QPushButton::clicked, this, [this] { printJob(); });
+    updateButtons();
 }
 
 CHrbPreviewWindow::~CHrbPreviewWindow()
@@ -78,14 +131,109 @@ QPushButton *CHrbPreviewWindow::button(int command) const
     return nullptr;
 }
 
-int CHrbPreviewWindow::pageCount() const
+QWidget *CHrbPreviewWindow::pageView() const
 {
-    return m_preview->pageCount();
+    return m_canvas;
 }
 
-int CHrbPreviewWindow::currentPage() const
+int CHrbPreviewWindow::pageCount() const
 {
-    return m_preview->currentPage();
+    if (m_job->kind == CatalogKind)
+        return std::max(1, int(m_job->pages.m_pageBreakRows.size()));
+    return m_found + (m_more ? 1 : 0);
+}
+
+void CHrbPreviewWindow::findPages(int p)
+{
+    // Page starts are found in order; measuring on the printer draws nothing.
+    const QSize area = CHrbPrintDC::printableArea(*m_printer);
+    CHrbPrintDC dc(m_printer.get(), area.width(), area.height());
+    while (m_found < p && (m_found == 0 || m_more)) {
+        ++m_found;
+        m_more = m_job->drawPage(dc, m_pagePainter, m_found, m_table) && m_found < kMaxPages;
+    }
+}
+
+QImage CHrbPreviewWindow::page(int p, double scale)
+{
+    for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
+        if (it->page == p && it->scale == scale) {
+            Shown kept = std::move(*it);
+            m_shown.erase(it);
+            m_shown.push_front(std::move(kept));
+            return m_shown.front().image;
+        }
+    }
+    findPages(p - 1);
+    if (p < 1 || (p > m_found + 1) || (p == m_found + 1 && m_found > 0 && !m_more))
+        return QImage();
+    const int resolution = std::max(1, m_printer->resolution());
+    const QPageLayout layout = m_printer->pageLayout();
+    const QRect paper = layout.fullRectPixels(resolution);
+    const QRect paint = layout.paintRectPixels(resolution);
+    QImage image(QSize(int(paper.width() * scale), int(paper.height() * scale)), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    // The page laid out at the shown size: its resolution is the printer's
+    // times the scale.
+    const int dotsPerMeter = int(std::lround(resolution * scale / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(paint.left() * scale, paint.top() * scale);
+        const QSize area = CHrbPrintDC::printableArea(*m_printer);
+        CHrbPrintDC dc(&painter, m_printer.get(), area.width(), area.height());
+        dc.setThinPen(false);
+        const bool more = m_job->drawPage(dc, m_pagePainter, p, m_table) && p < kMaxPages;
+        if (p > m_found) {
+            m_found = p;
+            m_more = more;
+        }
+    }
+    ++m_renders;
+    m_shown.push_front({p, scale, image});
+    if (m_shown.size() > kKeptPages)
+        m_shown.pop_back();
+    return image;
+}
+
+void CHrbPreviewWindow::setCurrentPage(int p)
+{
+    if (p < 1 || p > pageCount() || p == m_current)
+        return;
+    m_current = p;
+    page(p, m_canvas->scale());
+    m_scroll->verticalScrollBar()->setValue(0);
+    m_canvas->update();
+    updateButtons();
+}
+
+void CHrbPreviewWindow::updateButtons()
+{
+    button(Next)->setEnabled(m_current < pageCount());
+    button(Previous)->setEnabled(m_current > 1);
+}
+
+double CHrbPreviewWindow::fitZoom() const
+{
+    // The whole page in the window.
+    const QSize view = m_scroll->viewport()->size() - QSize(20, 20);
+    const QSizeF paper = m_printer->pageLayout().fullRectPixels(m_printer->resolution()).size();
+    const double perPixel = double(m_canvas->logicalDpiX()) / std::max(1, m_printer->resolution());
+    if (paper.isEmpty() || view.isEmpty())
+        return 1.0;
+    return std::max(0.05,
+        std::min(view.width() / (paper.width() * perPixel), view.height() / (paper.height() * perPixel)));
+}
+
+void CHrbPreviewWindow::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, 0.05, 8.0);
+    m_canvas->relayout();
 }
 
 void CHrbPreviewWindow::start()
@@ -103,7 +251,10 @@ void CHrbPreviewWindow::start()
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     show();
     raise();
-    m_preview->updatePreview();
+    // Only the first page is drawn now; the others when they are shown.
+    setZoom(fitZoom());
+    page(1, m_canvas->scale());
+    updateButtons();
 }
 
 void CHrbPreviewWindow::printJob()

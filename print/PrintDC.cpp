@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 
 #include <cmath>
@@ -22,6 +23,7 @@ QString forDrawing(const QString &text)
 
 CHrbPrintDC::CHrbPrintDC(QPaintDevice *device, int pageWidth, int pageHeight)
     : m_device(device)
+    , m_measure(device)
     , m_width(pageWidth)
     , m_height(pageHeight)
 { }
@@ -29,6 +31,15 @@ CHrbPrintDC::CHrbPrintDC(QPaintDevice *device, int pageWidth, int pageHeight)
 CHrbPrintDC::CHrbPrintDC(QPainter *painter, int pageWidth, int pageHeight)
     : m_painter(painter)
     , m_device(painter->device())
+    , m_measure(painter->device())
+    , m_width(pageWidth)
+    , m_height(pageHeight)
+{ }
+
+CHrbPrintDC::CHrbPrintDC(QPainter *painter, QPaintDevice *measureOn, int pageWidth, int pageHeight)
+    : m_painter(painter)
+    , m_device(painter->device())
+    , m_measure(measureOn)
     , m_width(pageWidth)
     , m_height(pageHeight)
 { }
@@ -50,6 +61,8 @@ QFont CHrbPrintDC::gothic(int points)
 QFont CHrbPrintDC::selectFont(const QFont &font)
 {
     QFont old = m_font;
+    if (!(font == m_font))
+        m_metrics.reset();
     m_font = font;
     return old;
 }
@@ -67,14 +80,22 @@ QPointF CHrbPrintDC::toDevice(int x, int y) const
 
 QSize CHrbPrintDC::textExtent(const QString &text) const
 {
-    const QFontMetricsF fm(m_font, m_device);
-    const QStringList lines = forDrawing(text).split(QLatin1Char('\n'));
+    if (!m_metrics)
+        m_metrics.emplace(m_font, m_measure);
+    const QFontMetricsF &fm = *m_metrics;
     double width = 0;
-    for (const QString &line : lines)
-        width = qMax(width, fm.horizontalAdvance(line));
-    const double height = fm.height() * lines.size();
-    return QSize(int(std::ceil(width * 254.0 / m_device->logicalDpiX())),
-        int(std::ceil(height * 254.0 / m_device->logicalDpiY())));
+    qsizetype lineCount = 1;
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        width = fm.horizontalAdvance(text);
+    } else {
+        const QStringList lines = forDrawing(text).split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            width = qMax(width, fm.horizontalAdvance(line));
+        lineCount = lines.size();
+    }
+    const double height = fm.height() * lineCount;
+    return QSize(int(std::ceil(width * 254.0 / m_measure->logicalDpiX())),
+        int(std::ceil(height * 254.0 / m_measure->logicalDpiY())));
 }
 
 void CHrbPrintDC::line(int x1, int y1, int x2, int y2)
@@ -84,7 +105,10 @@ void CHrbPrintDC::line(int x1, int y1, int x2, int y2)
     QPen pen(Qt::black);
     pen.setCosmetic(m_cosmeticPen);
     pen.setWidthF(m_cosmeticPen ? 0 : toPx(1, false));
-    m_painter->setPen(pen);
+    // Only changes go to the painter: a recorded preview page keeps one
+    // entry per change, not one per line and text.
+    if (m_painter->pen() != pen)
+        m_painter->setPen(pen);
     m_painter->drawLine(toDevice(x1, y1), toDevice(x2, y2));
 }
 
@@ -96,8 +120,15 @@ void CHrbPrintDC::drawText(const URect &rect, Align align, const QString &text)
     if (target.width() <= 0 || target.height() <= 0)
         return;
     const int h = align == Center ? Qt::AlignHCenter : align == Right ? Qt::AlignRight : Qt::AlignLeft;
-    m_painter->setFont(m_font);
-    m_painter->setPen(Qt::black);
+    QFont font = m_font;
+    // Measured on another device: unhinted glyphs keep the measured widths
+    // at any size.
+    if (m_measure != m_device)
+        font.setHintingPreference(QFont::PreferNoHinting);
+    if (m_painter->font() != font)
+        m_painter->setFont(font);
+    if (m_painter->pen() != QPen(Qt::black))
+        m_painter->setPen(Qt::black);
     m_painter->drawText(target, h | Qt::AlignTop, forDrawing(text));
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -37,6 +40,10 @@ public:
     CHrbPrintDC(QPaintDevice *device, int pageWidth, int pageHeight);
     // Drawing with painter, which is active on device.
     CHrbPrintDC(QPainter *painter, int pageWidth, int pageHeight);
+    // Drawing with painter while measuring texts on another device: a
+    // preview drawn at screen size takes the printer's measures, so its
+    // pages end where the paper's do.
+    CHrbPrintDC(QPainter *painter, QPaintDevice *measureOn, int pageWidth, int pageHeight);
 
     // The printable area of a printer in 0.1 mm: whole millimetres times ten.
     static QSize printableArea(const QPrinter &printer);
@@ -71,9 +78,13 @@ private:
 
     QPainter *m_painter = nullptr;
     QPaintDevice *m_device = nullptr;
+    QPaintDevice *m_measure = nullptr;
     int m_width = 0;
     int m_height = 0;
     QFont m_font = defaultFont();
+    // Metrics of the current font on the device, made on first use: a
+    // catalog measures every cell of every record.
+    mutable std::optional<QFontMetricsF> m_metrics;
     bool m_cosmeticPen = false;
 };
 

@@ -158,16 +158,11 @@ class CHrbAccountModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->cols() <= kBalanceColumn || grid->rows() < 2)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r)
+        if (grid->cols() > kBalanceColumn)
             grid->setTextMatrix(r, kBalanceColumn, HrbInsertComma(grid->textMatrix(r, kBalanceColumn)));
-        grid->AutoSizeAll();
-        return result;
     }
 };
 

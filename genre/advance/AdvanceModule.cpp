@@ -275,18 +275,13 @@ class CHrbAdvanceModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->rows() < 2 || grid->cols() <= COL_INTEREST)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r) {
-            grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
-            grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
-        }
-        grid->AutoSizeAll();
-        return result;
+        if (grid->cols() <= COL_INTEREST)
+            return;
+        grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
+        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 

@@ -310,18 +310,13 @@ class CHrbCreditCardModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->rows() < 2 || grid->cols() <= 15)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r) {
-            for (const int c : kMoneyColumns)
-                grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-        }
-        grid->AutoSizeAll();
-        return result;
+        if (grid->cols() <= 15)
+            return;
+        for (const int c : kMoneyColumns)
+            grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
     }
 };
 

@@ -186,23 +186,28 @@ void CHrbDetailGenreEngine::SelectDetails(CHrbDaoRecordSet &set, int id)
     card->UpdateRowButtons(false);
 }
 
-void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid)
+void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid, int row)
 {
-    // One query for the detail rows of every record, in record and row
-    // order, then each list row's multi-line texts.
+    // One query for the detail rows of every record shown (or of the one
+    // row's record), in record and row order, then each list row's
+    // multi-line texts.
     QHash<int, QList<QStringList>> details;
+    const QString only = row > 0 ? QStringLiteral(" WHERE ID = %1").arg(grid->GetData(row)) : QString();
     long count = 0;
-    if (set.OpenRS(QStringLiteral("SELECT ID, %1 FROM %2 ORDER BY ID, SeqNo")
-                       .arg(QString::fromLatin1(m_details.readFields), QString::fromLatin1(m_details.table)))
+    if (set.OpenRS(
+            QStringLiteral("SELECT ID, %1 FROM %2%3 ORDER BY ID, SeqNo")
+                .arg(QString::fromLatin1(m_details.readFields), QString::fromLatin1(m_details.table), only))
         && set.GetRecCount(&count)) {
-        QStringList row;
+        QStringList stored;
         for (long i = 0; i < count; ++i) {
-            if (set.GetRecValue(i, &row, 0))
-                details[HrbAtoi(row.value(0))].append(row.mid(1));
+            if (set.GetRecValue(i, &stored, 0))
+                details[HrbAtoi(stored.value(0))].append(stored.mid(1));
         }
     }
     set.CloseRS();
-    for (int r = 1; r < grid->rows(); ++r) {
+    const int first = row > 0 ? row : 1;
+    const int last = row > 0 ? row : grid->rows() - 1;
+    for (int r = first; r <= last; ++r) {
         QStringList texts;
         const QList<QStringList> rows = details.value(int(grid->GetData(r)));
         for (int m = 0; m < rows.size(); ++m) {

@@ -38,7 +38,7 @@ protected:
     bool WriteDetails(CHrbDaoRecordSet &set, int id, QString *failure) override;
     bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override;
     void SelectDetails(CHrbDaoRecordSet &set, int id) override;
-    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid) override;
+    void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid, int row) override;
 
     // Before a write, after the rows left entirely empty are dropped.
     virtual void PrepareWrite(CHrbDetailGridCard & /*card*/) { }

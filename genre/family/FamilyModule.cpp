@@ -507,40 +507,20 @@ public:
         return HRBGM_OK;
     }
 
-    int ReloadList(int *count) override
+    // The list's texts that depend on other fields of the record.
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QStringList> records;
-        long n = 0;
-        if (m_pRecordSet->OpenRS(QStringLiteral("SELECT * FROM FAMILY")) && m_pRecordSet->GetRecCount(&n)) {
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (m_pRecordSet->GetRecValue(j, &row, 0) && !row.isEmpty())
-                    records.insert(HrbAtoi(row[0]), row);
-            }
-        }
-        m_pRecordSet->CloseRS();
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QStringList row = records.value(grid->GetData(r));
-            if (row.isEmpty())
-                continue;
-            grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
-            const bool passport = !row.value(16).isEmpty();
-            grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
-            grid->setTextMatrix(
-                r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
-            const bool licence = !row.value(20).isEmpty();
-            grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
-            grid->setTextMatrix(
-                r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
-        }
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
+        if (row.isEmpty() || grid->cols() <= 20)
+            return;
+        grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
+        const bool passport = !row.value(16).isEmpty();
+        grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
+        grid->setTextMatrix(
+            r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
+        const bool licence = !row.value(20).isEmpty();
+        grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
+        grid->setTextMatrix(
+            r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
     }
 
     // A date the record does not hold (or that cannot be read) gives no

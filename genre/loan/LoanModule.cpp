@@ -371,21 +371,16 @@ class CHrbLoanModule final : public CHrbGenreEngine
 public:
     using CHrbGenreEngine::CHrbGenreEngine;
 
-    int ReloadList(int *count) override
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (!grid || grid->rows() < 2 || grid->cols() <= COL_INTEREST)
-            return result;
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (!hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
-                grid->setTextMatrix(r, COL_GUARANTOR, QString());
-            for (const int c : kMoneyColumns)
-                grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-            grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
-        }
-        grid->AutoSizeAll();
-        return result;
+        if (grid->cols() <= COL_INTEREST)
+            return;
+        if (!hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
+            grid->setTextMatrix(r, COL_GUARANTOR, QString());
+        for (const int c : kMoneyColumns)
+            grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
+        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 

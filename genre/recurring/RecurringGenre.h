@@ -40,42 +40,6 @@ public:
         , m_term(term)
     { }
 
-    int ReloadList(int *count) override
-    {
-        const int result = CHrbGenreEngine::ReloadList(count);
-        CHrbListGrid *grid = ListGrid();
-        if (result != HRBGM_OK || !grid || grid->rows() < 2 || !m_pRecordSet)
-            return result;
-        QHash<int, QStringList> records;
-        {
-            CHrbDaoRecordSet &set = *m_pRecordSet;
-            long n = 0;
-            if (!set.OpenRS(
-                    QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(Spec().tables.mainTable)))
-                || !set.GetRecCount(&n)) {
-                set.CloseRS();
-                return result;
-            }
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                if (set.GetRecValue(j, &row, 0) && !row.isEmpty())
-                    records.insert(HrbAtoi(row[0]), row);
-            }
-            set.CloseRS();
-        }
-        grid->setRedraw(0);
-        for (int r = 1; r < grid->rows(); ++r) {
-            const QStringList row = records.value(grid->GetData(r));
-            if (row.isEmpty())
-                continue;
-            grid->setTextMatrix(r, m_term.dateColumn, TermText(row));
-            grid->setTextMatrix(r, m_term.notifyColumn, NotifyText(row));
-        }
-        grid->AutoSizeAll();
-        grid->setRedraw(1);
-        return result;
-    }
-
     // The term in the list: its start when it recurs, else its own date (or
     // "なし" when it has none).
     QString TermText(const QStringList &row) const
@@ -116,7 +80,9 @@ public:
             return HRBGM_FAILED;
         for (int i = 0; i < n; ++i) {
             long count = 0;
-            if (!set.OpenRS(Spec().calendarQueries[notifyOnly ? n + i : i]) || !set.GetRecCount(&count)) {
+            // Only the records that can have a date in the period are read.
+            if (!set.OpenRS(NarrowToPeriod(Spec().calendarQueries[notifyOnly ? n + i : i], *from, *to))
+                || !set.GetRecCount(&count)) {
                 set.CloseRS();
                 continue;
             }
@@ -144,6 +110,15 @@ public:
         }
         set.CloseDB();
         return HRBGM_FAILED;
+    }
+
+protected:
+    void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
+    {
+        if (row.isEmpty())
+            return;
+        grid->setTextMatrix(r, m_term.dateColumn, TermText(row));
+        grid->setTextMatrix(r, m_term.notifyColumn, NotifyText(row));
     }
 
 private:

@@ -175,4 +175,54 @@ TEST_F(GenreList, ASortRowWithoutItsRecordIsSkippedEverywhere)
     EXPECT_EQ(rows(QStringLiteral("SELECT Contents FROM DIALY ORDER BY ID")), QStringList({"一", "二改"}));
 }
 
+// A save changes the list where the record stands (a new record is the
+// last row), and the list then reads exactly as one filled anew.
+TEST_F(GenreList, ASavedCardChangesItsRowAsAFullFillWould)
+{
+    for (const char *c : {"一", "二", "三"})
+        writeDiary(QString::fromUtf8(c));
+    hrb::CardGridBase *g = showList();
+    ASSERT_NE(g, nullptr);
+    const int shortRow = g->rowHeight(2);
+    ASSERT_EQ(agent->CommandSelect(1), 0);
+    memo(kContents)->setPlainText(QStringLiteral("二の書き直し。\n朝は晴れ\n夕方から雨"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    writeDiary(QStringLiteral("四"));
+    EXPECT_EQ(contentsColumn(g), QStringList({"一", "二の書き直し。\n朝は晴れ\n夕方から雨", "三", "四"}));
+    EXPECT_EQ(count(), 4);
+    // Contents of three lines: its row is measured again.
+    EXPECT_GT(g->rowHeight(2), shortRow);
+
+    auto snapshot = [&] {
+        QStringList cells;
+        for (int r = 0; r < g->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g->cols(); ++c)
+                row.append(g->textMatrix(r, c));
+            cells.append(row.join(u'|') + u'|' + QString::number(g->GetData(r, 0)) + u'|'
+                + QString::number(g->rowHeight(r)));
+        }
+        return cells;
+    };
+    const QStringList inPlace = snapshot();
+    ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
+    EXPECT_EQ(snapshot(), inPlace);
+}
+
+// A list that no longer shows what the save started from is filled whole.
+TEST_F(GenreList, ARecordAddedBesideTheListIsShownAfterTheNextSave)
+{
+    for (const char *c : {"一", "二"})
+        writeDiary(QString::fromUtf8(c));
+    exec("INSERT INTO DIALY (Contents) VALUES ('外から')");
+    exec("INSERT INTO DIALY_SORT (SortIndex) SELECT MAX(ID) FROM DIALY");
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+    memo(kContents)->setPlainText(QStringLiteral("一改"));
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    hrb::CardGridBase *g = showList();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(contentsColumn(g), QStringList({"一改", "二", "外から"}));
+    EXPECT_EQ(count(), 3);
+}
+
 } // namespace

@@ -12,9 +12,23 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace hrb::dao {
 
 namespace {
+
+// Flushes a file's data to the disk.
+Result syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Result::failure(QStringLiteral("'%1' を開けません。").arg(path));
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced ? Result::success() : Result::failure(QStringLiteral("'%1' を書き込めません。").arg(path));
+}
 
 constexpr char PlainHeader[] = "SQLite format 3"; // 16 bytes with the NUL
 constexpr int BusyTimeoutMs = 2000;
@@ -304,12 +318,29 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
             (void)files::remove(temp);
         return r;
     }
-    Result r = exec("SELECT sqlcipher_export('hrb_export')");
+    // The copy is written in one transaction with neither journal nor sync
+    // of its own (nobody else sees it before the rename; a copy cut off
+    // halfway is removed or never renamed), then synced once: in autocommit
+    // mode every table and index would be a journaled, synced transaction.
+    Result r = exec("PRAGMA hrb_export.journal_mode=OFF");
     if (r)
-        r = exec(QByteArray("PRAGMA hrb_export.user_version=" + QByteArray::number(order)).constData());
+        r = exec("PRAGMA hrb_export.synchronous=OFF");
+    if (r)
+        r = begin();
+    if (r) {
+        r = exec("SELECT sqlcipher_export('hrb_export')");
+        if (r)
+            r = exec(QByteArray("PRAGMA hrb_export.user_version=" + QByteArray::number(order)).constData());
+        if (r)
+            r = commit();
+        else
+            rollback();
+    }
     const Result detached = exec("DETACH DATABASE hrb_export");
     if (r && !detached)
         r = detached;
+    if (r)
+        r = syncFile(temp);
     if (r)
         r = [&] {
             const Status moved = files::renameNoReplace(temp, target);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -405,6 +406,21 @@ FlexGrid::FlexGrid(QWidget *parent)
     m_vHeader->viewport()->installEventFilter(this);
     viewport()->setMouseTracking(true);
     connect(m_hHeader, &QHeaderView::sectionClicked, this, &FlexGrid::onHeaderClicked);
+    // Estimated row heights follow their rows and are measured on sight.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_heightPending.clear(); });
+    connect(
+        m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+            if (std::size_t(first) <= m_heightPending.size())
+                m_heightPending.insert(m_heightPending.begin() + first, std::size_t(last - first + 1), 0);
+        });
+    connect(
+        m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+            const std::size_t end = std::min(m_heightPending.size(), std::size_t(last + 1));
+            if (std::size_t(first) < end)
+                m_heightPending.erase(
+                    m_heightPending.begin() + first, m_heightPending.begin() + std::ptrdiff_t(end));
+        });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { measureVisibleRows(); });
     // Where the fixed row meets the fixed column Qt puts a blank button; the
     // grid paints its corner cell's text there.
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
@@ -543,6 +559,8 @@ int FlexGrid::rowHeight(int row) const
 {
     if (row < 0 || row >= rows())
         return 0;
+    if (row >= fixedRows())
+        measureRow(row - fixedRows());
     const int px
         = row < fixedRows() ? (row == 0 ? m_hHeader->height() : 0) : QTableView::rowHeight(row - fixedRows());
     return px * twipsPerPixelY();
@@ -553,10 +571,13 @@ void FlexGrid::setRowHeight(int row, int twips)
     if (row < 0 || row >= rows())
         return;
     const int px = std::max(0, twips / std::max(1, twipsPerPixelY()));
-    if (row < fixedRows())
+    if (row < fixedRows()) {
         m_hHeader->setFixedHeight(px);
-    else
+    } else {
+        if (std::size_t(row - fixedRows()) < m_heightPending.size())
+            m_heightPending[std::size_t(row - fixedRows())] = 0;
         QTableView::setRowHeight(row - fixedRows(), px);
+    }
 }
 
 int FlexGrid::colAlignment(int col) const
@@ -582,6 +603,8 @@ void FlexGrid::setColFormat(int col, const QString &format)
     if (col < 0 || col >= cols())
         return;
     m_model->column(col).format = format;
+    for (int r = 0; r < rows(); ++r)
+        m_model->cellAt(r, col)->advance = -1;
     m_model->cellsChanged(0, col, rows() - 1, col);
 }
 
@@ -691,7 +714,10 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
     GridCell *cell = m_model->cellAt(row, col);
     if (!cell)
         return;
-    cell->text = text;
+    // The same text again (a list formatted once more) changes nothing.
+    if (cell->text == text)
+        return;
+    cell->setText(text);
     m_model->cellsChanged(row, col, row, col);
     if (m_corner && row < fixedRows() && col < fixedCols())
         m_corner->update();
@@ -778,7 +804,7 @@ void FlexGrid::setCell(int setting, int row1, int col1, int row2, int col2, cons
             GridCell *cell = m_model->cellAt(r, c);
             switch (setting) {
             case CellText:
-                cell->text = value.toString();
+                cell->setText(value.toString());
                 break;
             case CellAlignment:
                 cell->ensureStyle().alignment = value.toInt();
@@ -1329,7 +1355,7 @@ void FlexGrid::clear(int where, int what)
                 continue;
             GridCell *cell = m_model->cellAt(r, c);
             if (what == 0 || what == 2)
-                cell->text.clear();
+                cell->setText(QString());
             if (what == 0)
                 cell->data = 0;
             if (what == 0 || what == 1)
@@ -1369,11 +1395,19 @@ void FlexGrid::sortRows(int col, int order)
         heights.push_back(QTableView::rowHeight(r));
         custom = custom || heights.back() != defaultHeight;
     }
+    std::vector<char> pending = m_heightPending;
+    pending.resize(std::size_t(std::max(0, count)), 0);
     const std::vector<int> from = m_model->sortRows(col, order);
     if (custom) {
-        for (int r = 0; r < count; ++r)
-            QTableView::setRowHeight(r, heights[std::size_t(from[std::size_t(r + first)] - first)]);
+        for (int r = 0; r < count; ++r) {
+            const std::size_t old = std::size_t(from[std::size_t(r + first)] - first);
+            QTableView::setRowHeight(r, heights[old]);
+        }
     }
+    m_heightPending.assign(std::size_t(std::max(0, count)), 0);
+    for (int r = 0; r < count; ++r)
+        m_heightPending[std::size_t(r)] = pending[std::size_t(from[std::size_t(r + first)] - first)];
+    measureVisibleRows();
     const QModelIndex current = currentIndex();
     if (current.isValid())
         m_row = gridRowOf(current);
@@ -1411,8 +1445,17 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     if (col1 > col2)
         return;
     const QFontMetrics fm(font());
-    // Widths add up per character from a cache: shaping every cell's text
-    // would cost a third of a second on a list of 10,000 records.
+    if (font() != m_advanceFont) {
+        m_advanceFont = font();
+        for (int r = 0; r < rows(); ++r) {
+            for (int c = 0; c < cols(); ++c)
+                m_model->cellAt(r, c)->advance = -1;
+        }
+    }
+    // Widths add up per character from a cache, and each cell keeps its
+    // width until its text changes: shaping every cell's text would cost a
+    // third of a second on a list of 10,000 records, and a list filled
+    // again after a save has nearly all its texts unchanged.
     QHash<QChar, int> advances;
     auto advance = [&](QStringView text) {
         int width = 0;
@@ -1424,22 +1467,30 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
         }
         return width;
     };
+    // The cell's single-line width, or -2 when its text has line breaks.
+    auto cellAdvance = [&](int r, int c) {
+        GridCell *cell = m_model->cellAt(r, c);
+        if (cell->advance == -1) {
+            const QString text = m_model->column(c).format.isEmpty() ? cell->text : m_model->shownText(r, c);
+            cell->advance = text.contains(u'\n') ? -2 : advance(text);
+        }
+        return cell->advance;
+    };
     if (m_autoSizeMode == 0) {
         const int extra = extraTwips / std::max(1, twipsPerPixelX());
         std::vector<int> widths;
         for (int c = col1; c <= col2; ++c) {
             int width = 0;
-            const bool formatted = !m_model->column(c).format.isEmpty();
             for (int r = 0; r < rows(); ++r) {
-                const QString &text = formatted ? m_model->shownText(r, c) : m_model->cellAt(r, c)->text;
-                if (text.isEmpty())
+                const int wide = cellAdvance(r, c);
+                if (wide >= 0) {
+                    width = std::max(width, wide);
                     continue;
-                if (text.contains(u'\n')) {
-                    for (const QString &line : toEditorText(text).split(u'\n'))
-                        width = std::max(width, advance(line));
-                } else {
-                    width = std::max(width, advance(text));
                 }
+                const QString text = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text
+                                                                         : m_model->shownText(r, c);
+                for (const QString &line : toEditorText(text).split(u'\n'))
+                    width = std::max(width, advance(line));
             }
             width += 10 + extra;
             if (c >= fixedCols() && fixedRows() > 0 && m_hHeader->isSortIndicatorShown())
@@ -1454,37 +1505,109 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
         return;
     }
     // Row heights: the tallest cell of the columns, lines wrapped to the
-    // column width when word wrap is on.
+    // column width when word wrap is on. Wrapping a text exactly costs a
+    // text layout; a list of 10,000 memos would pay it for rows nobody
+    // looks at. Rows that wrap get an estimate from their widths here and
+    // their exact height when they come into view.
     const int line = fm.height();
     const int base = m_vHeader->defaultSectionSize();
     std::vector<int> widths;
     const int twips = std::max(1, twipsPerPixelX());
     for (int c = col1; c <= col2; ++c)
         widths.push_back(std::max(1, colWidth(c) / twips - 6));
+    const int first = fixedRows();
+    m_heightCol1 = col1;
+    m_heightCol2 = col2;
+    m_heightPending.assign(std::size_t(std::max(0, rows() - first)), 0);
     int headerHeight = 0;
     for (int r = 0; r < rows(); ++r) {
+        if (r < first) {
+            headerHeight = std::max(headerHeight, measureRowHeight(r, col1, col2));
+            continue;
+        }
         int height = line;
+        bool estimated = false;
         for (int c = col1; c <= col2; ++c) {
-            const QString &text = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text
-                                                                      : m_model->shownText(r, c);
-            if (text.isEmpty())
+            const int wide = cellAdvance(r, c);
+            if (wide == 0 || (wide > 0 && wide <= widths[std::size_t(c - col1)]))
                 continue;
-            const QString shown = text.contains(u'\r') ? toEditorText(text) : text;
-            const int width = widths[std::size_t(c - col1)];
-            if (wordWrap() && (shown.contains(u'\n') || advance(shown) > width))
-                height = std::max(
-                    height, fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, shown).height());
-            else
-                height = std::max(height, line * int(shown.count(u'\n') + 1));
+            if (wide > 0 && !wordWrap())
+                continue;
+            if (wide > 0) {
+                // At least as many lines as the text is wide (more where
+                // words do not break).
+                estimated = true;
+                height = std::max(height, line * ((wide - 1) / widths[std::size_t(c - col1)] + 1));
+                continue;
+            }
+            const QString text = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text
+                                                                     : m_model->shownText(r, c);
+            const int lines = int(text.count(u'\n') + 1);
+            height = std::max(height, line * lines);
+            estimated = estimated || wordWrap();
         }
         const int px = std::max(height + 6, base);
-        if (r < fixedRows())
-            headerHeight = std::max(headerHeight, px);
-        else if (px != QTableView::rowHeight(r - fixedRows()))
-            QTableView::setRowHeight(r - fixedRows(), px);
+        if (px != QTableView::rowHeight(r - first))
+            QTableView::setRowHeight(r - first, px);
+        m_heightPending[std::size_t(r - first)] = estimated ? 1 : 0;
     }
     if (fixedRows() > 0)
-        m_hHeader->setFixedHeight(headerHeight);
+        m_hHeader->setFixedHeight(std::max(headerHeight, base));
+    measureVisibleRows();
+}
+
+int FlexGrid::measureRowHeight(int r, int col1, int col2) const
+{
+    const QFontMetrics fm(font());
+    const int line = fm.height();
+    const int twips = std::max(1, twipsPerPixelX());
+    int height = line;
+    for (int c = std::max(col1, 0); c <= col2 && c < cols(); ++c) {
+        const QString &text
+            = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text : m_model->shownText(r, c);
+        if (text.isEmpty())
+            continue;
+        const QString shown = text.contains(u'\r') ? toEditorText(text) : text;
+        const int width = std::max(1, colWidth(c) / twips - 6);
+        if (wordWrap() && (shown.contains(u'\n') || fm.horizontalAdvance(shown) > width))
+            height = std::max(
+                height, fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, shown).height());
+        else
+            height = std::max(height, line * int(shown.count(u'\n') + 1));
+    }
+    return std::max(height + 6, m_vHeader->defaultSectionSize());
+}
+
+void FlexGrid::measureRow(int viewRow) const
+{
+    if (viewRow < 0 || std::size_t(viewRow) >= m_heightPending.size()
+        || !m_heightPending[std::size_t(viewRow)])
+        return;
+    m_heightPending[std::size_t(viewRow)] = 0;
+    const int px = measureRowHeight(viewRow + fixedRows(), m_heightCol1, m_heightCol2);
+    auto *self = const_cast<FlexGrid *>(this);
+    if (px != self->QTableView::rowHeight(viewRow))
+        self->QTableView::setRowHeight(viewRow, px);
+}
+
+void FlexGrid::measureVisibleRows() const
+{
+    if (m_measuring || m_heightPending.empty())
+        return;
+    m_measuring = true;
+    const int bottom = viewport()->height();
+    int r = std::max(0, rowAt(0));
+    // Measuring may make rows taller, so where the screen ends is asked
+    // again after each row.
+    for (; r < int(m_heightPending.size()) && rowViewportPosition(r) < bottom; ++r)
+        measureRow(r);
+    m_measuring = false;
+}
+
+void FlexGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    measureVisibleRows();
 }
 
 // --- mouse and keys --------------------------------------------------------

@@ -234,6 +234,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class GridDelegate;
@@ -256,6 +257,12 @@ private:
     // Opens the open editor's combo list; false when its column has none.
     bool showDropList();
     QRect cellButtonRect(const QModelIndex &index) const;
+    // Wrapped row heights: measured exactly for the rows on screen (and for
+    // any row whose height is asked for); the others keep an estimate from
+    // their texts' widths until they come into view.
+    int measureRowHeight(int row, int col1, int col2) const;
+    void measureRow(int viewRow) const;
+    void measureVisibleRows() const;
 
     GridModel *m_model = nullptr;
     GridDelegate *m_delegate = nullptr;
@@ -290,6 +297,13 @@ private:
     QPersistentModelIndex m_editIndex;
     bool m_finishing = false;
     bool m_editRefused = false;
+    // Per view row: its height is an estimate still to be measured over the
+    // columns of the last height pass.
+    mutable std::vector<char> m_heightPending;
+    int m_heightCol1 = 0;
+    int m_heightCol2 = -1;
+    mutable bool m_measuring = false;
+    QFont m_advanceFont;
 };
 
 } // namespace hrb

@@ -127,7 +127,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (!cell)
         return false;
     if (role == Qt::EditRole) {
-        cell->text = value.toString();
+        cell->setText(value.toString());
     } else if (role == Qt::CheckStateRole) {
         cell->ensureStyle().checked = value.toInt() == Qt::Checked ? 1 : 2;
     } else {

@@ -26,6 +26,15 @@ struct GridCell
     QString text;
     qintptr data = 0;
     std::unique_ptr<GridCellStyle> style;
+    // Width of the shown text in the grid's font, kept for sizing: -1 not
+    // measured, -2 more than one line. Whoever changes the text resets it.
+    int advance = -1;
+
+    void setText(const QString &value)
+    {
+        text = value;
+        advance = -1;
+    }
 
     GridCellStyle &ensureStyle()
     {

@@ -221,13 +221,28 @@ TEST_F(HrbPrintEntry, PreviewDisablesTheMainWindowUntilItCloses)
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(main.isEnabled());
     EXPECT_FALSE(calendar.isVisible());
-    // The year period of the current year: a page per month.
-    EXPECT_EQ(preview->pageCount(), 12);
+    // The year period of the current year: a page per month, each found
+    // and drawn when it is first shown.
+    EXPECT_EQ(preview->renderCount(), 1);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(preview->button(CHrbPreviewWindow::Previous)->isEnabled());
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Next), Qt::LeftButton);
     EXPECT_EQ(preview->currentPage(), 2);
     hrb::test::saveScreenshot(preview, QStringLiteral("print-preview"));
+    while (preview->button(CHrbPreviewWindow::Next)->isEnabled())
+        QTest::mouseClick(preview->button(CHrbPreviewWindow::Next), Qt::LeftButton);
+    EXPECT_EQ(preview->currentPage(), 12);
+    EXPECT_EQ(preview->pageCount(), 12);
+    // Going back shows the page kept from before; a new zoom draws the
+    // shown page at its new size.
+    QTest::mouseClick(preview->button(CHrbPreviewWindow::Previous), Qt::LeftButton);
+    EXPECT_EQ(preview->currentPage(), 11);
+    EXPECT_EQ(preview->renderCount(), 12);
+    const double zoom = preview->zoom();
+    QTest::mouseClick(preview->button(CHrbPreviewWindow::ZoomIn), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_GT(preview->zoom(), zoom);
+    EXPECT_EQ(preview->renderCount(), 13);
 
     // The whole job, whatever page is shown.
     QTest::mouseClick(preview->button(CHrbPreviewWindow::Print), Qt::LeftButton);
@@ -236,6 +251,37 @@ TEST_F(HrbPrintEntry, PreviewDisablesTheMainWindowUntilItCloses)
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(calendar.isVisible());
     EXPECT_TRUE(calendar.isEnabled());
+}
+
+// A long catalog shows its first page without drawing the others; its
+// number of pages is known from the start.
+TEST_F(HrbPrintEntry, CatalogPreviewDrawsPagesAsTheyAreShown)
+{
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(addPet(file, password,
+            {QStringLiteral("犬%1").arg(i), QStringLiteral("1"), QStringLiteral("2010/01/01"),
+                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5000"),
+                QStringLiteral("散歩は朝と夕方の二回")}));
+    }
+    whenSheetShown([](CHrbPrnSelectSheet *sheet) { sheet->PressOk(); });
+    ASSERT_EQ(runHrbPrint(&request), 1);
+    CHrbPreviewWindow *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *p = dynamic_cast<CHrbPreviewWindow *>(w))
+            preview = p;
+    }
+    ASSERT_NE(preview, nullptr);
+    const int pages = preview->pageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(preview->renderCount(), 1);
+    EXPECT_TRUE(preview->button(CHrbPreviewWindow::Next)->isEnabled());
+    QTest::mouseClick(preview->button(CHrbPreviewWindow::Next), Qt::LeftButton);
+    EXPECT_EQ(preview->renderCount(), 2);
+    hrb::test::saveScreenshot(preview, QStringLiteral("print-preview-catalog"));
+    QTest::mouseClick(preview->button(CHrbPreviewWindow::Print), Qt::LeftButton);
+    EXPECT_EQ(pdfPageCount(pdf), pages);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isEnabled());
 }
 
 TEST_F(HrbPrintEntry, SelectionThatIsNoGenreOffersTheChronologyOnly)

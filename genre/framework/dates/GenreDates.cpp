@@ -128,6 +128,98 @@ QString CHrbGenreModuleDates::ReplaceDateParameter(
     return out;
 }
 
+namespace {
+
+// Positions of the top-level commas of a select list and of its FROM and
+// WHERE (outside brackets and quotes); -1 where there is none.
+struct QueryShape
+{
+    QList<qsizetype> commas;
+    qsizetype from = -1;
+    qsizetype where = -1;
+    bool other = false; // ORDER BY, GROUP BY, UNION, OR ...: left alone
+};
+
+QueryShape shapeOf(const QString &query)
+{
+    QueryShape shape;
+    int depth = 0;
+    QChar quote;
+    auto wordAt = [&](qsizetype i, QLatin1StringView word) {
+        const qsizetype n = word.size();
+        return i > 0 && query[i - 1].isSpace() && i + n < query.size() && query[i + n].isSpace()
+            && QStringView(query).mid(i, n).compare(word, Qt::CaseInsensitive) == 0;
+    };
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        const QChar c = query[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'' || c == u'[') {
+            quote = c == u'[' ? QChar(u']') : c;
+            continue;
+        }
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (depth != 0)
+            continue;
+        if (c == u',' && shape.from < 0)
+            shape.commas.append(i);
+        else if (shape.from < 0 && wordAt(i, QLatin1StringView("FROM")))
+            shape.from = i;
+        else if (shape.from > 0 && shape.where < 0 && wordAt(i, QLatin1StringView("WHERE")))
+            shape.where = i;
+        else if (shape.from > 0
+            && (wordAt(i, QLatin1StringView("ORDER")) || wordAt(i, QLatin1StringView("GROUP"))
+                || wordAt(i, QLatin1StringView("UNION")) || wordAt(i, QLatin1StringView("LIMIT"))
+                || wordAt(i, QLatin1StringView("OR"))))
+            shape.other = true;
+    }
+    return shape;
+}
+
+// The stored field inside Format(field, "...").
+QString storedField(QString expression)
+{
+    expression = expression.trimmed();
+    if (expression.startsWith(QLatin1String("Format("), Qt::CaseInsensitive) && expression.endsWith(u')')) {
+        const qsizetype comma = expression.indexOf(u',');
+        if (comma > 7)
+            return expression.mid(7, comma - 7).trimmed();
+    }
+    return expression;
+}
+
+} // namespace
+
+QString CHrbGenreModuleDates::NarrowToPeriod(
+    const QString &query, const hrb::DateTime &from, const hrb::DateTime &to)
+{
+    const QueryShape shape = shapeOf(query);
+    const qsizetype select = query.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
+    if (shape.other || shape.from < 0 || select != 0 || shape.commas.size() < 4 || !from.isValid()
+        || !to.isValid())
+        return query;
+    QList<qsizetype> bounds {qsizetype(6)};
+    for (const qsizetype comma : shape.commas)
+        bounds.append(comma + 1);
+    bounds.append(shape.from + 1);
+    auto column = [&](qsizetype k) { return query.mid(bounds[k], bounds[k + 1] - 1 - bounds[k]).trimmed(); };
+    const qsizetype columns = bounds.size() - 1;
+    const QString date = storedField(column(1));
+    const QString interval = column(columns - 2);
+    const QDate last = QDate(to.year(), to.month(), to.day()).addDays(1);
+    const QString condition
+        = QStringLiteral("(%1 <> 0 OR %2 IS NULL OR %2 = '' OR (%2 >= #%3# AND %2 < #%4#))")
+              .arg(interval, date, QString::asprintf("%04d/%02d/%02d", from.year(), from.month(), from.day()),
+                  QString::asprintf("%04d/%02d/%02d", last.year(), last.month(), last.day()));
+    return query + (shape.where < 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
+}
+
 hrb::DateTime CHrbGenreModuleDates::GetDateFromText(const QString &text)
 {
     const qsizetype paren = text.indexOf(u'(');

@@ -27,6 +27,12 @@ public:
     // Every "[name]" of a calendar query becomes "#<from>#" for FromDate and
     // "#<to>#" for any other name.
     static QString ReplaceDateParameter(const QString &query, const QString &fromText, const QString &toText);
+    // A calendar query over every record (columns: DataID, date, ..., the
+    // interval base, the interval, the notify flag) narrowed to the records
+    // that can have a date in from..to: one that does not recur only when
+    // its date lies in the period or is empty (it then counts as today).
+    // A query of another shape comes back as it was.
+    static QString NarrowToPeriod(const QString &query, const hrb::DateTime &from, const hrb::DateTime &to);
     // The text up to the first "(" read as a date without time.
     static hrb::DateTime GetDateFromText(const QString &text);
 };

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QIcon>
 
+#include <utility>
+
 namespace {
 
 // Closes the record set's open query on every path out of a command.
@@ -264,6 +266,7 @@ void CHrbGenreEngine::FillPersonCombos()
 
 int CHrbGenreEngine::Shutdown()
 {
+    m_changed.reset();
     if (CHrbListGrid *grid = ListGrid())
         grid->RemoveAll();
     delete m_listWnd;
@@ -307,9 +310,73 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
     return text;
 }
 
+void CHrbGenreEngine::FillRow(CHrbListGrid *grid, int r, const QStringList &record)
+{
+    for (int c = 1; c < grid->cols() && c - 1 < m_spec.listColumns.size(); ++c)
+        grid->setTextMatrix(r, c, ListText(m_spec.listColumns[c - 1], record));
+    FillListRow(grid, r, record);
+}
+
+bool CHrbGenreEngine::ReloadChangedRow(CHrbListGrid *grid, int *count)
+{
+    const std::optional<Changed> changed = std::exchange(m_changed, std::nullopt);
+    if (!changed || !grid || grid->cols() < 2 || grid->rows() != changed->count + 1 || !OpenDatabase())
+        return false;
+    int r = changed->index + 1;
+    if (changed->index >= 0 && (r >= grid->rows() || grid->GetData(r) != changed->id))
+        return false;
+    const int expected = changed->count + (changed->erased ? -1 : changed->index < 0 ? 1 : 0);
+    QStringList row;
+    {
+        // A record added or erased beside this list since it was filled
+        // (the count tells) needs the whole list.
+        QueryGuard guard(m_recordSet);
+        QStringList total;
+        if (!m_recordSet.OpenRS(
+                QStringLiteral("SELECT COUNT(*) FROM %1_SORT INNER JOIN %1 ON %1_SORT.SortIndex = %1.ID")
+                    .arg(Table()))
+            || !m_recordSet.GetRecValue(0L, &total, 0) || total.isEmpty() || HrbAtoi(total[0]) != expected)
+            return false;
+        long n = 0;
+        if (!changed->erased
+            && (!m_recordSet.OpenRS(
+                    QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(Table()).arg(changed->id))
+                || !m_recordSet.GetRecCount(&n) || n != 1 || !m_recordSet.GetRecValue(0L, &row, 0)))
+            return false;
+    }
+    if (!m_dateText)
+        m_dateText = std::make_unique<CHrbCalCtrlUtil>();
+    grid->setRedraw(0);
+    if (changed->erased) {
+        // The rows below move up one and take their new numbers.
+        grid->removeItem(r);
+        for (int k = r; k < grid->rows(); ++k)
+            grid->setTextMatrix(k, 0, QString::number(k));
+    } else {
+        if (changed->index < 0) {
+            // A new record's sort row comes after every other: the list's last.
+            r = grid->rows();
+            grid->setRows(r + 1);
+            grid->setTextMatrix(r, 0, QString::number(r));
+            grid->SetData(r, changed->id);
+        }
+        FillRow(grid, r, row);
+        FillListDetails(m_recordSet, grid, r);
+    }
+    // Only the changed row is measured again; the others keep their widths.
+    grid->AutoSizeAll();
+    grid->SelectRow(grid->rowSel());
+    grid->setRedraw(1);
+    if (count)
+        *count = grid->rows() - 1;
+    return true;
+}
+
 int CHrbGenreEngine::ReloadList(int *count)
 {
     CHrbListGrid *grid = ListGrid();
+    if (ReloadChangedRow(grid, count))
+        return HRBGM_OK;
     if (grid)
         grid->RemoveAll();
     if (!OpenDatabase())
@@ -346,7 +413,6 @@ int CHrbGenreEngine::ReloadList(int *count)
         if (read && grid) {
             grid->setRows(int(1 + n));
             grid->setFixedRows(1);
-            const int columns = grid->cols();
             QStringList row;
             for (long j = 0; j < n; ++j) {
                 const int r = int(j + 1);
@@ -354,13 +420,12 @@ int CHrbGenreEngine::ReloadList(int *count)
                     continue;
                 grid->setTextMatrix(r, 0, QString::number(r));
                 grid->SetData(r, HrbAtoi(row.value(0)));
-                for (int c = 1; c < columns && c - 1 < m_spec.listColumns.size(); ++c)
-                    grid->setTextMatrix(r, c, ListText(m_spec.listColumns[c - 1], row));
+                FillRow(grid, r, row);
             }
         }
     }
     if (read && grid)
-        FillListDetails(m_recordSet, grid);
+        FillListDetails(m_recordSet, grid, 0);
     if (grid) {
         // The row-number column becomes the fixed column once it is filled:
         // each text written into a fixed column is a header change of its own.
@@ -394,6 +459,7 @@ int CHrbGenreEngine::CommandNew()
 
 int CHrbGenreEngine::CommandWrite(int index)
 {
+    m_changed.reset();
     if (!m_card || !OpenDatabase())
         return HRBGM_FAILED;
     const std::optional<Record> record = RecordAt(index);
@@ -407,6 +473,7 @@ int CHrbGenreEngine::CommandWrite(int index)
     const QString t = Table();
     QString failure;
 
+    int writtenId = record ? record->id : -1;
     const bool ok = Transaction([&] {
         QueryGuard guard(m_recordSet);
         if (record) {
@@ -434,7 +501,8 @@ int CHrbGenreEngine::CommandWrite(int index)
             failure = kSortInsertFailed;
             return false;
         }
-        return WriteDetails(m_recordSet, HrbAtoi(added[0]), &failure);
+        writtenId = HrbAtoi(added[0]);
+        return WriteDetails(m_recordSet, writtenId, &failure);
     });
     if (!ok) {
         ShowMessage(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure);
@@ -442,11 +510,14 @@ int CHrbGenreEngine::CommandWrite(int index)
     }
     // A date written now is held by the record from here on.
     m_nullDates.removeIf([&texts](const auto &entry) { return !texts[entry.key() - 1].isEmpty(); });
+    if (CHrbListGrid *grid = ListGrid(); grid && writtenId > 0)
+        m_changed = Changed {writtenId, record ? index : -1, grid->rows() - 1, false};
     return HRBGM_OK;
 }
 
 int CHrbGenreEngine::CommandErase(int index)
 {
+    m_changed.reset();
     if (index < 0 || !OpenDatabase())
         return HRBGM_FAILED;
     const std::optional<Record> record = RecordAt(index);
@@ -478,6 +549,8 @@ int CHrbGenreEngine::CommandErase(int index)
     if (m_card)
         m_card->ClearCard();
     m_nullDates.clear();
+    if (CHrbListGrid *grid = ListGrid())
+        m_changed = Changed {record->id, index, grid->rows() - 1, true};
     return HRBGM_OK;
 }
 
@@ -562,7 +635,9 @@ int CHrbGenreEngine::GetNotifyData(
     for (int i = 0; i < n; ++i) {
         const QString text = m_spec.calendarQueries[notifyOnly ? n + i : i];
         const bool range = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
-        const QString sql = range ? ReplaceDateParameter(text, dayText(*from), dayText(*to)) : text;
+        // Only the records that can have a date in the period are read.
+        const QString sql = range ? ReplaceDateParameter(text, dayText(*from), dayText(*to))
+                                  : NarrowToPeriod(text, *from, *to);
         QueryGuard guard(set);
         long count = 0;
         if (!set.OpenRS(sql) || !set.GetRecCount(&count))

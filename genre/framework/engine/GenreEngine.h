@@ -66,8 +66,13 @@ protected:
     virtual bool WriteDetails(CHrbDaoRecordSet & /*set*/, int /*id*/, QString * /*failure*/) { return true; }
     virtual bool EraseDetails(CHrbDaoRecordSet & /*set*/, int /*id*/, QString * /*failure*/) { return true; }
     virtual void SelectDetails(CHrbDaoRecordSet & /*set*/, int /*id*/) { }
-    // After the list rows are filled (row data = record ID), before sizing.
-    virtual void FillListDetails(CHrbDaoRecordSet & /*set*/, CHrbListGrid * /*grid*/) { }
+    // The genre's own texts of list row r, after the engine filled its
+    // columns from the record (the main table's fields, the ID first). Called
+    // for each row of a whole fill and for the one row a save changes.
+    virtual void FillListRow(CHrbListGrid * /*grid*/, int /*r*/, const QStringList & /*record*/) { }
+    // After the list rows are filled (row data = record ID), before sizing:
+    // every row when row is 0, else only list row row.
+    virtual void FillListDetails(CHrbDaoRecordSet & /*set*/, CHrbListGrid * /*grid*/, int /*row*/) { }
     // A message of the commands (bracketed by HRB2_CALWND_ENABLE when the
     // genre says so).
     void ShowMessage(const QString &text, bool information = false) const;
@@ -89,6 +94,12 @@ private:
     QString RecordQuery() const;
     void FillPersonCombos();
     void FillList(int count);
+    // After a write or an erase the list changes by one row: that row is
+    // read and shown again (or appended, or removed) instead of the whole
+    // list. False when the list does not show what the command started
+    // from; the caller fills it whole.
+    bool ReloadChangedRow(CHrbListGrid *grid, int *count);
+    void FillRow(CHrbListGrid *grid, int r, const QStringList &record);
     // After texts (field 1 first) were put on the card: remembers the date
     // fields among them that hold no date, with the card's stand-in text.
     void RememberNullDates(const QStringList &texts);
@@ -100,5 +111,15 @@ private:
     QPointer<CHrbModuleListWnd> m_listWnd;
     QString m_clipFormat;
     std::unique_ptr<CHrbCalCtrlUtil> m_dateText;
+    // The record the last write stored or erase removed, until the list
+    // shows it.
+    struct Changed
+    {
+        int id;
+        int index; // its list index; -1 for a new record
+        int count; // records the list showed before the command
+        bool erased;
+    };
+    std::optional<Changed> m_changed;
     QHash<int, QString> m_nullDates; // field -> the stand-in the card showed
 };

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kRecords = 10000;
@@ -75,10 +77,14 @@ struct Program
     }
 };
 
+// Made after the application and gone before it: widgets must not outlive it.
+std::unique_ptr<Program> g_program;
+
 Program &program()
 {
-    static Program p;
-    return p;
+    if (!g_program)
+        g_program = std::make_unique<Program>();
+    return *g_program;
 }
 
 void ActivateGenre(benchmark::State &state)
@@ -144,5 +150,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_program.reset();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 using hrb::FlexGrid;
@@ -48,6 +49,7 @@ class FlexGridTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void wrappedRowsAreMeasuredOnSightAndWhenAsked();
     void headerClickSortsRowsWithTheirDataAndSettings();
     void mouseRowAndColNameTheCellAtDoubleClick();
     void typingOpensTheEditorAndEnterCommits();
@@ -736,6 +738,58 @@ void FlexGridTest::filledGridScreenshot()
     QVERIFY(!path.isEmpty());
     QVERIFY(grid.isSelected(2));
     QCOMPARE(grid.GetSelectLine(), 2);
+}
+
+// A long list sizes its wrapped rows exactly where they are seen: the rows
+// on screen, the rows scrolled to, a row whose height is asked for, and the
+// rows on screen after a sort.
+void FlexGridTest::wrappedRowsAreMeasuredOnSightAndWhenAsked()
+{
+    FlexGrid grid;
+    grid.resize(320, 240);
+    grid.setCols(2);
+    grid.setRows(401);
+    grid.setFixedRows(1);
+    grid.setGridWordWrap(true);
+    const QString piece = QStringLiteral("通院の予定と薬の備考。");
+    for (int r = 1; r < grid.rows(); ++r) {
+        grid.setTextMatrix(r, 0, QString::number(r));
+        // Lengths from one line to several, with an English word that
+        // does not break where a Japanese text would.
+        grid.setTextMatrix(
+            r, 1, piece.repeated(r % 6 + 1) + (r % 4 == 0 ? QStringLiteral(" consultation") : QString()));
+    }
+    grid.setColWidth(0, 40 * grid.twipsPerPixelX());
+    grid.setColWidth(1, 200 * grid.twipsPerPixelX());
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setAutoSizeMode(1);
+    grid.autoSize(0, 1);
+
+    const QFontMetrics fm(grid.font());
+    const int base = grid.verticalHeader()->defaultSectionSize();
+    auto exact = [&](int row) {
+        const QRect r
+            = fm.boundingRect(QRect(0, 0, 200 - 6, 1 << 20), Qt::TextWordWrap, grid.textMatrix(row, 1));
+        return std::max(r.height() + 6, base);
+    };
+    auto checkOnScreen = [&] {
+        const int first = grid.rowAt(0);
+        int shown = 0;
+        for (int v = first;
+             v >= 0 && v < grid.rows() - 1 && grid.rowViewportPosition(v) < grid.viewport()->height();
+             ++v, ++shown)
+            QCOMPARE(grid.verticalHeader()->sectionSize(v), exact(v + 1));
+        QVERIFY(shown > 0);
+    };
+    checkOnScreen();
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    checkOnScreen();
+    QCOMPARE(grid.rowHeight(200), exact(200) * grid.twipsPerPixelY());
+    grid.verticalScrollBar()->setValue(0);
+    grid.setCol(1);
+    grid.setSort(FlexGrid::SortStringDescending);
+    checkOnScreen();
 }
 
 QTEST_MAIN(FlexGridTest)

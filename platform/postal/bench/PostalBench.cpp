@@ -24,7 +24,7 @@ QString fullWidthNumber(int n)
 // 1,900 cities, towns with remarks and continued lines here and there.
 QByteArray nationalFile()
 {
-    static const char16_t *const kinds[] = { u"町", u"台", u"丘", u"本町", u"新田" };
+    static const char16_t *const kinds[] = {u"町", u"台", u"丘", u"本町", u"新田"};
     QString text;
     text.reserve(kRows * 110);
     for (int i = 0; i < kRows; ++i) {
@@ -71,8 +71,10 @@ std::shared_ptr<const PostalDictionary> loaded()
 
 void BM_LoadNationalFile(benchmark::State &state)
 {
+    // The file is written before the clock runs: only its loading is timed.
+    const QString path = file().path;
     for (auto _ : state) {
-        auto result = PostalDictionary::load(file().path);
+        auto result = PostalDictionary::load(path);
         benchmark::DoNotOptimize(result.dictionary);
         if (!result.dictionary || result.dictionary->size() != kRows)
             state.SkipWithError("file did not load");

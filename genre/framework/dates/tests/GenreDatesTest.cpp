@@ -1,5 +1,9 @@
 #include "genre/framework/dates/GenreDates.h"
 
+#include "db/HrbDaoRecordSet.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using hrb::DateTime;
@@ -43,7 +47,7 @@ class CorrespondedDates : public ::testing::TestWithParam<RecurrenceCase>
 TEST_P(CorrespondedDates, DatesInsideThePeriod)
 {
     const RecurrenceCase &c = GetParam();
-    QList<DateTime> out { DateTime(1999, 1, 1) }; // emptied first
+    QList<DateTime> out {DateTime(1999, 1, 1)}; // emptied first
     const int n = CHrbGenreModuleDates::GetCorrespondedDates(
         d(c.base), c.kind, d(c.intervalBase), d(c.from), d(c.to), out);
     const QString expected = QString::fromLatin1(c.expected);
@@ -54,20 +58,20 @@ TEST_P(CorrespondedDates, DatesInsideThePeriod)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorrespondedDates,
     ::testing::Values(
-        RecurrenceCase { "monthly_on_31st_falls_on_month_end", "2004/1/31", 1, "2000/12/31", "2004/1/1",
-            "2004/6/30", "2004/01/31 2004/02/29 2004/03/31 2004/04/30 2004/05/31 2004/06/30" },
-        RecurrenceCase { "yearly_29_february", "2000/2/29", -1, "2000/2/29", "2001/1/1", "2004/12/31",
-            "2001/02/28 2002/02/28 2003/02/28 2004/02/29" },
-        RecurrenceCase { "every_3_months_jumps_into_the_period", "2003/5/10", 3, "2000/12/10", "2004/1/1",
-            "2004/12/31", "2004/02/10 2004/05/10 2004/08/10 2004/11/10" },
-        RecurrenceCase { "once_inside", "2004/3/3", 0, "2004/3/3", "2004/1/1", "2004/12/31", "2004/03/03" },
-        RecurrenceCase { "once_outside", "2003/3/3", 0, "2003/3/3", "2004/1/1", "2004/12/31", "" },
-        RecurrenceCase { "kind_13_gives_nothing", "2004/3/3", 13, "2004/3/3", "2004/1/1", "2004/12/31", "" },
-        RecurrenceCase { "period_before_base", "2005/3/3", 1, "2000/12/3", "2004/1/1", "2004/12/31", "" },
-        RecurrenceCase { "nothing_before_base", "2004/6/15", 1, "2000/12/15", "2004/1/1", "2004/8/31",
-            "2004/06/15 2004/07/15 2004/08/15" },
-        RecurrenceCase { "yearly_follows_interval_month", "2004/1/1", -1, "2000/7/7", "2004/1/1",
-            "2005/12/31", "2004/07/07 2005/07/07" }),
+        RecurrenceCase {"monthly_on_31st_falls_on_month_end", "2004/1/31", 1, "2000/12/31", "2004/1/1",
+            "2004/6/30", "2004/01/31 2004/02/29 2004/03/31 2004/04/30 2004/05/31 2004/06/30"},
+        RecurrenceCase {"yearly_29_february", "2000/2/29", -1, "2000/2/29", "2001/1/1", "2004/12/31",
+            "2001/02/28 2002/02/28 2003/02/28 2004/02/29"},
+        RecurrenceCase {"every_3_months_jumps_into_the_period", "2003/5/10", 3, "2000/12/10", "2004/1/1",
+            "2004/12/31", "2004/02/10 2004/05/10 2004/08/10 2004/11/10"},
+        RecurrenceCase {"once_inside", "2004/3/3", 0, "2004/3/3", "2004/1/1", "2004/12/31", "2004/03/03"},
+        RecurrenceCase {"once_outside", "2003/3/3", 0, "2003/3/3", "2004/1/1", "2004/12/31", ""},
+        RecurrenceCase {"kind_13_gives_nothing", "2004/3/3", 13, "2004/3/3", "2004/1/1", "2004/12/31", ""},
+        RecurrenceCase {"period_before_base", "2005/3/3", 1, "2000/12/3", "2004/1/1", "2004/12/31", ""},
+        RecurrenceCase {"nothing_before_base", "2004/6/15", 1, "2000/12/15", "2004/1/1", "2004/8/31",
+            "2004/06/15 2004/07/15 2004/08/15"},
+        RecurrenceCase {"yearly_follows_interval_month", "2004/1/1", -1, "2000/7/7", "2004/1/1", "2005/12/31",
+            "2004/07/07 2005/07/07"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GenreDates, LastDayOfMonth)
@@ -79,9 +83,9 @@ TEST(GenreDates, LastDayOfMonth)
 
 TEST(GenreDates, RemoveDateMatchesTheDayOnly)
 {
-    QList<DateTime> dates { DateTime(2004, 1, 1, 10), DateTime(2004, 1, 2), DateTime(2004, 1, 1) };
+    QList<DateTime> dates {DateTime(2004, 1, 1, 10), DateTime(2004, 1, 2), DateTime(2004, 1, 1)};
     EXPECT_TRUE(CHrbGenreModuleDates::RemoveDate(dates, DateTime(2004, 1, 1)));
-    EXPECT_EQ(texts(dates), QStringList { QStringLiteral("2004/01/02") });
+    EXPECT_EQ(texts(dates), QStringList {QStringLiteral("2004/01/02")});
     EXPECT_FALSE(CHrbGenreModuleDates::RemoveDate(dates, DateTime(2004, 1, 1)));
 }
 
@@ -108,9 +112,66 @@ TEST_P(ReplaceDateParameter, BracketedNamesBecomeDateLiterals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceDateParameter,
-    ::testing::Values(ReplaceCase { "between", "where D between [FromDate] and [ToDate]",
-                          "where D between #2004/01/01# and #2004/12/31#" },
-        ReplaceCase { "only_to_date", "[ToDate]", "#2004/12/31#" },
-        ReplaceCase { "other_name_is_the_end", "x < [Until]", "x < #2004/12/31#" },
-        ReplaceCase { "unclosed_drops_the_rest", "a [FromDate", "a #" }, ReplaceCase { "empty", "", "" }),
+    ::testing::Values(ReplaceCase {"between", "where D between [FromDate] and [ToDate]",
+                          "where D between #2004/01/01# and #2004/12/31#"},
+        ReplaceCase {"only_to_date", "[ToDate]", "#2004/12/31#"},
+        ReplaceCase {"other_name_is_the_end", "x < [Until]", "x < #2004/12/31#"},
+        ReplaceCase {"unclosed_drops_the_rest", "a [FromDate", "a #"}, ReplaceCase {"empty", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The narrowed calendar query run on a data file: the records that can
+// have a date in the period come back, the others stay in the file.
+TEST(NarrowToPeriod, KeepsWhatCanFallIntoThePeriod)
+{
+    QTemporaryDir dir;
+    const QByteArray file = dir.filePath(QStringLiteral("n.hrb")).toUtf8();
+    CHrbDaoRecordSet set;
+    ASSERT_TRUE(set.OpenDB(file.constData(), "pw"));
+    ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(
+        "CREATE TABLE EV (ID INTEGER PRIMARY KEY, Day DATETIME, Name VARCHAR(20), Base DATETIME, Kind "
+        "INTEGER, "
+        "Flag INTEGER);"
+        "INSERT INTO EV VALUES (1, #2024/03/10#, 'inside', NULL, 0, 1);"
+        "INSERT INTO EV VALUES (2, #2024/02/29#, 'day before', NULL, 0, 1);"
+        "INSERT INTO EV VALUES (3, #2024/04/01#, 'day after', NULL, 0, 1);"
+        "INSERT INTO EV VALUES (4, #2024/03/31#, 'last day', NULL, 0, 1);"
+        "INSERT INTO EV VALUES (5, #2001/01/15#, 'monthly since 2001', #2001/01/15#, 1, 1);"
+        "INSERT INTO EV VALUES (6, NULL, 'no date: today', NULL, 0, 1);"
+        "INSERT INTO EV VALUES (7, #2024/03/03#, 'not notified', NULL, 0, 0);"
+        "INSERT INTO EV VALUES (8, #2024/03/01#, 'first day', NULL, NULL, 1);"))
+        << set.m_pDaoDB->GetErrorMsg();
+    auto names = [&](const QString &query) {
+        const QString sql = CHrbGenreModuleDates::NarrowToPeriod(query, d("2024/03/01"), d("2024/03/31"));
+        QStringList out;
+        long n = 0;
+        if (set.OpenRS(sql) && set.GetRecCount(&n)) {
+            QStringList row;
+            for (long k = 0; k < n; ++k) {
+                if (set.GetRecValue(k, &row, 0))
+                    out.append(row.value(2));
+            }
+        }
+        set.CloseRS();
+        return out;
+    };
+    const QString all = QStringLiteral(
+        "SELECT ID, Format(Day, \"yyyy/mm/dd\"), Name, Format(Base, \"yyyy/mm/dd\"), Kind, Flag FROM EV");
+    EXPECT_EQ(names(all),
+        QStringList(
+            {"inside", "last day", "monthly since 2001", "no date: today", "not notified", "first day"}));
+    EXPECT_EQ(names(all + QStringLiteral(" where Flag <> 0")),
+        QStringList({"inside", "last day", "monthly since 2001", "no date: today", "first day"}));
+    set.CloseDB();
+}
+
+// Queries of another shape are run as they are.
+TEST(NarrowToPeriod, LeavesOtherShapesAlone)
+{
+    for (const char *query :
+        {"SELECT ID, Day, Kind FROM EV", "SELECT ID, Day, Name, Base, Kind, Flag FROM EV ORDER BY Day",
+            "SELECT ID, Day, Name, Base, Kind, Flag FROM EV where Flag <> 0 or Kind = 1", "DELETE FROM EV"}) {
+        EXPECT_EQ(CHrbGenreModuleDates::NarrowToPeriod(
+                      QString::fromLatin1(query), d("2024/03/01"), d("2024/03/31")),
+            QString::fromLatin1(query));
+    }
+}
