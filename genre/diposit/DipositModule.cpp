@@ -150,30 +150,6 @@ QString autoContinueText(const QString &text)
     return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
 }
 
-QString rateText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
-}
-
-// The rate edit when it loses the focus: grouping commas go and the rate is
-// shown with four decimals, cut rather than rounded; a text whose whole
-// part is longer than three characters is left for the range check.
-QString rateRule(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString t = text;
-    t.remove(u',');
-    if (!text.isEmpty() && t.isEmpty())
-        t = QStringLiteral("0");
-    if (t.isEmpty())
-        return text;
-    const int point = int(t.indexOf(u'.'));
-    if ((point < 0 ? t.size() : point) > 3)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
-}
-
 class CHrbDipositModFormView final : public CHrbGenreCard
 {
 public:
@@ -217,9 +193,9 @@ public:
         BindField(17, m_rateType);
         AddStatic(13012, QStringLiteral("利率"));
         QLineEdit *rate = AddEdit(IDC_RATE, true);
-        SetKillFocusRule(rate, rateRule);
+        SetKillFocusRule(rate, HrbRateRule);
         // A pasted rate goes in as it was copied.
-        BindField(18, rate, {rateText, rateText, nullptr});
+        BindField(18, rate, {HrbRateText, HrbRateText, nullptr});
         AddStatic(13015, QStringLiteral("％"));
         AddStatic(13011, QStringLiteral("利率計算方式"));
         m_formula = AddCombo(IDC_FORMULA, texts({"なし", "単利", "複利"}), false);
@@ -316,7 +292,7 @@ HrbGenreSpec makeSpec()
         {HrbListKind::EraDate, 14, 15, 3},
         {HrbListKind::Notify, 16, 0, 3},
         {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Formatted, 18, 0, 6, rateText},
+        {HrbListKind::Formatted, 18, 0, 6, HrbRateText},
         {HrbListKind::Text, 19, 0, 0},
         {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
         {HrbListKind::Text, 21, 0, 0},

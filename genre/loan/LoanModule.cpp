@@ -152,31 +152,6 @@ bool hasGuarantor(const QString &guarantee)
     return !guarantee.isEmpty() && guarantee != QStringLiteral("なし");
 }
 
-// The interest as the record keeps it and the card shows it: four decimals.
-QString interestText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
-}
-
-// The interest edit when it loses the focus: grouping commas go and the
-// rate is shown with four decimals, cut rather than rounded; a text whose
-// whole part is longer than three characters is left for the range check.
-QString interestRule(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString t = text;
-    t.remove(u',');
-    if (!text.isEmpty() && t.isEmpty())
-        t = QStringLiteral("0");
-    if (t.isEmpty())
-        return text;
-    const int point = int(t.indexOf(u'.'));
-    if ((point < 0 ? t.size() : point) > 3)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
-}
-
 class CHrbLoanModFormView final : public CHrbGenreCard
 {
 public:
@@ -217,9 +192,9 @@ public:
         BindDate(14, 13, AddDateControl<CHrbCalNorm>(IDC_ENDDAY), dateRule);
         AddStatic(1013, QStringLiteral("利息"));
         QLineEdit *interest = AddEdit(IDC_INTEREST, true);
-        SetKillFocusRule(interest, interestRule);
+        SetKillFocusRule(interest, HrbRateRule);
         // A pasted interest goes in as it was copied.
-        BindField(15, interest, {nullptr, interestText, nullptr});
+        BindField(15, interest, {nullptr, HrbRateText, nullptr});
         AddStatic(1014, QStringLiteral("％"));
         AddStatic(1015, QStringLiteral("返済方式"));
         BindField(16,
@@ -306,7 +281,7 @@ protected:
             grid->setTextMatrix(r, COL_GUARANTOR, QString());
         for (const int c : kMoneyColumns)
             grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
+        grid->setTextMatrix(r, COL_INTEREST, HrbRateText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 
