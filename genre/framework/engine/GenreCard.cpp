@@ -231,8 +231,10 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
             notify = notify ? 1 : 0;
         }
         using Unreadable = HrbDateRule::Unreadable;
-        if (!day.isValid() && source == Source::Paste && date.rule.unreadable != Unreadable::Today) {
-            if (date.rule.unreadable == Unreadable::PastedKeepsAll)
+        const Unreadable unreadable = date.rule.unreadable;
+        if (!day.isValid() && unreadable != Unreadable::Today
+            && (source == Source::Paste || unreadable == Unreadable::KeepsAll)) {
+            if (unreadable != Unreadable::PastedKeepsDate)
                 continue;
             int oldDivision = 1, year = 0, month = 0, dayOfMonth = 0, oldNotify = 1;
             date.Get(oldDivision, year, month, dayOfMonth, oldNotify);

@@ -46,6 +46,7 @@ struct HrbDateRule
         Today, // shown as today, from the data file or pasted
         PastedKeepsDate, // a selected one shows today; a pasted one keeps the control's date
         PastedKeepsAll, // a selected one shows today; a pasted one changes nothing
+        KeepsAll, // changes nothing, selected or pasted
     };
     Unreadable unreadable = Unreadable::Today;
     // The display choice and notify go in as 0 or 1 (any other number is 1).
