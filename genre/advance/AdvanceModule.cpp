@@ -69,8 +69,7 @@ constexpr double kMoneyMax = 922337203685477;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MONEY, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_LOANTERM, 0),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_LOANTERM, 0),
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_REFUNDWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},

@@ -40,8 +40,7 @@ const st_HrbGenreField kFields[] = {
 
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_DATE_WALK(IDC_DATE, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_DATE, 1),
     {IDC_WEATHER, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_TEMPERATURE, 0x00AD, 5, 0, -50, 50, 0, 0, 0, 0, 0, 0},
     {IDC_CONTENTS, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},

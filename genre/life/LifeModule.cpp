@@ -81,10 +81,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PAYMENT, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PAYMENTDAY, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 0},
-    HRB_DATE_WALK(IDC_SECURITYDAY, 2),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_PAYMENTDAY, 1),
+    HRB_NOTIFY_DATE_WALK(IDC_SECURITYDAY, 2),
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
