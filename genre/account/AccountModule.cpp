@@ -5,6 +5,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -104,28 +105,33 @@ public:
     {
         AddStatic(11007, QStringLiteral("金融機関名"));
         m_institution = AddEdit(IDC_INSTITUTION, false);
+        BindField(1, m_institution);
         m_company = new QPushButton(QStringLiteral("選択"), widget());
         hrb::setControlId(m_company, IDC_COMPANY);
-        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        HrbConnectCompanyList(this, m_company, m_institution, "Account");
         AddStatic(11008, QStringLiteral("支店名"));
-        m_branch = AddEdit(IDC_BRANCH, false);
+        BindField(2, AddEdit(IDC_BRANCH, false));
         AddStatic(11009, QStringLiteral("口座種別"));
         QStringList kinds;
         for (const char *k : kKinds)
             kinds.append(QString::fromUtf8(k));
-        m_kind = AddCombo(IDC_KIND, kinds, false);
+        BindField(3, AddCombo(IDC_KIND, kinds, false));
         AddStatic(11010, QStringLiteral("口座番号"));
-        m_accountNo = AddEdit(IDC_ACCOUNTNO, false);
+        BindField(4, AddEdit(IDC_ACCOUNTNO, false));
         AddStatic(11011, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(5, AddCombo(IDC_NAME, {}, true));
         AddStatic(11012, QStringLiteral("口座開設日"));
-        m_date = AddDateControl<CHrbCalNorm>(IDC_DATE);
+        // A stored day that cannot be read shows today; a pasted one that
+        // cannot be read leaves the card's day as it was.
+        BindDate(
+            7, 6, AddDateControl<CHrbCalNorm>(IDC_DATE), {HrbDateRule::Unreadable::PastedKeepsAll, true});
         AddStatic(11014, QStringLiteral("現在の残高"));
-        m_balance = AddEdit(IDC_BALANCE, true);
-        SetMoneyEdit(m_balance);
+        QLineEdit *balance = AddEdit(IDC_BALANCE, true);
+        SetMoneyEdit(balance);
+        BindField(8, balance, kHrbMoneyField);
         AddStatic(11019, QStringLiteral("円"));
         AddStatic(11013, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(9, AddMemo(IDC_MEMO));
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
         FinishCard(kLayout);
     }
@@ -133,95 +139,17 @@ public:
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        m_institution->clear();
-        m_branch->clear();
-        SetComboText(m_kind, QString());
-        m_accountNo->clear();
-        SetComboText(m_name, QString());
-        m_balance->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_date->SetChoiceData(1, today.year(), today.month(), today.day());
+        CHrbGenreCard::ClearCard();
     }
 
     QString GetCardFieldText(int field) const override
     {
-        int div = 1, year = 0, month = 0, day = 0;
-        switch (field) {
-        case 0:
-            return QStringLiteral("0");
-        case 1:
-            return m_institution->text();
-        case 2:
-            return m_branch->text();
-        case 3:
-            return m_kind->currentText();
-        case 4:
-            return m_accountNo->text();
-        case 5:
-            return m_name->currentText();
-        case 6:
-        case 7:
-            m_date->GetChoiceData(div, year, month, day);
-            return field == 6 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 8:
-            return m_balance->text().isEmpty() ? QString() : HrbDeleteComma(m_balance->text());
-        case 9:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        QLineEdit *const edits[] = {m_institution, m_branch, nullptr, m_accountNo};
-        for (int i = 0; i < 4 && i < texts.size(); ++i) {
-            if (edits[i])
-                edits[i]->setText(texts[i]);
-        }
-        if (texts.size() >= 3)
-            SetComboText(m_kind, texts[2]);
-        if (texts.size() >= 5)
-            SetComboText(m_name, texts[4]);
-        if (texts.size() >= 7) {
-            QString dateText = texts[6];
-            hrb::DateTime date = HrbParseDateText(dateText);
-            // A stored day that cannot be read shows today; a pasted one that
-            // cannot be read leaves the card's day as it was.
-            if (source == Source::Select)
-                CHrbGenreModuleDates::DefaultToToday(date);
-            if (date.isValid())
-                m_date->SetChoiceData(HrbAtoi(texts[5]) ? 1 : 0, date.year(), date.month(), date.day());
-        }
-        if (texts.size() >= 8)
-            m_balance->setText(texts[7].isEmpty() ? QString() : HrbInsertComma(texts[7]));
-        if (texts.size() >= 9)
-            m_memo->setPlainText(texts[8]);
+        return field == 0 ? QStringLiteral("0") : CHrbGenreCard::GetCardFieldText(field);
     }
 
 private:
-    void OnCompanyList()
-    {
-        CHrbCompListDlg dialog(window());
-        dialog.SetGenreName(QStringLiteral("Account"));
-        if (dialog.DoModal() == hrb::IdOk) {
-            QString number, name;
-            dialog.GetChoiceData(number, name);
-            m_institution->setText(name);
-        }
-        m_company->setFocus();
-    }
-
     QLineEdit *m_institution = nullptr;
     QPushButton *m_company = nullptr;
-    QLineEdit *m_branch = nullptr;
-    QComboBox *m_kind = nullptr;
-    QLineEdit *m_accountNo = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_date = nullptr;
-    QLineEdit *m_balance = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 // The list shows the balance grouped by three; an unset balance shows 0.

@@ -69,8 +69,7 @@ constexpr double kMoneyMax = 922337203685477;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MONEY, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_LOANTERM, 0),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LOANTERM, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_LOANTERM, 0),
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_REFUNDWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -104,31 +103,6 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-// The interest as the record keeps it and the card shows it: four decimals.
-QString interestText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
-}
-
-// The interest edit when it loses the focus: grouping commas go and the
-// rate is shown with four decimals, cut rather than rounded; a text whose
-// whole part is longer than three characters is left for the range check.
-QString interestRule(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString t = text;
-    t.remove(u',');
-    if (!text.isEmpty() && t.isEmpty())
-        t = QStringLiteral("0");
-    if (t.isEmpty())
-        return text;
-    const int point = int(t.indexOf(u'.'));
-    if ((point < 0 ? t.size() : point) > 3)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
-}
-
 class CHrbAdvanceModFormView final : public CHrbGenreCard
 {
 public:
@@ -137,112 +111,61 @@ public:
     {
         // Created in tab order: the amount, the due date, then the use.
         AddStatic(28016, QStringLiteral("氏名"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        QComboBox *name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, name);
         AddStatic(28018, QStringLiteral("貸付額"));
-        m_money = AddEdit(IDC_MONEY, true);
-        SetMoneyEdit(m_money);
+        QLineEdit *money = AddEdit(IDC_MONEY, true);
+        SetMoneyEdit(money);
+        // With its grouping: the data file reads "1,500,000".
+        BindField(2, money, kHrbMoneyAsShown);
         AddStatic(26042, QStringLiteral("円"));
         AddStatic(28017, QStringLiteral("貸付期間"));
         // The date control exists from the start, so the values a record
-        // puts on a card not yet shown are kept.
-        m_loanTerm = AddDateControl<CHrbCalNormNotify>(IDC_LOANTERM);
+        // puts on a card not yet shown are kept. A stored due date that
+        // cannot be read shows today, as the list does; a pasted one that
+        // cannot be read leaves the card's date.
+        BindDate(3, 4, 5, AddDateControl<CHrbCalNormNotify>(IDC_LOANTERM),
+            {HrbDateRule::Unreadable::PastedKeepsAll, true});
         AddStatic(26002, QStringLiteral("使用用途"));
-        m_use = AddEdit(IDC_USE, false);
+        BindField(6, AddEdit(IDC_USE, false));
         AddStatic(26008, QStringLiteral("利息"));
-        m_interest = AddEdit(IDC_INTEREST, true);
-        SetKillFocusRule(m_interest, interestRule);
+        QLineEdit *interest = AddEdit(IDC_INTEREST, true);
+        SetKillFocusRule(interest, HrbRateRule);
+        // A pasted interest goes in as it was copied.
+        BindField(7, interest, {nullptr, HrbRateText, nullptr});
         AddStatic(26044, QStringLiteral("％"));
         AddStatic(26014, QStringLiteral("償還方法"));
-        m_refundWay = AddEdit(IDC_REFUNDWAY, false);
+        BindField(8, AddEdit(IDC_REFUNDWAY, false));
         AddStatic(26019, QStringLiteral("利用資格"));
-        m_qualification = AddEdit(IDC_QUALIFICATION, false);
+        BindField(9, AddEdit(IDC_QUALIFICATION, false));
         AddStatic(26025, QStringLiteral("電話番号"));
-        m_telNo = AddEdit(IDC_TELNO, false);
-        m_telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        QLineEdit *tel = AddEdit(IDC_TELNO, false);
+        BindField(10, tel);
+        QPushButton *telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
         AddStatic(26029, QStringLiteral("郵便番号"));
-        m_postNo = AddEdit(IDC_POSTNO, false);
-        m_postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        QLineEdit *post = AddEdit(IDC_POSTNO, false);
+        BindField(11, post);
+        QPushButton *postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
         AddStatic(26006, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
+        BindField(12, address);
         AddStatic(28019, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(13, AddMemo(IDC_MEMO));
 
-        ConnectSearches(m_telSearch, m_postSearch, m_telNo, m_postNo, m_address, m_name);
+        ConnectSearches(telSearch, postSearch, tel, post, address, name);
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        SetComboText(m_name, QString());
-        for (QLineEdit *edit :
-            {m_money, m_use, m_interest, m_refundWay, m_qualification, m_telNo, m_postNo, m_address})
-            edit->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_loanTerm->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int div = 1, year = 0, month = 0, day = 0, notify = 0;
-        switch (field) {
-        case 1:
-            return m_name->currentText();
-        case 2:
-            // With its grouping: the data file reads "1,500,000".
-            return m_money->text();
-        case 3:
-        case 4:
-        case 5:
-            m_loanTerm->GetChoiceData(div, year, month, day, notify);
-            if (field == 3)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
-            return QString::number(field == 4 ? div : notify);
-        case 6:
-            return m_use->text();
-        case 7:
-            return m_interest->text();
-        case 8:
-            return m_refundWay->text();
-        case 9:
-            return m_qualification->text();
-        case 10:
-            return m_telNo->text();
-        case 11:
-            return m_postNo->text();
-        case 12:
-            return m_address->text();
-        case 13:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
+        CHrbGenreCard::ClearCard();
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override
     {
-        if (t.size() < 13)
-            return;
-        SetComboText(m_name, t[0]);
-        m_money->setText(t[1].isEmpty() ? QString() : HrbInsertComma(t[1]));
-        QString dateText = t[2];
-        hrb::DateTime date = HrbParseDateText(dateText);
-        // A stored due date that cannot be read shows today, as the list
-        // does; a pasted one that cannot be read leaves the card's date.
-        if (source == Source::Select)
-            CHrbGenreModuleDates::DefaultToToday(date);
-        if (date.isValid())
-            m_loanTerm->SetChoiceData(
-                HrbAtoi(t[3]) ? 1 : 0, date.year(), date.month(), date.day(), HrbAtoi(t[4]) ? 1 : 0);
-        m_use->setText(t[5]);
-        m_interest->setText(source == Source::Select ? interestText(t[6]) : t[6]);
-        m_refundWay->setText(t[7]);
-        m_qualification->setText(t[8]);
-        m_telNo->setText(t[9]);
-        m_postNo->setText(t[10]);
-        m_address->setText(t[11]);
-        m_memo->setPlainText(t[12]);
+        if (t.size() >= 13)
+            CHrbGenreCard::SetCardFieldTexts(t, source);
     }
 
 private:
@@ -252,20 +175,6 @@ private:
         hrb::setControlId(button, id);
         return button;
     }
-
-    QComboBox *m_name = nullptr;
-    QLineEdit *m_money = nullptr;
-    CHrbCalNormNotify *m_loanTerm = nullptr;
-    QLineEdit *m_use = nullptr;
-    QLineEdit *m_interest = nullptr;
-    QLineEdit *m_refundWay = nullptr;
-    QLineEdit *m_qualification = nullptr;
-    QLineEdit *m_telNo = nullptr;
-    QPushButton *m_telSearch = nullptr;
-    QLineEdit *m_postNo = nullptr;
-    QPushButton *m_postSearch = nullptr;
-    QLineEdit *m_address = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 // The list shows the amount grouped by three (an unset one as 0) and the
@@ -281,7 +190,7 @@ protected:
         if (grid->cols() <= COL_INTEREST)
             return;
         grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
-        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
+        grid->setTextMatrix(r, COL_INTEREST, HrbRateText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 

@@ -12,7 +12,6 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QToolButton>
 
 namespace hrb::property {
@@ -49,31 +48,11 @@ constexpr HrbFieldFormat kMoneyAsShown {nullptr, shownMoney, nullptr};
 constexpr HrbFieldFormat kFourDecimalsField {fourDecimals, fourDecimals, nullptr};
 constexpr HrbFieldFormat kFourDecimalsAsShown {nullptr, fourDecimals, nullptr};
 
-inline bool isNumber(const QString &text)
-{
-    bool ok = false;
-    QLocale::c().toDouble(text, &ok);
-    return ok;
-}
-
-// The rule of a four-decimal edit when it loses the focus: grouping goes,
-// at most four decimals are kept (cut, not rounded). A text that is not a
-// number, or whose integer part is longer than the edit allows, stays as
-// typed for the check before a write to refuse.
+// The rule of a four-decimal edit when it loses the focus; a text that is
+// not a number stays as typed.
 inline QString numberRule(const QString &text, int integerDigits)
 {
-    if (text == QLatin1String("0"))
-        return text;
-    QString plain = text;
-    plain.remove(u',');
-    if (!text.isEmpty() && plain.isEmpty())
-        plain = QStringLiteral("0");
-    if (plain.isEmpty() || !isNumber(plain))
-        return text;
-    const qsizetype point = plain.indexOf(u'.');
-    if ((point < 0 ? plain.size() : point) > integerDigits)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(plain, 4)), 4);
+    return HrbFourDecimalRule(text, integerDigits, true);
 }
 
 // A framed address group on an asset card: its box, an optional edit for

@@ -7,6 +7,7 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -39,8 +40,6 @@ enum : int {
     IDC_LIST = 4016,
 };
 
-constexpr int kFieldCount = 13;
-
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
     {"FinancialInstitutionName", HRB_TEXT, 50, 0},
@@ -72,11 +71,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PURPOSE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PULLDAY, 1),
-    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
-    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
-    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PULLDAY, 0},
+    HRB_RECURRING_WALK(IDC_PULLDAY, 1),
     {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -104,11 +99,6 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(const hrb::DateTime &date)
-{
-    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
-}
-
 class CHrbAutoPullModFormView final : public CHrbGenreCard
 {
 public:
@@ -116,137 +106,41 @@ public:
         : CHrbGenreCard(4001)
     {
         AddStatic(4003, QStringLiteral("金融機関名"));
-        m_institution = AddEdit(IDC_INSTITUTION, false);
-        m_company = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(m_company, IDC_COMPANY);
-        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        QLineEdit *institution = AddEdit(IDC_INSTITUTION, false);
+        BindField(1, institution);
+        auto *company = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(company, IDC_COMPANY);
+        HrbConnectCompanyList(this, company, institution, "AutoPull");
         AddStatic(4004, QStringLiteral("支店名"));
-        m_branch = AddEdit(IDC_BRANCH, false);
+        BindField(2, AddEdit(IDC_BRANCH, false));
         AddStatic(4005, QStringLiteral("口座種別"));
-        m_kind = AddCombo(
-            IDC_KIND, {QStringLiteral("当座"), QStringLiteral("普通"), QStringLiteral("通常貯金")}, false);
+        BindField(3,
+            AddCombo(IDC_KIND, {QStringLiteral("当座"), QStringLiteral("普通"), QStringLiteral("通常貯金")},
+                false));
         AddStatic(4006, QStringLiteral("口座番号"));
-        m_accountNo = AddEdit(IDC_ACCOUNTNO, false);
+        BindField(4, AddEdit(IDC_ACCOUNTNO, false));
         AddStatic(4012, QStringLiteral("目的"));
-        m_purpose = AddEdit(IDC_PURPOSE, false);
+        BindField(5, AddEdit(IDC_PURPOSE, false));
         AddStatic(4007, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(6, AddCombo(IDC_NAME, {}, true));
         AddStatic(4008, QStringLiteral("引落日"));
-        m_pullDay = AddDateControl<CHrbCalRegNotify>(IDC_PULLDAY);
+        BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_PULLDAY), NoBase::AsIs);
         AddStatic(4009, QStringLiteral("引落金額"));
-        m_amount = AddEdit(IDC_AMOUNT, true);
-        SetMoneyEdit(m_amount);
+        QLineEdit *amount = AddEdit(IDC_AMOUNT, true);
+        SetMoneyEdit(amount);
+        // Stored with its grouping: the data file reads "15,000" as 15000.
+        BindField(12, amount, kHrbMoneyAsShown);
         AddStatic(4011, QStringLiteral("円"));
         AddStatic(4010, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(13, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        for (QLineEdit *edit : {m_institution, m_branch, m_accountNo, m_purpose, m_amount})
-            edit->clear();
-        SetComboText(m_kind, QString());
-        SetComboText(m_name, QString());
-        m_memo->clear();
-        const hrb::DateTime today(hrb::DateTime::currentTime().date());
-        m_pullDay->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, today);
+        CHrbGenreCard::ClearCard();
     }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int div = 1, year = 0, month = 0, day = 0, notify = 0, kind = 0;
-        hrb::DateTime base;
-        switch (field) {
-        case 1:
-            return m_institution->text();
-        case 2:
-            return m_branch->text();
-        case 3:
-            return m_kind->currentText();
-        case 4:
-            return m_accountNo->text();
-        case 5:
-            return m_purpose->text();
-        case 6:
-            return m_name->currentText();
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            m_pullDay->GetChoiceData(div, year, month, day, notify, kind, base);
-            if (field == 7)
-                return QString::number(div);
-            if (field == 8)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
-            if (field == 9)
-                return dayText(base);
-            if (field == 10)
-                return QString::number(kind < -32766 || kind > 32766 ? 0 : kind);
-            return QString::number(notify);
-        case 12:
-            // With its grouping: the data file reads "15,000" as 15000.
-            return m_amount->text();
-        case 13:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &t, Source source) override
-    {
-        if (t.size() < kFieldCount)
-            return;
-        m_institution->setText(t[0]);
-        m_branch->setText(t[1]);
-        SetComboText(m_kind, t[2]);
-        m_accountNo->setText(t[3]);
-        m_purpose->setText(t[4]);
-        SetComboText(m_name, t[5]);
-        // A stored date that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's date as it was.
-        const auto date = [source](const QString &text) {
-            QString copy = text;
-            hrb::DateTime d = HrbParseDateText(copy);
-            if (source == Source::Select)
-                CHrbGenreModuleDates::DefaultToToday(d);
-            return d;
-        };
-        if (const hrb::DateTime d = date(t[7]); d.isValid()) {
-            const hrb::DateTime base = date(t[8]);
-            m_pullDay->SetChoiceData(HrbAtoi(t[6]) ? 1 : 0, d.year(), d.month(), d.day(),
-                HrbAtoi(t[10]) ? 1 : 0, HrbAtoi(t[9]), base.isValid() ? base : d);
-        }
-        m_amount->setText(t[11].isEmpty() ? QString() : HrbInsertComma(t[11]));
-        m_memo->setPlainText(t[12]);
-    }
-
-private:
-    void OnCompanyList()
-    {
-        CHrbCompListDlg dialog(window());
-        dialog.SetGenreName(QStringLiteral("AutoPull"));
-        if (dialog.DoModal() == hrb::IdOk) {
-            QString number, name;
-            dialog.GetChoiceData(number, name);
-            m_institution->setText(name);
-        }
-        m_company->setFocus();
-    }
-
-    QLineEdit *m_institution = nullptr;
-    QPushButton *m_company = nullptr;
-    QLineEdit *m_branch = nullptr;
-    QComboBox *m_kind = nullptr;
-    QLineEdit *m_accountNo = nullptr;
-    QLineEdit *m_purpose = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalRegNotify *m_pullDay = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

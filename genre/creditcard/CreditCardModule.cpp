@@ -3,6 +3,7 @@
 // an emergency. Cards have no dated items.
 
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/list/ListGrid.h"
@@ -172,108 +173,78 @@ public:
     CHrbCreditCardModFormView()
         : CHrbGenreCard(101)
     {
+        // Amounts go with their grouping: the data file reads "500,000".
         AddStatic(28011, QStringLiteral("契約者"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, AddCombo(IDC_NAME, {}, true));
         AddStatic(28014, QStringLiteral("種別"));
         m_division = AddCombo(IDC_DIVISION,
             texts({"", "JCB", "UC", "VISA", "DC", "マスター", "AMEX", "ミリオン", "ダイナース",
                 "日本信販(NICOS)", "オリエント", "JACCS"}),
             false);
+        BindField(2, m_division);
         AddStatic(28013, QStringLiteral("会社名"));
-        m_companyName = AddEdit(IDC_COMPANYNAME, false);
+        QLineEdit *companyName = AddEdit(IDC_COMPANYNAME, false);
+        BindField(3, companyName);
         AddStatic(26002, QStringLiteral("使用可能カード"));
-        m_useCard = AddEdit(IDC_USECARD, false);
+        BindField(4, AddEdit(IDC_USECARD, false));
         AddStatic(26008, QStringLiteral("支払限度額"));
-        m_payLimit = AddEdit(IDC_PAYLIMIT, true);
+        BindField(5, AddMoneyEdit(IDC_PAYLIMIT), kHrbMoneyAsShown);
         AddStatic(26014, QStringLiteral("リボルビング額"));
-        m_ribo = AddEdit(IDC_RIBO, true);
+        BindField(6, AddMoneyEdit(IDC_RIBO), kHrbMoneyAsShown);
         AddStatic(26012, QStringLiteral("支払方法"));
         m_paymentWay = AddCombo(IDC_PAYMENTWAY,
             texts({"なし", "一回払い", "分割払い", "リボルビング払い", "ボーナス払い"}), false);
+        BindField(7, m_paymentWay);
         AddStatic(26035, QStringLiteral("ポイント数"));
-        m_point = AddEdit(IDC_POINT, true);
-        SetKillFocusRule(m_point, pointsRule);
+        QLineEdit *point = AddEdit(IDC_POINT, true);
+        SetKillFocusRule(point, pointsRule);
+        BindField(8, point);
         AddStatic(26039, QStringLiteral("カード番号"));
-        m_cardNo = AddEdit(IDC_CARDNO, false);
+        BindField(9, AddEdit(IDC_CARDNO, false));
         AddStatic(26042, QStringLiteral("電話番号"));
-        m_telNo = AddEdit(IDC_TELNO, false);
-        m_telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
+        QLineEdit *telNo = AddEdit(IDC_TELNO, false);
+        BindField(10, telNo);
+        QPushButton *telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
         AddStatic(26045, QStringLiteral("郵便番号"));
-        m_postNo = AddEdit(IDC_POSTNO, false);
-        m_postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
+        QLineEdit *postNo = AddEdit(IDC_POSTNO, false);
+        BindField(11, postNo);
+        QPushButton *postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
         AddStatic(26006, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
+        BindField(12, address);
         AddStatic(26020, QStringLiteral("緊急対応方法"));
-        m_urgent = AddEdit(IDC_URGENT, false);
+        BindField(13, AddEdit(IDC_URGENT, false));
         AddStatic(26024, QStringLiteral("保険"));
-        m_insurance = AddEdit(IDC_INSURANCE, false);
+        BindField(14, AddEdit(IDC_INSURANCE, false));
         AddStatic(26028, QStringLiteral("キャッシング限度額"));
-        m_cassing = AddEdit(IDC_CASSING, true);
+        BindField(15, AddMoneyEdit(IDC_CASSING), kHrbMoneyAsShown);
         AddStatic(28015, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        for (QLineEdit *money : {m_payLimit, m_ribo, m_cassing})
-            SetMoneyEdit(money);
+        BindField(16, AddMemo(IDC_MEMO));
 
-        QObject::connect(m_telSearch, &QPushButton::clicked, this, [this] {
+        QObject::connect(telSearch, &QPushButton::clicked, this, [=, this] {
             // Nothing to look up without a number.
-            if (!m_telNo->text().isEmpty())
-                SearchTelephone(m_telNo, m_address, m_companyName, m_telSearch);
-            m_telSearch->setFocus();
+            if (!telNo->text().isEmpty())
+                SearchTelephone(telNo, address, companyName, telSearch);
+            telSearch->setFocus();
         });
-        QObject::connect(m_postSearch, &QPushButton::clicked, this, [this] {
-            if (!m_postNo->text().isEmpty() || !m_address->text().isEmpty())
-                SearchPostalCode(m_postNo, m_address, m_postSearch);
-            m_postSearch->setFocus();
+        QObject::connect(postSearch, &QPushButton::clicked, this, [=, this] {
+            if (!postNo->text().isEmpty() || !address->text().isEmpty())
+                SearchPostalCode(postNo, address, postSearch);
+            postSearch->setFocus();
         });
         // The company list of the genre, never shown on this card.
         auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
         company->hide();
-        QObject::connect(company, &QPushButton::clicked, this, [this, company] {
-            CHrbCompListDlg dialog(window());
-            dialog.SetGenreName(QStringLiteral("CreditCard"));
-            if (dialog.DoModal() == hrb::IdOk) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                m_companyName->setText(name);
-            }
-            company->setFocus();
-        });
+        HrbConnectCompanyList(this, company, companyName, "CreditCard");
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        for (QLineEdit *edit : {m_companyName, m_useCard, m_payLimit, m_ribo, m_point, m_cardNo, m_telNo,
-                 m_postNo, m_address, m_urgent, m_insurance, m_cassing})
-            edit->clear();
-        SetComboText(m_name, QString());
+        CHrbGenreCard::ClearCard();
         SetComboText(m_division, m_division->itemText(0));
         SetComboText(m_paymentWay, m_paymentWay->itemText(0));
-        m_memo->clear();
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        if (field == 16)
-            return m_memo->toPlainText();
-        const QWidget *control = Field(field);
-        // Amounts go with their grouping: the data file reads "500,000".
-        return control ? PlainText(control) : QString();
-    }
-
-    void SetCardFieldTexts(const QStringList &t, Source) override
-    {
-        for (int field = 1; field <= 16 && field <= t.size(); ++field) {
-            QWidget *control = Field(field);
-            const QString &text = t[field - 1];
-            if (control == m_payLimit || control == m_ribo || control == m_cassing)
-                SetFieldText(control, text.isEmpty() ? QString() : HrbInsertComma(text));
-            else if (field == 16)
-                m_memo->setPlainText(text);
-            else
-                SetFieldText(control, text);
-        }
     }
 
 private:
@@ -284,32 +255,15 @@ private:
         return button;
     }
 
-    QWidget *Field(int field) const
+    QLineEdit *AddMoneyEdit(int id)
     {
-        QWidget *const fields[]
-            = {m_name, m_division, m_companyName, m_useCard, m_payLimit, m_ribo, m_paymentWay, m_point,
-                m_cardNo, m_telNo, m_postNo, m_address, m_urgent, m_insurance, m_cassing, m_memo};
-        return field >= 1 && field <= 16 ? fields[field - 1] : nullptr;
+        QLineEdit *edit = AddEdit(id, true);
+        SetMoneyEdit(edit);
+        return edit;
     }
 
-    QComboBox *m_name = nullptr;
     QComboBox *m_division = nullptr;
-    QLineEdit *m_companyName = nullptr;
-    QLineEdit *m_useCard = nullptr;
-    QLineEdit *m_payLimit = nullptr;
-    QLineEdit *m_ribo = nullptr;
     QComboBox *m_paymentWay = nullptr;
-    QLineEdit *m_point = nullptr;
-    QLineEdit *m_cardNo = nullptr;
-    QLineEdit *m_telNo = nullptr;
-    QPushButton *m_telSearch = nullptr;
-    QLineEdit *m_postNo = nullptr;
-    QPushButton *m_postSearch = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_urgent = nullptr;
-    QLineEdit *m_insurance = nullptr;
-    QLineEdit *m_cassing = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 // The list shows the three amounts grouped by three; an unset one shows 0.

@@ -9,7 +9,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
+#include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -17,8 +17,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -78,8 +76,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_STARTDAY, 1),
-    HRB_DATE_WALK(IDC_DUEDAY, 2),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DUEDAY, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_DUEDAY, 2),
     {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -113,173 +110,39 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
-// A selected date that cannot be read is today; a pasted one stays invalid.
-hrb::DateTime readDate(const QString &text, bool select)
-{
-    QString dateText = text;
-    hrb::DateTime date = HrbParseDateText(dateText);
-    if (!date.isValid() && select)
-        date = hrb::DateTime(hrb::DateTime::currentTime().date());
-    return date;
-}
-
-class CHrbDamageModFormView final : public CHrbGenreCard
+class CHrbDamageModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
     CHrbDamageModFormView()
-        : CHrbGenreCard(28001)
+        : CHrbInsurerCard(28001)
     {
-        AddStatic(28010, QStringLiteral("保険会社名"));
-        m_company = AddEdit(IDC_COMPANY, false);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, IDC_COMPANYLIST);
-        AddStatic(28011, QStringLiteral("担当者名"));
-        m_person = AddEdit(IDC_PERSON, false);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        m_tel = AddEdit(IDC_TELNO, false);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        m_post = AddEdit(IDC_POSTNO, false);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        // A selected date that cannot be read is today; a pasted one leaves
+        // the start date as it was, and only the due date's day.
+        const HrbDateRule startRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
+        const HrbDateRule dueRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
+        QLineEdit *company = AddCompany(1, "Damage", 28010, IDC_COMPANY, 28011, IDC_PERSON);
+        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(30030, QStringLiteral("開始日"));
-        m_startDay = AddDateControl<CHrbCalNorm>(IDC_STARTDAY);
+        BindDate(7, 6, AddDateControl<CHrbCalNorm>(IDC_STARTDAY), startRule);
         AddStatic(30031, QStringLiteral("満期日"));
-        m_dueDay = AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY);
+        BindDate(9, 8, 10, AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY), dueRule);
         AddStatic(28023, QStringLiteral("保険種類"));
-        m_kind = AddEdit(IDC_KIND, false);
+        BindField(11, AddEdit(IDC_KIND, false));
         AddStatic(30034, QStringLiteral("契約内容"));
-        m_contents = AddEdit(IDC_CONTENTS, false);
+        BindField(12, AddEdit(IDC_CONTENTS, false));
         AddStatic(28015, QStringLiteral("証書番号"));
-        m_bond = AddEdit(IDC_BONDNUMBER, false);
+        BindField(13, AddEdit(IDC_BONDNUMBER, false));
         AddStatic(28016, QStringLiteral("契約者"));
-        m_contractor = AddCombo(IDC_CONTRACTOR, {}, true);
+        BindField(14, AddCombo(IDC_CONTRACTOR, {}, true));
         AddStatic(28017, QStringLiteral("保険料"));
-        m_payment = AddEdit(IDC_PAYMENT, true);
-        SetMoneyEdit(m_payment);
+        QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
+        SetMoneyEdit(payment);
+        BindField(15, payment, kHrbMoneyField);
         AddStatic(28020, QStringLiteral("円"));
         AddStatic(28019, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(16, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
-
-        QObject::connect(companyList, &QPushButton::clicked, this, [this, companyList] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QStringLiteral("Damage"));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                m_company->setText(name);
-            }
-            companyList->setFocus();
-        });
-        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
-
-    void ClearCard() override
-    {
-        for (QLineEdit *edit :
-            {m_company, m_person, m_tel, m_post, m_address, m_kind, m_contents, m_bond, m_payment})
-            edit->clear();
-        SetComboText(m_contractor, QString());
-        const QDate day = hrb::DateTime::currentTime().date();
-        m_startDay->SetChoiceData(1, day.year(), day.month(), day.day());
-        m_dueDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1);
-        m_memo->clear();
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        switch (field) {
-        case 1:
-            return m_company->text();
-        case 2:
-            return m_person->text();
-        case 3:
-            return m_tel->text();
-        case 4:
-            return m_post->text();
-        case 5:
-            return m_address->text();
-        case 6:
-        case 7: {
-            int div = 1, year = 0, month = 0, day = 0;
-            m_startDay->GetChoiceData(div, year, month, day);
-            return field == 6 ? QString::number(div) : dayText(year, month, day);
-        }
-        case 8:
-        case 9:
-        case 10: {
-            int div = 1, year = 0, month = 0, day = 0, notify = 0;
-            m_dueDay->GetChoiceData(div, year, month, day, notify);
-            if (field == 9)
-                return dayText(year, month, day);
-            return QString::number(field == 8 ? div : notify);
-        }
-        case 11:
-            return m_kind->text();
-        case 12:
-            return m_contents->text();
-        case 13:
-            return m_bond->text();
-        case 14:
-            return m_contractor->currentText();
-        case 15:
-            // The whole amount without separators; a decimal part is dropped.
-            return m_payment->text().isEmpty() ? QString() : HrbDeleteComma(m_payment->text());
-        case 16:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &t, Source source) override
-    {
-        const bool select = source == Source::Select;
-        QLineEdit *edits[] = {m_company, m_person, m_tel, m_post, m_address};
-        for (int i = 0; i < 5; ++i)
-            edits[i]->setText(t.value(i));
-        if (const hrb::DateTime start = readDate(t.value(6), select); start.isValid())
-            m_startDay->SetChoiceData(HrbAtoi(t.value(5)) ? 1 : 0, start.year(), start.month(), start.day());
-        {
-            int div = 1, year = 0, month = 0, day = 0, notify = 0;
-            m_dueDay->GetChoiceData(div, year, month, day, notify);
-            if (const hrb::DateTime due = readDate(t.value(8), select); due.isValid()) {
-                year = due.year();
-                month = due.month();
-                day = due.day();
-            }
-            m_dueDay->SetChoiceData(
-                HrbAtoi(t.value(7)) ? 1 : 0, year, month, day, HrbAtoi(t.value(9)) ? 1 : 0);
-        }
-        m_kind->setText(t.value(10));
-        m_contents->setText(t.value(11));
-        m_bond->setText(t.value(12));
-        m_payment->setText(t.value(14).isEmpty() ? QString() : HrbInsertComma(t.value(14)));
-        m_memo->setPlainText(t.value(15));
-        SetComboText(m_contractor, t.value(13));
-    }
-
-private:
-    QLineEdit *m_company = nullptr;
-    QLineEdit *m_person = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_address = nullptr;
-    CHrbCalNorm *m_startDay = nullptr;
-    CHrbCalNormNotify *m_dueDay = nullptr;
-    QLineEdit *m_kind = nullptr;
-    QLineEdit *m_contents = nullptr;
-    QLineEdit *m_bond = nullptr;
-    QComboBox *m_contractor = nullptr;
-    QLineEdit *m_payment = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

@@ -40,8 +40,7 @@ const st_HrbGenreField kFields[] = {
 
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_DATE_WALK(IDC_DATE, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DATE, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_DATE, 1),
     {IDC_WEATHER, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_TEMPERATURE, 0x00AD, 5, 0, -50, 50, 0, 0, 0, 0, 0, 0},
     {IDC_CONTENTS, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -104,15 +103,20 @@ public:
     CHrbDialyModFormView()
         : CHrbGenreCard(29000)
     {
-        m_date = AddDateControl<CHrbCalNormNotify>(IDC_DATE);
+        // A stored date that cannot be read shows today; a pasted one that
+        // cannot be read leaves the card's date as it was.
+        BindDate(2, 1, 3, AddDateControl<CHrbCalNormNotify>(IDC_DATE),
+            {HrbDateRule::Unreadable::PastedKeepsAll, true});
         QStringList weather;
         for (const char *w : kWeather)
             weather.append(QString::fromUtf8(w));
-        m_weather = AddCombo(IDC_WEATHER, weather, false);
-        m_temperature = AddEdit(IDC_TEMPERATURE, true);
-        SetKillFocusRule(m_temperature, temperatureRule);
-        m_contents = AddMemo(IDC_CONTENTS);
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(4, AddCombo(IDC_WEATHER, weather, false));
+        QLineEdit *temperature = AddEdit(IDC_TEMPERATURE, true);
+        SetKillFocusRule(temperature, temperatureRule);
+        // A pasted temperature goes in as it was copied.
+        BindField(5, temperature, {temperatureText, temperatureText, nullptr});
+        BindField(6, AddMemo(IDC_CONTENTS));
+        BindField(7, AddMemo(IDC_MEMO));
         AddStatic(29022, QStringLiteral("日付"));
         AddStatic(29018, QStringLiteral("天気"));
         AddStatic(29020, QStringLiteral("気温"));
@@ -125,69 +129,8 @@ public:
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        SetComboText(m_weather, QString());
-        m_temperature->clear();
-        m_contents->clear();
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_date->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
+        CHrbGenreCard::ClearCard();
     }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int div = 1, year = 0, month = 0, day = 0, notify = 0;
-        switch (field) {
-        case 1:
-        case 2:
-        case 3:
-            m_date->GetChoiceData(div, year, month, day, notify);
-            if (field == 1)
-                return QString::number(div);
-            if (field == 2)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
-            return QString::number(notify);
-        case 4:
-            return m_weather->currentText();
-        case 5:
-            return temperatureText(m_temperature->text());
-        case 6:
-            return m_contents->toPlainText();
-        case 7:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        if (texts.size() >= 3) {
-            QString dateText = texts[1];
-            hrb::DateTime date = HrbParseDateText(dateText);
-            if (source == Source::Select || date.isValid()) {
-                DefaultToToday(date);
-                m_date->SetChoiceData(HrbAtoi(texts[0]) ? 1 : 0, date.year(), date.month(), date.day(),
-                    HrbAtoi(texts[2]) ? 1 : 0);
-            }
-        }
-        if (texts.size() >= 4)
-            SetComboText(m_weather, texts[3]);
-        if (texts.size() >= 5)
-            m_temperature->setText(source == Source::Select ? temperatureText(texts[4]) : texts[4]);
-        if (texts.size() >= 6)
-            m_contents->setPlainText(texts[5]);
-        if (texts.size() >= 7)
-            m_memo->setPlainText(texts[6]);
-    }
-
-private:
-    static void DefaultToToday(hrb::DateTime &date) { CHrbGenreModuleDates::DefaultToToday(date); }
-
-    CHrbCalNormNotify *m_date = nullptr;
-    QComboBox *m_weather = nullptr;
-    QLineEdit *m_temperature = nullptr;
-    QPlainTextEdit *m_contents = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

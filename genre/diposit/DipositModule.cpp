@@ -10,6 +10,7 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -89,13 +90,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_ACCOUNTDAY, 1),
-    HRB_DATE_WALK(IDC_DEPOSITDAY, 2),
-    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
-    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
-    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_DEPOSITDAY, 0},
-    HRB_DATE_WALK(IDC_TERM, 3),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TERM, 0},
+    HRB_RECURRING_WALK(IDC_DEPOSITDAY, 2),
+    HRB_NOTIFY_DATE_WALK(IDC_TERM, 3),
     {IDC_RATETYPE, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RATE, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_FORMULA, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -143,39 +139,10 @@ QStringList texts(std::initializer_list<const char *> items)
     return list;
 }
 
-QString dayText(const hrb::DateTime &date)
-{
-    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
-}
-
 // The rate as the record keeps it and the card shows it: four decimals.
 QString autoContinueText(const QString &text)
 {
     return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
-}
-
-QString rateText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
-}
-
-// The rate edit when it loses the focus: grouping commas go and the rate is
-// shown with four decimals, cut rather than rounded; a text whose whole
-// part is longer than three characters is left for the range check.
-QString rateRule(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString t = text;
-    t.remove(u',');
-    if (!text.isEmpty() && t.isEmpty())
-        t = QStringLiteral("0");
-    if (t.isEmpty())
-        return text;
-    const int point = int(t.indexOf(u'.'));
-    if ((point < 0 ? t.size() : point) > 3)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
 }
 
 class CHrbDipositModFormView final : public CHrbGenreCard
@@ -184,40 +151,50 @@ public:
     CHrbDipositModFormView()
         : CHrbGenreCard(13001)
     {
+        // A stored date that cannot be read shows today; a pasted one that
+        // cannot be read leaves the card's date as it was.
+        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
         AddStatic(13001, QStringLiteral("金融機関名"));
-        m_institution = AddEdit(IDC_INSTITUTION, false);
-        m_company = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(m_company, IDC_COMPANY);
-        QObject::connect(m_company, &QPushButton::clicked, this, [this] { OnCompanyList(); });
+        QLineEdit *institution = AddEdit(IDC_INSTITUTION, false);
+        BindField(1, institution);
+        auto *company = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(company, IDC_COMPANY);
+        HrbConnectCompanyList(this, company, institution, "Diposit");
         AddStatic(13002, QStringLiteral("支店名"));
-        m_branch = AddEdit(IDC_BRANCH, false);
+        BindField(2, AddEdit(IDC_BRANCH, false));
         AddStatic(13003, QStringLiteral("口座種別"));
-        m_kind = AddCombo(IDC_KIND,
-            texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
-                "積立貯金"}),
-            false);
+        BindField(3,
+            AddCombo(IDC_KIND,
+                texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
+                    "積立貯金"}),
+                false));
         AddStatic(13004, QStringLiteral("口座番号"));
-        m_accountNo = AddEdit(IDC_ACCOUNTNO, false);
+        BindField(4, AddEdit(IDC_ACCOUNTNO, false));
         AddStatic(13005, QStringLiteral("預入額"));
-        m_amount = AddEdit(IDC_AMOUNT, true);
-        SetMoneyEdit(m_amount);
+        QLineEdit *amount = AddEdit(IDC_AMOUNT, true);
+        SetMoneyEdit(amount);
+        BindField(5, amount, kHrbMoneyField);
         AddStatic(13014, QStringLiteral("円"));
         AddStatic(13006, QStringLiteral("名義"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(6, AddCombo(IDC_NAME, {}, true));
         AddStatic(13007, QStringLiteral("口座開設日"));
-        m_accountDay = AddDateControl<CHrbCalNorm>(IDC_ACCOUNTDAY);
+        BindDate(8, 7, AddDateControl<CHrbCalNorm>(IDC_ACCOUNTDAY), dateRule);
         AddStatic(13008, QStringLiteral("預入日"));
-        m_depositDay = AddDateControl<CHrbCalRegNotify>(IDC_DEPOSITDAY);
+        BindRecurring(9, AddDateControl<CHrbCalRegNotify>(IDC_DEPOSITDAY), NoBase::AsIs);
         AddStatic(13009, QStringLiteral("満期日"));
-        m_term = AddDateControl<CHrbCalNormNotify>(IDC_TERM);
+        BindDate(15, 14, 16, AddDateControl<CHrbCalNormNotify>(IDC_TERM), dateRule);
         AddStatic(13010, QStringLiteral("利率種別"));
         m_rateType = AddCombo(IDC_RATETYPE, texts({"なし", "固定", "変動"}), false);
+        BindField(17, m_rateType);
         AddStatic(13012, QStringLiteral("利率"));
-        m_rate = AddEdit(IDC_RATE, true);
-        SetKillFocusRule(m_rate, rateRule);
+        QLineEdit *rate = AddEdit(IDC_RATE, true);
+        SetKillFocusRule(rate, HrbRateRule);
+        // A pasted rate goes in as it was copied.
+        BindField(18, rate, {HrbRateText, HrbRateText, nullptr});
         AddStatic(13015, QStringLiteral("％"));
         AddStatic(13011, QStringLiteral("利率計算方式"));
         m_formula = AddCombo(IDC_FORMULA, texts({"なし", "単利", "複利"}), false);
+        BindField(19, m_formula);
         m_autoContinue = new QCheckBox(QStringLiteral("自動継続"), widget());
         hrb::setControlId(m_autoContinue, IDC_AUTOCONTINUE);
         // A click (never a change made by the program) tells the host's
@@ -227,153 +204,38 @@ public:
                 m_autoContinue, hrb::registerMessage(QStringLiteral("HRB_DIPOSIT_CHKBTNCHANGE")), 0);
         });
         AddStatic(13013, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(21, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        for (QLineEdit *edit : {m_institution, m_branch, m_accountNo, m_amount, m_rate})
-            edit->clear();
-        SetComboText(m_kind, QString());
-        SetComboText(m_name, QString());
+        CHrbGenreCard::ClearCard();
         SetComboText(m_rateType, QStringLiteral("なし"));
         SetComboText(m_formula, QStringLiteral("なし"));
-        m_memo->clear();
         m_autoContinue->setChecked(true);
-        const hrb::DateTime today(hrb::DateTime::currentTime().date());
-        m_accountDay->SetChoiceData(1, today.year(), today.month(), today.day());
-        m_depositDay->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, today);
-        m_term->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
     }
 
+    // Field 20: whether the deposit is renewed automatically.
     QString GetCardFieldText(int field) const override
     {
-        int div = 1, year = 0, month = 0, day = 0, notify = 0, kind = 0;
-        hrb::DateTime base;
-        switch (field) {
-        case 1:
-            return m_institution->text();
-        case 2:
-            return m_branch->text();
-        case 3:
-            return m_kind->currentText();
-        case 4:
-            return m_accountNo->text();
-        case 5:
-            return m_amount->text().isEmpty() ? QString() : HrbDeleteComma(m_amount->text());
-        case 6:
-            return m_name->currentText();
-        case 7:
-        case 8:
-            m_accountDay->GetChoiceData(div, year, month, day);
-            return field == 7 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-            m_depositDay->GetChoiceData(div, year, month, day, notify, kind, base);
-            if (field == 9)
-                return QString::number(div);
-            if (field == 10)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
-            if (field == 11)
-                return dayText(base);
-            if (field == 12)
-                return QString::number(kind < -32766 || kind > 32766 ? 0 : kind);
-            return QString::number(notify);
-        case 14:
-        case 15:
-        case 16:
-            m_term->GetChoiceData(div, year, month, day, notify);
-            if (field == 14)
-                return QString::number(div);
-            if (field == 15)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
-            return QString::number(notify);
-        case 17:
-            return m_rateType->currentText();
-        case 18:
-            return rateText(m_rate->text());
-        case 19:
-            return m_formula->currentText();
-        case 20:
+        if (field == 20)
             return QString::number(m_autoContinue->isChecked() ? 1 : 0);
-        case 21:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
+        return CHrbGenreCard::GetCardFieldText(field);
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override
     {
-        if (t.size() < kFieldCount)
-            return;
-        m_institution->setText(t[0]);
-        m_branch->setText(t[1]);
-        SetComboText(m_kind, t[2]);
-        m_accountNo->setText(t[3]);
-        m_amount->setText(t[4].isEmpty() ? QString() : HrbInsertComma(t[4]));
-        SetComboText(m_name, t[5]);
-        // A stored date that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's date as it was.
-        const auto date = [source](const QString &text) {
-            QString copy = text;
-            hrb::DateTime d = HrbParseDateText(copy);
-            if (source == Source::Select)
-                CHrbGenreModuleDates::DefaultToToday(d);
-            return d;
-        };
-        const auto flag = [](const QString &text) { return HrbAtoi(text) ? 1 : 0; };
-        if (const hrb::DateTime d = date(t[7]); d.isValid())
-            m_accountDay->SetChoiceData(flag(t[6]), d.year(), d.month(), d.day());
-        if (const hrb::DateTime d = date(t[9]); d.isValid()) {
-            const hrb::DateTime base = date(t[10]);
-            m_depositDay->SetChoiceData(flag(t[8]), d.year(), d.month(), d.day(), flag(t[12]), HrbAtoi(t[11]),
-                base.isValid() ? base : d);
-        }
-        if (const hrb::DateTime d = date(t[14]); d.isValid())
-            m_term->SetChoiceData(flag(t[13]), d.year(), d.month(), d.day(), flag(t[15]));
-        SetComboText(m_rateType, t[16]);
-        m_rate->setText(source == Source::Select ? rateText(t[17]) : t[17]);
-        SetComboText(m_formula, t[18]);
-        m_autoContinue->setChecked(HrbAtoi(t[19]) != 0);
-        m_memo->setPlainText(t[20]);
+        CHrbGenreCard::SetCardFieldTexts(t, source);
+        if (t.size() >= 20)
+            m_autoContinue->setChecked(HrbAtoi(t[19]) != 0);
     }
-
-    static constexpr int kFieldCount = 21;
 
 private:
-    void OnCompanyList()
-    {
-        CHrbCompListDlg dialog(window());
-        dialog.SetGenreName(QStringLiteral("Diposit"));
-        if (dialog.DoModal() == hrb::IdOk) {
-            QString number, name;
-            dialog.GetChoiceData(number, name);
-            m_institution->setText(name);
-        }
-        m_company->setFocus();
-    }
-
-    QLineEdit *m_institution = nullptr;
-    QPushButton *m_company = nullptr;
-    QLineEdit *m_branch = nullptr;
-    QComboBox *m_kind = nullptr;
-    QLineEdit *m_accountNo = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_accountDay = nullptr;
-    CHrbCalRegNotify *m_depositDay = nullptr;
-    CHrbCalNormNotify *m_term = nullptr;
     QComboBox *m_rateType = nullptr;
-    QLineEdit *m_rate = nullptr;
     QComboBox *m_formula = nullptr;
     QCheckBox *m_autoContinue = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
@@ -425,7 +287,7 @@ HrbGenreSpec makeSpec()
         {HrbListKind::EraDate, 14, 15, 3},
         {HrbListKind::Notify, 16, 0, 3},
         {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Formatted, 18, 0, 6, rateText},
+        {HrbListKind::Formatted, 18, 0, 6, HrbRateText},
         {HrbListKind::Text, 19, 0, 0},
         {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
         {HrbListKind::Text, 21, 0, 0},

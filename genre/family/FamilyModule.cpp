@@ -92,8 +92,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_READING, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RELATION, 0x0004, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_BLOOD, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_BIRTHDAY, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BIRTHDAY, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_BIRTHDAY, 1),
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -105,8 +104,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PASSPORTLIMIT, 2),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PASSPORTLIMIT, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_PASSPORTLIMIT, 2),
     {IDC_LICENSE, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
     {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
@@ -173,6 +171,12 @@ hrb::DateTime readDate(QString text)
     return HrbParseDateText(text);
 }
 
+// The age as a whole number ("0" for none).
+QString ageText(const QString &stored)
+{
+    return QString::number(HrbAtoi(stored));
+}
+
 QDate today()
 {
     return hrb::DateTime::currentTime().date();
@@ -224,46 +228,60 @@ public:
     {
         AddStatic(24032, QStringLiteral("氏名"));
         m_name = AddEdit(IDC_NAME, false);
+        BindField(1, m_name);
         AddStatic(24033, QStringLiteral("氏名読み"));
         m_reading = AddEdit(IDC_READING, false);
+        BindField(2, m_reading);
         AddStatic(24034, QStringLiteral("続柄"));
-        m_relation = AddCombo(IDC_RELATION, texts(kRelations), false);
+        BindField(3, AddCombo(IDC_RELATION, texts(kRelations), false));
         AddStatic(24037, QStringLiteral("血液型"));
         m_blood = AddList(IDC_BLOOD, texts(kBloods));
+        BindField(4, m_blood);
         AddStatic(24035, QStringLiteral("誕生日"));
         m_birthday = AddDateControl<CHrbCalNormNotify>(IDC_BIRTHDAY);
+        // A selected birthday that cannot be read shows today; a pasted one
+        // leaves the control's date as it was.
+        BindDate(6, 5, 7, m_birthday, {HrbDateRule::Unreadable::PastedKeepsDate, true});
         AddStatic(24036, QStringLiteral("年齢"));
         m_age = AddEdit(IDC_AGE, true);
+        BindField(8, m_age, {nullptr, ageText, ageText});
         AddStatic(24038, QStringLiteral("星座"));
         m_constellation = AddList(IDC_CONSTELLATION, texts(kConstellations));
+        BindField(9, m_constellation);
         AddStatic(24059, QStringLiteral("干支"));
         m_zodiac = AddList(IDC_ZODIAC, texts(kZodiacs));
+        BindField(10, m_zodiac);
         AddStatic(30028, QStringLiteral("電話番号"));
-        m_tel = AddEdit(IDC_TELNO, false);
+        QLineEdit *tel = AddEdit(IDC_TELNO, false);
+        BindField(11, tel);
         QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
         AddStatic(30026, QStringLiteral("郵便番号"));
-        m_post = AddEdit(IDC_POSTNO, false);
+        QLineEdit *post = AddEdit(IDC_POSTNO, false);
+        BindField(12, post);
         QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
         AddStatic(30010, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
+        BindField(13, address);
         AddStatic(24039, QStringLiteral("携帯番号"));
-        m_pocket = AddEdit(IDC_POCKET, false);
+        BindField(14, AddEdit(IDC_POCKET, false));
         AddStatic(24040, QStringLiteral("E-Mail"));
-        m_email = AddEdit(IDC_EMAIL, false);
+        BindField(15, AddEdit(IDC_EMAIL, false));
         AddStatic(24041, QStringLiteral("パスポート番号"));
         m_passportNo = AddEdit(IDC_PASSPORTNO, false);
+        BindField(16, m_passportNo);
         AddStatic(24042, QStringLiteral("パスポート期限"));
         m_passport = AddDateControl<CHrbCalNormNotify>(IDC_PASSPORTLIMIT);
         AddStatic(24050, QStringLiteral("運転免許証番号"));
         m_licenseNo = AddEdit(IDC_LICENSE, false);
+        BindField(20, m_licenseNo);
         AddStatic(24051, QStringLiteral("運転免許証期限"));
         m_license = AddDateControl<CHrbCalBirthNotify>(IDC_LICENSELIMIT);
         AddStatic(24060, QStringLiteral("健康保険名称"));
-        m_insuranceName = AddEdit(IDC_INSURANCENAME, false);
+        BindField(24, AddEdit(IDC_INSURANCENAME, false));
         AddStatic(24053, QStringLiteral("健康保険番号"));
-        m_insuranceNo = AddEdit(IDC_INSURANCENO, false);
+        BindField(25, AddEdit(IDC_INSURANCENO, false));
         AddStatic(24052, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(26, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
 
         // Age, star sign and zodiac follow each key released in the
@@ -287,21 +305,18 @@ public:
             [this](const QString &text) { m_passport->UseControl(!text.isEmpty()); });
         QObject::connect(m_licenseNo, &QLineEdit::textChanged, m_license,
             [this](const QString &text) { m_license->UseControl(!text.isEmpty()); });
-        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_name);
+        ConnectSearches(telSearch, postSearch, tel, post, address, m_name);
     }
 
+    // The passport and the licence dates are the card's own: each is used
+    // only with its number, and the passport notifies only with one.
     void ClearCard() override
     {
-        for (QLineEdit *edit : {m_name, m_reading, m_age, m_tel, m_post, m_address, m_pocket, m_email,
-                 m_passportNo, m_licenseNo, m_insuranceName, m_insuranceNo})
-            edit->clear();
-        SetComboText(m_relation, QString());
+        CHrbGenreCard::ClearCard();
         SetComboText(m_blood, QStringLiteral("不明"));
         SetComboText(m_constellation, QStringLiteral("なし"));
         SetComboText(m_zodiac, QStringLiteral("なし"));
-        m_memo->clear();
         const QDate day = today();
-        m_birthday->SetChoiceData(1, day.year(), day.month(), day.day(), 1);
         m_passport->SetChoiceData(1, day.year(), day.month(), day.day(), 0);
         m_license->SetChoiceData(1, day.year(), 0);
         m_license->UseControl(false);
@@ -311,42 +326,10 @@ public:
     QString GetCardFieldText(int field) const override
     {
         switch (field) {
-        case 1:
-            return m_name->text();
-        case 2:
-            return m_reading->text();
-        case 3:
-            return m_relation->currentText();
-        case 4:
-            return m_blood->currentText();
-        case 5:
-        case 6:
-        case 7:
-            return DateFieldText(m_birthday, field - 5);
-        case 8:
-            return m_age->text();
-        case 9:
-            return m_constellation->currentText();
-        case 10:
-            return m_zodiac->currentText();
-        case 11:
-            return m_tel->text();
-        case 12:
-            return m_post->text();
-        case 13:
-            return m_address->text();
-        case 14:
-            return m_pocket->text();
-        case 15:
-            return m_email->text();
-        case 16:
-            return m_passportNo->text();
         case 17:
         case 18:
         case 19:
             return DateFieldText(m_passport, field - 17);
-        case 20:
-            return m_licenseNo->text();
         case 21:
         case 23: {
             int div = 1, year = 0, notify = 0;
@@ -355,47 +338,24 @@ public:
         }
         case 22:
             return LicenseDate();
-        case 24:
-            return m_insuranceName->text();
-        case 25:
-            return m_insuranceNo->text();
-        case 26:
-            return m_memo->toPlainText();
         default:
-            return {};
+            return CHrbGenreCard::GetCardFieldText(field);
         }
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override
     {
+        CHrbGenreCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
-        m_name->setText(t.value(0));
-        m_reading->setText(t.value(1));
-        SetComboText(m_blood, t.value(3));
-        SetDate(m_birthday, t.value(4), t.value(5), t.value(6), true, select);
-        m_age->setText(QString::number(HrbAtoi(t.value(7))));
-        SetComboText(m_constellation, t.value(8));
-        SetComboText(m_zodiac, t.value(9));
-        m_tel->setText(t.value(10));
-        m_post->setText(t.value(11));
-        m_address->setText(t.value(12));
-        m_pocket->setText(t.value(13));
-        m_email->setText(t.value(14));
-        m_passportNo->setText(t.value(15));
         SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
-        m_licenseNo->setText(t.value(19));
         hrb::DateTime licence = readDate(t.value(21));
         if (!licence.isValid() && select)
             licence = hrb::DateTime(today());
         if (licence.isValid())
             m_license->SetChoiceData(HrbAtoi(t.value(20)) ? 1 : 0, licence.year(),
                 !t.value(19).isEmpty() && HrbAtoi(t.value(22)) ? 1 : 0);
-        m_insuranceName->setText(t.value(23));
-        m_insuranceNo->setText(t.value(24));
-        m_memo->setPlainText(t.value(25));
         m_passport->UseControl(!m_passportNo->text().isEmpty());
         m_license->UseControl(!m_licenseNo->text().isEmpty());
-        SetComboText(m_relation, t.value(2));
     }
 
     // The birthday as it stands: age, star sign and zodiac animal follow it.
@@ -499,24 +459,15 @@ private:
 
     QLineEdit *m_name = nullptr;
     QLineEdit *m_reading = nullptr;
-    QComboBox *m_relation = nullptr;
     QComboBox *m_blood = nullptr;
     CHrbCalNormNotify *m_birthday = nullptr;
     QLineEdit *m_age = nullptr;
     QComboBox *m_constellation = nullptr;
     QComboBox *m_zodiac = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_pocket = nullptr;
-    QLineEdit *m_email = nullptr;
     QLineEdit *m_passportNo = nullptr;
     CHrbCalNormNotify *m_passport = nullptr;
     QLineEdit *m_licenseNo = nullptr;
     CHrbCalBirthNotify *m_license = nullptr;
-    QLineEdit *m_insuranceName = nullptr;
-    QLineEdit *m_insuranceNo = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
     QList<QObject *> m_birthdayBoxes;
     QString m_preedit;
 };

@@ -126,9 +126,10 @@ public:
         : CHrbGenreCard(101)
     {
         AddStatic(28026, QStringLiteral("氏名"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(1, AddCombo(IDC_NAME, {}, true));
         AddStatic(28027, QStringLiteral("日付"));
-        m_date = AddDateControl<CHrbCalNorm>(IDC_DATE);
+        // A date that cannot be read leaves the card's date as it was.
+        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_DATE), {HrbDateRule::Unreadable::KeepsAll, true});
         const struct
         {
             int label;
@@ -145,73 +146,21 @@ public:
             {26014, "血圧(上)", IDC_BP_U, 26018, "mmHg"},
             {26016, "血圧(下)", IDC_BP_D, 26019, "mmHg"},
         };
+        int field = 4;
         for (const auto &n : numbers) {
             AddStatic(n.label, QString::fromUtf8(n.caption));
             QLineEdit *edit = AddEdit(n.edit, true);
             edit->setMaxLength(7);
             SetKillFocusRule(edit, numberEditRule);
-            m_numbers.append(edit);
+            // A pasted number goes in as it was copied.
+            BindField(field++, edit, {storedNumber, shownNumber, nullptr});
             if (n.unitText)
                 AddStatic(n.unit, QString::fromUtf8(n.unitText));
         }
         AddStatic(28028, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(11, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
     }
-
-    void ClearCard() override
-    {
-        SetComboText(m_name, QString());
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_date->SetChoiceData(1, today.year(), today.month(), today.day());
-        for (QLineEdit *edit : std::as_const(m_numbers))
-            edit->clear();
-        m_memo->clear();
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        int div = 1, year = 0, month = 0, day = 0;
-        switch (field) {
-        case 1:
-            return m_name->currentText();
-        case 2:
-        case 3:
-            m_date->GetChoiceData(div, year, month, day);
-            return field == 2 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 11:
-            return m_memo->toPlainText();
-        default:
-            if (field >= 4 && field <= 10)
-                return storedNumber(m_numbers[field - 4]->text());
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        if (texts.size() >= 1)
-            SetComboText(m_name, texts[0]);
-        if (texts.size() >= 3) {
-            QString dateText = texts[2];
-            const hrb::DateTime date = HrbParseDateText(dateText);
-            // A date that cannot be read leaves the card's date as it was.
-            if (date.isValid())
-                m_date->SetChoiceData(HrbAtoi(texts[1]) ? 1 : 0, date.year(), date.month(), date.day());
-        }
-        for (int field = 4; field <= 10 && field <= texts.size(); ++field) {
-            const QString &text = texts[field - 1];
-            m_numbers[field - 4]->setText(source == Source::Select ? shownNumber(text) : text);
-        }
-        if (texts.size() >= 11)
-            m_memo->setPlainText(texts[10]);
-    }
-
-private:
-    QComboBox *m_name = nullptr;
-    CHrbCalNorm *m_date = nullptr;
-    QList<QLineEdit *> m_numbers;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 HrbGenreSpec makeSpec()

@@ -7,8 +7,8 @@
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
+#include "genre/insurance/InsurerCard.h"
 #include "genre/recurring/RecurringGenre.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -16,8 +16,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -91,11 +89,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_TOTALRECEIPT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_CONTRACTDAY, 1),
     {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_RECEIPTDAY, 2),
-    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
-    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
-    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_RECEIPTDAY, 0},
+    HRB_RECURRING_WALK(IDC_RECEIPTDAY, 2),
     {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -126,50 +120,18 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
-// A selected date that cannot be read is today; a pasted one stays invalid.
-hrb::DateTime readDate(const QString &text, bool select)
-{
-    QString dateText = text;
-    hrb::DateTime date = HrbParseDateText(dateText);
-    if (!date.isValid() && select)
-        date = hrb::DateTime(hrb::DateTime::currentTime().date());
-    return date;
-}
-
-QString moneyText(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
-class CHrbIndividualModFormView final : public CHrbGenreCard
+class CHrbIndividualModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
     CHrbIndividualModFormView()
-        : CHrbGenreCard(30001)
+        : CHrbInsurerCard(30001)
     {
-        AddStatic(30008, QStringLiteral("保険会社名"));
-        m_company = AddEdit(IDC_COMPANY, false);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, IDC_COMPANYLIST);
-        AddStatic(30009, QStringLiteral("担当者名"));
-        m_person = AddEdit(IDC_PERSON, false);
+        QLineEdit *company = AddCompany(1, "Individual", 30008, IDC_COMPANY, 30009, IDC_PERSON);
         AddStatic(30012, QStringLiteral("年金名"));
-        m_pensionName = AddEdit(IDC_PENSIONNAME, false);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        m_tel = AddEdit(IDC_TELNO, false);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        m_post = AddEdit(IDC_POSTNO, false);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        BindField(3, AddEdit(IDC_PENSIONNAME, false));
+        AddContact(4, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(30013, QStringLiteral("証書番号"));
-        m_bond = AddEdit(IDC_BONDNUMBER, false);
+        BindField(7, AddEdit(IDC_BONDNUMBER, false));
         const struct
         {
             int label;
@@ -181,150 +143,28 @@ public:
             {30015, "最終総払込金額", IDC_TOTALPAYMENT, 30021},
             {30016, "最終総受取額", IDC_TOTALRECEIPT, 30022},
         };
+        int field = 8;
         for (const auto &m : money) {
             AddStatic(m.label, QString::fromUtf8(m.caption));
             QLineEdit *edit = AddEdit(m.edit, true);
             SetMoneyEdit(edit);
-            m_money.append(edit);
+            BindField(field++, edit, kHrbMoneyAsShown);
             AddStatic(m.unit, QStringLiteral("円"));
         }
         AddStatic(30011, QStringLiteral("契約日"));
-        m_contractDay = AddDateControl<CHrbCalNorm>(IDC_CONTRACTDAY);
+        // A pasted contract date that cannot be read leaves the card's date.
+        BindDate(12, 11, AddDateControl<CHrbCalNorm>(IDC_CONTRACTDAY),
+            {HrbDateRule::Unreadable::PastedKeepsAll, true});
         AddStatic(30024, QStringLiteral("契約者"));
-        m_contractor = AddCombo(IDC_CONTRACTOR, {}, true);
+        BindField(13, AddCombo(IDC_CONTRACTOR, {}, true));
         AddStatic(30017, QStringLiteral("受取開始日"));
-        m_receiptDay = AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY);
+        BindRecurring(14, AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY), NoBase::Today);
         AddStatic(30018, QStringLiteral("受取人"));
-        m_recipient = AddCombo(IDC_RECIPIENT, {}, true);
+        BindField(19, AddCombo(IDC_RECIPIENT, {}, true));
         AddStatic(30019, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(20, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
-
-        QObject::connect(companyList, &QPushButton::clicked, this, [this, companyList] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QStringLiteral("Individual"));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                m_company->setText(name);
-            }
-            companyList->setFocus();
-        });
-        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
-
-    void ClearCard() override
-    {
-        for (QLineEdit *edit : {m_company, m_person, m_pensionName, m_tel, m_post, m_address, m_bond})
-            edit->clear();
-        for (QLineEdit *edit : std::as_const(m_money))
-            edit->clear();
-        const QDate day = hrb::DateTime::currentTime().date();
-        m_contractDay->SetChoiceData(1, day.year(), day.month(), day.day());
-        m_receiptDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1, 0, hrb::DateTime(day));
-        SetComboText(m_contractor, QString());
-        SetComboText(m_recipient, QString());
-        m_memo->clear();
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        switch (field) {
-        case 1:
-            return m_company->text();
-        case 2:
-            return m_person->text();
-        case 3:
-            return m_pensionName->text();
-        case 4:
-            return m_tel->text();
-        case 5:
-            return m_post->text();
-        case 6:
-            return m_address->text();
-        case 7:
-            return m_bond->text();
-        case 8:
-        case 9:
-        case 10:
-            return m_money[field - 8]->text();
-        case 11:
-        case 12: {
-            int div = 1, year = 0, month = 0, day = 0;
-            m_contractDay->GetChoiceData(div, year, month, day);
-            return field == 11 ? QString::number(div) : dayText(year, month, day);
-        }
-        case 13:
-            return m_contractor->currentText();
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 18: {
-            int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
-            hrb::DateTime base;
-            m_receiptDay->GetChoiceData(div, year, month, day, notify, interval, base);
-            switch (field) {
-            case 14:
-                return QString::number(div);
-            case 15:
-                return dayText(year, month, day);
-            case 16:
-                if (!base.isValid())
-                    base = hrb::DateTime::currentTime();
-                return dayText(base.year(), base.month(), base.day());
-            case 17:
-                return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
-            default:
-                return QString::number(notify);
-            }
-        }
-        case 19:
-            return m_recipient->currentText();
-        case 20:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &t, Source source) override
-    {
-        const bool select = source == Source::Select;
-        QLineEdit *edits[] = {m_company, m_person, m_pensionName, m_tel, m_post, m_address, m_bond};
-        for (int i = 0; i < 7; ++i)
-            edits[i]->setText(t.value(i));
-        for (int i = 0; i < 3; ++i)
-            m_money[i]->setText(moneyText(t.value(7 + i)));
-        if (const hrb::DateTime contract = readDate(t.value(11), select); contract.isValid())
-            m_contractDay->SetChoiceData(
-                HrbAtoi(t.value(10)) ? 1 : 0, contract.year(), contract.month(), contract.day());
-        const hrb::DateTime receipt = readDate(t.value(14), select);
-        hrb::DateTime base = readDate(t.value(15), select);
-        if (!base.isValid())
-            base = receipt;
-        if (receipt.isValid())
-            m_receiptDay->SetChoiceData(HrbAtoi(t.value(13)) ? 1 : 0, receipt.year(), receipt.month(),
-                receipt.day(), HrbAtoi(t.value(17)) ? 1 : 0, HrbAtoi(t.value(16)), base);
-        m_memo->setPlainText(t.value(19));
-        SetComboText(m_contractor, t.value(12));
-        SetComboText(m_recipient, t.value(18));
-    }
-
-private:
-    QLineEdit *m_company = nullptr;
-    QLineEdit *m_person = nullptr;
-    QLineEdit *m_pensionName = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_bond = nullptr;
-    QList<QLineEdit *> m_money;
-    CHrbCalNorm *m_contractDay = nullptr;
-    QComboBox *m_contractor = nullptr;
-    CHrbCalRegNotify *m_receiptDay = nullptr;
-    QComboBox *m_recipient = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

@@ -8,7 +8,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
+#include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -16,8 +16,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -83,10 +81,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PAYMENT, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PAYMENTDAY, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_PAYMENTDAY, 0},
-    HRB_DATE_WALK(IDC_SECURITYDAY, 2),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_SECURITYDAY, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_PAYMENTDAY, 1),
+    HRB_NOTIFY_DATE_WALK(IDC_SECURITYDAY, 2),
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
@@ -116,182 +112,40 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
-QString moneyText(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
-
-class CHrbLifeModFormView final : public CHrbGenreCard
+class CHrbLifeModFormView final : public hrb::insurance::CHrbInsurerCard
 {
 public:
     CHrbLifeModFormView()
-        : CHrbGenreCard(29000)
+        : CHrbInsurerCard(29000)
     {
-        AddStatic(29012, QStringLiteral("保険会社名"));
-        m_company = AddEdit(IDC_COMPANY, false);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, IDC_COMPANYLIST);
-        AddStatic(29013, QStringLiteral("担当者名"));
-        m_person = AddEdit(IDC_PERSON, false);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        m_tel = AddEdit(IDC_TELNO, false);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        m_post = AddEdit(IDC_POSTNO, false);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        m_address = AddEdit(IDC_ADDRESS, false);
+        // A selected date that cannot be read shows today; a pasted one
+        // leaves the control's date as it was.
+        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
+        QLineEdit *company = AddCompany(1, "Life", 29012, IDC_COMPANY, 29013, IDC_PERSON);
+        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(29015, QStringLiteral("保険内容"));
-        m_contents = AddEdit(IDC_CONTENTS, false);
+        BindField(6, AddEdit(IDC_CONTENTS, false));
         AddStatic(29016, QStringLiteral("保険名"));
-        m_insuranceName = AddEdit(IDC_INSURANCENAME, false);
+        BindField(7, AddEdit(IDC_INSURANCENAME, false));
         AddStatic(29017, QStringLiteral("証書番号"));
-        m_bond = AddEdit(IDC_BONDNUMBER, false);
+        BindField(8, AddEdit(IDC_BONDNUMBER, false));
         AddStatic(29018, QStringLiteral("契約者"));
-        m_contractor = AddCombo(IDC_CONTRACTOR, {}, true);
+        BindField(9, AddCombo(IDC_CONTRACTOR, {}, true));
         AddStatic(29019, QStringLiteral("受取人"));
-        m_recipient = AddCombo(IDC_RECIPIENT, {}, true);
+        BindField(10, AddCombo(IDC_RECIPIENT, {}, true));
         AddStatic(29020, QStringLiteral("月支払額"));
-        m_payment = AddEdit(IDC_PAYMENT, true);
-        SetMoneyEdit(m_payment);
+        QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
+        SetMoneyEdit(payment);
+        BindField(11, payment, kHrbMoneyAsShown);
         AddStatic(29024, QStringLiteral("円"));
         AddStatic(29021, QStringLiteral("効力満了日"));
-        m_paymentDay = AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY);
+        BindDate(13, 12, 14, AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY), dateRule);
         AddStatic(29022, QStringLiteral("払込満了日"));
-        m_securityDay = AddDateControl<CHrbCalNormNotify>(IDC_SECURITYDAY);
+        BindDate(16, 15, 17, AddDateControl<CHrbCalNormNotify>(IDC_SECURITYDAY), dateRule);
         AddStatic(29023, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(18, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
-
-        QObject::connect(companyList, &QPushButton::clicked, this, [this, companyList] {
-            CHrbCompListDlg dialog;
-            dialog.SetGenreName(QStringLiteral("Life"));
-            if (dialog.DoModal() == 1) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                m_company->setText(name);
-            }
-            companyList->setFocus();
-        });
-        ConnectSearches(telSearch, postSearch, m_tel, m_post, m_address, m_company);
     }
-
-    void ClearCard() override
-    {
-        for (QLineEdit *edit :
-            {m_company, m_person, m_tel, m_post, m_address, m_contents, m_insuranceName, m_bond, m_payment})
-            edit->clear();
-        SetComboText(m_contractor, QString());
-        SetComboText(m_recipient, QString());
-        const QDate day = hrb::DateTime::currentTime().date();
-        m_paymentDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1);
-        m_securityDay->SetChoiceData(1, day.year(), day.month(), day.day(), 1);
-        m_memo->clear();
-    }
-
-    QString GetCardFieldText(int field) const override
-    {
-        switch (field) {
-        case 1:
-            return m_company->text();
-        case 2:
-            return m_person->text();
-        case 3:
-            return m_tel->text();
-        case 4:
-            return m_post->text();
-        case 5:
-            return m_address->text();
-        case 6:
-            return m_contents->text();
-        case 7:
-            return m_insuranceName->text();
-        case 8:
-            return m_bond->text();
-        case 9:
-            return m_contractor->currentText();
-        case 10:
-            return m_recipient->currentText();
-        case 11:
-            return m_payment->text();
-        case 12:
-        case 13:
-        case 14:
-            return DateFieldText(m_paymentDay, field - 12);
-        case 15:
-        case 16:
-        case 17:
-            return DateFieldText(m_securityDay, field - 15);
-        case 18:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &t, Source source) override
-    {
-        const bool select = source == Source::Select;
-        QLineEdit *edits[]
-            = {m_company, m_person, m_tel, m_post, m_address, m_contents, m_insuranceName, m_bond};
-        for (int i = 0; i < 8; ++i)
-            edits[i]->setText(t.value(i));
-        m_payment->setText(moneyText(t.value(10)));
-        SetDate(m_paymentDay, t.value(11), t.value(12), t.value(13), select);
-        SetDate(m_securityDay, t.value(14), t.value(15), t.value(16), select);
-        m_memo->setPlainText(t.value(17));
-        SetComboText(m_contractor, t.value(8));
-        SetComboText(m_recipient, t.value(9));
-    }
-
-private:
-    static QString DateFieldText(CHrbCalNormNotify *control, int part)
-    {
-        int div = 1, year = 0, month = 0, day = 0, notify = 0;
-        control->GetChoiceData(div, year, month, day, notify);
-        if (part == 1)
-            return dayText(year, month, day);
-        return QString::number(part == 0 ? div : notify);
-    }
-
-    // A selected date that cannot be read shows today; a pasted one leaves
-    // the control's date as it was.
-    static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
-        const QString &notify, bool select)
-    {
-        QString dateText = text;
-        hrb::DateTime date = HrbParseDateText(dateText);
-        if (!date.isValid() && select)
-            date = hrb::DateTime(hrb::DateTime::currentTime().date());
-        int div = 1, year = 0, month = 0, day = 0, old = 0;
-        control->GetChoiceData(div, year, month, day, old);
-        if (date.isValid()) {
-            year = date.year();
-            month = date.month();
-            day = date.day();
-        }
-        control->SetChoiceData(HrbAtoi(division) ? 1 : 0, year, month, day, HrbAtoi(notify) ? 1 : 0);
-    }
-
-    QLineEdit *m_company = nullptr;
-    QLineEdit *m_person = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_post = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_contents = nullptr;
-    QLineEdit *m_insuranceName = nullptr;
-    QLineEdit *m_bond = nullptr;
-    QComboBox *m_contractor = nullptr;
-    QComboBox *m_recipient = nullptr;
-    QLineEdit *m_payment = nullptr;
-    CHrbCalNormNotify *m_paymentDay = nullptr;
-    CHrbCalNormNotify *m_securityDay = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

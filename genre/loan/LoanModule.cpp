@@ -90,8 +90,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ORDINARYWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ORDINARYAMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_BEGINDAY, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_BEGINDAY, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_BEGINDAY, 1),
     {IDC_BONUS, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_ENDDAY, 2),
     {IDC_INTEREST, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
@@ -152,77 +151,60 @@ bool hasGuarantor(const QString &guarantee)
     return !guarantee.isEmpty() && guarantee != QStringLiteral("なし");
 }
 
-// The interest as the record keeps it and the card shows it: four decimals.
-QString interestText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
-}
-
-// The interest edit when it loses the focus: grouping commas go and the
-// rate is shown with four decimals, cut rather than rounded; a text whose
-// whole part is longer than three characters is left for the range check.
-QString interestRule(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString t = text;
-    t.remove(u',');
-    if (!text.isEmpty() && t.isEmpty())
-        t = QStringLiteral("0");
-    if (t.isEmpty())
-        return text;
-    const int point = int(t.indexOf(u'.'));
-    if ((point < 0 ? t.size() : point) > 3)
-        return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 4)), 4);
-}
-
 class CHrbLoanModFormView final : public CHrbGenreCard
 {
 public:
     CHrbLoanModFormView()
         : CHrbGenreCard(29000)
     {
+        // A stored date that cannot be read shows today; a pasted one that
+        // cannot be read leaves the card's date as it was.
+        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
         AddStatic(1000, QStringLiteral("借入先"));
-        m_lender = AddEdit(IDC_LENDER, false);
+        QLineEdit *lender = AddEdit(IDC_LENDER, false);
+        BindField(1, lender);
         AddStatic(1001, QStringLiteral("保証形態"));
         m_guarantee = AddCombo(IDC_GUARANTEE, texts({"保証人", "連帯保証人", "担保", "なし"}), false);
+        BindField(2, m_guarantee);
         AddStatic(1002, QStringLiteral("借入者"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(3, AddCombo(IDC_NAME, {}, true));
         AddStatic(1003, QStringLiteral("保証人／担保"));
         m_guarantor = AddEdit(IDC_GUARANTOR, false);
+        BindField(4, m_guarantor);
+        // Amounts go with their grouping: the data file reads "1,234,567".
         AddStatic(1004, QStringLiteral("借入額"));
-        m_amount = AddEdit(IDC_AMOUNT, true);
+        BindField(5, AddMoneyEdit(IDC_AMOUNT), kHrbMoneyAsShown);
         AddStatic(1005, QStringLiteral("円"));
         AddStatic(1006, QStringLiteral("資金用途"));
-        m_use = AddEdit(IDC_USE, false);
+        BindField(6, AddEdit(IDC_USE, false));
         AddStatic(1018, QStringLiteral("通常返済方式"));
-        m_ordinaryWay = AddCombo(IDC_ORDINARYWAY, texts({"毎月", "毎年"}), false);
+        BindField(7, AddCombo(IDC_ORDINARYWAY, texts({"毎月", "毎年"}), false));
         AddStatic(1008, QStringLiteral("通常返済額"));
-        m_ordinaryAmount = AddEdit(IDC_ORDINARYAMOUNT, true);
+        BindField(8, AddMoneyEdit(IDC_ORDINARYAMOUNT), kHrbMoneyAsShown);
         AddStatic(1007, QStringLiteral("円"));
         AddStatic(1009, QStringLiteral("借入日"));
-        m_beginDay = AddDateControl<CHrbCalNormNotify>(IDC_BEGINDAY);
+        BindDate(10, 9, 11, AddDateControl<CHrbCalNormNotify>(IDC_BEGINDAY), dateRule);
         AddStatic(1011, QStringLiteral("ボーナス返済額"));
-        m_bonus = AddEdit(IDC_BONUS, true);
+        BindField(12, AddMoneyEdit(IDC_BONUS), kHrbMoneyAsShown);
         AddStatic(1010, QStringLiteral("円"));
         AddStatic(1012, QStringLiteral("完済日"));
-        m_endDay = AddDateControl<CHrbCalNorm>(IDC_ENDDAY);
+        BindDate(14, 13, AddDateControl<CHrbCalNorm>(IDC_ENDDAY), dateRule);
         AddStatic(1013, QStringLiteral("利息"));
-        m_interest = AddEdit(IDC_INTEREST, true);
-        SetKillFocusRule(m_interest, interestRule);
+        QLineEdit *interest = AddEdit(IDC_INTEREST, true);
+        SetKillFocusRule(interest, HrbRateRule);
+        // A pasted interest goes in as it was copied.
+        BindField(15, interest, {nullptr, HrbRateText, nullptr});
         AddStatic(1014, QStringLiteral("％"));
         AddStatic(1015, QStringLiteral("返済方式"));
-        m_repaymentWay = AddCombo(IDC_REPAYMENTWAY,
-            texts({"元利均等ボーナス併用", "元利均等ボーナス非併用", "元金均等ボーナス併用",
-                "元金均等ボーナス非併用", "夏ボーナス一括", "冬ボーナス一括", "リボルビング"}),
-            false);
+        BindField(16,
+            AddCombo(IDC_REPAYMENTWAY,
+                texts({"元利均等ボーナス併用", "元利均等ボーナス非併用", "元金均等ボーナス併用",
+                    "元金均等ボーナス非併用", "夏ボーナス一括", "冬ボーナス一括", "リボルビング"}),
+                false));
         AddStatic(1016, QStringLiteral("金利方式"));
-        m_interestWay = AddCombo(IDC_INTERESTWAY, texts({"変動金利", "固定金利"}), false);
+        BindField(17, AddCombo(IDC_INTERESTWAY, texts({"変動金利", "固定金利"}), false));
         AddStatic(1017, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
-        for (QLineEdit *money : {m_amount, m_ordinaryAmount, m_bonus})
-            SetMoneyEdit(money);
+        BindField(18, AddMemo(IDC_MEMO));
 
         // The guarantor or collateral is asked for only with a guarantee.
         QObject::connect(m_guarantee, &QComboBox::editTextChanged, this, [this] { EnableGuarantor(); });
@@ -232,12 +214,12 @@ public:
         auto *company = new QPushButton(QStringLiteral("選択"), widget());
         hrb::setControlId(company, IDC_COMPANY);
         company->hide();
-        QObject::connect(company, &QPushButton::clicked, this, [this, company] {
+        QObject::connect(company, &QPushButton::clicked, this, [this, company, lender] {
             CHrbCompListDlg dialog(window());
             if (dialog.DoModal() == hrb::IdOk) {
                 QString number, name;
                 dialog.GetChoiceData(number, name);
-                m_lender->setText(name);
+                lender->setText(name);
             }
             company->setFocus();
         });
@@ -247,120 +229,38 @@ public:
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        for (QLineEdit *edit :
-            {m_lender, m_guarantor, m_amount, m_use, m_ordinaryAmount, m_bonus, m_interest})
-            edit->clear();
-        for (QComboBox *combo : {m_guarantee, m_name, m_ordinaryWay, m_repaymentWay, m_interestWay})
-            SetComboText(combo, QString());
-        m_memo->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_beginDay->SetChoiceData(1, today.year(), today.month(), today.day(), 1);
-        m_endDay->SetChoiceData(1, today.year(), today.month(), today.day());
+        CHrbGenreCard::ClearCard();
         EnableGuarantor();
     }
 
     QString GetCardFieldText(int field) const override
     {
-        int div = 1, year = 0, month = 0, day = 0, notify = 0;
-        switch (field) {
-        case 1:
-            return m_lender->text();
-        case 2:
-            return m_guarantee->currentText();
-        case 3:
-            return m_name->currentText();
-        case 4:
-            // Whatever the disabled edit still holds is not a guarantor.
-            return hasGuarantor(m_guarantee->currentText()) ? m_guarantor->text() : QString();
-        case 5:
-            // Amounts go with their grouping: the data file reads "1,234,567".
-            return m_amount->text();
-        case 6:
-            return m_use->text();
-        case 7:
-            return m_ordinaryWay->currentText();
-        case 8:
-            return m_ordinaryAmount->text();
-        case 9:
-        case 10:
-        case 11:
-            m_beginDay->GetChoiceData(div, year, month, day, notify);
-            if (field == 10)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
-            return QString::number(field == 9 ? div : notify);
-        case 12:
-            return m_bonus->text();
-        case 13:
-        case 14:
-            m_endDay->GetChoiceData(div, year, month, day);
-            return field == 13 ? QString::number(div) : QString::asprintf("%04d/%02d/%02d", year, month, day);
-        case 15:
-            return m_interest->text();
-        case 16:
-            return m_repaymentWay->currentText();
-        case 17:
-            return m_interestWay->currentText();
-        case 18:
-            return m_memo->toPlainText();
-        default:
+        // Whatever the disabled edit still holds is not a guarantor.
+        if (field == 4 && !hasGuarantor(m_guarantee->currentText()))
             return {};
-        }
+        return CHrbGenreCard::GetCardFieldText(field);
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override
     {
         if (t.size() < 18)
             return;
-        const auto money
-            = [](const QString &text) { return text.isEmpty() ? QString() : HrbInsertComma(text); };
-        // A stored date that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's date as it was.
-        const auto date = [source](const QString &text) {
-            QString copy = text;
-            hrb::DateTime d = HrbParseDateText(copy);
-            if (source == Source::Select)
-                CHrbGenreModuleDates::DefaultToToday(d);
-            return d;
-        };
-        const auto flag = [](const QString &text) { return HrbAtoi(text) ? 1 : 0; };
-        m_lender->setText(t[0]);
-        SetComboText(m_guarantee, t[1]);
-        SetComboText(m_name, t[2]);
-        m_guarantor->setText(t[3]);
-        m_amount->setText(money(t[4]));
-        m_use->setText(t[5]);
-        SetComboText(m_ordinaryWay, t[6]);
-        m_ordinaryAmount->setText(money(t[7]));
-        if (const hrb::DateTime d = date(t[9]); d.isValid())
-            m_beginDay->SetChoiceData(flag(t[8]), d.year(), d.month(), d.day(), flag(t[10]));
-        m_bonus->setText(money(t[11]));
-        if (const hrb::DateTime d = date(t[13]); d.isValid())
-            m_endDay->SetChoiceData(flag(t[12]), d.year(), d.month(), d.day());
-        m_interest->setText(source == Source::Select ? interestText(t[14]) : t[14]);
-        SetComboText(m_repaymentWay, t[15]);
-        SetComboText(m_interestWay, t[16]);
-        m_memo->setPlainText(t[17]);
+        CHrbGenreCard::SetCardFieldTexts(t, source);
         EnableGuarantor();
     }
 
 private:
     void EnableGuarantor() { m_guarantor->setEnabled(hasGuarantor(m_guarantee->currentText())); }
 
-    QLineEdit *m_lender = nullptr;
+    QLineEdit *AddMoneyEdit(int id)
+    {
+        QLineEdit *edit = AddEdit(id, true);
+        SetMoneyEdit(edit);
+        return edit;
+    }
+
     QComboBox *m_guarantee = nullptr;
-    QComboBox *m_name = nullptr;
     QLineEdit *m_guarantor = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QLineEdit *m_use = nullptr;
-    QComboBox *m_ordinaryWay = nullptr;
-    QLineEdit *m_ordinaryAmount = nullptr;
-    CHrbCalNormNotify *m_beginDay = nullptr;
-    QLineEdit *m_bonus = nullptr;
-    CHrbCalNorm *m_endDay = nullptr;
-    QLineEdit *m_interest = nullptr;
-    QComboBox *m_repaymentWay = nullptr;
-    QComboBox *m_interestWay = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 // The list columns that are more than a stored text: the guarantor only
@@ -380,7 +280,7 @@ protected:
             grid->setTextMatrix(r, COL_GUARANTOR, QString());
         for (const int c : kMoneyColumns)
             grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-        grid->setTextMatrix(r, COL_INTEREST, interestText(grid->textMatrix(r, COL_INTEREST)));
+        grid->setTextMatrix(r, COL_INTEREST, HrbRateText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 

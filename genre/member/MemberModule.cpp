@@ -56,13 +56,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_AFFILIATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_ADMISSIONDAY, 1),
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 0},
-    HRB_DATE_WALK(IDC_UPDATEDAY, 2),
-    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
-    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
-    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_UPDATEDAY, 0},
+    HRB_NOTIFY_DATE_WALK(IDC_ADMISSIONDAY, 1),
+    HRB_RECURRING_WALK(IDC_UPDATEDAY, 2),
     {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -83,144 +78,38 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
-// A stored date; with orToday an empty or unreadable one is today, else it
-// stays invalid.
-hrb::DateTime readDate(QString text, bool orToday)
-{
-    hrb::DateTime date = HrbParseDateText(text);
-    if (orToday && !date.isValid())
-        date = hrb::DateTime(hrb::DateTime::currentTime().date());
-    return date;
-}
-
 class CHrbMemberModFormView final : public CHrbGenreCard
 {
 public:
     CHrbMemberModFormView()
         : CHrbGenreCard(29000)
     {
+        // A pasted admission date that cannot be read leaves the card's date.
+        const HrbDateRule admissionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
         AddStatic(29026, QStringLiteral("会員名称"));
-        m_memberName = AddEdit(IDC_MEMBERNAME, false);
+        BindField(1, AddEdit(IDC_MEMBERNAME, false));
         AddStatic(29027, QStringLiteral("所属名"));
-        m_affiliation = AddEdit(IDC_AFFILIATION, false);
+        BindField(2, AddEdit(IDC_AFFILIATION, false));
         AddStatic(29029, QStringLiteral("氏名"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(3, AddCombo(IDC_NAME, {}, true));
         AddStatic(29031, QStringLiteral("番号"));
-        m_no = AddEdit(IDC_NO, false);
+        BindField(4, AddEdit(IDC_NO, false));
         AddStatic(29032, QStringLiteral("入会日"));
-        m_admission = AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY);
+        BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY), admissionRule);
         AddStatic(29033, QStringLiteral("更新日"));
-        m_update = AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY);
+        BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY), NoBase::TheDate);
         AddStatic(29015, QStringLiteral("内容"));
-        m_contents = AddMemo(IDC_CONTENTS);
+        BindField(12, AddMemo(IDC_CONTENTS));
         AddStatic(29023, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(13, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        m_memberName->clear();
-        m_affiliation->clear();
-        SetComboText(m_name, QString());
-        m_no->clear();
-        const QDate today = hrb::DateTime::currentTime().date();
-        m_admission->SetChoiceData(1, today.year(), today.month(), today.day());
-        m_update->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
-        m_contents->clear();
-        m_memo->clear();
+        CHrbGenreCard::ClearCard();
     }
-
-    QString GetCardFieldText(int field) const override
-    {
-        switch (field) {
-        case 1:
-            return m_memberName->text();
-        case 2:
-            return m_affiliation->text();
-        case 3:
-            return m_name->currentText();
-        case 4:
-            return m_no->text();
-        case 5:
-        case 6: {
-            int div = 1, year = 0, month = 0, day = 0;
-            m_admission->GetChoiceData(div, year, month, day);
-            return field == 5 ? QString::number(div) : dayText(year, month, day);
-        }
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11: {
-            int div = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
-            hrb::DateTime base;
-            m_update->GetChoiceData(div, year, month, day, notify, interval, base);
-            switch (field) {
-            case 7:
-                return QString::number(div);
-            case 8:
-                return dayText(year, month, day);
-            case 9:
-                return base.isValid() ? dayText(base.year(), base.month(), base.day())
-                                      : dayText(year, month, day);
-            case 10:
-                return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
-            default:
-                return QString::number(notify);
-            }
-        }
-        case 12:
-            return m_contents->toPlainText();
-        case 13:
-            return m_memo->toPlainText();
-        default:
-            return {};
-        }
-    }
-
-    void SetCardFieldTexts(const QStringList &texts, Source source) override
-    {
-        const bool select = source == Source::Select;
-        m_memberName->setText(texts.value(0));
-        m_affiliation->setText(texts.value(1));
-        m_no->setText(texts.value(3));
-        if (texts.size() >= 6) {
-            const hrb::DateTime admission = readDate(texts[5], select);
-            // A pasted date that cannot be read leaves the card's date.
-            if (admission.isValid())
-                m_admission->SetChoiceData(
-                    HrbAtoi(texts[4]) ? 1 : 0, admission.year(), admission.month(), admission.day());
-        }
-        if (texts.size() >= 11) {
-            const hrb::DateTime update = readDate(texts[7], select);
-            hrb::DateTime base = readDate(texts[8], select);
-            if (!base.isValid())
-                base = update;
-            if (update.isValid())
-                m_update->SetChoiceData(HrbAtoi(texts[6]) ? 1 : 0, update.year(), update.month(),
-                    update.day(), HrbAtoi(texts[10]) ? 1 : 0, HrbAtoi(texts[9]), base);
-        }
-        m_contents->setPlainText(texts.value(11));
-        m_memo->setPlainText(texts.value(12));
-        SetComboText(m_name, texts.value(2));
-    }
-
-private:
-    QLineEdit *m_memberName = nullptr;
-    QLineEdit *m_affiliation = nullptr;
-    QComboBox *m_name = nullptr;
-    QLineEdit *m_no = nullptr;
-    CHrbCalNorm *m_admission = nullptr;
-    CHrbCalRegNotify *m_update = nullptr;
-    QPlainTextEdit *m_contents = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

@@ -52,11 +52,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_ACQUISITIONDAY, 1),
-    HRB_DATE_WALK(IDC_VALIDITYTERM, 2),
-    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
-    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
-    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_VALIDITYTERM, 0},
+    HRB_RECURRING_WALK(IDC_VALIDITYTERM, 2),
     {IDC_QUALIFICATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -94,125 +90,83 @@ hrb::DateTime readDate(QString text, bool orToday)
     return date;
 }
 
+// The validity term is a recurring date control that may hold no date, which
+// the card handles itself (fields 6 to 10); the other fields are bound.
 class CHrbQualificationModFormView final : public CHrbGenreCard
 {
 public:
     CHrbQualificationModFormView()
         : CHrbGenreCard(29000)
     {
+        // A pasted acquisition date that cannot be read leaves the card's date.
+        const HrbDateRule acquisitionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
         AddStatic(29026, QStringLiteral("資格名称"));
-        m_qualificationName = AddEdit(IDC_QUALIFICATIONNAME, false);
+        BindField(1, AddEdit(IDC_QUALIFICATIONNAME, false));
         AddStatic(29027, QStringLiteral("氏名"));
-        m_name = AddCombo(IDC_NAME, {}, true);
+        BindField(2, AddCombo(IDC_NAME, {}, true));
         AddStatic(29029, QStringLiteral("番号"));
-        m_no = AddEdit(IDC_NO, false);
+        BindField(3, AddEdit(IDC_NO, false));
         AddStatic(29030, QStringLiteral("取得日"));
-        m_acquisition = AddDateControl<CHrbCalNorm>(IDC_ACQUISITIONDAY);
+        BindDate(5, 4, AddDateControl<CHrbCalNorm>(IDC_ACQUISITIONDAY), acquisitionRule);
         AddStatic(29031, QStringLiteral("有効期限"));
         m_validity = AddDateControl<CHrbCalRegNotNotify>(IDC_VALIDITYTERM);
         AddStatic(29033, QStringLiteral("資格種類"));
-        m_kind = AddCombo(IDC_QUALIFICATION,
-            {QStringLiteral("国家資格"), QStringLiteral("公的資格"), QStringLiteral("社内資格"),
-                QStringLiteral("その他の資格")},
-            false);
+        BindField(11,
+            AddCombo(IDC_QUALIFICATION,
+                {QStringLiteral("国家資格"), QStringLiteral("公的資格"), QStringLiteral("社内資格"),
+                    QStringLiteral("その他の資格")},
+                false));
         AddStatic(29023, QStringLiteral("備考"));
-        m_memo = AddMemo(IDC_MEMO);
+        BindField(12, AddMemo(IDC_MEMO));
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
         ensureVisible(0, 0);
-        m_qualificationName->clear();
-        SetComboText(m_name, QString());
-        m_no->clear();
+        CHrbGenreCard::ClearCard();
         const QDate today = hrb::DateTime::currentTime().date();
-        m_acquisition->SetChoiceData(1, today.year(), today.month(), today.day());
         m_validity->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
-        SetComboText(m_kind, QString());
-        m_memo->clear();
     }
 
     QString GetCardFieldText(int field) const override
     {
+        if (field < 6 || field > 10)
+            return CHrbGenreCard::GetCardFieldText(field);
+        int div = 0, year = 0, month = 0, day = 0, notify = 0, interval = 0;
+        hrb::DateTime base;
+        m_validity->GetChoiceData(div, year, month, day, notify, interval, base);
+        const bool noDate = year == 0 && month == 0 && day == 0;
         switch (field) {
-        case 1:
-            return m_qualificationName->text();
-        case 2:
-            return m_name->currentText();
-        case 3:
-            return m_no->text();
-        case 4:
-        case 5: {
-            int div = 1, year = 0, month = 0, day = 0;
-            m_acquisition->GetChoiceData(div, year, month, day);
-            return field == 4 ? QString::number(div) : dayText(year, month, day);
-        }
         case 6:
+            return QString::number(noDate ? 0 : div);
         case 7:
+            return noDate ? QString() : dayText(year, month, day);
         case 8:
+            return noDate || !base.isValid() ? QString() : dayText(base.year(), base.month(), base.day());
         case 9:
-        case 10: {
-            int div = 0, year = 0, month = 0, day = 0, notify = 0, interval = 0;
-            hrb::DateTime base;
-            m_validity->GetChoiceData(div, year, month, day, notify, interval, base);
-            const bool noDate = year == 0 && month == 0 && day == 0;
-            switch (field) {
-            case 6:
-                return QString::number(noDate ? 0 : div);
-            case 7:
-                return noDate ? QString() : dayText(year, month, day);
-            case 8:
-                return noDate || !base.isValid() ? QString() : dayText(base.year(), base.month(), base.day());
-            case 9:
-                return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
-            default:
-                return QString::number(notify);
-            }
-        }
-        case 11:
-            return m_kind->currentText();
-        case 12:
-            return m_memo->toPlainText();
+            return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
         default:
-            return {};
+            return QString::number(notify);
         }
     }
 
     void SetCardFieldTexts(const QStringList &texts, Source source) override
     {
-        const bool select = source == Source::Select;
-        m_qualificationName->setText(texts.value(0));
-        SetComboText(m_name, texts.value(1));
-        m_no->setText(texts.value(2));
-        if (texts.size() >= 5) {
-            const hrb::DateTime acquisition = readDate(texts[4], select);
-            // A pasted date that cannot be read leaves the card's date.
-            if (acquisition.isValid())
-                m_acquisition->SetChoiceData(
-                    HrbAtoi(texts[3]) ? 1 : 0, acquisition.year(), acquisition.month(), acquisition.day());
-        }
-        if (texts.size() >= 10) {
-            // No validity date (an empty or unreadable one) shows as none.
-            const hrb::DateTime validity = readDate(texts[6], false);
-            const hrb::DateTime base = readDate(texts[7], true);
-            const bool has = validity.isValid();
-            m_validity->SetChoiceData(HrbAtoi(texts[5]) ? 1 : 0, has ? validity.year() : 0,
-                has ? validity.month() : 0, has ? validity.day() : 0, HrbAtoi(texts[9]) ? 1 : 0,
-                HrbAtoi(texts[8]), base);
-        }
-        SetComboText(m_kind, texts.value(10));
-        m_memo->setPlainText(texts.value(11));
+        CHrbGenreCard::SetCardFieldTexts(texts, source);
+        if (texts.size() < 10)
+            return;
+        // No validity date (an empty or unreadable one) shows as none.
+        const hrb::DateTime validity = readDate(texts[6], false);
+        const hrb::DateTime base = readDate(texts[7], true);
+        const bool has = validity.isValid();
+        m_validity->SetChoiceData(HrbAtoi(texts[5]) ? 1 : 0, has ? validity.year() : 0,
+            has ? validity.month() : 0, has ? validity.day() : 0, HrbAtoi(texts[9]) ? 1 : 0,
+            HrbAtoi(texts[8]), base);
     }
 
 private:
-    QLineEdit *m_qualificationName = nullptr;
-    QComboBox *m_name = nullptr;
-    QLineEdit *m_no = nullptr;
-    CHrbCalNorm *m_acquisition = nullptr;
     CHrbCalRegNotNotify *m_validity = nullptr;
-    QComboBox *m_kind = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)

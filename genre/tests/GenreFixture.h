@@ -7,11 +7,14 @@
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
+#include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/grid/CHrbGrid.h"
 #include "platform/grid/CardGridBase.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -222,6 +226,40 @@ protected:
         }
         qDeleteAll(list);
         return texts;
+    }
+
+    // A click and a double click on a row of the company list; the list is
+    // closed if it is still open.
+    static void chooseCompany(CHrbCompListDlg *dialog, int modelRow)
+    {
+        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(modelRow, 0)).center();
+        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+
+    // The company list file of the genre holds entries; a click on the card's
+    // list button and a double click on the first row put that company into
+    // the target edit, and the focus goes back to the button. (Plug-ins'
+    // tests that use it link HrbComDlg.)
+    void companyListFillsTheTarget(const QString &genre, const QString &listFile, const QByteArray &entries,
+        int buttonId, int targetId, const QString &expected)
+    {
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("data/") + listFile, entries));
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+        auto *button = field<QAbstractButton>(buttonId);
+        ASSERT_NE(button, nullptr);
+        QTimer::singleShot(50, [&] {
+            auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            chooseCompany(dialog, 0);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(edit(targetId)->text(), expected);
+        EXPECT_EQ(window.focusWidget(), button);
     }
 
     hrb::test::TempProgramFolder folder;

@@ -265,11 +265,7 @@ TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
             return;
         for (int r = 1; r < dialog->grid()->rows(); ++r)
             shown.append(dialog->grid()->textMatrix(r, 0));
-        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(1, 0)).center();
-        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
-        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
-        if (dialog->isVisible())
-            dialog->reject();
+        chooseCompany(dialog, 1);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(shown, QStringList({"三井銀行", "りそな銀行"}));

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "host/CalendarDataInfo.h"
@@ -178,27 +178,12 @@ INSTANTIATE_TEST_SUITE_P(Card, AdvanceInterest,
         EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"CommaIsGrouping", "1,5", "15.0000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class AdvanceFieldLimit : public Advance, public ::testing::WithParamInterface<LimitCase>
+class AdvanceFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(AdvanceFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
-    edit(c.id)->setText(QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kAdvance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,

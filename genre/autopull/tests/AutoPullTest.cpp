@@ -1,7 +1,6 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "host/CalendarDataInfo.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/CaseName.h"
@@ -9,7 +8,6 @@
 #include "platform/testing/Screenshot.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 using namespace genretest;
 
@@ -181,24 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
 
 TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
 {
-    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/CompanyAutoPull.dat"), "1,東京電力\r\n"));
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
-    QPushButton *button = field<QPushButton>(COMPANY);
-    ASSERT_NE(button, nullptr);
-    QTimer::singleShot(50, [&] {
-        auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(0, 0)).center();
-        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
-        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("東京電力"));
-    EXPECT_EQ(window.focusWidget(), button);
+    companyListFillsTheTarget(kAutoPull, QStringLiteral("CompanyAutoPull.dat"), "1,東京電力\r\n", COMPANY,
+        INSTITUTION, QStringLiteral("東京電力"));
 }
 
 struct LimitCase

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
@@ -133,31 +133,12 @@ TEST_F(Bonds, TheBondNumberKeepsNoLetter)
     EXPECT_FALSE(boxes.texts().isEmpty());
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class BondsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class BondsFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits, numbers and ranges.
 TEST_P(BondsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
-    newCard();
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kBonds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
@@ -168,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
         LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
         LimitCase {
             "Class26FullWidthRefused", CLASS, "ああああああああああああああああああああああああああ", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Bonds, ScreenshotOfTheCard)
 {

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
@@ -157,28 +157,12 @@ TEST_F(Buildings, TheCalendarNeverShowsABuilding)
     qDeleteAll(list);
 }
 
-struct EditCase
-{
-    const char *name;
-    int id;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class BuildingsEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+class BuildingsEditRule : public EditRuleTest
 { };
 
 TEST_P(BuildingsEditRule, LeavingTheEditFormatsIt)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    QLineEdit *e = edit(GetParam().id);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->setText(QString::fromUtf8(GetParam().typed));
-    edit(SELLER)->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    leavingShowsTheRule(kBuildings, SELLER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
@@ -193,29 +177,15 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
         EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
         EditCase {"CurrentFractionDropped", CURRENT, "12.5", "12"},
         EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-class BuildingsSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
+class BuildingsSavedNumber : public EditRuleTest
 { };
 
 // The floor area and the ratios keep every digit the card accepted.
 TEST_P(BuildingsSavedNumber, ShowsAfterSavingWhatItAccepted)
 {
-    const EditCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
-    QLineEdit *e = edit(c.id);
-    e->setFocus();
-    e->setText(QString::fromUtf8(c.typed));
-    edit(SELLER)->setFocus();
-    ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-
-    restart();
-    ASSERT_EQ(activate(kBuildings), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
+    savedShowsWhatWasAccepted(kBuildings, SELLER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, BuildingsSavedNumber,
@@ -223,33 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsSavedNumber,
         EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
         EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
         EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class BuildingsFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class BuildingsFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits, numbers and ranges.
 TEST_P(BuildingsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kBuildings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
@@ -265,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
         LimitCase {
             "Rooms26FullWidthRefused", ROOMS, "ああああああああああああああああああああああああああ", false},
         LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 // 19.98 used to be saved as 20 without a word.
 TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
@@ -286,48 +237,16 @@ TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(boxes.texts().value(1), QStringLiteral("整数を入力してください。"));
 }
 
-struct TelCase
-{
-    const char *name;
-    int writeMode;
-    int button; // the location's or the seller's
-    const char *owner; // the owner or seller's name on the card
-    const char *expectTel;
-    const char *expectName;
-};
-HRB_CASE_NAME(TelCase)
-
-class BuildingsTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+class BuildingsTelephoneSearch : public TelephoneSearchTest
 { };
 
 // Both searches replace the typed number also when only empty fields are
 // filled.
 TEST_P(BuildingsTelephoneSearch, FillsTheCardByWriteMode)
 {
-    const TelCase &c = GetParam();
-    hrb::setProgramFolder(folder.path());
-    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-        QStringLiteral(HRB_POSTAL_FIXTURES));
-    hrb::ini::writeNumber(
-        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    const bool location = c.button == LOC_TELSEARCH;
-    QLineEdit *tel = edit(location ? LOC_TEL : SELLER_TEL);
-    QWidget *name = location ? static_cast<QWidget *>(combo(NAME)) : edit(SELLER);
-    QLineEdit *address = edit(location ? LOC_ADDRESS : SELLER_ADDRESS);
-    tel->setText(QStringLiteral("０３－３２１１－０００１"));
-    CHrbGenreCard::SetFieldText(name, QString::fromUtf8(c.owner));
-    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
-    EXPECT_EQ(CHrbGenreCard::PlainText(name), QString::fromUtf8(c.expectName));
-    EXPECT_EQ(
-        address->text(), c.writeMode == 1 ? QString() : QStringLiteral("東京都千代田区丸の内１－１－１"));
-    EXPECT_TRUE(button->hasFocus());
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
-    hrb::setProgramFolder(QString());
+    const bool location = GetParam().button == LOC_TELSEARCH;
+    searchFillsTheCard(kBuildings, location ? LOC_TEL : SELLER_TEL, location ? NAME : SELLER,
+        location ? LOC_ADDRESS : SELLER_ADDRESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,
@@ -335,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,
         TelCase {"SellerReplacesNumberKeepsName", 2, SELLER_TELSEARCH, "工務店", "03-3211-0001", "工務店"},
         TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "工務店", "03-3211-0001", "丸の内商事"},
         TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Buildings, ScreenshotOfTheCard)
 {

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
@@ -160,27 +160,12 @@ TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
     hrb::setProgramFolder(QString());
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class CreditCardFieldLimit : public CreditCard, public ::testing::WithParamInterface<LimitCase>
+class CreditCardFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(CreditCardFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
-    edit(c.id)->setText(QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kCreditCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, CreditCardFieldLimit,

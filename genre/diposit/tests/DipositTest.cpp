@@ -1,7 +1,6 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/CaseName.h"
@@ -10,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace genretest;
 
@@ -140,15 +138,6 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     EXPECT_EQ(stored[0], stored[1]);
 }
 
-struct EditCase
-{
-    const char *name;
-    int id;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
 class DipositEdit : public Diposit, public ::testing::WithParamInterface<EditCase>
 { };
 
@@ -227,24 +216,8 @@ TEST_F(Diposit, ClickingAutomaticContinuationMarksTheCardChanged)
 
 TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
 {
-    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/CompanyDiposit.dat"), "1,三井銀行\r\n"));
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
-    QPushButton *button = field<QPushButton>(COMPANY);
-    ASSERT_NE(button, nullptr);
-    QTimer::singleShot(50, [&] {
-        auto *dialog = qobject_cast<CHrbCompListDlg *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        const QPoint onRow = dialog->grid()->visualRect(dialog->grid()->model()->index(0, 0)).center();
-        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
-        QTest::mouseDClick(dialog->grid()->viewport(), Qt::LeftButton, {}, onRow);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("三井銀行"));
-    EXPECT_EQ(window.focusWidget(), button);
+    companyListFillsTheTarget(kDiposit, QStringLiteral("CompanyDiposit.dat"), "1,三井銀行\r\n", COMPANY,
+        INSTITUTION, QStringLiteral("三井銀行"));
 }
 
 struct LimitCase

@@ -2,6 +2,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/NumberText.h"
@@ -20,6 +21,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+QString HrbStoredMoney(const QString &shown)
+{
+    return shown.isEmpty() ? QString() : HrbDeleteComma(shown);
+}
+
+QString HrbShownMoney(const QString &stored)
+{
+    return stored.isEmpty() ? stored : HrbInsertComma(stored);
+}
 
 CHrbGenreCard::CHrbGenreCard(int dialogId)
     : CHrbModuleFormView(dialogId)
@@ -112,14 +123,20 @@ void CHrbGenreCard::BindField(int field, QWidget *control, HrbFieldFormat format
     m_fields.insert(field, {control, format});
 }
 
-void CHrbGenreCard::BindDate(int dateField, int divisionField, CHrbCalNorm *control)
+void CHrbGenreCard::BindDate(int dateField, int divisionField, CHrbCalNorm *control, HrbDateRule rule)
 {
-    m_dates.append({dateField, divisionField, 0, control, nullptr});
+    m_dates.append({dateField, divisionField, 0, control, nullptr, rule});
 }
 
-void CHrbGenreCard::BindDate(int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control)
+void CHrbGenreCard::BindDate(
+    int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control, HrbDateRule rule)
 {
-    m_dates.append({dateField, divisionField, notifyField, nullptr, control});
+    m_dates.append({dateField, divisionField, notifyField, nullptr, control, rule});
+}
+
+void CHrbGenreCard::BindRecurring(int first, CHrbCalRegNotify *control, NoBase noBase)
+{
+    m_recurrings.append({first, control, noBase});
 }
 
 void CHrbGenreCard::BoundDate::Get(int &division, int &year, int &month, int &day, int &notify) const
@@ -145,6 +162,9 @@ void CHrbGenreCard::ClearCard()
     const QDate today = hrb::DateTime::currentTime().date();
     for (const BoundDate &date : std::as_const(m_dates))
         date.Set(1, today, 1);
+    for (const BoundRecurring &recurring : std::as_const(m_recurrings))
+        recurring.control->SetChoiceData(
+            1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
 }
 
 QString CHrbGenreCard::GetCardFieldText(int field) const
@@ -161,6 +181,30 @@ QString CHrbGenreCard::GetCardFieldText(int field) const
         if (field == date.dateField)
             return QString::asprintf("%04d/%02d/%02d", year, month, day);
         return QString::number(field == date.divisionField ? division : notify);
+    }
+    for (const BoundRecurring &recurring : m_recurrings) {
+        const int part = field - recurring.first;
+        if (part < 0 || part > 4)
+            continue;
+        int division = 1, year = 0, month = 0, day = 0, notify = 0, interval = 0;
+        hrb::DateTime base;
+        recurring.control->GetChoiceData(division, year, month, day, notify, interval, base);
+        switch (part) {
+        case 0:
+            return QString::number(division);
+        case 1:
+            return QString::asprintf("%04d/%02d/%02d", year, month, day);
+        case 2:
+            if (!base.isValid() && recurring.noBase == NoBase::TheDate)
+                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            if (!base.isValid() && recurring.noBase == NoBase::Today)
+                base = hrb::DateTime::currentTime();
+            return QString::asprintf("%04d/%02d/%02d", base.year(), base.month(), base.day());
+        case 3:
+            return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
+        default:
+            return QString::number(notify);
+        }
     }
     return {};
 }
@@ -180,10 +224,42 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
             continue;
         QString dateText = texts[date.dateField - 1];
         hrb::DateTime day = HrbParseDateText(dateText);
-        // A date that cannot be read, from the file or pasted, shows as today.
+        int division = HrbAtoi(texts[date.divisionField - 1]);
+        int notify = date.notifyField ? HrbAtoi(texts[date.notifyField - 1]) : 1;
+        if (date.rule.flags) {
+            division = division ? 1 : 0;
+            notify = notify ? 1 : 0;
+        }
+        using Unreadable = HrbDateRule::Unreadable;
+        const Unreadable unreadable = date.rule.unreadable;
+        if (!day.isValid() && unreadable != Unreadable::Today
+            && (source == Source::Paste || unreadable == Unreadable::KeepsAll)) {
+            if (unreadable != Unreadable::PastedKeepsDate)
+                continue;
+            int oldDivision = 1, year = 0, month = 0, dayOfMonth = 0, oldNotify = 1;
+            date.Get(oldDivision, year, month, dayOfMonth, oldNotify);
+            date.Set(division, QDate(year, month, dayOfMonth), notify);
+            continue;
+        }
         CHrbGenreModuleDates::DefaultToToday(day);
-        const int notify = date.notifyField ? HrbAtoi(texts[date.notifyField - 1]) : 1;
-        date.Set(HrbAtoi(texts[date.divisionField - 1]), day.date(), notify);
+        date.Set(division, day.date(), notify);
+    }
+    for (const BoundRecurring &recurring : std::as_const(m_recurrings)) {
+        if (recurring.first + 4 > texts.size())
+            continue;
+        const auto read = [source](QString text) {
+            hrb::DateTime date = HrbParseDateText(text);
+            if (source == Source::Select)
+                CHrbGenreModuleDates::DefaultToToday(date);
+            return date;
+        };
+        const QString *t = &texts[recurring.first - 1];
+        const hrb::DateTime date = read(t[1]);
+        if (!date.isValid())
+            continue;
+        const hrb::DateTime base = read(t[2]);
+        recurring.control->SetChoiceData(HrbAtoi(t[0]) ? 1 : 0, date.year(), date.month(), date.day(),
+            HrbAtoi(t[4]) ? 1 : 0, HrbAtoi(t[3]), base.isValid() ? base : date);
     }
 }
 

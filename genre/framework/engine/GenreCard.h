@@ -11,6 +11,7 @@
 
 class CHrbCalNorm;
 class CHrbCalNormNotify;
+class CHrbCalRegNotify;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -26,6 +27,30 @@ struct HrbFieldFormat
     QString (*stored)(const QString &shown) = nullptr;
     QString (*shown)(const QString &stored) = nullptr;
     QString (*pasted)(const QString &copied) = nullptr;
+};
+
+// An amount as the record keeps it (the whole amount, no grouping; none when
+// empty) and as the card shows it (grouped).
+QString HrbStoredMoney(const QString &shown);
+QString HrbShownMoney(const QString &stored);
+// An amount edit: stored without grouping, grouped on the card also when pasted.
+inline constexpr HrbFieldFormat kHrbMoneyField {HrbStoredMoney, HrbShownMoney, HrbShownMoney};
+// An amount kept as the card shows it, grouped on the card also when pasted.
+inline constexpr HrbFieldFormat kHrbMoneyAsShown {nullptr, HrbShownMoney, HrbShownMoney};
+
+// How a bound date control takes a record's texts: what a date that cannot
+// be read does, and whether the display choice and notify are flags.
+struct HrbDateRule
+{
+    enum class Unreadable {
+        Today, // shown as today, from the data file or pasted
+        PastedKeepsDate, // a selected one shows today; a pasted one keeps the control's date
+        PastedKeepsAll, // a selected one shows today; a pasted one changes nothing
+        KeepsAll, // changes nothing, selected or pasted
+    };
+    Unreadable unreadable = Unreadable::Today;
+    // The display choice and notify go in as 0 or 1 (any other number is 1).
+    bool flags = false;
 };
 
 // The card of a genre on top of the card view: the light-yellow card colour,
@@ -119,10 +144,20 @@ protected:
     // Field k of the record is the text of control (an edit, combo or memo).
     void BindField(int field, QWidget *control, HrbFieldFormat format = {});
     // The date and the display choice of a date control are two fields; a
-    // new card shows today, and so does a date that cannot be read.
-    void BindDate(int dateField, int divisionField, CHrbCalNorm *control);
+    // new card shows today, and a date that cannot be read does as the rule says.
+    void BindDate(int dateField, int divisionField, CHrbCalNorm *control, HrbDateRule rule = {});
     // The same with a notify check, a third field: on for a new card.
-    void BindDate(int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control);
+    void BindDate(
+        int dateField, int divisionField, int notifyField, CHrbCalNormNotify *control, HrbDateRule rule = {});
+
+    // A recurring date with notify is five fields from first: the display
+    // choice, the date, the base date of the interval, the interval and the
+    // notify. A new card shows today; a selected date that cannot be read
+    // shows today, a pasted one changes nothing. The base date goes in as the
+    // date when it cannot be read, and is stored as noBase says when the
+    // control has none.
+    enum class NoBase { AsIs, TheDate, Today };
+    void BindRecurring(int first, CHrbCalRegNotify *control, NoBase noBase);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -147,6 +182,7 @@ private:
         int notifyField; // 0: none
         CHrbCalNorm *plain;
         CHrbCalNormNotify *withNotify;
+        HrbDateRule rule;
 
         bool Holds(int field) const
         {
@@ -162,5 +198,12 @@ private:
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
     QMap<int, BoundField> m_fields;
     QList<BoundDate> m_dates;
+    struct BoundRecurring
+    {
+        int first;
+        CHrbCalRegNotify *control;
+        NoBase noBase;
+    };
+    QList<BoundRecurring> m_recurrings;
     bool m_datesTouched = false;
 };

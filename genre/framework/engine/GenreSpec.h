@@ -18,6 +18,18 @@ class CHrbGenreCard;
     {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
     {32702, 0x0891, 0, 0, 0, 0, 0, 0, 0, 0, id, group}, \
     {32703, 0x1091, 0, 0, 0, 0, 0, 0, 0, 0, id, group}
+// The same with the notify check (32704) after the day.
+#define HRB_NOTIFY_DATE_WALK(id, group) \
+    HRB_DATE_WALK(id, group), \
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}
+// A recurring date: its parts, then the interval (32705), the interval's
+// unit (32715), the base date (32708) and the notify check (32704).
+#define HRB_RECURRING_WALK(id, group) \
+    HRB_DATE_WALK(id, group), \
+    {32705, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
+    {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
+    {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
+    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}
 // clang-format on
 
 // How a list column shows a record: its text comes from one field (or a

@@ -1,6 +1,9 @@
 #include "genre/framework/engine/NumberText.h"
 
+#include "genre/framework/dates/TextRoutines.h"
+
 #include <QByteArray>
+#include <QLocale>
 
 #include <algorithm>
 #include <climits>
@@ -75,4 +78,33 @@ QString HrbFormatFixed(double value, int decimals, int width)
     if (text.size() < width)
         text = QString(width - text.size(), u' ') + text;
     return text;
+}
+
+QString HrbRateText(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
+}
+
+QString HrbFourDecimalRule(const QString &text, int integerDigits, bool numbersOnly)
+{
+    if (text == QLatin1String("0"))
+        return text;
+    QString plain = text;
+    plain.remove(u',');
+    if (!text.isEmpty() && plain.isEmpty())
+        plain = QStringLiteral("0");
+    bool number = true;
+    if (numbersOnly)
+        QLocale::c().toDouble(plain, &number);
+    if (plain.isEmpty() || !number)
+        return text;
+    const qsizetype point = plain.indexOf(u'.');
+    if ((point < 0 ? plain.size() : point) > integerDigits)
+        return text;
+    return HrbFormatFixed(HrbAtof(HrbCutDecimal(plain, 4)), 4);
+}
+
+QString HrbRateRule(const QString &text)
+{
+    return HrbFourDecimalRule(text, 3, false);
 }

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
@@ -128,31 +128,12 @@ TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
     EXPECT_EQ(edit(APPRAISED)->text(), QStringLiteral("7,654,321"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class PaFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class PaFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits and ranges.
 TEST_P(PaFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
-    newCard();
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kPa);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
@@ -162,30 +143,15 @@ INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
         LimitCase {
             "Place26FullWidthRefused", PLACE, "ああああああああああああああああああああああああああ", false},
         LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-struct TelCase
-{
-    const char *name;
-    int writeMode;
-    int button;
-    const char *who; // the purchase place or appraiser on the card
-    const char *expectTel;
-    const char *expectWho;
-};
-HRB_CASE_NAME(TelCase)
-
-class PaTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+class PaTelephoneSearch : public TelephoneSearchTest
 { };
 
 TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
 {
     const TelCase &c = GetParam();
-    hrb::setProgramFolder(folder.path());
-    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-        QStringLiteral(HRB_POSTAL_FIXTURES));
-    hrb::ini::writeNumber(
-        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
+    useTelephoneDictionary();
     showWindow();
     ASSERT_EQ(activate(kPa), 0);
     const bool purchase = c.button == P_TELSEARCH;
@@ -194,12 +160,12 @@ TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
     QLineEdit *address = edit(purchase ? P_ADDRESS : J_ADDRESS);
     tel->setText(QStringLiteral("０３－３２１１－０００１"));
     address->setText(QStringLiteral("旧住所"));
-    who->setText(QString::fromUtf8(c.who));
+    who->setText(QString::fromUtf8(c.owner));
     auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
-    EXPECT_EQ(who->text(), QString::fromUtf8(c.expectWho));
+    EXPECT_EQ(who->text(), QString::fromUtf8(c.expectName));
     EXPECT_EQ(address->text(),
         c.writeMode == 3 ? QStringLiteral("東京都千代田区丸の内１－１－１") : QStringLiteral("旧住所"));
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
@@ -210,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Card, PaTelephoneSearch,
     ::testing::Values(
         TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事"},
         TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Pa, ScreenshotOfTheCard)
 {

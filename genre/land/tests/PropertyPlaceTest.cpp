@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
@@ -177,38 +177,14 @@ TEST_F(Land, TheCalendarNeverShowsALandRecord)
     qDeleteAll(list);
 }
 
-struct EditCase
-{
-    const char *name;
-    int id;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class LandSavedNumber : public GenreTest, public ::testing::WithParamInterface<EditCase>
+class LandSavedNumber : public EditRuleTest
 { };
 
 // What the card accepted is what it shows after saving: areas and ratios
 // used to pass through a 4-byte real (1234.5678 came back as 1234.5680).
 TEST_P(LandSavedNumber, ShowsAfterSavingWhatItAccepted)
 {
-    const EditCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
-    QLineEdit *e = edit(c.id);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->setText(QString::fromUtf8(c.typed));
-    edit(SELLER)->setFocus();
-    ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-
-    restart();
-    ASSERT_EQ(activate(kLand), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
+    savedShowsWhatWasAccepted(kLand, SELLER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LandSavedNumber,
@@ -217,21 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Card, LandSavedNumber,
         EditCase {"CoverageJustBelowTheTop", COVERAGE, "99.9999", "99.9999"},
         EditCase {"RatioWithSevenDigits", FLOORRATIO, "1234.5678", "1234.5678"},
         EditCase {"RoadSmallestStep", ROAD, "0.0001", "0.0001"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-class LandEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+class LandEditRule : public EditRuleTest
 { };
 
 TEST_P(LandEditRule, LeavingTheEditFormatsItsNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    QLineEdit *e = edit(GetParam().id);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->setText(QString::fromUtf8(GetParam().typed));
-    edit(SELLER)->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    leavingShowsTheRule(kLand, SELLER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LandEditRule,
@@ -246,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Card, LandEditRule,
         EditCase {"ZeroStaysZero", ROAD, "0", "0"}, EditCase {"CommasOnlyBecomeZero", ROAD, ",,", "0.0000"},
         EditCase {"EmptyStaysEmpty", FLOORRATIO, "", ""},
         EditCase {"NotANumberKeptForTheCheck", FLOORRATIO, "12abc", "12abc"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
 {
@@ -259,32 +228,12 @@ TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
     EXPECT_EQ(edit(CURRENT)->text(), QStringLiteral("1,234,567"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class LandFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class LandFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits, numbers and ranges.
 TEST_P(LandFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
-    const QString text = QString::fromUtf8(c.text);
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, text);
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kLand);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LandFieldLimit,
@@ -296,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Card, LandFieldLimit,
         LimitCase {"Owner25FullWidth", NAME, "あああああああああああああああああああああああああ", true},
         LimitCase {"Telephone20Digits", LOC_TEL, "12345678901234567890", true},
         LimitCase {"Telephone21Digits", LOC_TEL, "123456789012345678901", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Land, ScreenshotOfTheCard)
 {
@@ -348,48 +297,16 @@ TEST_F(Land, AddressGroupFramesLieAroundTheirRowsWithTheCaptionOnTheFrame)
     }
 }
 
-struct TelCase
-{
-    const char *name;
-    int writeMode;
-    int button; // the location's or the seller's
-    const char *owner; // the owner or seller's name on the card
-    const char *expectTel;
-    const char *expectName;
-};
-HRB_CASE_NAME(TelCase)
-
-class LandTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
+class LandTelephoneSearch : public TelephoneSearchTest
 { };
 
 // The location's search replaces the typed number also when only empty
 // fields are filled; the seller's does not.
 TEST_P(LandTelephoneSearch, FillsTheCardByWriteMode)
 {
-    const TelCase &c = GetParam();
-    hrb::setProgramFolder(folder.path());
-    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-        QStringLiteral(HRB_POSTAL_FIXTURES));
-    hrb::ini::writeNumber(
-        folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    const bool location = c.button == LOC_TELSEARCH;
-    QLineEdit *tel = edit(location ? LOC_TEL : SELLER_TEL);
-    QWidget *name = location ? static_cast<QWidget *>(combo(NAME)) : edit(SELLER);
-    QLineEdit *address = edit(location ? LOC_ADDRESS : SELLER_ADDRESS);
-    tel->setText(QStringLiteral("０３－３２１１－０００１"));
-    CHrbGenreCard::SetFieldText(name, QString::fromUtf8(c.owner));
-    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
-    EXPECT_EQ(CHrbGenreCard::PlainText(name), QString::fromUtf8(c.expectName));
-    EXPECT_EQ(
-        address->text(), c.writeMode == 1 ? QString() : QStringLiteral("東京都千代田区丸の内１－１－１"));
-    EXPECT_TRUE(button->hasFocus());
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
-    hrb::setProgramFolder(QString());
+    const bool location = GetParam().button == LOC_TELSEARCH;
+    searchFillsTheCard(kLand, location ? LOC_TEL : SELLER_TEL, location ? NAME : SELLER,
+        location ? LOC_ADDRESS : SELLER_ADDRESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LandTelephoneSearch,
@@ -399,6 +316,6 @@ INSTANTIATE_TEST_SUITE_P(Card, LandTelephoneSearch,
         TelCase {"SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
         TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},
         TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 } // namespace

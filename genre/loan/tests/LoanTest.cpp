@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
@@ -202,27 +202,12 @@ INSTANTIATE_TEST_SUITE_P(Card, LoanInterest,
         EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class LoanFieldLimit : public Loan, public ::testing::WithParamInterface<LimitCase>
+class LoanFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(LoanFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
-    edit(c.id)->setText(QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kLoan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,

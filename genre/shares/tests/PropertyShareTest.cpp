@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
@@ -103,28 +103,15 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     qDeleteAll(list);
 }
 
-struct EditCase
-{
-    const char *name;
-    int id;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class SharesEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+class SharesEditRule : public EditRuleTest
 { };
 
 TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kShares), 0);
+    leavingShowsTheRule(kShares, COMPANY);
+    if (HasFatalFailure())
+        return;
     QLineEdit *e = edit(GetParam().id);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->setText(QString::fromUtf8(GetParam().typed));
-    edit(COMPANY)->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
     e->setFocus();
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown).remove(u','));
 }
@@ -134,33 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesEditRule,
         EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
         EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
         EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class SharesFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class SharesFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits, numbers and ranges.
 TEST_P(SharesFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kShares), 0);
-    newCard();
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kShares);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
@@ -172,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
         LimitCase {"Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
         LimitCase {"Company26FullWidthRefused", COMPANY,
             "ああああああああああああああああああああああああああ", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Shares, ScreenshotOfTheCard)
 {

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "host/CalendarDataInfo.h"
@@ -146,61 +146,26 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
     EXPECT_EQ(items(0, QDate(2024, 7, 1), QDate(2024, 7, 31)), QStringList());
 }
 
-struct EditCase
-{
-    const char *name;
-    int id;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class VehicleEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
+class VehicleEditRule : public EditRuleTest
 { };
 
 TEST_P(VehicleEditRule, LeavingTheEditGroupsItsNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kVehicle), 0);
-    QLineEdit *e = edit(GetParam().id);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->setText(QString::fromUtf8(GetParam().typed));
-    edit(CARNAME)->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    leavingShowsTheRule(kVehicle, CARNAME);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, VehicleEditRule,
     ::testing::Values(EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
         EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
         EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class VehicleFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
+class VehicleFieldLimit : public FieldLimitTest
 { };
 
-// The checks before a write: byte limits and ranges.
 TEST_P(VehicleFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kVehicle), 0);
-    newCard();
-    QWidget *w = hrb::controlById(card(), c.id);
-    ASSERT_NE(w, nullptr);
-    CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kVehicle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
@@ -209,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
         LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
         LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
         LimitCase {"NegativePriceRefused", PRICE, "-1", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Vehicle, ScreenshotOfTheCard)
 {

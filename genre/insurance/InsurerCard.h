@@ -1,0 +1,60 @@
+#pragma once
+
+// What the insurance cards (life insurance, non-life insurance, private
+// pensions) share: the insurer's company with its list of companies, the
+// person in charge, and the insurer's contact with its searches.
+
+#include "genre/framework/engine/CompanyList.h"
+#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/NumberText.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace hrb::insurance {
+
+class CHrbInsurerCard : public CHrbGenreCard
+{
+protected:
+    using CHrbGenreCard::CHrbGenreCard;
+
+    // The company (field) with its "選択" button, which fills it from the
+    // company list of genreId, and the person in charge (field + 1).
+    QLineEdit *AddCompany(
+        int field, const char *genreId, int companyLabel, int companyId, int personLabel, int personId)
+    {
+        AddStatic(companyLabel, QStringLiteral("保険会社名"));
+        QLineEdit *company = AddEdit(companyId, false);
+        BindField(field, company);
+        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
+        hrb::setControlId(companyList, 30025);
+        AddStatic(personLabel, QStringLiteral("担当者名"));
+        BindField(field + 1, AddEdit(personId, false));
+        // The insurance cards' list has a window of its own.
+        HrbConnectCompanyList(this, companyList, company, genreId, false);
+        return company;
+    }
+
+    // The telephone number (field), postal code (field + 1) and address
+    // (field + 2) with their searches; the telephone search names the
+    // company.
+    void AddContact(int field, int telId, int postId, QLineEdit *company)
+    {
+        AddStatic(30028, QStringLiteral("電話番号"));
+        QLineEdit *tel = AddEdit(telId, false);
+        BindField(field, tel);
+        QToolButton *telSearch = AddSearchButton(30029, QStringLiteral("℡"));
+        AddStatic(30026, QStringLiteral("郵便番号"));
+        QLineEdit *post = AddEdit(postId, false);
+        BindField(field + 1, post);
+        QToolButton *postSearch = AddSearchButton(30027, QStringLiteral("〒"));
+        AddStatic(30010, QStringLiteral("住所"));
+        QLineEdit *address = AddEdit(29002, false);
+        BindField(field + 2, address);
+        ConnectSearches(telSearch, postSearch, tel, post, address, company);
+    }
+};
+
+} // namespace hrb::insurance
