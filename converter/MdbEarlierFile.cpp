@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <mdbtools.h>
@@ -589,6 +590,8 @@ public:
     OpenResult open(const QString &path, const QString &password) override
     {
         m_tables.clear();
+        m_readAll = false;
+        m_results.clear();
         m_path = path;
         m_password = password;
         const std::optional<QByteArray> bytes = runIsolated(
@@ -628,43 +631,163 @@ public:
         };
         if (!hasTable(name))
             return fail(QStringLiteral("テーブル %1 がありません。").arg(name));
+        // One child reads every table at the first request, so the file is
+        // opened and parsed once per conversion; when that child fails, each
+        // table is read by a child of its own, so one damaged table fails only
+        // its own step.
+        if (!m_readAll) {
+            m_readAll = true;
+            readEveryTable();
+        }
+        const auto known = m_results.constFind(name.toUpper());
+        if (known != m_results.cend()) {
+            if (!known->table)
+                return fail(known->why);
+            return known->table;
+        }
         const std::optional<QByteArray> bytes = runIsolated(
             [&] {
                 MdbEarlierFile file;
-                QString why = QStringLiteral("テーブル %1 が壊れています。").arg(name);
-                std::optional<JetTable> table;
-                if (file.open(m_path, m_password) == OpenResult::Ok)
-                    table = file.readTable(name, &why);
                 QByteArray out;
                 QDataStream stream(&out, QIODevice::WriteOnly);
                 stream.setVersion(kStreamVersion);
-                stream << bool(table);
-                if (!table) {
-                    stream << why;
-                    return out;
-                }
-                stream << quint64(table->columns.size());
-                for (const JetColumn &c : table->columns)
-                    stream << c.name << qint32(c.type);
-                stream << quint64(table->rows.size());
-                for (const std::vector<QVariant> &row : table->rows) {
-                    for (const QVariant &v : row)
-                        stream << v;
-                }
+                if (file.open(m_path, m_password) == OpenResult::Ok)
+                    writeTable(stream, file, name);
+                else
+                    stream << false << damagedText(name);
                 return out;
             },
             m_timeLimitMs, resultLimit());
-        const QString damaged = QStringLiteral("テーブル %1 が壊れています。").arg(name);
         if (!bytes)
-            return fail(damaged);
+            return fail(damagedText(name));
         QDataStream stream(*bytes);
         stream.setVersion(kStreamVersion);
+        Result result = readResult(stream, name);
+        if (stream.status() != QDataStream::Ok || !stream.atEnd())
+            return fail(damagedText(name));
+        if (!result.table)
+            return fail(result.why);
+        return result.table;
+    }
+
+private:
+    struct Result
+    {
+        std::optional<JetTable> table;
+        QString why;
+    };
+
+    static QString damagedText(const QString &name)
+    {
+        return QStringLiteral("テーブル %1 が壊れています。").arg(name);
+    }
+
+    // A value as a tag and its plain bytes: far cheaper than QVariant's own
+    // streaming, which goes through the meta-type system for every value.
+    enum Tag : quint8 { Null, Bool, Int, Real, Text, Date, Other };
+
+    static void writeValue(QDataStream &stream, const QVariant &v)
+    {
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            stream << quint8(Null);
+            break;
+        case QMetaType::Bool:
+            stream << quint8(Bool) << v.toBool();
+            break;
+        case QMetaType::LongLong:
+            stream << quint8(Int) << v.toLongLong();
+            break;
+        case QMetaType::Double:
+            stream << quint8(Real) << v.toDouble();
+            break;
+        case QMetaType::QString:
+            stream << quint8(Text) << v.toString();
+            break;
+        case QMetaType::QDateTime: {
+            // Dates are read as UTC: day and time of day carry them whole.
+            const QDateTime dt = v.toDateTime();
+            stream << quint8(Date) << qint64(dt.date().toJulianDay())
+                   << qint32(dt.time().msecsSinceStartOfDay());
+            break;
+        }
+        default:
+            stream << quint8(Other) << v;
+        }
+    }
+
+    static QVariant readValue(QDataStream &stream)
+    {
+        quint8 tag = Null;
+        stream >> tag;
+        switch (tag) {
+        case Null:
+            return QVariant();
+        case Bool: {
+            bool b = false;
+            stream >> b;
+            return b;
+        }
+        case Int: {
+            qint64 i = 0;
+            stream >> i;
+            return i;
+        }
+        case Real: {
+            double d = 0;
+            stream >> d;
+            return d;
+        }
+        case Text: {
+            QString t;
+            stream >> t;
+            return t;
+        }
+        case Date: {
+            qint64 day = 0;
+            qint32 ms = 0;
+            stream >> day >> ms;
+            return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
+        }
+        case Other: {
+            QVariant v;
+            stream >> v;
+            return v;
+        }
+        }
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return QVariant();
+    }
+
+    // Runs in the child: one table's result.
+    static void writeTable(QDataStream &stream, MdbEarlierFile &file, const QString &name)
+    {
+        QString why = damagedText(name);
+        const std::optional<JetTable> table = file.readTable(name, &why);
+        stream << bool(table);
+        if (!table) {
+            stream << why;
+            return;
+        }
+        stream << quint64(table->columns.size());
+        for (const JetColumn &c : table->columns)
+            stream << c.name << qint32(c.type);
+        stream << quint64(table->rows.size());
+        for (const std::vector<QVariant> &row : table->rows) {
+            for (const QVariant &v : row)
+                writeValue(stream, v);
+        }
+    }
+
+    static Result readResult(QDataStream &stream, const QString &name)
+    {
+        const QString damaged = damagedText(name);
         bool ok = false;
         stream >> ok;
         if (!ok) {
             QString why;
             stream >> why;
-            return fail(stream.status() == QDataStream::Ok && !why.isEmpty() ? why : damaged);
+            return {std::nullopt, stream.status() == QDataStream::Ok && !why.isEmpty() ? why : damaged};
         }
         JetTable table;
         quint64 columns = 0;
@@ -682,12 +805,43 @@ public:
         for (quint64 r = 0; r < rows && stream.status() == QDataStream::Ok; ++r) {
             std::vector<QVariant> row(table.columns.size());
             for (QVariant &v : row)
-                stream >> v;
+                v = readValue(stream);
             table.rows.push_back(std::move(row));
         }
-        if (stream.status() != QDataStream::Ok || !stream.atEnd())
-            return fail(damaged);
-        return table;
+        if (stream.status() != QDataStream::Ok)
+            return {std::nullopt, damaged};
+        return {std::move(table), QString()};
+    }
+
+    void readEveryTable()
+    {
+        const QStringList names = m_tables;
+        const std::optional<QByteArray> bytes = runIsolated(
+            [&] {
+                MdbEarlierFile file;
+                QByteArray out;
+                QDataStream stream(&out, QIODevice::WriteOnly);
+                stream.setVersion(kStreamVersion);
+                if (file.open(m_path, m_password) != OpenResult::Ok)
+                    return out; // read table by table
+                for (const QString &name : names)
+                    writeTable(stream, file, name);
+                return out;
+            },
+            m_timeLimitMs, resultLimit());
+        if (!bytes || bytes->isEmpty())
+            return;
+        QDataStream stream(*bytes);
+        stream.setVersion(kStreamVersion);
+        QHash<QString, Result> results;
+        for (const QString &name : names) {
+            Result result = readResult(stream, name);
+            if (stream.status() != QDataStream::Ok)
+                return;
+            results.insert(name.toUpper(), std::move(result));
+        }
+        if (stream.atEnd())
+            m_results = std::move(results);
     }
 
 private:
@@ -699,6 +853,8 @@ private:
     QString m_path;
     QString m_password;
     QStringList m_tables;
+    bool m_readAll = false;
+    QHash<QString, Result> m_results; // by upper-cased table name
 };
 
 // Reading a real file takes seconds at most.
