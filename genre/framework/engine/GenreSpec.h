@@ -30,6 +30,10 @@ class CHrbGenreCard;
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}
+// A money edit over the data file's whole currency range, as the nearest
+// doubles.
+#define HRB_MONEY_WALK(id) \
+    {id, 0x00A9, 0, 0, -922337203685477.5807, 922337203685477.5807, 0, 0, 0, 0, 0, 0}
 // clang-format on
 
 // How a list column shows a record: its text comes from one field (or a
