@@ -14,6 +14,18 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+// The rows of an address group inside its frame: telephone number and
+// postal code side by side, the address (addressWidth wide) below.
+// clang-format off
+#define HRB_ADDRESS_FRAME_ROWS(telLabel, tel, telSearch, postLabel, post, postSearch, addressLabel, address, \
+                               addressWidth) \
+    LINE, \
+      GROUP, {telLabel, 65, 1, F}, {tel, 80, 1, H}, {telSearch, 20, 1, F}, CLOSE, \
+      GROUP, {postLabel, 65, 1, F}, {post, 80, 1, H}, {postSearch, 20, 1, F}, CLOSE, \
+    CLOSE, \
+    LINE, GROUP, {addressLabel, 65, 1, F}, {address, addressWidth, 1, H}, CLOSE, CLOSE
+// clang-format on
+
 namespace hrb::property {
 
 // An amount as the record keeps it: no grouping; an empty edit stays empty.

@@ -51,11 +51,7 @@ constexpr double kNoRange = 0;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26028, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26029, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26030, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26031, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26023, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26033, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(26029, 26030, 26031, 26023, 26033),
     {28021, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26034, 0},
     {26035, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26036, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
