@@ -8,6 +8,7 @@
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/grid/CardGridBase.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -186,6 +187,27 @@ protected:
         return out;
     }
 
+    // A statement run on the data file behind the genre's back.
+    void execute(const char *sql)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        set.CloseDB();
+    }
+
+    // The genre's main table and its three companions are in the version
+    // list, and a second start adds none.
+    void expectTablesVersionedOnce(const QString &table)
+    {
+        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+        EXPECT_EQ(versions.filter(table),
+            QStringList({table, table + QStringLiteral("_CTRL"), table + QStringLiteral("_PRINT_CTRL"),
+                table + QStringLiteral("_SORT")}));
+        restart();
+        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    }
+
     // The data rows' texts in one column of a grid (a list or a card's grid).
     static QStringList gridColumn(const hrb::CardGridBase *g, int col)
     {
@@ -275,6 +297,23 @@ protected:
     QByteArray iniPath;
     QByteArray dataFile;
     QByteArray password = "secret";
+};
+
+// The same with the temporary folder as the program folder for the test's
+// life, for the lookups (company list, searches) that read it.
+class GenreFolderTest : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        hrb::setProgramFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        hrb::setProgramFolder(QString());
+        GenreTest::TearDown();
+    }
 };
 
 } // namespace genretest

@@ -30,20 +30,9 @@ enum Ids {
     LIST = 11020,
 };
 
-class Account : public GenreTest
+class Account : public GenreFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        hrb::setProgramFolder(folder.path());
-    }
-    void TearDown() override
-    {
-        hrb::setProgramFolder(QString());
-        GenreTest::TearDown();
-    }
-
     void writeAccount(const QString &institution, const QString &kind, const QString &balance,
         const QString &memoText = QString())
     {
@@ -69,11 +58,7 @@ TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
             "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
             "9|備考|1|9|9|1|1|||0|0|0|0|10"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_SORT")), QStringList({"0"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("ACCOUNT")),
-        QStringList({"ACCOUNT", "ACCOUNT_CTRL", "ACCOUNT_PRINT_CTRL", "ACCOUNT_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("ACCOUNT"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_PRINT_CTRL")), QStringList({"9"}));
 }
 

@@ -49,11 +49,7 @@ TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     ASSERT_EQ(print.size(), 17);
     EXPECT_EQ(print[8], QStringLiteral("9|ポイント数|1|9|9|0|3|||0|0|0|0|9"));
     EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|17"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("CREDITCARD")),
-        QStringList({"CREDITCARD", "CREDITCARD_CTRL", "CREDITCARD_PRINT_CTRL", "CREDITCARD_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("CREDITCARD"));
 }
 
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
