@@ -134,10 +134,7 @@ public:
         // A pasted interest goes in as it was copied.
         BindField(7, interest, {nullptr, HrbRateText, nullptr});
         AddStatic(26044, QStringLiteral("％"));
-        AddStatic(26014, QStringLiteral("償還方法"));
-        BindField(8, AddEdit(IDC_REFUNDWAY, false));
-        AddStatic(26019, QStringLiteral("利用資格"));
-        BindField(9, AddEdit(IDC_QUALIFICATION, false));
+        AddTexts({{26014, "償還方法", 8, IDC_REFUNDWAY}, {26019, "利用資格", 9, IDC_QUALIFICATION}});
         AddStatic(26025, QStringLiteral("電話番号"));
         QLineEdit *tel = AddEdit(IDC_TELNO, false);
         BindField(10, tel);

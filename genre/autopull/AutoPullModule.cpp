@@ -86,10 +86,7 @@ public:
     {
         AddInstitution(4003, IDC_INSTITUTION, IDC_COMPANY,
             {QStringLiteral("当座"), QStringLiteral("普通"), QStringLiteral("通常貯金")}, "AutoPull");
-        AddStatic(4012, QStringLiteral("目的"));
-        BindField(5, AddEdit(IDC_PURPOSE, false));
-        AddStatic(4007, QStringLiteral("名義"));
-        BindField(6, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{4012, "目的", 5, IDC_PURPOSE}, {4007, "名義", 6, IDC_NAME, TextKind::Person}});
         AddStatic(4008, QStringLiteral("引落日"));
         BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_PULLDAY), NoBase::AsIs);
         AddStatic(4009, QStringLiteral("引落金額"));

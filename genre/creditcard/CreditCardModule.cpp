@@ -212,10 +212,7 @@ public:
         AddStatic(26006, QStringLiteral("住所"));
         QLineEdit *address = AddEdit(IDC_ADDRESS, false);
         BindField(12, address);
-        AddStatic(26020, QStringLiteral("緊急対応方法"));
-        BindField(13, AddEdit(IDC_URGENT, false));
-        AddStatic(26024, QStringLiteral("保険"));
-        BindField(14, AddEdit(IDC_INSURANCE, false));
+        AddTexts({{26020, "緊急対応方法", 13, IDC_URGENT}, {26024, "保険", 14, IDC_INSURANCE}});
         AddStatic(26028, QStringLiteral("キャッシング限度額"));
         BindField(15, AddMoneyEdit(IDC_CASSING), kHrbMoneyAsShown);
         AddStatic(28015, QStringLiteral("備考"));

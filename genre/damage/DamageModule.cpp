@@ -122,14 +122,9 @@ public:
         BindDate(7, 6, AddDateControl<CHrbCalNorm>(IDC_STARTDAY), startRule);
         AddStatic(30031, QStringLiteral("満期日"));
         BindDate(9, 8, 10, AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY), dueRule);
-        AddStatic(28023, QStringLiteral("保険種類"));
-        BindField(11, AddEdit(IDC_KIND, false));
-        AddStatic(30034, QStringLiteral("契約内容"));
-        BindField(12, AddEdit(IDC_CONTENTS, false));
-        AddStatic(28015, QStringLiteral("証書番号"));
-        BindField(13, AddEdit(IDC_BONDNUMBER, false));
-        AddStatic(28016, QStringLiteral("契約者"));
-        BindField(14, AddCombo(IDC_CONTRACTOR, {}, true));
+        AddTexts({{28023, "保険種類", 11, IDC_KIND}, {30034, "契約内容", 12, IDC_CONTENTS},
+            {28015, "証書番号", 13, IDC_BONDNUMBER},
+            {28016, "契約者", 14, IDC_CONTRACTOR, TextKind::Person}});
         AddStatic(28017, QStringLiteral("保険料"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);

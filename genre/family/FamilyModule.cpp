@@ -258,10 +258,7 @@ public:
         AddStatic(30010, QStringLiteral("住所"));
         QLineEdit *address = AddEdit(IDC_ADDRESS, false);
         BindField(13, address);
-        AddStatic(24039, QStringLiteral("携帯番号"));
-        BindField(14, AddEdit(IDC_POCKET, false));
-        AddStatic(24040, QStringLiteral("E-Mail"));
-        BindField(15, AddEdit(IDC_EMAIL, false));
+        AddTexts({{24039, "携帯番号", 14, IDC_POCKET}, {24040, "E-Mail", 15, IDC_EMAIL}});
         AddStatic(24041, QStringLiteral("パスポート番号"));
         m_passportNo = AddEdit(IDC_PASSPORTNO, false);
         BindField(16, m_passportNo);
@@ -272,12 +269,8 @@ public:
         BindField(20, m_licenseNo);
         AddStatic(24051, QStringLiteral("運転免許証期限"));
         m_license = AddDateControl<CHrbCalBirthNotify>(IDC_LICENSELIMIT);
-        AddStatic(24060, QStringLiteral("健康保険名称"));
-        BindField(24, AddEdit(IDC_INSURANCENAME, false));
-        AddStatic(24053, QStringLiteral("健康保険番号"));
-        BindField(25, AddEdit(IDC_INSURANCENO, false));
-        AddStatic(24052, QStringLiteral("備考"));
-        BindField(26, AddMemo(IDC_MEMO));
+        AddTexts({{24060, "健康保険名称", 24, IDC_INSURANCENAME},
+            {24053, "健康保険番号", 25, IDC_INSURANCENO}, {24052, "備考", 26, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
 
         // Age, star sign and zodiac follow each key released in the

@@ -155,10 +155,8 @@ public:
         BindField(13, AddCombo(IDC_CONTRACTOR, {}, true));
         AddStatic(30017, QStringLiteral("受取開始日"));
         BindRecurring(14, AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY), NoBase::Today);
-        AddStatic(30018, QStringLiteral("受取人"));
-        BindField(19, AddCombo(IDC_RECIPIENT, {}, true));
-        AddStatic(30019, QStringLiteral("備考"));
-        BindField(20, AddMemo(IDC_MEMO));
+        AddTexts({{30018, "受取人", 19, IDC_RECIPIENT, TextKind::Person},
+            {30019, "備考", 20, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
     }
 };

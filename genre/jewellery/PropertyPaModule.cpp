@@ -132,14 +132,8 @@ public:
     CHrbPropertyPaModFormView()
         : CHrbPropertyCard(103)
     {
-        AddStatic(20005, QStringLiteral("種別"));
-        BindField(1, AddEdit(IDC_CLASS, false));
-        AddStatic(20001, QStringLiteral("名称"));
-        BindField(2, AddEdit(IDC_ARTNAME, false));
-        AddStatic(20002, QStringLiteral("作者"));
-        BindField(3, AddEdit(IDC_AUTHOR, false));
-        AddStatic(20003, QStringLiteral("名義"));
-        BindField(4, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{20005, "種別", 1, IDC_CLASS}, {20001, "名称", 2, IDC_ARTNAME},
+            {20002, "作者", 3, IDC_AUTHOR}, {20003, "名義", 4, IDC_NAME, TextKind::Person}});
         AddStatic(20004, QStringLiteral("購入日"));
         BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddStatic(20007, QStringLiteral("購入価格"));

@@ -119,16 +119,9 @@ public:
         const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
         QLineEdit *company = AddCompany(1, "Life", 29012, IDC_COMPANY, 29013, IDC_PERSON);
         AddContact(3, IDC_TELNO, IDC_POSTNO, company);
-        AddStatic(29015, QStringLiteral("保険内容"));
-        BindField(6, AddEdit(IDC_CONTENTS, false));
-        AddStatic(29016, QStringLiteral("保険名"));
-        BindField(7, AddEdit(IDC_INSURANCENAME, false));
-        AddStatic(29017, QStringLiteral("証書番号"));
-        BindField(8, AddEdit(IDC_BONDNUMBER, false));
-        AddStatic(29018, QStringLiteral("契約者"));
-        BindField(9, AddCombo(IDC_CONTRACTOR, {}, true));
-        AddStatic(29019, QStringLiteral("受取人"));
-        BindField(10, AddCombo(IDC_RECIPIENT, {}, true));
+        AddTexts({{29015, "保険内容", 6, IDC_CONTENTS}, {29016, "保険名", 7, IDC_INSURANCENAME},
+            {29017, "証書番号", 8, IDC_BONDNUMBER}, {29018, "契約者", 9, IDC_CONTRACTOR, TextKind::Person},
+            {29019, "受取人", 10, IDC_RECIPIENT, TextKind::Person}});
         AddStatic(29020, QStringLiteral("月支払額"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);

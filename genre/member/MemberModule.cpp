@@ -86,22 +86,14 @@ public:
     {
         // A pasted admission date that cannot be read leaves the card's date.
         const HrbDateRule admissionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(29026, QStringLiteral("会員名称"));
-        BindField(1, AddEdit(IDC_MEMBERNAME, false));
-        AddStatic(29027, QStringLiteral("所属名"));
-        BindField(2, AddEdit(IDC_AFFILIATION, false));
-        AddStatic(29029, QStringLiteral("氏名"));
-        BindField(3, AddCombo(IDC_NAME, {}, true));
-        AddStatic(29031, QStringLiteral("番号"));
-        BindField(4, AddEdit(IDC_NO, false));
+        AddTexts({{29026, "会員名称", 1, IDC_MEMBERNAME}, {29027, "所属名", 2, IDC_AFFILIATION},
+            {29029, "氏名", 3, IDC_NAME, TextKind::Person}, {29031, "番号", 4, IDC_NO}});
         AddStatic(29032, QStringLiteral("入会日"));
         BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY), admissionRule);
         AddStatic(29033, QStringLiteral("更新日"));
         BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY), NoBase::TheDate);
-        AddStatic(29015, QStringLiteral("内容"));
-        BindField(12, AddMemo(IDC_CONTENTS));
-        AddStatic(29023, QStringLiteral("備考"));
-        BindField(13, AddMemo(IDC_MEMO));
+        AddTexts({{29015, "内容", 12, IDC_CONTENTS, TextKind::Memo},
+            {29023, "備考", 13, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
     }
 

@@ -96,10 +96,7 @@ public:
     CHrbPropertyEtcModFormView()
         : CHrbPropertyCard(101)
     {
-        AddStatic(28044, QStringLiteral("名称"));
-        BindField(1, AddEdit(IDC_PRECIOUSNAME, false));
-        AddStatic(28046, QStringLiteral("名義"));
-        BindField(2, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{28044, "名称", 1, IDC_PRECIOUSNAME}, {28046, "名義", 2, IDC_NAME, TextKind::Person}});
         AddStatic(26041, QStringLiteral("購入日"));
         BindDate(3, 4, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddAddressGroup(kPlaceGroup);

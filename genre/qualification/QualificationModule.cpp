@@ -100,12 +100,8 @@ public:
     {
         // A pasted acquisition date that cannot be read leaves the card's date.
         const HrbDateRule acquisitionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(29026, QStringLiteral("資格名称"));
-        BindField(1, AddEdit(IDC_QUALIFICATIONNAME, false));
-        AddStatic(29027, QStringLiteral("氏名"));
-        BindField(2, AddCombo(IDC_NAME, {}, true));
-        AddStatic(29029, QStringLiteral("番号"));
-        BindField(3, AddEdit(IDC_NO, false));
+        AddTexts({{29026, "資格名称", 1, IDC_QUALIFICATIONNAME},
+            {29027, "氏名", 2, IDC_NAME, TextKind::Person}, {29029, "番号", 3, IDC_NO}});
         AddStatic(29030, QStringLiteral("取得日"));
         BindDate(5, 4, AddDateControl<CHrbCalNorm>(IDC_ACQUISITIONDAY), acquisitionRule);
         AddStatic(29031, QStringLiteral("有効期限"));

@@ -170,25 +170,16 @@ public:
                     QStringLiteral("日産"), QStringLiteral("ホンダ"), QStringLiteral("マツダ"),
                     QStringLiteral("三菱"), QStringLiteral("ヤマハ")},
                 false));
-        AddStatic(2017, QStringLiteral("車名"));
-        BindField(2, AddEdit(IDC_CARNAME, false));
-        AddStatic(2018, QStringLiteral("型式"));
-        BindField(3, AddEdit(IDC_TYPE, false));
+        AddTexts({{2017, "車名", 2, IDC_CARNAME}, {2018, "型式", 3, IDC_TYPE}});
         AddStatic(2019, QStringLiteral("排気量"));
         QLineEdit *displacement = AddEdit(IDC_DISPLACEMENT, true);
         AddStatic(2032, QStringLiteral("㏄"));
-        AddStatic(2020, QStringLiteral("年式"));
-        BindField(5, AddEdit(IDC_MODEL, false));
-        AddStatic(2021, QStringLiteral("名義"));
-        BindField(6, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{2020, "年式", 5, IDC_MODEL}, {2021, "名義", 6, IDC_NAME, TextKind::Person}});
         AddStatic(2022, QStringLiteral("購入日"));
         AddStatic(2023, QStringLiteral("購入価格"));
         QLineEdit *price = AddEdit(IDC_PRICE, true);
         AddStatic(2033, QStringLiteral("円"));
-        AddStatic(2024, QStringLiteral("ナンバー"));
-        BindField(10, AddEdit(IDC_NUMBER, false));
-        AddStatic(2025, QStringLiteral("車体番号"));
-        BindField(11, AddEdit(IDC_VEHICLESNO, false));
+        AddTexts({{2024, "ナンバー", 10, IDC_NUMBER}, {2025, "車体番号", 11, IDC_VEHICLESNO}});
         AddAddressGroup(kShopGroup);
         AddAddressGroup(kRepairGroup);
 
