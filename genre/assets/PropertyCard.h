@@ -7,6 +7,7 @@
 
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -48,6 +49,21 @@ inline QString fourDecimals(const QString &text)
 inline QString listMoney(const QString &text)
 {
     return HrbInsertComma(text);
+}
+
+// The asset lists' columns: a text as stored on the left, an amount grouped
+// by three and a four-decimal number on the right.
+inline HrbListColumn textColumn(int field)
+{
+    return {HrbListKind::Text, field, 0, 0};
+}
+inline HrbListColumn moneyColumn(int field)
+{
+    return {HrbListKind::Formatted, field, 0, 6, listMoney};
+}
+inline HrbListColumn numberColumn(int field)
+{
+    return {HrbListKind::Formatted, field, 0, 6, fourDecimals};
 }
 
 // An amount edit: grouped on the card, stored without grouping.

@@ -187,14 +187,10 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    spec.listColumns
-        = {text(1), text(2), text(3), text(4), {HrbListKind::EraDate, 5, 6, 3}, money(7), money(8), money(9)};
+    spec.listColumns = {textColumn(1), textColumn(2), textColumn(3), textColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
     for (int field = 10; field <= 18; ++field)
-        spec.listColumns.append(text(field));
+        spec.listColumns.append(textColumn(field));
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPaModFormView; };
     return spec;
 }

@@ -234,18 +234,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    const auto number = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, fourDecimals};
-    };
-    spec.listColumns = {text(1), {HrbListKind::EraDate, 2, 3, 3}, money(4), money(5)};
+    spec.listColumns = {textColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
     for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(text(field));
-    spec.listColumns += {number(13), text(14), text(15), number(16), number(17), text(18), text(19), text(20),
-        number(21), number(22), text(23), money(24), text(25)};
+        spec.listColumns.append(textColumn(field));
+    spec.listColumns += {numberColumn(13), textColumn(14), textColumn(15), numberColumn(16), numberColumn(17),
+        textColumn(18), textColumn(19), textColumn(20), numberColumn(21), numberColumn(22), textColumn(23),
+        moneyColumn(24), textColumn(25)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPlaceModFormView; };
     return spec;
 }

@@ -143,13 +143,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
     // An empty amount stays empty in the list.
     const auto money = [](int field) {
         return HrbListColumn {HrbListKind::Formatted, field, 0, 6, shownMoney};
     };
-    spec.listColumns = {text(1), text(2), {HrbListKind::EraDate, 4, 3, 3}, text(5), text(6), text(7), text(8),
-        money(9), money(10), text(11)};
+    spec.listColumns = {textColumn(1), textColumn(2), {HrbListKind::EraDate, 4, 3, 3}, textColumn(5),
+        textColumn(6), textColumn(7), textColumn(8), money(9), money(10), textColumn(11)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyEtcModFormView; };
     return spec;
 }

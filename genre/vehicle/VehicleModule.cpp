@@ -246,18 +246,15 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
     const auto date = [](int division) {
         return HrbListColumn {HrbListKind::EraDate, division, division + 1, 3};
     };
     const auto notify = [](int field) { return HrbListColumn {HrbListKind::Notify, field, 0, 3}; };
-    spec.listColumns = {text(1), text(2), text(3), money(4), text(5), text(6), date(7), money(9)};
+    spec.listColumns = {textColumn(1), textColumn(2), textColumn(3), moneyColumn(4), textColumn(5),
+        textColumn(6), date(7), moneyColumn(9)};
     for (int field = 10; field <= 19; ++field)
-        spec.listColumns.append(text(field));
-    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), text(30)};
+        spec.listColumns.append(textColumn(field));
+    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), textColumn(30)};
     spec.calendarQueries = {
         QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
                        "SettingNotify_CDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "
