@@ -101,13 +101,8 @@ public:
         AddStatic(11013, QStringLiteral("備考"));
         BindField(9, AddMemo(IDC_MEMO));
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 
     QString GetCardFieldText(int field) const override

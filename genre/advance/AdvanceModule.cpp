@@ -150,13 +150,8 @@ public:
         BindField(13, AddMemo(IDC_MEMO));
 
         ConnectSearches(telSearch, postSearch, tel, post, address, name);
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override

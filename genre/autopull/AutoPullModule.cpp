@@ -97,13 +97,8 @@ public:
         AddStatic(4011, QStringLiteral("円"));
         AddStatic(4010, QStringLiteral("備考"));
         BindField(13, AddMemo(IDC_MEMO));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 };
 

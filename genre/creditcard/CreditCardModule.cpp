@@ -233,12 +233,12 @@ public:
         auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
         company->hide();
         HrbConnectCompanyList(this, company, companyName, "CreditCard");
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         SetComboText(m_division, m_division->itemText(0));
         SetComboText(m_paymentWay, m_paymentWay->itemText(0));

@@ -123,13 +123,8 @@ public:
         AddStatic(29024, QStringLiteral("℃"));
         AddStatic(29015, QStringLiteral("内容"));
         AddStatic(29023, QStringLiteral("備考"));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 };
 

@@ -172,12 +172,12 @@ public:
         });
         AddStatic(13013, QStringLiteral("備考"));
         BindField(21, AddMemo(IDC_MEMO));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         SetComboText(m_rateType, QStringLiteral("なし"));
         SetComboText(m_formula, QStringLiteral("なし"));

@@ -219,12 +219,12 @@ public:
             }
             company->setFocus();
         });
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         EnableGuarantor();
     }

@@ -94,13 +94,8 @@ public:
         BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY), NoBase::TheDate);
         AddTexts({{29015, "内容", 12, IDC_CONTENTS, TextKind::Memo},
             {29023, "備考", 13, IDC_MEMO, TextKind::Memo}});
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 };
 

@@ -114,12 +114,12 @@ public:
                 false));
         AddStatic(29023, QStringLiteral("備考"));
         BindField(12, AddMemo(IDC_MEMO));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         const QDate today = hrb::DateTime::currentTime().date();
         m_validity->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));

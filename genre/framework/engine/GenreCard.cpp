@@ -177,6 +177,8 @@ void CHrbGenreCard::BoundDate::Set(int division, const QDate &date, int notify) 
 
 void CHrbGenreCard::ClearCard()
 {
+    if (m_scrollsToTop)
+        ensureVisible(0, 0);
     for (const BoundField &bound : std::as_const(m_fields))
         SetFieldText(bound.control, QString());
     const QDate today = hrb::DateTime::currentTime().date();

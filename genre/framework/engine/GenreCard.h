@@ -122,6 +122,8 @@ protected:
         TextKind kind = TextKind::Edit;
     };
     void AddTexts(std::initializer_list<TextRow> rows);
+    // A cleared card scrolls back to its top.
+    void ScrollToTopOnClear() { m_scrollsToTop = true; }
     // A date control (created, shown with the card) under that ID.
     template<typename Control> Control *AddDateControl(int id)
     {
@@ -218,4 +220,5 @@ private:
     };
     QList<BoundRecurring> m_recurrings;
     bool m_datesTouched = false;
+    bool m_scrollsToTop = false;
 };
