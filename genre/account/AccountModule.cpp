@@ -139,8 +139,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM ACCOUNT_PRINT_CTRL";
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "2", "4", "1", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5},
             {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});

@@ -205,8 +205,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM ADVANCE_PRINT_CTRL";
     spec.tables.mainTable = "ADVANCE";
     spec.tables.fields = kFields;
-    for (const char *code : {"2", "4", "8", "4", "4", "4", "4", "4", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|8|4|4|4|4|4|4|4|5");
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};

@@ -141,8 +141,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
-    for (const char *code : {"2", "2", "8", "4", "4", "4", "4", "5", "4", "4", "4"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5|4|4|4");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},
             {"通知", 1, 6, 0, 0, 0, -1, -1}, {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9},

@@ -121,8 +121,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM AUTOPULL_PRINT_CTRL";
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "1", "4", "6", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
         {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"目的", 1, 6}, {"名義", 1, 7}, {"引落日", 1, 9, 0, 8},
         {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});

@@ -295,8 +295,7 @@ HrbGenreSpec makeSpec()
           "FROM CREDITCARD_PRINT_CTRL";
     spec.tables.mainTable = "CREDITCARD";
     spec.tables.fields = kFields;
-    for (const char *code : {"2", "2", "4", "4", "4", "4", "2", "4", "4", "4", "4", "4", "4", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"契約者", 1, 2}, {"種別", 1, 3},
         {"会社名", 1, 4}, {"使用可能カード", 1, 5}, {"支払限度額", 3, 6}, {"リボルビング額", 3, 7},
         {"支払方法", 1, 8}, {"ポイント数", 3, 9}, {"カード番号", 1, 10}, {"連絡先電話番号", 1, 11},

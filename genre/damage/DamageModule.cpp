@@ -157,8 +157,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DAMAGE_PRINT_CTRL";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "6", "4", "6", "4", "6", "4", "5", "4", "2", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3}, {"電話番号", 1, 4},
             {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},

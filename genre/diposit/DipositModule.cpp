@@ -230,9 +230,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM DIPOSIT_PRINT_CTRL";
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "6", "1", "1", "4", "6", "6", "1", "6",
-             "4", "4", "4", "6", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
         {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"預入額", 3, 6}, {"名義", 1, 7}, {"口座開設日", 2, 9, 0, 8},
         {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12}, {"満期日", 2, 16, 0, 15},

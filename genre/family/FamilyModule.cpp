@@ -589,9 +589,7 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from family_print_ctrl";
     spec.tables.mainTable = "FAMILY";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "2", "3", "6", "1", "6", "4", "3", "3", "4", "4", "4", "4", "4", "4",
-             "6", "1", "6", "4", "6", "1", "6", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"氏名読み", 1, 3}, {"続柄", 1, 4}, {"血液型", 1, 5},
             {"誕生日", 1, 7, 0, 6}, {"誕生日通知", 1, 8, 0, 0, 0, -1, -1}, {"年齢", 3, 9}, {"星座", 1, 10},

@@ -144,8 +144,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "GOLF";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
-    for (const char *code : {"2", "7", "7", "1", "4", "4", "4", "4", "4", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|7|1|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4},
         {"期間(まで)", 2, 5, 0, 6}, {"月日", 2, 7}, {"コンペ名称", 1, 8}, {"天候", 1, 9}, {"ゴルフ場", 1, 10},
         {"IN", 3, 11}, {"OUT", 3, 12}, {"合計", 3, 13}, {"平均", 6, 14}, {"備考", 1, 15, 1}});

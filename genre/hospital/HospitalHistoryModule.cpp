@@ -123,8 +123,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
-    for (const char *code : {"2", "4", "4", "4", "4", "1", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4|1|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6},
             {"通院日付", 2, 7, 0, 8}, {"通院内容", 1, 9}, {"備考", 1, 10, 1}});

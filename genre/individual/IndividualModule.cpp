@@ -183,9 +183,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.tables.mainTable = "INDIVIDUAL";
     spec.tables.fields = kFields;
-    for (const char *code :
-        {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "6", "1", "2", "6", "1", "1", "4", "6", "2", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社名", 1, 2}, {"担当者名", 1, 3},
         {"年金名", 1, 4}, {"電話番号", 1, 5}, {"郵便番号", 1, 6}, {"住所", 1, 7}, {"証書番号", 1, 8},
         {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},

@@ -166,9 +166,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LIFE_PRINT_CTRL";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
-    for (const char *code :
-        {"4", "4", "4", "4", "4", "4", "4", "4", "2", "2", "4", "6", "1", "6", "6", "1", "6", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3},
         {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6}, {"保険内容", 1, 7}, {"保険名", 1, 8},
         {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},

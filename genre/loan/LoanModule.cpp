@@ -300,9 +300,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LOAN_PRINT_CTRL";
     spec.tables.mainTable = "LOAN";
     spec.tables.fields = kFields;
-    for (const char *code :
-        {"4", "2", "2", "4", "4", "4", "2", "4", "6", "1", "6", "4", "6", "1", "4", "2", "2", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"借入先", 1, 2}, {"保証形態", 1, 3},
         {"借入者", 1, 4}, {"保証人／担保", 1, 5}, {"借入額", 3, 6}, {"資金用途", 1, 7},
         {"通常返済方式", 1, 8}, {"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1},

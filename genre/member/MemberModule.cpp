@@ -119,8 +119,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM MEMBER_PRINT_CTRL";
     spec.tables.mainTable = "MEMBER";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "5", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"会員名称", 1, 2}, {"所属名", 1, 3},
         {"氏名", 1, 4}, {"番号", 1, 5}, {"入会日", 2, 7, 0, 6, 1}, {"更新日", 2, 9, 0, 8, 1},
         {"通知", 1, 12, 0, 0, 0, 11, 10}, {"内容", 1, 13, 1}, {"備考", 1, 14, 1}});

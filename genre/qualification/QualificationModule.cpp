@@ -186,8 +186,7 @@ HrbGenreSpec makeSpec()
           "FROM QUALIFICATION_PRINT_CTRL";
     spec.tables.mainTable = "QUALIFICATION";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "2", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"資格名称", 1, 2}, {"氏名", 1, 3},
         {"番号", 1, 4}, {"取得日", 2, 6, 0, 5, 1}, {"有効期限", 2, 8, 0, 7, 1},
         {"通知", 1, 11, 0, 0, 0, 10, 9}, {"資格種類", 1, 12}, {"備考", 1, 13, 1}});

@@ -231,9 +231,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM VEHICLE_PRINT_CTRL";
     spec.tables.mainTable = "VEHICLE";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "4", "4", "4", "4", "4", "4", "4", "4",
-             "4", "4", "4", "6", "1", "6", "1", "6", "6", "1", "6", "1", "6", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"メーカー", 1, 2}, {"車名", 1, 3}, {"型式", 1, 4},
             {"排気量", 3, 5}, {"年式", 1, 6}, {"名義", 1, 7}, {"購入日", 2, 9, 0, 8, 1}, {"購入価格", 3, 10},
