@@ -146,16 +146,10 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Text, 5, 0, 0},
-        {HrbListKind::EraDate, 6, 7, 3},
-        {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-        {HrbListKind::Text, 9, 0, 0},
-    };
+    spec.listColumns
+        = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4), HrbTextColumn(5),
+            {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::Text, 8, 0, 6}, // grouped by the module
+            HrbTextColumn(9)};
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;

@@ -216,20 +216,11 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3},
-        {HrbListKind::Text, 6, 0, 0},
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::Text, 2, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 4, 3, 3}, {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6),
         {HrbListKind::Text, 7, 0, 6}, // four decimals, by the module
-        {HrbListKind::Text, 8, 0, 0},
-        {HrbListKind::Text, 9, 0, 0},
-        {HrbListKind::Text, 10, 0, 0},
-        {HrbListKind::Text, 11, 0, 0},
-        {HrbListKind::Text, 12, 0, 0},
-        {HrbListKind::Text, 13, 0, 0},
-    };
+        HrbTextColumn(8), HrbTextColumn(9), HrbTextColumn(10), HrbTextColumn(11), HrbTextColumn(12),
+        HrbTextColumn(13)};
     spec.calendarQueries = {
         QStringLiteral(
             "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "

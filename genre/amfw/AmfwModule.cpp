@@ -149,21 +149,11 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::Text, 7, 0, 0},
-        {HrbListKind::Text, 8, 0, 0},
-        {HrbListKind::Text, 9, 0, 0},
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},
+        {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8),
+        HrbTextColumn(9),
         // Columns 9 to 11 are the gift rows, filled after the records.
-        {HrbListKind::Text, 99, 0, 0},
-        {HrbListKind::Text, 99, 0, 6},
-        {HrbListKind::Text, 99, 0, 6},
-        {HrbListKind::Text, 10, 0, 0},
-    };
+        HrbTextColumn(99), {HrbListKind::Text, 99, 0, 6}, {HrbListKind::Text, 99, 0, 6}, HrbTextColumn(10)};
     spec.calendarQueries = {
         QStringLiteral(
             "SELECT AMFW_SORT.DataID, Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, "

@@ -51,12 +51,8 @@ inline QString listMoney(const QString &text)
     return HrbInsertComma(text);
 }
 
-// The asset lists' columns: a text as stored on the left, an amount grouped
-// by three and a four-decimal number on the right.
-inline HrbListColumn textColumn(int field)
-{
-    return {HrbListKind::Text, field, 0, 0};
-}
+// The asset lists' amount (grouped by three) and four-decimal columns, on
+// the right.
 inline HrbListColumn moneyColumn(int field)
 {
     return {HrbListKind::Formatted, field, 0, 6, listMoney};

@@ -128,18 +128,10 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Text, 5, 0, 0},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::EraDate, 7, 8, 3},
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        HrbTextColumn(5), HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
-        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma},
-        {HrbListKind::Text, 13, 0, 0},
-    };
+        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma}, HrbTextColumn(13)};
     const QString select = QStringLiteral(
         "SELECT AUTOPULL_SORT.DataID, Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
         "Format(PullDayIntervalDay, \"yyyy/mm/dd\"), PullDayInterval, SettingNotify FROM AUTOPULL_SORT INNER "

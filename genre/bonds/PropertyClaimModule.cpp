@@ -135,8 +135,8 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {textColumn(1), {HrbListKind::EraDate, 2, 3, 3}, textColumn(4),
-        {HrbListKind::EraDate, 5, 6, 3}, textColumn(7), moneyColumn(8), moneyColumn(9), textColumn(10)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, HrbTextColumn(7), moneyColumn(8), moneyColumn(9), HrbTextColumn(10)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyClaimModFormView; };
     return spec;
 }

@@ -239,24 +239,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::EraDate, 7, 8, 3},
-        {HrbListKind::EraDate, 9, 10, 3},
-        {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
-        {HrbListKind::EraDate, 14, 15, 3},
-        {HrbListKind::Notify, 16, 0, 3},
-        {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Formatted, 18, 0, 6, HrbRateText},
-        {HrbListKind::Text, 19, 0, 0},
-        {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
-        {HrbListKind::Text, 21, 0, 0},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma}, HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
+        {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
+        {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Notify, 16, 0, 3}, HrbTextColumn(17),
+        {HrbListKind::Formatted, 18, 0, 6, HrbRateText}, HrbTextColumn(19),
+        {HrbListKind::Formatted, 20, 0, 3, autoContinueText}, HrbTextColumn(21)};
     const QString join
         = QStringLiteral(" FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON DIPOSIT_SORT.SortIndex = DIPOSIT.ID");
     const QString deposit = QStringLiteral(

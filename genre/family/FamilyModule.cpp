@@ -602,15 +602,8 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
     // Columns 7, 16, 17, 19 and 20 are written by the family's engine.
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::EraDate, 5, 6, 3},
-        {HrbListKind::Notify, 7, 0, 3},
-        {HrbListKind::Text, 8, 0, 6},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Notify, 7, 0, 3}, {HrbListKind::Text, 8, 0, 6}};
     for (int field = 9; field <= 16; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
     spec.listColumns.append({HrbListKind::Text, 0, 0, 3});

@@ -151,11 +151,7 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::EraDate, 3, 2, 3},
-        {HrbListKind::EraDate, 5, 4, 3},
-    };
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 3, 2, 3}, {HrbListKind::EraDate, 5, 4, 3}};
     // Columns 4 to 12 are the score rows, filled after the records.
     for (int alignment : {3, 0, 0, 0, 6, 6, 6, 6, 0})
         spec.listColumns.append({HrbListKind::Text, 99, 0, alignment});

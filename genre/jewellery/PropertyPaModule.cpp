@@ -187,10 +187,10 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {textColumn(1), textColumn(2), textColumn(3), textColumn(4),
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
     for (int field = 10; field <= 18; ++field)
-        spec.listColumns.append(textColumn(field));
+        spec.listColumns.append(HrbTextColumn(field));
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPaModFormView; };
     return spec;
 }

@@ -234,12 +234,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {textColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
     for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(textColumn(field));
-    spec.listColumns += {numberColumn(13), textColumn(14), textColumn(15), numberColumn(16), numberColumn(17),
-        textColumn(18), textColumn(19), textColumn(20), numberColumn(21), numberColumn(22), textColumn(23),
-        moneyColumn(24), textColumn(25)};
+        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += {numberColumn(13), HrbTextColumn(14), HrbTextColumn(15), numberColumn(16),
+        numberColumn(17), HrbTextColumn(18), HrbTextColumn(19), HrbTextColumn(20), numberColumn(21),
+        numberColumn(22), HrbTextColumn(23), moneyColumn(24), HrbTextColumn(25)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPlaceModFormView; };
     return spec;
 }

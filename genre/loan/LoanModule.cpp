@@ -309,24 +309,14 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0}, // only with a guarantee, by the module
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3),
+        HrbTextColumn(4), // only with a guarantee, by the module
         {HrbListKind::Text, 5, 0, 6}, // grouped by the module
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::Text, 7, 0, 0},
-        {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 9, 10, 3},
-        {HrbListKind::Notify, 11, 0, 3},
+        HrbTextColumn(6), HrbTextColumn(7), {HrbListKind::Text, 8, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::Notify, 11, 0, 3},
         {HrbListKind::Text, 12, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 13, 14, 3},
-        {HrbListKind::Text, 15, 0, 6}, // four decimals, by the module
-        {HrbListKind::Text, 16, 0, 0},
-        {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Text, 18, 0, 0},
-    };
+        {HrbListKind::EraDate, 13, 14, 3}, {HrbListKind::Text, 15, 0, 6}, // four decimals, by the module
+        HrbTextColumn(16), HrbTextColumn(17), HrbTextColumn(18)};
     const QString select = QStringLiteral(
         "SELECT LOAN_SORT.DataID, Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
         "SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON LOAN_SORT.SortIndex = LOAN.ID");

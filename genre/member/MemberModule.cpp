@@ -128,17 +128,9 @@ HrbGenreSpec makeSpec()
     spec.rowNumberAlignment = 0;
     // Columns 6 and 7 (the renewal and its notification) are written by the
     // recurring-term engine.
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::EraDate, 5, 6, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 12, 0, 0},
-        {HrbListKind::Text, 13, 0, 0},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3},
+        HrbTextColumn(12), HrbTextColumn(13)};
     const QString select = QStringLiteral(
         "SELECT MEMBER_SORT.DataID, Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, "
         "\"yyyy/mm/dd\"), Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday FROM "

@@ -147,8 +147,8 @@ HrbGenreSpec makeSpec()
     const auto money = [](int field) {
         return HrbListColumn {HrbListKind::Formatted, field, 0, 6, shownMoney};
     };
-    spec.listColumns = {textColumn(1), textColumn(2), {HrbListKind::EraDate, 4, 3, 3}, textColumn(5),
-        textColumn(6), textColumn(7), textColumn(8), money(9), money(10), textColumn(11)};
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3}, HrbTextColumn(5),
+        HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8), money(9), money(10), HrbTextColumn(11)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyEtcModFormView; };
     return spec;
 }

@@ -195,16 +195,8 @@ HrbGenreSpec makeSpec()
     spec.rowNumberAlignment = 0;
     // Columns 5 and 6 (the validity and its notification) are written by the
     // recurring-term engine.
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::EraDate, 4, 5, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 11, 0, 0},
-        {HrbListKind::Text, 12, 0, 0},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), {HrbListKind::EraDate, 4, 5, 3},
+        {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(11), HrbTextColumn(12)};
     const QString select = QStringLiteral(
         "SELECT QUALIFICATION_SORT.DataID, Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, "
         "Format(AcquisitionDay, \"yyyy/mm/dd\"), Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), "

@@ -173,8 +173,8 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {textColumn(1), {HrbListKind::EraDate, 2, 3, 3}, textColumn(4), textColumn(5),
-        moneyColumn(6), moneyColumn(7), moneyColumn(8), moneyColumn(9), moneyColumn(10), textColumn(11)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4), HrbTextColumn(5),
+        moneyColumn(6), moneyColumn(7), moneyColumn(8), moneyColumn(9), moneyColumn(10), HrbTextColumn(11)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }

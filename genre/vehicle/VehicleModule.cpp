@@ -248,11 +248,11 @@ HrbGenreSpec makeSpec()
         return HrbListColumn {HrbListKind::EraDate, division, division + 1, 3};
     };
     const auto notify = [](int field) { return HrbListColumn {HrbListKind::Notify, field, 0, 3}; };
-    spec.listColumns = {textColumn(1), textColumn(2), textColumn(3), moneyColumn(4), textColumn(5),
-        textColumn(6), date(7), moneyColumn(9)};
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), moneyColumn(4),
+        HrbTextColumn(5), HrbTextColumn(6), date(7), moneyColumn(9)};
     for (int field = 10; field <= 19; ++field)
-        spec.listColumns.append(textColumn(field));
-    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), textColumn(30)};
+        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), HrbTextColumn(30)};
     spec.calendarQueries = {
         QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
                        "SettingNotify_CDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "

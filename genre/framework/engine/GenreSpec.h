@@ -67,6 +67,12 @@ struct HrbListColumn
     int field3 = 0; // NotifyInterval only
 };
 
+// A list column that shows its field as stored, on the left.
+inline HrbListColumn HrbTextColumn(int field)
+{
+    return {HrbListKind::Text, field, 0, 0};
+}
+
 // The comment of a calendar item of date kind dateNo, from the query row and
 // the item's date.
 using HrbCalendarComment = QString (*)(int dateNo, const QStringList &row, const hrb::DateTime &date);
