@@ -11,6 +11,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/grid/CardGridBase.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
@@ -187,6 +188,19 @@ protected:
         return out;
     }
 
+    // Types text into the edit key by key and leaves it with Tab; the edit,
+    // or null when the card has none under the ID.
+    QLineEdit *typeAndTab(int id, const char *text) const
+    {
+        QLineEdit *e = edit(id);
+        if (!e)
+            return nullptr;
+        e->setFocus();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+        QTest::keyClick(e, Qt::Key_Tab);
+        return e;
+    }
+
     // A statement run on the data file behind the genre's back.
     void execute(const char *sql)
     {
@@ -313,6 +327,36 @@ protected:
     {
         hrb::setProgramFolder(QString());
         GenreTest::TearDown();
+    }
+};
+
+// An amount typed into a money edit: what it shows once the focus left it,
+// and again when the focus comes back.
+struct RegroupCase
+{
+    const char *name;
+    const char *typed;
+    const char *left; // after the edit lost the focus
+    const char *entered; // when it has the focus again
+};
+// Inline: the header is in more than one file of a test program.
+inline void PrintTo(const RegroupCase &row, std::ostream *os)
+{
+    *os << hrb::test::caseName(row.name);
+}
+
+class RegroupTest : public GenreFolderTest, public ::testing::WithParamInterface<RegroupCase>
+{
+protected:
+    void leavingAndEnteringRegroups(const QString &genre, int id)
+    {
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+        QLineEdit *e = typeAndTab(id, GetParam().typed);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
+        e->setFocus();
+        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
     }
 };
 

@@ -135,39 +135,21 @@ TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
     EXPECT_EQ(stored[1], QStringLiteral("A銀行|||1234567||0|2002/08/05|1|"));
 }
 
-struct BalanceCase
-{
-    const char *name;
-    const char *typed;
-    const char *left; // after the edit lost the focus
-    const char *entered; // when it has the focus again
-};
-HRB_CASE_NAME(BalanceCase)
-
-class AccountBalance : public Account, public ::testing::WithParamInterface<BalanceCase>
+class AccountBalance : public RegroupTest
 { };
 
 TEST_P(AccountBalance, LeavingAndEnteringTheBalanceRegroupsIt)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
-    QLineEdit *e = edit(BALANCE);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
-    e->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+    leavingAndEnteringRegroups(kAccount, BALANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
-    ::testing::Values(BalanceCase {"Grouped", "1234567", "1,234,567", "1234567"},
-        BalanceCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
-        BalanceCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
-        BalanceCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
+    ::testing::Values(RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
+        RegroupCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
+        RegroupCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
+        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
             "99999999999999999999"},
-        BalanceCase {"EmptyStaysEmpty", "", "", ""}),
+        RegroupCase {"EmptyStaysEmpty", "", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct LimitCase

@@ -151,11 +151,8 @@ TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
 {
     showWindow();
     ASSERT_EQ(activate(kAdvance), 0);
-    QLineEdit *e = edit(INTEREST);
+    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

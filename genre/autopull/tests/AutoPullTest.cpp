@@ -121,36 +121,18 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
         rows(QStringLiteral("SELECT SettingNotify FROM AUTOPULL ORDER BY ID")), QStringList({"1", "0", "0"}));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *left; // after the edit lost the focus
-    const char *entered; // when it has the focus again
-};
-HRB_CASE_NAME(EditCase)
-
-class AutoPullAmount : public AutoPull, public ::testing::WithParamInterface<EditCase>
+class AutoPullAmount : public RegroupTest
 { };
 
 TEST_P(AutoPullAmount, LeavingAndEnteringTheAmountRegroupsIt)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
-    QLineEdit *e = edit(AMOUNT);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
-    e->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+    leavingAndEnteringRegroups(kAutoPull, AMOUNT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
-    ::testing::Values(EditCase {"Grouped", "8000", "8,000", "8000"},
-        EditCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
-        EditCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
+    ::testing::Values(RegroupCase {"Grouped", "8000", "8,000", "8000"},
+        RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
+        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
             "922337203685478000"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -107,11 +107,8 @@ TEST_P(CreditCardPoints, LeavingThePointsMakesAWholeNumber)
 {
     showWindow();
     ASSERT_EQ(activate(kCreditCard), 0);
-    QLineEdit *e = edit(POINT);
+    QLineEdit *e = typeAndTab(POINT, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

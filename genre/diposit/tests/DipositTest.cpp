@@ -122,11 +122,8 @@ TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
 {
     showWindow();
     ASSERT_EQ(activate(kDiposit), 0);
-    QLineEdit *e = edit(GetParam().id);
+    QLineEdit *e = typeAndTab(GetParam().id, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

@@ -174,11 +174,8 @@ TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
 {
     showWindow();
     ASSERT_EQ(activate(kLoan), 0);
-    QLineEdit *e = edit(INTEREST);
+    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 
