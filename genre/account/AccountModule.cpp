@@ -4,13 +4,12 @@
 // so the table and field names are fixed.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/banking/InstitutionCard.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
@@ -19,17 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
 using namespace hrb::layout::table;
 
 enum : int {
-    IDC_INSTITUTION = 11000,
-    IDC_BRANCH = 11001,
-    IDC_KIND = 11002,
-    IDC_ACCOUNTNO = 11003,
+    IDC_INSTITUTION = 11000, // then the branch, the kind and the number
     IDC_NAME = 11004,
     IDC_MEMO = 11006,
     IDC_BALANCE = 11015,
@@ -44,10 +39,7 @@ constexpr int kBalanceColumn = 7;
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
-    {"Branch", HRB_TEXT, 50, 0},
-    {"AccountType", HRB_TEXT, 20, 0},
-    {"AccountNo", HRB_TEXT, 50, 0},
+    HRB_INSTITUTION_FIELDS,
     {"Name", HRB_TEXT, 50, 0},
     {"DayDivision", HRB_BOOLEAN, 0, 0},
     {"AccountDay", HRB_DATE, 0, 0},
@@ -56,31 +48,18 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// The data file's currency range, as the nearest doubles.
-constexpr double kCurrencyMin = -922337203685477.5807;
-constexpr double kCurrencyMax = 922337203685477.5807;
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_INSTITUTION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANY, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BRANCH, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_KIND, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_INSTITUTION_WALK(IDC_INSTITUTION, IDC_COMPANY),
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_DATE, 1),
-    {IDC_BALANCE, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    HRB_MONEY_WALK(IDC_BALANCE),
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {11007, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {11008, 140, 1, F}, {IDC_BRANCH, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
-    LINE,
-      GROUP, {11009, 140, 1, F}, {IDC_KIND, 80, 1, H}, CLOSE,
-      GROUP, {11010, 140, 1, F}, {IDC_ACCOUNTNO, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_INSTITUTION_LAYOUT(11007, IDC_INSTITUTION, IDC_COMPANY),
     LINE,
       GROUP, {11011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
@@ -97,27 +76,16 @@ const st_Layout_Infomation kLayout[] = {
 
 const char *const kKinds[] = {"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"};
 
-class CHrbAccountModFormView final : public CHrbGenreCard
+class CHrbAccountModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbAccountModFormView()
-        : CHrbGenreCard(11001)
+        : CHrbInstitutionCard(11001)
     {
-        AddStatic(11007, QStringLiteral("金融機関名"));
-        m_institution = AddEdit(IDC_INSTITUTION, false);
-        BindField(1, m_institution);
-        m_company = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(m_company, IDC_COMPANY);
-        HrbConnectCompanyList(this, m_company, m_institution, "Account");
-        AddStatic(11008, QStringLiteral("支店名"));
-        BindField(2, AddEdit(IDC_BRANCH, false));
-        AddStatic(11009, QStringLiteral("口座種別"));
         QStringList kinds;
         for (const char *k : kKinds)
             kinds.append(QString::fromUtf8(k));
-        BindField(3, AddCombo(IDC_KIND, kinds, false));
-        AddStatic(11010, QStringLiteral("口座番号"));
-        BindField(4, AddEdit(IDC_ACCOUNTNO, false));
+        AddInstitution(11007, IDC_INSTITUTION, IDC_COMPANY, kinds, "Account");
         AddStatic(11011, QStringLiteral("名義"));
         BindField(5, AddCombo(IDC_NAME, {}, true));
         AddStatic(11012, QStringLiteral("口座開設日"));
@@ -133,23 +101,14 @@ public:
         AddStatic(11013, QStringLiteral("備考"));
         BindField(9, AddMemo(IDC_MEMO));
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 
     QString GetCardFieldText(int field) const override
     {
         return field == 0 ? QStringLiteral("0") : CHrbGenreCard::GetCardFieldText(field);
     }
-
-private:
-    QLineEdit *m_institution = nullptr;
-    QPushButton *m_company = nullptr;
 };
 
 // The list shows the balance grouped by three; an unset balance shows 0.
@@ -180,24 +139,17 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM ACCOUNT_PRINT_CTRL";
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "2", "4", "1", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5},
             {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Text, 5, 0, 0},
-        {HrbListKind::EraDate, 6, 7, 3},
-        {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-        {HrbListKind::Text, 9, 0, 0},
-    };
+    spec.listColumns
+        = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4), HrbTextColumn(5),
+            {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::Text, 8, 0, 6}, // grouped by the module
+            HrbTextColumn(9)};
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;

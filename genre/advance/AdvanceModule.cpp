@@ -134,10 +134,7 @@ public:
         // A pasted interest goes in as it was copied.
         BindField(7, interest, {nullptr, HrbRateText, nullptr});
         AddStatic(26044, QStringLiteral("％"));
-        AddStatic(26014, QStringLiteral("償還方法"));
-        BindField(8, AddEdit(IDC_REFUNDWAY, false));
-        AddStatic(26019, QStringLiteral("利用資格"));
-        BindField(9, AddEdit(IDC_QUALIFICATION, false));
+        AddTexts({{26014, "償還方法", 8, IDC_REFUNDWAY}, {26019, "利用資格", 9, IDC_QUALIFICATION}});
         AddStatic(26025, QStringLiteral("電話番号"));
         QLineEdit *tel = AddEdit(IDC_TELNO, false);
         BindField(10, tel);
@@ -153,13 +150,8 @@ public:
         BindField(13, AddMemo(IDC_MEMO));
 
         ConnectSearches(telSearch, postSearch, tel, post, address, name);
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override
@@ -213,8 +205,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM ADVANCE_PRINT_CTRL";
     spec.tables.mainTable = "ADVANCE";
     spec.tables.fields = kFields;
-    for (const char *code : {"2", "4", "8", "4", "4", "4", "4", "4", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|8|4|4|4|4|4|4|4|5");
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
@@ -225,20 +216,11 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3},
-        {HrbListKind::Text, 6, 0, 0},
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::Text, 2, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 4, 3, 3}, {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6),
         {HrbListKind::Text, 7, 0, 6}, // four decimals, by the module
-        {HrbListKind::Text, 8, 0, 0},
-        {HrbListKind::Text, 9, 0, 0},
-        {HrbListKind::Text, 10, 0, 0},
-        {HrbListKind::Text, 11, 0, 0},
-        {HrbListKind::Text, 12, 0, 0},
-        {HrbListKind::Text, 13, 0, 0},
-    };
+        HrbTextColumn(8), HrbTextColumn(9), HrbTextColumn(10), HrbTextColumn(11), HrbTextColumn(12),
+        HrbTextColumn(13)};
     spec.calendarQueries = {
         QStringLiteral(
             "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "

@@ -60,11 +60,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     HRB_DATE_WALK(26027, 1),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
     {26029, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26031, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26034, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26032, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26035, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26030, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(26031, 26034, 26032, 26035, 26030),
     {28051, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26036, 0},
     {26037, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26038, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -145,8 +141,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
-    for (const char *code : {"2", "2", "8", "4", "4", "4", "4", "5", "4", "4", "4"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5|4|4|4");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},
             {"通知", 1, 6, 0, 0, 0, -1, -1}, {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9},
@@ -154,21 +149,11 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::Text, 7, 0, 0},
-        {HrbListKind::Text, 8, 0, 0},
-        {HrbListKind::Text, 9, 0, 0},
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},
+        {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8),
+        HrbTextColumn(9),
         // Columns 9 to 11 are the gift rows, filled after the records.
-        {HrbListKind::Text, 99, 0, 0},
-        {HrbListKind::Text, 99, 0, 6},
-        {HrbListKind::Text, 99, 0, 6},
-        {HrbListKind::Text, 10, 0, 0},
-    };
+        HrbTextColumn(99), {HrbListKind::Text, 99, 0, 6}, {HrbListKind::Text, 99, 0, 6}, HrbTextColumn(10)};
     spec.calendarQueries = {
         QStringLiteral(
             "SELECT AMFW_SORT.DataID, Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, "

@@ -7,12 +7,25 @@
 
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QToolButton>
+
+// The rows of an address group inside its frame: telephone number and
+// postal code side by side, the address (addressWidth wide) below.
+// clang-format off
+#define HRB_ADDRESS_FRAME_ROWS(telLabel, tel, telSearch, postLabel, post, postSearch, addressLabel, address, \
+                               addressWidth) \
+    LINE, \
+      GROUP, {telLabel, 65, 1, F}, {tel, 80, 1, H}, {telSearch, 20, 1, F}, CLOSE, \
+      GROUP, {postLabel, 65, 1, F}, {post, 80, 1, H}, {postSearch, 20, 1, F}, CLOSE, \
+    CLOSE, \
+    LINE, GROUP, {addressLabel, 65, 1, F}, {address, addressWidth, 1, H}, CLOSE, CLOSE
+// clang-format on
 
 namespace hrb::property {
 
@@ -36,6 +49,17 @@ inline QString fourDecimals(const QString &text)
 inline QString listMoney(const QString &text)
 {
     return HrbInsertComma(text);
+}
+
+// The asset lists' amount (grouped by three) and four-decimal columns, on
+// the right.
+inline HrbListColumn moneyColumn(int field)
+{
+    return {HrbListKind::Formatted, field, 0, 6, listMoney};
+}
+inline HrbListColumn numberColumn(int field)
+{
+    return {HrbListKind::Formatted, field, 0, 6, fourDecimals};
 }
 
 // An amount edit: grouped on the card, stored without grouping.

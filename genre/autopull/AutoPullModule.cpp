@@ -6,13 +6,12 @@
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "db/HrbDaoRecordSet.h"
+#include "genre/banking/InstitutionCard.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
@@ -20,17 +19,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
 using namespace hrb::layout::table;
 
 enum : int {
-    IDC_INSTITUTION = 1000,
-    IDC_BRANCH = 1001,
-    IDC_KIND = 1002,
-    IDC_ACCOUNTNO = 1003,
+    IDC_INSTITUTION = 1000, // then the branch, the kind and the number
     IDC_AMOUNT = 1004,
     IDC_NAME = 1005,
     IDC_PURPOSE = 1006,
@@ -42,10 +37,7 @@ enum : int {
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
-    {"Branch", HRB_TEXT, 50, 0},
-    {"AccountType", HRB_TEXT, 20, 0},
-    {"AccountNo", HRB_TEXT, 50, 0},
+    HRB_INSTITUTION_FIELDS,
     {"Purpose", HRB_TEXT, 50, 0},
     {"Name", HRB_TEXT, 50, 0},
     {"DayDivision", HRB_BOOLEAN, 0, 0},
@@ -58,32 +50,19 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// The data file's currency range, as the nearest doubles.
-constexpr double kCurrencyMin = -922337203685477.5807;
-constexpr double kCurrencyMax = 922337203685477.5807;
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_INSTITUTION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANY, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BRANCH, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_KIND, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_INSTITUTION_WALK(IDC_INSTITUTION, IDC_COMPANY),
     {IDC_PURPOSE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_RECURRING_WALK(IDC_PULLDAY, 1),
-    {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    HRB_MONEY_WALK(IDC_AMOUNT),
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {4003, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {4004, 140, 1, F}, {IDC_BRANCH, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
-    LINE,
-      GROUP, {4005, 140, 1, F}, {IDC_KIND, 80, 1, H}, CLOSE,
-      GROUP, {4006, 140, 1, F}, {IDC_ACCOUNTNO, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
     LINE, GROUP, {4012, 140, 1, F}, {IDC_PURPOSE, 80, 1, H}, CLOSE, CLOSE,
     LINE,
       GROUP, {4007, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
@@ -99,30 +78,15 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbAutoPullModFormView final : public CHrbGenreCard
+class CHrbAutoPullModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbAutoPullModFormView()
-        : CHrbGenreCard(4001)
+        : CHrbInstitutionCard(4001)
     {
-        AddStatic(4003, QStringLiteral("金融機関名"));
-        QLineEdit *institution = AddEdit(IDC_INSTITUTION, false);
-        BindField(1, institution);
-        auto *company = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(company, IDC_COMPANY);
-        HrbConnectCompanyList(this, company, institution, "AutoPull");
-        AddStatic(4004, QStringLiteral("支店名"));
-        BindField(2, AddEdit(IDC_BRANCH, false));
-        AddStatic(4005, QStringLiteral("口座種別"));
-        BindField(3,
-            AddCombo(IDC_KIND, {QStringLiteral("当座"), QStringLiteral("普通"), QStringLiteral("通常貯金")},
-                false));
-        AddStatic(4006, QStringLiteral("口座番号"));
-        BindField(4, AddEdit(IDC_ACCOUNTNO, false));
-        AddStatic(4012, QStringLiteral("目的"));
-        BindField(5, AddEdit(IDC_PURPOSE, false));
-        AddStatic(4007, QStringLiteral("名義"));
-        BindField(6, AddCombo(IDC_NAME, {}, true));
+        AddInstitution(4003, IDC_INSTITUTION, IDC_COMPANY,
+            {QStringLiteral("当座"), QStringLiteral("普通"), QStringLiteral("通常貯金")}, "AutoPull");
+        AddTexts({{4012, "目的", 5, IDC_PURPOSE}, {4007, "名義", 6, IDC_NAME, TextKind::Person}});
         AddStatic(4008, QStringLiteral("引落日"));
         BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_PULLDAY), NoBase::AsIs);
         AddStatic(4009, QStringLiteral("引落金額"));
@@ -133,13 +97,8 @@ public:
         AddStatic(4011, QStringLiteral("円"));
         AddStatic(4010, QStringLiteral("備考"));
         BindField(13, AddMemo(IDC_MEMO));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 };
 
@@ -162,26 +121,17 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM AUTOPULL_PRINT_CTRL";
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "1", "4", "6", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
         {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"目的", 1, 6}, {"名義", 1, 7}, {"引落日", 1, 9, 0, 8},
         {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Text, 5, 0, 0},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::EraDate, 7, 8, 3},
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        HrbTextColumn(5), HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
-        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma},
-        {HrbListKind::Text, 13, 0, 0},
-    };
+        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma}, HrbTextColumn(13)};
     const QString select = QStringLiteral(
         "SELECT AUTOPULL_SORT.DataID, Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
         "Format(PullDayIntervalDay, \"yyyy/mm/dd\"), PullDayInterval, SettingNotify FROM AUTOPULL_SORT INNER "

@@ -135,12 +135,8 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    spec.listColumns = {text(1), {HrbListKind::EraDate, 2, 3, 3}, text(4), {HrbListKind::EraDate, 5, 6, 3},
-        text(7), money(8), money(9), text(10)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, HrbTextColumn(7), moneyColumn(8), moneyColumn(9), HrbTextColumn(10)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyClaimModFormView; };
     return spec;
 }

@@ -2,8 +2,7 @@
 // owner, purchase, value, location, seller, floor area and structure. The
 // card's texts are stored as the card shows them.
 
-#include "datectrl/HrbCalNorm.h"
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/PurchaseCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -46,18 +45,7 @@ enum : int {
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"LocationTelNo", HRB_TEXT, 20, 0},
-    {"LocationPostNo", HRB_TEXT, 10, 0},
-    {"LocationAddress", HRB_TEXT, 100, 0},
-    {"PurchaseArea", HRB_TEXT, 50, 0},
-    {"PurchaseTelNo", HRB_TEXT, 20, 0},
-    {"PurchasePostNo", HRB_TEXT, 10, 0},
-    {"PurchaseAddress", HRB_TEXT, 100, 0},
+    HRB_PURCHASE_FIELDS("PurchaseArea"),
     // 8-byte reals, as on the land card (older files keep 4-byte ones).
     {"TotalFloorArea", HRB_DOUBLE, 0, 0},
     {"RoomArrangement", HRB_TEXT, 50, 0},
@@ -80,17 +68,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_LOC_TEL, IDC_LOC_TELSEARCH, IDC_LOC_POST, IDC_LOC_POSTSEARCH, IDC_LOC_ADDRESS),
     {IDC_SELLER, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_SELLER_TEL, IDC_SELLER_TELSEARCH, IDC_SELLER_POST,
+        IDC_SELLER_POSTSEARCH, IDC_SELLER_ADDRESS),
     {IDC_FLOORAREA, 0x0089, 0, 0, 0, 10000000, 0, 0, 0, 0, 0, 0},
     {IDC_ROOMS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_YEAR, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
@@ -110,19 +91,13 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {22021, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {22023, 20, 1, F}, CLOSE,
     CLOSE,
     LINE, {30039, 0, 0, LI_FRAME | LI_OPEN},
-      LINE,
-        GROUP, {22030, 65, 1, F}, {IDC_LOC_TEL, 80, 1, H}, {IDC_LOC_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {22025, 65, 1, F}, {IDC_LOC_POST, 80, 1, H}, {IDC_LOC_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {22028, 65, 1, F}, {IDC_LOC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(22030, IDC_LOC_TEL, IDC_LOC_TELSEARCH,
+          22025, IDC_LOC_POST, IDC_LOC_POSTSEARCH, 22028, IDC_LOC_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, {30038, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_SELLER, 280, 1, H}, CLOSE, CLOSE,
-      LINE,
-        GROUP, {22042, 65, 1, F}, {IDC_SELLER_TEL, 80, 1, H}, {IDC_SELLER_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {22040, 65, 1, F}, {IDC_SELLER_POST, 80, 1, H}, {IDC_SELLER_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {22041, 65, 1, F}, {IDC_SELLER_ADDRESS, 280, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(22042, IDC_SELLER_TEL, IDC_SELLER_TELSEARCH,
+          22040, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 22041, IDC_SELLER_ADDRESS, 280),
     CLOSE, CLOSE,
     LINE, GROUP, {22004, 140, 1, F}, {IDC_FLOORAREA, 80, 1, H}, {22013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
     LINE, GROUP, {22005, 140, 1, F}, {IDC_ROOMS, 280, 1, H}, CLOSE, CLOSE,
@@ -163,28 +138,17 @@ const HrbAddressGroup kLocationGroup = {30039, "所在地", 6, 0, 22030, IDC_LOC
     IDC_LOC_POST, IDC_LOC_POSTSEARCH, 22028, IDC_LOC_ADDRESS, true};
 const HrbAddressGroup kSellerGroup = {30038, "購入先", 9, IDC_SELLER, 22042, IDC_SELLER_TEL,
     IDC_SELLER_TELSEARCH, 22040, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 22041, IDC_SELLER_ADDRESS, true};
+const HrbPurchaseHeader kHeader = {22000, IDC_NAME, 22001, IDC_PURCHASEDAY, 22002, IDC_PURCHASEMONEY, 22012,
+    22021, IDC_CURRENTPRICE, 22023, kLocationGroup, kSellerGroup};
 
 // Every text is stored as the card shows it.
-class CHrbPropertyBuildingModFormView final : public CHrbPropertyCard
+class CHrbPropertyBuildingModFormView final : public hrb::property::CHrbPurchaseCard
 {
 public:
     CHrbPropertyBuildingModFormView()
-        : CHrbPropertyCard(103)
+        : CHrbPurchaseCard(103)
     {
-        AddStatic(22000, QStringLiteral("名義"));
-        QComboBox *name = AddCombo(IDC_NAME, {}, true);
-        BindField(1, name);
-        AddStatic(22001, QStringLiteral("購入日"));
-        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
-
-        AddStatic(22002, QStringLiteral("購入価格"));
-        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
-        AddStatic(22012, QStringLiteral("円"));
-        AddStatic(22021, QStringLiteral("時価"));
-        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(22023, QStringLiteral("円"));
-        AddAddressGroup(kLocationGroup, name);
-        AddAddressGroup(kSellerGroup);
+        const auto [purchaseMoney, currentPrice] = AddPurchaseHeader(kHeader);
 
         AddStatic(22004, QStringLiteral("延床面積"));
         QLineEdit *floorArea = AddEdit(IDC_FLOORAREA, true);
@@ -250,18 +214,11 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    const auto number = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, fourDecimals};
-    };
-    spec.listColumns = {text(1), {HrbListKind::EraDate, 2, 3, 3}, money(4), money(5)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
     for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(text(field));
-    spec.listColumns
-        += {number(13), text(14), money(15), number(16), number(17), text(18), money(19), text(20)};
+        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += {numberColumn(13), HrbTextColumn(14), moneyColumn(15), numberColumn(16),
+        numberColumn(17), HrbTextColumn(18), moneyColumn(19), HrbTextColumn(20)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyBuildingModFormView; };
     return spec;
 }

@@ -212,10 +212,7 @@ public:
         AddStatic(26006, QStringLiteral("住所"));
         QLineEdit *address = AddEdit(IDC_ADDRESS, false);
         BindField(12, address);
-        AddStatic(26020, QStringLiteral("緊急対応方法"));
-        BindField(13, AddEdit(IDC_URGENT, false));
-        AddStatic(26024, QStringLiteral("保険"));
-        BindField(14, AddEdit(IDC_INSURANCE, false));
+        AddTexts({{26020, "緊急対応方法", 13, IDC_URGENT}, {26024, "保険", 14, IDC_INSURANCE}});
         AddStatic(26028, QStringLiteral("キャッシング限度額"));
         BindField(15, AddMoneyEdit(IDC_CASSING), kHrbMoneyAsShown);
         AddStatic(28015, QStringLiteral("備考"));
@@ -236,12 +233,12 @@ public:
         auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
         company->hide();
         HrbConnectCompanyList(this, company, companyName, "CreditCard");
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         SetComboText(m_division, m_division->itemText(0));
         SetComboText(m_paymentWay, m_paymentWay->itemText(0));
@@ -298,8 +295,7 @@ HrbGenreSpec makeSpec()
           "FROM CREDITCARD_PRINT_CTRL";
     spec.tables.mainTable = "CREDITCARD";
     spec.tables.fields = kFields;
-    for (const char *code : {"2", "2", "4", "4", "4", "4", "2", "4", "4", "4", "4", "4", "4", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"契約者", 1, 2}, {"種別", 1, 3},
         {"会社名", 1, 4}, {"使用可能カード", 1, 5}, {"支払限度額", 3, 6}, {"リボルビング額", 3, 7},
         {"支払方法", 1, 8}, {"ポイント数", 3, 9}, {"カード番号", 1, 10}, {"連絡先電話番号", 1, 11},

@@ -70,11 +70,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
     HRB_DATE_WALK(IDC_STARTDAY, 1),
     HRB_NOTIFY_DATE_WALK(IDC_DUEDAY, 2),
     {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -126,14 +122,9 @@ public:
         BindDate(7, 6, AddDateControl<CHrbCalNorm>(IDC_STARTDAY), startRule);
         AddStatic(30031, QStringLiteral("満期日"));
         BindDate(9, 8, 10, AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY), dueRule);
-        AddStatic(28023, QStringLiteral("保険種類"));
-        BindField(11, AddEdit(IDC_KIND, false));
-        AddStatic(30034, QStringLiteral("契約内容"));
-        BindField(12, AddEdit(IDC_CONTENTS, false));
-        AddStatic(28015, QStringLiteral("証書番号"));
-        BindField(13, AddEdit(IDC_BONDNUMBER, false));
-        AddStatic(28016, QStringLiteral("契約者"));
-        BindField(14, AddCombo(IDC_CONTRACTOR, {}, true));
+        AddTexts({{28023, "保険種類", 11, IDC_KIND}, {30034, "契約内容", 12, IDC_CONTENTS},
+            {28015, "証書番号", 13, IDC_BONDNUMBER},
+            {28016, "契約者", 14, IDC_CONTRACTOR, TextKind::Person}});
         AddStatic(28017, QStringLiteral("保険料"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);
@@ -166,8 +157,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DAMAGE_PRINT_CTRL";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "6", "4", "6", "4", "6", "4", "5", "4", "2", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3}, {"電話番号", 1, 4},
             {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},

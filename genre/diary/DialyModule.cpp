@@ -123,13 +123,8 @@ public:
         AddStatic(29024, QStringLiteral("℃"));
         AddStatic(29015, QStringLiteral("内容"));
         AddStatic(29023, QStringLiteral("備考"));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 };
 
@@ -160,14 +155,8 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::EraDate, 1, 2, 3},
-        {HrbListKind::Notify, 3, 0, 3},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Fixed1OrEmpty, 5, 0, 6},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::Text, 7, 0, 0},
-    };
+    spec.listColumns = {{HrbListKind::EraDate, 1, 2, 3}, {HrbListKind::Notify, 3, 0, 3}, HrbTextColumn(4),
+        {HrbListKind::Fixed1OrEmpty, 5, 0, 6}, HrbTextColumn(6), HrbTextColumn(7)};
     spec.calendarQueries = {
         QStringLiteral(
             "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "

@@ -9,13 +9,12 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "db/HrbDaoRecordSet.h"
+#include "genre/banking/InstitutionCard.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
@@ -25,17 +24,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
 using namespace hrb::layout::table;
 
 enum : int {
-    IDC_INSTITUTION = 11000,
-    IDC_BRANCH = 11001,
-    IDC_KIND = 11002,
-    IDC_ACCOUNTNO = 11003,
+    IDC_INSTITUTION = 11000, // then the branch, the kind and the number
     IDC_AMOUNT = 11004,
     IDC_NAME = 11005,
     IDC_ACCOUNTDAY = 11006,
@@ -52,10 +47,7 @@ enum : int {
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
-    {"Branch", HRB_TEXT, 50, 0},
-    {"AccountType", HRB_TEXT, 20, 0},
-    {"AccountNo", HRB_TEXT, 50, 0},
+    HRB_INSTITUTION_FIELDS,
     {"ToTalDepositPayment", HRB_CURRENCY, 0, 0},
     {"Name", HRB_TEXT, 50, 0},
     {"ADayDivision", HRB_BOOLEAN, 0, 0},
@@ -76,18 +68,10 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// The data file's currency range, as the nearest doubles.
-constexpr double kCurrencyMin = -922337203685477.5807;
-constexpr double kCurrencyMax = 922337203685477.5807;
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_INSTITUTION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANY, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BRANCH, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_KIND, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ACCOUNTNO, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    HRB_INSTITUTION_WALK(IDC_INSTITUTION, IDC_COMPANY),
+    HRB_MONEY_WALK(IDC_AMOUNT),
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_ACCOUNTDAY, 1),
     HRB_RECURRING_WALK(IDC_DEPOSITDAY, 2),
@@ -101,12 +85,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {13001, 140, 1, F}, {IDC_INSTITUTION, 280, 1, H}, {IDC_COMPANY, 100, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {13002, 140, 1, F}, {IDC_BRANCH, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
-    LINE,
-      GROUP, {13003, 140, 1, F}, {IDC_KIND, 80, 1, H}, CLOSE,
-      GROUP, {13004, 140, 1, F}, {IDC_ACCOUNTNO, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_INSTITUTION_LAYOUT(13001, IDC_INSTITUTION, IDC_COMPANY),
     LINE,
       GROUP, {13005, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {13014, 20, 1, F}, CLOSE,
       GROUP, {13006, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
@@ -145,31 +124,19 @@ QString autoContinueText(const QString &text)
     return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
 }
 
-class CHrbDipositModFormView final : public CHrbGenreCard
+class CHrbDipositModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbDipositModFormView()
-        : CHrbGenreCard(13001)
+        : CHrbInstitutionCard(13001)
     {
         // A stored date that cannot be read shows today; a pasted one that
         // cannot be read leaves the card's date as it was.
         const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(13001, QStringLiteral("金融機関名"));
-        QLineEdit *institution = AddEdit(IDC_INSTITUTION, false);
-        BindField(1, institution);
-        auto *company = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(company, IDC_COMPANY);
-        HrbConnectCompanyList(this, company, institution, "Diposit");
-        AddStatic(13002, QStringLiteral("支店名"));
-        BindField(2, AddEdit(IDC_BRANCH, false));
-        AddStatic(13003, QStringLiteral("口座種別"));
-        BindField(3,
-            AddCombo(IDC_KIND,
-                texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
-                    "積立貯金"}),
-                false));
-        AddStatic(13004, QStringLiteral("口座番号"));
-        BindField(4, AddEdit(IDC_ACCOUNTNO, false));
+        AddInstitution(13001, IDC_INSTITUTION, IDC_COMPANY,
+            texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
+                "積立貯金"}),
+            "Diposit");
         AddStatic(13005, QStringLiteral("預入額"));
         QLineEdit *amount = AddEdit(IDC_AMOUNT, true);
         SetMoneyEdit(amount);
@@ -205,12 +172,12 @@ public:
         });
         AddStatic(13013, QStringLiteral("備考"));
         BindField(21, AddMemo(IDC_MEMO));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         SetComboText(m_rateType, QStringLiteral("なし"));
         SetComboText(m_formula, QStringLiteral("なし"));
@@ -263,9 +230,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM DIPOSIT_PRINT_CTRL";
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "6", "1", "1", "4", "6", "6", "1", "6",
-             "4", "4", "4", "6", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
         {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"預入額", 3, 6}, {"名義", 1, 7}, {"口座開設日", 2, 9, 0, 8},
         {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12}, {"満期日", 2, 16, 0, 15},
@@ -274,24 +239,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma},
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::EraDate, 7, 8, 3},
-        {HrbListKind::EraDate, 9, 10, 3},
-        {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
-        {HrbListKind::EraDate, 14, 15, 3},
-        {HrbListKind::Notify, 16, 0, 3},
-        {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Formatted, 18, 0, 6, HrbRateText},
-        {HrbListKind::Text, 19, 0, 0},
-        {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
-        {HrbListKind::Text, 21, 0, 0},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma}, HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
+        {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
+        {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Notify, 16, 0, 3}, HrbTextColumn(17),
+        {HrbListKind::Formatted, 18, 0, 6, HrbRateText}, HrbTextColumn(19),
+        {HrbListKind::Formatted, 20, 0, 3, autoContinueText}, HrbTextColumn(21)};
     const QString join
         = QStringLiteral(" FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON DIPOSIT_SORT.SortIndex = DIPOSIT.ID");
     const QString deposit = QStringLiteral(

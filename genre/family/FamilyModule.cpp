@@ -96,11 +96,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -262,10 +258,7 @@ public:
         AddStatic(30010, QStringLiteral("住所"));
         QLineEdit *address = AddEdit(IDC_ADDRESS, false);
         BindField(13, address);
-        AddStatic(24039, QStringLiteral("携帯番号"));
-        BindField(14, AddEdit(IDC_POCKET, false));
-        AddStatic(24040, QStringLiteral("E-Mail"));
-        BindField(15, AddEdit(IDC_EMAIL, false));
+        AddTexts({{24039, "携帯番号", 14, IDC_POCKET}, {24040, "E-Mail", 15, IDC_EMAIL}});
         AddStatic(24041, QStringLiteral("パスポート番号"));
         m_passportNo = AddEdit(IDC_PASSPORTNO, false);
         BindField(16, m_passportNo);
@@ -276,12 +269,8 @@ public:
         BindField(20, m_licenseNo);
         AddStatic(24051, QStringLiteral("運転免許証期限"));
         m_license = AddDateControl<CHrbCalBirthNotify>(IDC_LICENSELIMIT);
-        AddStatic(24060, QStringLiteral("健康保険名称"));
-        BindField(24, AddEdit(IDC_INSURANCENAME, false));
-        AddStatic(24053, QStringLiteral("健康保険番号"));
-        BindField(25, AddEdit(IDC_INSURANCENO, false));
-        AddStatic(24052, QStringLiteral("備考"));
-        BindField(26, AddMemo(IDC_MEMO));
+        AddTexts({{24060, "健康保険名称", 24, IDC_INSURANCENAME},
+            {24053, "健康保険番号", 25, IDC_INSURANCENO}, {24052, "備考", 26, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
 
         // Age, star sign and zodiac follow each key released in the
@@ -600,9 +589,7 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from family_print_ctrl";
     spec.tables.mainTable = "FAMILY";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "2", "3", "6", "1", "6", "4", "3", "3", "4", "4", "4", "4", "4", "4",
-             "6", "1", "6", "4", "6", "1", "6", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"氏名読み", 1, 3}, {"続柄", 1, 4}, {"血液型", 1, 5},
             {"誕生日", 1, 7, 0, 6}, {"誕生日通知", 1, 8, 0, 0, 0, -1, -1}, {"年齢", 3, 9}, {"星座", 1, 10},
@@ -615,15 +602,8 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
     // Columns 7, 16, 17, 19 and 20 are written by the family's engine.
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::EraDate, 5, 6, 3},
-        {HrbListKind::Notify, 7, 0, 3},
-        {HrbListKind::Text, 8, 0, 6},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Notify, 7, 0, 3}, {HrbListKind::Text, 8, 0, 6}};
     for (int field = 9; field <= 16; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 0});
     spec.listColumns.append({HrbListKind::Text, 0, 0, 3});

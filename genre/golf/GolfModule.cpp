@@ -144,19 +144,14 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "GOLF";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
-    for (const char *code : {"2", "7", "7", "1", "4", "4", "4", "4", "4", "4", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|7|1|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4},
         {"期間(まで)", 2, 5, 0, 6}, {"月日", 2, 7}, {"コンペ名称", 1, 8}, {"天候", 1, 9}, {"ゴルフ場", 1, 10},
         {"IN", 3, 11}, {"OUT", 3, 12}, {"合計", 3, 13}, {"平均", 6, 14}, {"備考", 1, 15, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::EraDate, 3, 2, 3},
-        {HrbListKind::EraDate, 5, 4, 3},
-    };
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 3, 2, 3}, {HrbListKind::EraDate, 5, 4, 3}};
     // Columns 4 to 12 are the score rows, filled after the records.
     for (int alignment : {3, 0, 0, 0, 6, 6, 6, 6, 0})
         spec.listColumns.append({HrbListKind::Text, 99, 0, alignment});

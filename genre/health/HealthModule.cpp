@@ -189,10 +189,7 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::EraDate, 2, 3, 3},
-    };
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}};
     for (int field = 4; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 6});
     spec.listColumns.append({HrbListKind::Text, 11, 0, 0});

@@ -51,11 +51,7 @@ constexpr double kNoRange = 0;
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26028, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26029, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26030, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26031, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26023, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26033, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(26029, 26030, 26031, 26023, 26033),
     {28021, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26034, 0},
     {26035, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {26036, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -127,8 +123,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
-    for (const char *code : {"2", "4", "4", "4", "4", "1", "4", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4|1|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6},
             {"通院日付", 2, 7, 0, 8}, {"通院内容", 1, 9}, {"備考", 1, 10, 1}});

@@ -78,11 +78,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PENSIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
     {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MONTHPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
     {IDC_TOTALPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
@@ -159,10 +155,8 @@ public:
         BindField(13, AddCombo(IDC_CONTRACTOR, {}, true));
         AddStatic(30017, QStringLiteral("受取開始日"));
         BindRecurring(14, AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY), NoBase::Today);
-        AddStatic(30018, QStringLiteral("受取人"));
-        BindField(19, AddCombo(IDC_RECIPIENT, {}, true));
-        AddStatic(30019, QStringLiteral("備考"));
-        BindField(20, AddMemo(IDC_MEMO));
+        AddTexts({{30018, "受取人", 19, IDC_RECIPIENT, TextKind::Person},
+            {30019, "備考", 20, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
     }
 };
@@ -189,9 +183,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.tables.mainTable = "INDIVIDUAL";
     spec.tables.fields = kFields;
-    for (const char *code :
-        {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "6", "1", "2", "6", "1", "1", "4", "6", "2", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社名", 1, 2}, {"担当者名", 1, 3},
         {"年金名", 1, 4}, {"電話番号", 1, 5}, {"郵便番号", 1, 6}, {"住所", 1, 7}, {"証書番号", 1, 8},
         {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},

@@ -107,19 +107,13 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {20008, 140, 1, F}, {IDC_APPRAISED, 80, 1, H}, {20012, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
     LINE, {30038, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_PLACE, 280, 1, H}, CLOSE, CLOSE,
-      LINE,
-        GROUP, {30028, 65, 1, F}, {IDC_P_TEL, 80, 1, H}, {IDC_P_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {30026, 65, 1, F}, {IDC_P_POST, 80, 1, H}, {IDC_P_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {30010, 65, 1, F}, {IDC_P_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(30028, IDC_P_TEL, IDC_P_TELSEARCH,
+          30026, IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, {30039, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_JUDGE, 280, 1, H}, CLOSE, CLOSE,
-      LINE,
-        GROUP, {30033, 65, 1, F}, {IDC_J_TEL, 80, 1, H}, {IDC_J_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {30032, 65, 1, F}, {IDC_J_POST, 80, 1, H}, {IDC_J_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {30011, 65, 1, F}, {IDC_J_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(30033, IDC_J_TEL, IDC_J_TELSEARCH,
+          30032, IDC_J_POST, IDC_J_POSTSEARCH, 30011, IDC_J_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, GROUP, {20010, 140, 1, F}, CLOSE, {IDC_MEMO, 280, 5, LI_CONTROL}, CLOSE,
     {0, 0, 0, LI_END},
@@ -140,14 +134,8 @@ public:
     CHrbPropertyPaModFormView()
         : CHrbPropertyCard(103)
     {
-        AddStatic(20005, QStringLiteral("種別"));
-        BindField(1, AddEdit(IDC_CLASS, false));
-        AddStatic(20001, QStringLiteral("名称"));
-        BindField(2, AddEdit(IDC_ARTNAME, false));
-        AddStatic(20002, QStringLiteral("作者"));
-        BindField(3, AddEdit(IDC_AUTHOR, false));
-        AddStatic(20003, QStringLiteral("名義"));
-        BindField(4, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{20005, "種別", 1, IDC_CLASS}, {20001, "名称", 2, IDC_ARTNAME},
+            {20002, "作者", 3, IDC_AUTHOR}, {20003, "名義", 4, IDC_NAME, TextKind::Person}});
         AddStatic(20004, QStringLiteral("購入日"));
         BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddStatic(20007, QStringLiteral("購入価格"));
@@ -201,14 +189,10 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    spec.listColumns
-        = {text(1), text(2), text(3), text(4), {HrbListKind::EraDate, 5, 6, 3}, money(7), money(8), money(9)};
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
     for (int field = 10; field <= 18; ++field)
-        spec.listColumns.append(text(field));
+        spec.listColumns.append(HrbTextColumn(field));
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPaModFormView; };
     return spec;
 }

@@ -1,8 +1,7 @@
 // The land genre ("資産$/土地"): the household's plots with their owner,
 // purchase, value, location, seller and planning details.
 
-#include "datectrl/HrbCalNorm.h"
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/PurchaseCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -50,18 +49,7 @@ enum : int {
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"LocationTelNo", HRB_TEXT, 20, 0},
-    {"LocationPostNo", HRB_TEXT, 10, 0},
-    {"LocationAddress", HRB_TEXT, 100, 0},
-    {"PurchaseName", HRB_TEXT, 50, 0},
-    {"PurchaseTelNo", HRB_TEXT, 20, 0},
-    {"PurchasePostNo", HRB_TEXT, 10, 0},
-    {"PurchaseAddress", HRB_TEXT, 100, 0},
+    HRB_PURCHASE_FIELDS("PurchaseName"),
     // Areas and ratios are 8-byte reals: the card takes twelve digits and
     // four decimals, more than a 4-byte real holds. A file that has them as
     // 4-byte reals keeps them so.
@@ -89,17 +77,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, -kCurrencyMax, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_LOC_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_LOC_TEL, IDC_LOC_TELSEARCH, IDC_LOC_POST, IDC_LOC_POSTSEARCH, IDC_LOC_ADDRESS),
     {IDC_SELLER, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SELLER_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_SELLER_TEL, IDC_SELLER_TELSEARCH, IDC_SELLER_POST,
+        IDC_SELLER_POSTSEARCH, IDC_SELLER_ADDRESS),
     {IDC_AREA, 0x0089, 0, 0, 0, 377863000000.0, 0, 0, 0, 0, 0, 0},
     {IDC_CLASSLAND, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_USEAREA, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -124,19 +105,13 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {24050, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {24051, 20, 1, F}, CLOSE,
     CLOSE,
     LINE, {30039, 0, 0, LI_FRAME | LI_OPEN},
-      LINE,
-        GROUP, {24045, 65, 1, F}, {IDC_LOC_TEL, 80, 1, H}, {IDC_LOC_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {24043, 65, 1, F}, {IDC_LOC_POST, 80, 1, H}, {IDC_LOC_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {24044, 65, 1, F}, {IDC_LOC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(24045, IDC_LOC_TEL, IDC_LOC_TELSEARCH,
+          24043, IDC_LOC_POST, IDC_LOC_POSTSEARCH, 24044, IDC_LOC_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, {30038, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_SELLER, 280, 1, H}, CLOSE, CLOSE,
-      LINE,
-        GROUP, {24049, 65, 1, F}, {IDC_SELLER_TEL, 80, 1, H}, {IDC_SELLER_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {24047, 65, 1, F}, {IDC_SELLER_POST, 80, 1, H}, {IDC_SELLER_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {24048, 65, 1, F}, {IDC_SELLER_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(24049, IDC_SELLER_TEL, IDC_SELLER_TELSEARCH,
+          24047, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 24048, IDC_SELLER_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, GROUP, {24003, 140, 1, F}, {IDC_AREA, 80, 1, H}, {24017, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
     LINE, GROUP, {24005, 140, 1, F}, {IDC_CLASSLAND, 80, 1, H}, CLOSE, CLOSE,
@@ -164,27 +139,16 @@ const HrbAddressGroup kLocationGroup = {30039, "所在地", 6, 0, 24045, IDC_LOC
     IDC_LOC_POST, IDC_LOC_POSTSEARCH, 24044, IDC_LOC_ADDRESS, true};
 const HrbAddressGroup kSellerGroup = {30038, "購入先", 9, IDC_SELLER, 24049, IDC_SELLER_TEL,
     IDC_SELLER_TELSEARCH, 24047, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 24048, IDC_SELLER_ADDRESS};
+const HrbPurchaseHeader kHeader = {24000, IDC_NAME, 24001, IDC_PURCHASEDAY, 24004, IDC_PURCHASEMONEY, 24018,
+    24050, IDC_CURRENTPRICE, 24051, kLocationGroup, kSellerGroup};
 
-class CHrbPropertyPlaceModFormView final : public hrb::property::CHrbPropertyCard
+class CHrbPropertyPlaceModFormView final : public hrb::property::CHrbPurchaseCard
 {
 public:
     CHrbPropertyPlaceModFormView()
-        : CHrbPropertyCard(103)
+        : CHrbPurchaseCard(103)
     {
-        AddStatic(24000, QStringLiteral("名義"));
-        QComboBox *name = AddCombo(IDC_NAME, {}, true);
-        BindField(1, name);
-        AddStatic(24001, QStringLiteral("購入日"));
-        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
-
-        AddStatic(24004, QStringLiteral("購入価格"));
-        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
-        AddStatic(24018, QStringLiteral("円"));
-        AddStatic(24050, QStringLiteral("時価"));
-        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(24051, QStringLiteral("円"));
-        AddAddressGroup(kLocationGroup, name);
-        AddAddressGroup(kSellerGroup);
+        const auto [purchaseMoney, currentPrice] = AddPurchaseHeader(kHeader);
 
         AddStatic(24003, QStringLiteral("購入面積"));
         QLineEdit *area = AddEdit(IDC_AREA, true);
@@ -273,18 +237,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    const auto number = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, fourDecimals};
-    };
-    spec.listColumns = {text(1), {HrbListKind::EraDate, 2, 3, 3}, money(4), money(5)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
     for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(text(field));
-    spec.listColumns += {number(13), text(14), text(15), number(16), number(17), text(18), text(19), text(20),
-        number(21), number(22), text(23), money(24), text(25)};
+        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += {numberColumn(13), HrbTextColumn(14), HrbTextColumn(15), numberColumn(16),
+        numberColumn(17), HrbTextColumn(18), HrbTextColumn(19), HrbTextColumn(20), numberColumn(21),
+        numberColumn(22), HrbTextColumn(23), moneyColumn(24), HrbTextColumn(25)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPlaceModFormView; };
     return spec;
 }

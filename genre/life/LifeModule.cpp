@@ -70,11 +70,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
     {IDC_CONTENTS, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INSURANCENAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -123,16 +119,9 @@ public:
         const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
         QLineEdit *company = AddCompany(1, "Life", 29012, IDC_COMPANY, 29013, IDC_PERSON);
         AddContact(3, IDC_TELNO, IDC_POSTNO, company);
-        AddStatic(29015, QStringLiteral("保険内容"));
-        BindField(6, AddEdit(IDC_CONTENTS, false));
-        AddStatic(29016, QStringLiteral("保険名"));
-        BindField(7, AddEdit(IDC_INSURANCENAME, false));
-        AddStatic(29017, QStringLiteral("証書番号"));
-        BindField(8, AddEdit(IDC_BONDNUMBER, false));
-        AddStatic(29018, QStringLiteral("契約者"));
-        BindField(9, AddCombo(IDC_CONTRACTOR, {}, true));
-        AddStatic(29019, QStringLiteral("受取人"));
-        BindField(10, AddCombo(IDC_RECIPIENT, {}, true));
+        AddTexts({{29015, "保険内容", 6, IDC_CONTENTS}, {29016, "保険名", 7, IDC_INSURANCENAME},
+            {29017, "証書番号", 8, IDC_BONDNUMBER}, {29018, "契約者", 9, IDC_CONTRACTOR, TextKind::Person},
+            {29019, "受取人", 10, IDC_RECIPIENT, TextKind::Person}});
         AddStatic(29020, QStringLiteral("月支払額"));
         QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
         SetMoneyEdit(payment);
@@ -177,9 +166,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LIFE_PRINT_CTRL";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
-    for (const char *code :
-        {"4", "4", "4", "4", "4", "4", "4", "4", "2", "2", "4", "6", "1", "6", "6", "1", "6", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3},
         {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6}, {"保険内容", 1, 7}, {"保険名", 1, 8},
         {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},

@@ -76,22 +76,18 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// The data file's currency range, as the nearest doubles.
-constexpr double kCurrencyMin = -922337203685477.5807;
-constexpr double kCurrencyMax = 922337203685477.5807;
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_LENDER, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_GUARANTEE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_GUARANTOR, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_AMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    HRB_MONEY_WALK(IDC_AMOUNT),
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ORDINARYWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ORDINARYAMOUNT, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    HRB_MONEY_WALK(IDC_ORDINARYAMOUNT),
     HRB_NOTIFY_DATE_WALK(IDC_BEGINDAY, 1),
-    {IDC_BONUS, 0x00A9, 0, 0, kCurrencyMin, kCurrencyMax, 0, 0, 0, 0, 0, 0},
+    HRB_MONEY_WALK(IDC_BONUS),
     HRB_DATE_WALK(IDC_ENDDAY, 2),
     {IDC_INTEREST, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_REPAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -223,12 +219,12 @@ public:
             }
             company->setFocus();
         });
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         EnableGuarantor();
     }
@@ -304,9 +300,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LOAN_PRINT_CTRL";
     spec.tables.mainTable = "LOAN";
     spec.tables.fields = kFields;
-    for (const char *code :
-        {"4", "2", "2", "4", "4", "4", "2", "4", "6", "1", "6", "4", "6", "1", "4", "2", "2", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"借入先", 1, 2}, {"保証形態", 1, 3},
         {"借入者", 1, 4}, {"保証人／担保", 1, 5}, {"借入額", 3, 6}, {"資金用途", 1, 7},
         {"通常返済方式", 1, 8}, {"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1},
@@ -315,24 +309,14 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0}, // only with a guarantee, by the module
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3),
+        HrbTextColumn(4), // only with a guarantee, by the module
         {HrbListKind::Text, 5, 0, 6}, // grouped by the module
-        {HrbListKind::Text, 6, 0, 0},
-        {HrbListKind::Text, 7, 0, 0},
-        {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 9, 10, 3},
-        {HrbListKind::Notify, 11, 0, 3},
+        HrbTextColumn(6), HrbTextColumn(7), {HrbListKind::Text, 8, 0, 6}, // grouped by the module
+        {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::Notify, 11, 0, 3},
         {HrbListKind::Text, 12, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 13, 14, 3},
-        {HrbListKind::Text, 15, 0, 6}, // four decimals, by the module
-        {HrbListKind::Text, 16, 0, 0},
-        {HrbListKind::Text, 17, 0, 0},
-        {HrbListKind::Text, 18, 0, 0},
-    };
+        {HrbListKind::EraDate, 13, 14, 3}, {HrbListKind::Text, 15, 0, 6}, // four decimals, by the module
+        HrbTextColumn(16), HrbTextColumn(17), HrbTextColumn(18)};
     const QString select = QStringLiteral(
         "SELECT LOAN_SORT.DataID, Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
         "SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON LOAN_SORT.SortIndex = LOAN.ID");

@@ -86,29 +86,16 @@ public:
     {
         // A pasted admission date that cannot be read leaves the card's date.
         const HrbDateRule admissionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(29026, QStringLiteral("会員名称"));
-        BindField(1, AddEdit(IDC_MEMBERNAME, false));
-        AddStatic(29027, QStringLiteral("所属名"));
-        BindField(2, AddEdit(IDC_AFFILIATION, false));
-        AddStatic(29029, QStringLiteral("氏名"));
-        BindField(3, AddCombo(IDC_NAME, {}, true));
-        AddStatic(29031, QStringLiteral("番号"));
-        BindField(4, AddEdit(IDC_NO, false));
+        AddTexts({{29026, "会員名称", 1, IDC_MEMBERNAME}, {29027, "所属名", 2, IDC_AFFILIATION},
+            {29029, "氏名", 3, IDC_NAME, TextKind::Person}, {29031, "番号", 4, IDC_NO}});
         AddStatic(29032, QStringLiteral("入会日"));
         BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY), admissionRule);
         AddStatic(29033, QStringLiteral("更新日"));
         BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY), NoBase::TheDate);
-        AddStatic(29015, QStringLiteral("内容"));
-        BindField(12, AddMemo(IDC_CONTENTS));
-        AddStatic(29023, QStringLiteral("備考"));
-        BindField(13, AddMemo(IDC_MEMO));
+        AddTexts({{29015, "内容", 12, IDC_CONTENTS, TextKind::Memo},
+            {29023, "備考", 13, IDC_MEMO, TextKind::Memo}});
+        ScrollToTopOnClear();
         FinishCard(kLayout);
-    }
-
-    void ClearCard() override
-    {
-        ensureVisible(0, 0);
-        CHrbGenreCard::ClearCard();
     }
 };
 
@@ -132,8 +119,7 @@ HrbGenreSpec makeSpec()
         = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM MEMBER_PRINT_CTRL";
     spec.tables.mainTable = "MEMBER";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "5", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"会員名称", 1, 2}, {"所属名", 1, 3},
         {"氏名", 1, 4}, {"番号", 1, 5}, {"入会日", 2, 7, 0, 6, 1}, {"更新日", 2, 9, 0, 8, 1},
         {"通知", 1, 12, 0, 0, 0, 11, 10}, {"内容", 1, 13, 1}, {"備考", 1, 14, 1}});
@@ -142,17 +128,9 @@ HrbGenreSpec makeSpec()
     spec.rowNumberAlignment = 0;
     // Columns 6 and 7 (the renewal and its notification) are written by the
     // recurring-term engine.
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::Text, 4, 0, 0},
-        {HrbListKind::EraDate, 5, 6, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 12, 0, 0},
-        {HrbListKind::Text, 13, 0, 0},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
+        {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3},
+        HrbTextColumn(12), HrbTextColumn(13)};
     const QString select = QStringLiteral(
         "SELECT MEMBER_SORT.DataID, Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, "
         "\"yyyy/mm/dd\"), Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday FROM "

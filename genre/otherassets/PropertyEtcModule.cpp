@@ -57,11 +57,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
     {IDC_PLACE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_TEL, IDC_TELSEARCH, IDC_POST, IDC_POSTSEARCH, IDC_ADDRESS),
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -100,10 +96,7 @@ public:
     CHrbPropertyEtcModFormView()
         : CHrbPropertyCard(101)
     {
-        AddStatic(28044, QStringLiteral("名称"));
-        BindField(1, AddEdit(IDC_PRECIOUSNAME, false));
-        AddStatic(28046, QStringLiteral("名義"));
-        BindField(2, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{28044, "名称", 1, IDC_PRECIOUSNAME}, {28046, "名義", 2, IDC_NAME, TextKind::Person}});
         AddStatic(26041, QStringLiteral("購入日"));
         BindDate(3, 4, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
         AddAddressGroup(kPlaceGroup);
@@ -150,13 +143,12 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
     // An empty amount stays empty in the list.
     const auto money = [](int field) {
         return HrbListColumn {HrbListKind::Formatted, field, 0, 6, shownMoney};
     };
-    spec.listColumns = {text(1), text(2), {HrbListKind::EraDate, 4, 3, 3}, text(5), text(6), text(7), text(8),
-        money(9), money(10), text(11)};
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3}, HrbTextColumn(5),
+        HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8), money(9), money(10), HrbTextColumn(11)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyEtcModFormView; };
     return spec;
 }

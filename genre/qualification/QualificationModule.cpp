@@ -100,12 +100,8 @@ public:
     {
         // A pasted acquisition date that cannot be read leaves the card's date.
         const HrbDateRule acquisitionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(29026, QStringLiteral("資格名称"));
-        BindField(1, AddEdit(IDC_QUALIFICATIONNAME, false));
-        AddStatic(29027, QStringLiteral("氏名"));
-        BindField(2, AddCombo(IDC_NAME, {}, true));
-        AddStatic(29029, QStringLiteral("番号"));
-        BindField(3, AddEdit(IDC_NO, false));
+        AddTexts({{29026, "資格名称", 1, IDC_QUALIFICATIONNAME},
+            {29027, "氏名", 2, IDC_NAME, TextKind::Person}, {29029, "番号", 3, IDC_NO}});
         AddStatic(29030, QStringLiteral("取得日"));
         BindDate(5, 4, AddDateControl<CHrbCalNorm>(IDC_ACQUISITIONDAY), acquisitionRule);
         AddStatic(29031, QStringLiteral("有効期限"));
@@ -118,12 +114,12 @@ public:
                 false));
         AddStatic(29023, QStringLiteral("備考"));
         BindField(12, AddMemo(IDC_MEMO));
+        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        ensureVisible(0, 0);
         CHrbGenreCard::ClearCard();
         const QDate today = hrb::DateTime::currentTime().date();
         m_validity->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
@@ -190,8 +186,7 @@ HrbGenreSpec makeSpec()
           "FROM QUALIFICATION_PRINT_CTRL";
     spec.tables.mainTable = "QUALIFICATION";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "2", "4", "6", "1", "6", "1", "1", "4", "6", "2", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"資格名称", 1, 2}, {"氏名", 1, 3},
         {"番号", 1, 4}, {"取得日", 2, 6, 0, 5, 1}, {"有効期限", 2, 8, 0, 7, 1},
         {"通知", 1, 11, 0, 0, 0, 10, 9}, {"資格種類", 1, 12}, {"備考", 1, 13, 1}});
@@ -200,16 +195,8 @@ HrbGenreSpec makeSpec()
     spec.rowNumberAlignment = 0;
     // Columns 5 and 6 (the validity and its notification) are written by the
     // recurring-term engine.
-    spec.listColumns = {
-        {HrbListKind::Text, 1, 0, 0},
-        {HrbListKind::Text, 2, 0, 0},
-        {HrbListKind::Text, 3, 0, 0},
-        {HrbListKind::EraDate, 4, 5, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 11, 0, 0},
-        {HrbListKind::Text, 12, 0, 0},
-    };
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), {HrbListKind::EraDate, 4, 5, 3},
+        {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(11), HrbTextColumn(12)};
     const QString select = QStringLiteral(
         "SELECT QUALIFICATION_SORT.DataID, Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, "
         "Format(AcquisitionDay, \"yyyy/mm/dd\"), Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), "

@@ -173,12 +173,8 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
-    spec.listColumns = {text(1), {HrbListKind::EraDate, 2, 3, 3}, text(4), text(5), money(6), money(7),
-        money(8), money(9), money(10), text(11)};
+    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4), HrbTextColumn(5),
+        moneyColumn(6), moneyColumn(7), moneyColumn(8), moneyColumn(9), moneyColumn(10), HrbTextColumn(11)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }

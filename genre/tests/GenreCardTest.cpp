@@ -24,11 +24,8 @@ TEST_P(GenreEditRule, LeavingTheEditFormatsItsNumber)
     showWindow();
     ASSERT_EQ(
         activate(QString::fromLatin1(GetParam().genre) == QLatin1String("health") ? kHealth : kDiary), 0);
-    QLineEdit *e = edit(GetParam().id);
+    QLineEdit *e = typeAndTab(GetParam().id, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

@@ -8,8 +8,10 @@
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/grid/CardGridBase.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
@@ -186,6 +188,40 @@ protected:
         return out;
     }
 
+    // Types text into the edit key by key and leaves it with Tab; the edit,
+    // or null when the card has none under the ID.
+    QLineEdit *typeAndTab(int id, const char *text) const
+    {
+        QLineEdit *e = edit(id);
+        if (!e)
+            return nullptr;
+        e->setFocus();
+        QTest::keyClicks(e, QString::fromUtf8(text));
+        QTest::keyClick(e, Qt::Key_Tab);
+        return e;
+    }
+
+    // A statement run on the data file behind the genre's back.
+    void execute(const char *sql)
+    {
+        CHrbDaoRecordSet set;
+        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        set.CloseDB();
+    }
+
+    // The genre's main table and its three companions are in the version
+    // list, and a second start adds none.
+    void expectTablesVersionedOnce(const QString &table)
+    {
+        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+        EXPECT_EQ(versions.filter(table),
+            QStringList({table, table + QStringLiteral("_CTRL"), table + QStringLiteral("_PRINT_CTRL"),
+                table + QStringLiteral("_SORT")}));
+        restart();
+        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    }
+
     // The data rows' texts in one column of a grid (a list or a card's grid).
     static QStringList gridColumn(const hrb::CardGridBase *g, int col)
     {
@@ -275,6 +311,53 @@ protected:
     QByteArray iniPath;
     QByteArray dataFile;
     QByteArray password = "secret";
+};
+
+// The same with the temporary folder as the program folder for the test's
+// life, for the lookups (company list, searches) that read it.
+class GenreFolderTest : public GenreTest
+{
+protected:
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        hrb::setProgramFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        hrb::setProgramFolder(QString());
+        GenreTest::TearDown();
+    }
+};
+
+// An amount typed into a money edit: what it shows once the focus left it,
+// and again when the focus comes back.
+struct RegroupCase
+{
+    const char *name;
+    const char *typed;
+    const char *left; // after the edit lost the focus
+    const char *entered; // when it has the focus again
+};
+// Inline: the header is in more than one file of a test program.
+inline void PrintTo(const RegroupCase &row, std::ostream *os)
+{
+    *os << hrb::test::caseName(row.name);
+}
+
+class RegroupTest : public GenreFolderTest, public ::testing::WithParamInterface<RegroupCase>
+{
+protected:
+    void leavingAndEnteringRegroups(const QString &genre, int id)
+    {
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+        QLineEdit *e = typeAndTab(id, GetParam().typed);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
+        e->setFocus();
+        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+    }
 };
 
 } // namespace genretest

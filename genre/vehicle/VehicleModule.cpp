@@ -98,17 +98,9 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NUMBER, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_VEHICLESNO, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_SHOP, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_P_TEL, IDC_P_TELSEARCH, IDC_P_POST, IDC_P_POSTSEARCH, IDC_P_ADDRESS),
     {IDC_REPAIR, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_R_TEL, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_R_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_R_POST, 0x0085, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_R_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_R_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_ADDRESS_WALK(IDC_R_TEL, IDC_R_TELSEARCH, IDC_R_POST, IDC_R_POSTSEARCH, IDC_R_ADDRESS),
     HRB_DATE_WALK(IDC_LASTCHECK, 2),
     HRB_DATE_WALK(IDC_NEXTCHECK, 3),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTCHECK, 0},
@@ -140,19 +132,13 @@ const st_Layout_Infomation kLayout[] = {
     CLOSE,
     LINE, {30037, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_SHOP, 280, 1, H}, CLOSE, CLOSE,
-      LINE,
-        GROUP, {30028, 65, 1, F}, {IDC_P_TEL, 80, 1, H}, {IDC_P_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {30026, 65, 1, F}, {IDC_P_POST, 80, 1, H}, {IDC_P_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {30010, 65, 1, F}, {IDC_P_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(30028, IDC_P_TEL, IDC_P_TELSEARCH,
+          30026, IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, {30038, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_REPAIR, 280, 1, H}, CLOSE, CLOSE,
-      LINE,
-        GROUP, {30033, 65, 1, F}, {IDC_R_TEL, 80, 1, H}, {IDC_R_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {30032, 65, 1, F}, {IDC_R_POST, 80, 1, H}, {IDC_R_POSTSEARCH, 20, 1, F}, CLOSE,
-      CLOSE,
-      LINE, GROUP, {30011, 65, 1, F}, {IDC_R_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      HRB_ADDRESS_FRAME_ROWS(30033, IDC_R_TEL, IDC_R_TELSEARCH,
+          30032, IDC_R_POST, IDC_R_POSTSEARCH, 30011, IDC_R_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, GROUP, {2027, 140, 1, F}, {IDC_LASTCHECK, 80, 1, H}, CLOSE, CLOSE,
     LINE, GROUP, {2028, 140, 1, F}, {IDC_NEXTCHECK, 80, 1, H}, CLOSE, CLOSE,
@@ -186,25 +172,16 @@ public:
                     QStringLiteral("日産"), QStringLiteral("ホンダ"), QStringLiteral("マツダ"),
                     QStringLiteral("三菱"), QStringLiteral("ヤマハ")},
                 false));
-        AddStatic(2017, QStringLiteral("車名"));
-        BindField(2, AddEdit(IDC_CARNAME, false));
-        AddStatic(2018, QStringLiteral("型式"));
-        BindField(3, AddEdit(IDC_TYPE, false));
+        AddTexts({{2017, "車名", 2, IDC_CARNAME}, {2018, "型式", 3, IDC_TYPE}});
         AddStatic(2019, QStringLiteral("排気量"));
         QLineEdit *displacement = AddEdit(IDC_DISPLACEMENT, true);
         AddStatic(2032, QStringLiteral("㏄"));
-        AddStatic(2020, QStringLiteral("年式"));
-        BindField(5, AddEdit(IDC_MODEL, false));
-        AddStatic(2021, QStringLiteral("名義"));
-        BindField(6, AddCombo(IDC_NAME, {}, true));
+        AddTexts({{2020, "年式", 5, IDC_MODEL}, {2021, "名義", 6, IDC_NAME, TextKind::Person}});
         AddStatic(2022, QStringLiteral("購入日"));
         AddStatic(2023, QStringLiteral("購入価格"));
         QLineEdit *price = AddEdit(IDC_PRICE, true);
         AddStatic(2033, QStringLiteral("円"));
-        AddStatic(2024, QStringLiteral("ナンバー"));
-        BindField(10, AddEdit(IDC_NUMBER, false));
-        AddStatic(2025, QStringLiteral("車体番号"));
-        BindField(11, AddEdit(IDC_VEHICLESNO, false));
+        AddTexts({{2024, "ナンバー", 10, IDC_NUMBER}, {2025, "車体番号", 11, IDC_VEHICLESNO}});
         AddAddressGroup(kShopGroup);
         AddAddressGroup(kRepairGroup);
 
@@ -256,9 +233,7 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM VEHICLE_PRINT_CTRL";
     spec.tables.mainTable = "VEHICLE";
     spec.tables.fields = kFields;
-    for (const char *code : {"4", "4", "4", "4", "4", "2", "6", "1", "4", "4", "4", "4", "4", "4", "4", "4",
-             "4", "4", "4", "6", "1", "6", "1", "6", "6", "1", "6", "1", "6", "5"})
-        spec.tables.ctrlCodes.append(QString::fromLatin1(code));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"メーカー", 1, 2}, {"車名", 1, 3}, {"型式", 1, 4},
             {"排気量", 3, 5}, {"年式", 1, 6}, {"名義", 1, 7}, {"購入日", 2, 9, 0, 8, 1}, {"購入価格", 3, 10},
@@ -271,18 +246,15 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 0;
-    const auto text = [](int field) { return HrbListColumn {HrbListKind::Text, field, 0, 0}; };
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, listMoney};
-    };
     const auto date = [](int division) {
         return HrbListColumn {HrbListKind::EraDate, division, division + 1, 3};
     };
     const auto notify = [](int field) { return HrbListColumn {HrbListKind::Notify, field, 0, 3}; };
-    spec.listColumns = {text(1), text(2), text(3), money(4), text(5), text(6), date(7), money(9)};
+    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), moneyColumn(4),
+        HrbTextColumn(5), HrbTextColumn(6), date(7), moneyColumn(9)};
     for (int field = 10; field <= 19; ++field)
-        spec.listColumns.append(text(field));
-    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), text(30)};
+        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), HrbTextColumn(30)};
     spec.calendarQueries = {
         QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
                        "SettingNotify_CDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "

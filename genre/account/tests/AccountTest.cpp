@@ -30,20 +30,9 @@ enum Ids {
     LIST = 11020,
 };
 
-class Account : public GenreTest
+class Account : public GenreFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        hrb::setProgramFolder(folder.path());
-    }
-    void TearDown() override
-    {
-        hrb::setProgramFolder(QString());
-        GenreTest::TearDown();
-    }
-
     void writeAccount(const QString &institution, const QString &kind, const QString &balance,
         const QString &memoText = QString())
     {
@@ -69,11 +58,7 @@ TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
             "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
             "9|備考|1|9|9|1|1|||0|0|0|0|10"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_SORT")), QStringList({"0"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("ACCOUNT")),
-        QStringList({"ACCOUNT", "ACCOUNT_CTRL", "ACCOUNT_PRINT_CTRL", "ACCOUNT_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("ACCOUNT"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_PRINT_CTRL")), QStringList({"9"}));
 }
 
@@ -150,39 +135,21 @@ TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
     EXPECT_EQ(stored[1], QStringLiteral("A銀行|||1234567||0|2002/08/05|1|"));
 }
 
-struct BalanceCase
-{
-    const char *name;
-    const char *typed;
-    const char *left; // after the edit lost the focus
-    const char *entered; // when it has the focus again
-};
-HRB_CASE_NAME(BalanceCase)
-
-class AccountBalance : public Account, public ::testing::WithParamInterface<BalanceCase>
+class AccountBalance : public RegroupTest
 { };
 
 TEST_P(AccountBalance, LeavingAndEnteringTheBalanceRegroupsIt)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
-    QLineEdit *e = edit(BALANCE);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
-    e->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+    leavingAndEnteringRegroups(kAccount, BALANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
-    ::testing::Values(BalanceCase {"Grouped", "1234567", "1,234,567", "1234567"},
-        BalanceCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
-        BalanceCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
-        BalanceCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
+    ::testing::Values(RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
+        RegroupCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
+        RegroupCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
+        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
             "99999999999999999999"},
-        BalanceCase {"EmptyStaysEmpty", "", "", ""}),
+        RegroupCase {"EmptyStaysEmpty", "", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct LimitCase

@@ -44,14 +44,6 @@ protected:
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     }
 
-    void execute(const char *sql)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
-        set.CloseDB();
-    }
-
     QStringList column(int col) const { return listColumn(LIST, col); }
 
     QStringList items(int notifyOnly, QDate from, QDate to)
@@ -72,11 +64,7 @@ TEST_F(Advance, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(print[3], QStringLiteral("4|貸付期間|1|4|4|0|2|||0|5|0|0|4"));
     EXPECT_EQ(print[4], QStringLiteral("5|通知|1|5|5|0|1|||0|0|-1|-1|6"));
     EXPECT_EQ(print[12], QStringLiteral("13|備考|1|13|13|1|1|||0|0|0|0|14"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("ADVANCE")),
-        QStringList({"ADVANCE", "ADVANCE_CTRL", "ADVANCE_PRINT_CTRL", "ADVANCE_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("ADVANCE"));
 }
 
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
@@ -163,11 +151,8 @@ TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
 {
     showWindow();
     ASSERT_EQ(activate(kAdvance), 0);
-    QLineEdit *e = edit(INTEREST);
+    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

@@ -28,34 +28,15 @@ enum Ids {
     LIST = 4016,
 };
 
-class AutoPull : public GenreTest
+class AutoPull : public GenreFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        hrb::setProgramFolder(folder.path());
-    }
-    void TearDown() override
-    {
-        hrb::setProgramFolder(QString());
-        GenreTest::TearDown();
-    }
-
     void writeDebit(const QString &institution, const QString &amount = QString())
     {
         newCard();
         edit(INSTITUTION)->setText(institution);
         edit(AMOUNT)->setText(amount);
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    }
-
-    void execute(const char *sql)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
-        set.CloseDB();
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -76,11 +57,7 @@ TEST_F(AutoPull, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(print[7], QStringLiteral("8|引落日|1|8|8|0|1|||0|8|0|0|9"));
     EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|11|10|12"));
     EXPECT_EQ(print[10], QStringLiteral("11|備考|1|11|11|1|1|||0|0|0|0|14"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("AUTOPULL")),
-        QStringList({"AUTOPULL", "AUTOPULL_CTRL", "AUTOPULL_PRINT_CTRL", "AUTOPULL_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("AUTOPULL"));
 }
 
 TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
@@ -144,36 +121,18 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
         rows(QStringLiteral("SELECT SettingNotify FROM AUTOPULL ORDER BY ID")), QStringList({"1", "0", "0"}));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *left; // after the edit lost the focus
-    const char *entered; // when it has the focus again
-};
-HRB_CASE_NAME(EditCase)
-
-class AutoPullAmount : public AutoPull, public ::testing::WithParamInterface<EditCase>
+class AutoPullAmount : public RegroupTest
 { };
 
 TEST_P(AutoPullAmount, LeavingAndEnteringTheAmountRegroupsIt)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
-    QLineEdit *e = edit(AMOUNT);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
-    e->setFocus();
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
+    leavingAndEnteringRegroups(kAutoPull, AMOUNT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
-    ::testing::Values(EditCase {"Grouped", "8000", "8,000", "8000"},
-        EditCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
-        EditCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
+    ::testing::Values(RegroupCase {"Grouped", "8000", "8,000", "8000"},
+        RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
+        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
             "922337203685478000"}),
     [](const auto &info) { return std::string(info.param.name); });
 

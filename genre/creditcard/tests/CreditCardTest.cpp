@@ -49,11 +49,7 @@ TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     ASSERT_EQ(print.size(), 17);
     EXPECT_EQ(print[8], QStringLiteral("9|ポイント数|1|9|9|0|3|||0|0|0|0|9"));
     EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|17"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("CREDITCARD")),
-        QStringList({"CREDITCARD", "CREDITCARD_CTRL", "CREDITCARD_PRINT_CTRL", "CREDITCARD_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("CREDITCARD"));
 }
 
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
@@ -111,11 +107,8 @@ TEST_P(CreditCardPoints, LeavingThePointsMakesAWholeNumber)
 {
     showWindow();
     ASSERT_EQ(activate(kCreditCard), 0);
-    QLineEdit *e = edit(POINT);
+    QLineEdit *e = typeAndTab(POINT, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

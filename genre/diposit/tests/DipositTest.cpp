@@ -32,20 +32,9 @@ enum Ids {
     LIST = 13020,
 };
 
-class Diposit : public GenreTest
+class Diposit : public GenreFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        hrb::setProgramFolder(folder.path());
-    }
-    void TearDown() override
-    {
-        hrb::setProgramFolder(QString());
-        GenreTest::TearDown();
-    }
-
     void writeDeposit(
         const QString &institution, const QString &amount = QString(), const QString &rate = QString())
     {
@@ -54,14 +43,6 @@ protected:
         edit(AMOUNT)->setText(amount);
         edit(RATE)->setText(rate);
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    }
-
-    void execute(const char *sql)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
-        set.CloseDB();
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -83,11 +64,7 @@ TEST_F(Diposit, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(print[9], QStringLiteral("10|預入日通知|1|10|10|0|1|||0|0|13|12|14"));
     EXPECT_EQ(print[11], QStringLiteral("12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"));
     EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|22"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("DIPOSIT")),
-        QStringList({"DIPOSIT", "DIPOSIT_CTRL", "DIPOSIT_PRINT_CTRL", "DIPOSIT_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("DIPOSIT"));
 }
 
 TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
@@ -145,11 +122,8 @@ TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
 {
     showWindow();
     ASSERT_EQ(activate(kDiposit), 0);
-    QLineEdit *e = edit(GetParam().id);
+    QLineEdit *e = typeAndTab(GetParam().id, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 

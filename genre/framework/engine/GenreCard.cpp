@@ -68,6 +68,26 @@ QPlainTextEdit *CHrbGenreCard::AddMemo(int id)
     return memo;
 }
 
+void CHrbGenreCard::AddTexts(std::initializer_list<TextRow> rows)
+{
+    for (const TextRow &row : rows) {
+        AddStatic(row.label, QString::fromUtf8(row.caption));
+        QWidget *control = nullptr;
+        switch (row.kind) {
+        case TextKind::Edit:
+            control = AddEdit(row.control, false);
+            break;
+        case TextKind::Memo:
+            control = AddMemo(row.control);
+            break;
+        case TextKind::Person:
+            control = AddCombo(row.control, {}, true);
+            break;
+        }
+        BindField(row.field, control);
+    }
+}
+
 QComboBox *CHrbGenreCard::AddCombo(int id, const QStringList &items, bool person)
 {
     auto *combo = new QComboBox(widget());
@@ -157,6 +177,8 @@ void CHrbGenreCard::BoundDate::Set(int division, const QDate &date, int notify) 
 
 void CHrbGenreCard::ClearCard()
 {
+    if (m_scrollsToTop)
+        ensureVisible(0, 0);
     for (const BoundField &bound : std::as_const(m_fields))
         SetFieldText(bound.control, QString());
     const QDate today = hrb::DateTime::currentTime().date();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class CHrbCalNorm;
 class CHrbCalNormNotify;
@@ -110,6 +111,19 @@ protected:
     QLineEdit *AddEdit(int id, bool alignRight);
     QPlainTextEdit *AddMemo(int id);
     QComboBox *AddCombo(int id, const QStringList &items, bool person);
+    // Rows of a label and a text control bound to its field, made in order.
+    enum class TextKind { Edit, Memo, Person };
+    struct TextRow
+    {
+        int label;
+        const char *caption;
+        int field;
+        int control;
+        TextKind kind = TextKind::Edit;
+    };
+    void AddTexts(std::initializer_list<TextRow> rows);
+    // A cleared card scrolls back to its top.
+    void ScrollToTopOnClear() { m_scrollsToTop = true; }
     // A date control (created, shown with the card) under that ID.
     template<typename Control> Control *AddDateControl(int id)
     {
@@ -206,4 +220,5 @@ private:
     };
     QList<BoundRecurring> m_recurrings;
     bool m_datesTouched = false;
+    bool m_scrollsToTop = false;
 };

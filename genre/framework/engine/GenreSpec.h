@@ -30,6 +30,18 @@ class CHrbGenreCard;
     {32715, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
     {32708, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}, \
     {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, id, 0}
+// A telephone number and a postal code, each with its search button, and
+// an address.
+#define HRB_ADDRESS_WALK(tel, telSearch, post, postSearch, address) \
+    {tel, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    {telSearch, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    {post, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    {postSearch, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    {address, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+// A money edit over the data file's whole currency range, as the nearest
+// doubles.
+#define HRB_MONEY_WALK(id) \
+    {id, 0x00A9, 0, 0, -922337203685477.5807, 922337203685477.5807, 0, 0, 0, 0, 0, 0}
 // clang-format on
 
 // How a list column shows a record: its text comes from one field (or a
@@ -54,6 +66,12 @@ struct HrbListColumn
     QString (*format)(const QString &text) = nullptr; // Formatted only
     int field3 = 0; // NotifyInterval only
 };
+
+// A list column that shows its field as stored, on the left.
+inline HrbListColumn HrbTextColumn(int field)
+{
+    return {HrbListKind::Text, field, 0, 0};
+}
 
 // The comment of a calendar item of date kind dateNo, from the query row and
 // the item's date.

@@ -69,6 +69,12 @@ inline QList<QStringList> HrbPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow
     return texts;
 }
 
+// The codes of <T>_CTRL's row, written as the row reads: "4|4|2|5".
+inline QStringList HrbCtrlCodes(const char *codes)
+{
+    return QString::fromLatin1(codes).split(u'|');
+}
+
 struct HrbGenreTableSpec
 {
     const char *mainTable = nullptr;

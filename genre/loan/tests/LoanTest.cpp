@@ -45,14 +45,6 @@ protected:
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     }
 
-    void execute(const char *sql)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
-        set.CloseDB();
-    }
-
     QStringList column(int col) const { return listColumn(LIST, col); }
 
     QStringList items(int notifyOnly, QDate from, QDate to)
@@ -69,11 +61,7 @@ TEST_F(Loan, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     ASSERT_EQ(print.size(), 17);
     EXPECT_EQ(print[9], QStringLiteral("10|借入日|1|10|10|0|1|||1|10|0|0|11"));
     EXPECT_EQ(print[12], QStringLiteral("13|完済日|1|13|13|0|1|||1|14|0|0|15"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-    EXPECT_EQ(versions.filter(QStringLiteral("LOAN")),
-        QStringList({"LOAN", "LOAN_CTRL", "LOAN_PRINT_CTRL", "LOAN_SORT"}));
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    expectTablesVersionedOnce(QStringLiteral("LOAN"));
 }
 
 TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
@@ -186,11 +174,8 @@ TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
 {
     showWindow();
     ASSERT_EQ(activate(kLoan), 0);
-    QLineEdit *e = edit(INTEREST);
+    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
     ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QTest::keyClicks(e, QString::fromUtf8(GetParam().typed));
-    QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
 }
 
