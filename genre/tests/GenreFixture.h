@@ -201,6 +201,32 @@ protected:
         return e;
     }
 
+    // The record list: the widest grid of the genre's pages.
+    hrb::CardGridBase *listGrid() const
+    {
+        hrb::CardGridBase *best = nullptr;
+        for (hrb::CardGridBase *g : tabView->findChildren<hrb::CardGridBase *>()) {
+            if (!best || g->cols() > best->cols())
+                best = g;
+        }
+        return best;
+    }
+
+    // Each row of a grid as the user sees it: its cells, then its row ID
+    // and height.
+    static QStringList gridRows(const hrb::CardGridBase *g)
+    {
+        QStringList cells;
+        for (int r = 0; r < g->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g->cols(); ++c)
+                row.append(g->textMatrix(r, c));
+            cells.append(row.join(u'|') + u'|' + QString::number(g->GetData(r, 0)) + u'|'
+                + QString::number(g->rowHeight(r)));
+        }
+        return cells;
+    }
+
     // A statement run on the data file behind the genre's back.
     void execute(const char *sql)
     {

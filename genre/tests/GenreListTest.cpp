@@ -193,20 +193,9 @@ TEST_F(GenreList, ASavedCardChangesItsRowAsAFullFillWould)
     // Contents of three lines: its row is measured again.
     EXPECT_GT(g->rowHeight(2), shortRow);
 
-    auto snapshot = [&] {
-        QStringList cells;
-        for (int r = 0; r < g->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < g->cols(); ++c)
-                row.append(g->textMatrix(r, c));
-            cells.append(row.join(u'|') + u'|' + QString::number(g->GetData(r, 0)) + u'|'
-                + QString::number(g->rowHeight(r)));
-        }
-        return cells;
-    };
-    const QStringList inPlace = snapshot();
+    const QStringList inPlace = gridRows(g);
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(snapshot(), inPlace);
+    EXPECT_EQ(gridRows(g), inPlace);
 }
 
 // A list that no longer shows what the save started from is filled whole.

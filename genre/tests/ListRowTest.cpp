@@ -27,35 +27,14 @@ class ListRow : public GenreTest, public ::testing::WithParamInterface<ListRowCa
 protected:
     void exec(const QString &sql)
     {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
         for (const QString &statement : sql.split(u';', Qt::SkipEmptyParts))
-            ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement.toUtf8().constData())) << statement.toStdString();
-        set.CloseDB();
-    }
-
-    // The record list: the widest grid of the genre's pages.
-    hrb::CardGridBase *listGrid() const
-    {
-        hrb::CardGridBase *best = nullptr;
-        for (hrb::CardGridBase *g : tabView->findChildren<hrb::CardGridBase *>()) {
-            if (!best || g->cols() > best->cols())
-                best = g;
-        }
-        return best;
+            execute(statement.toUtf8().constData());
     }
 
     // Every cell, row ID and size the user can see, and the selection.
     static QStringList snapshot(const hrb::CardGridBase *g)
     {
-        QStringList cells;
-        for (int r = 0; r < g->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < g->cols(); ++c)
-                row.append(g->textMatrix(r, c));
-            cells.append(row.join(u'|') + u'|' + QString::number(g->GetData(r, 0)) + u'|'
-                + QString::number(g->rowHeight(r)));
-        }
+        QStringList cells = gridRows(g);
         QStringList widths;
         for (int c = 0; c < g->cols(); ++c)
             widths.append(QString::number(g->colWidth(c)));

@@ -26,24 +26,7 @@ inline void PrintTo(const NullDateCase &c, std::ostream *os)
 class NullDates : public GenreTest, public ::testing::WithParamInterface<NullDateCase>
 {
 protected:
-    void exec(const QString &sql)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql.toUtf8().constData()));
-        set.CloseDB();
-    }
-
-    // The record list: the widest grid of the genre's pages.
-    hrb::CardGridBase *listGrid() const
-    {
-        hrb::CardGridBase *best = nullptr;
-        for (hrb::CardGridBase *g : tabView->findChildren<hrb::CardGridBase *>()) {
-            if (!best || g->cols() > best->cols())
-                best = g;
-        }
-        return best;
-    }
+    void exec(const QString &sql) { execute(sql.toUtf8().constData()); }
 
     // A saved new card whose dates are then made NULL.
     void recordWithoutDates(const QStringList &dates, const QString &table)
