@@ -7,6 +7,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -212,15 +213,9 @@ int rowsIn(const QString &file)
     return n;
 }
 
-// Every page after the first overwritten: the file opens, its tables do not read.
 void damage(const QString &file)
 {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 size = f.size();
-    ASSERT_GT(size, 2048);
-    f.seek(1024);
-    f.write(QByteArray(size - 1024, 'x'));
+    ASSERT_TRUE(hrb::test::damageAfterFirstPage(file));
 }
 
 QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)

@@ -5,6 +5,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/CaseName.h"
 
@@ -279,12 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupCheckFault,
         FaultCase {"damaged_after_the_first_page",
             [](const QString &f) {
                 makeData(f, 300);
-                QFile file(f);
-                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-                const qint64 size = file.size();
-                ASSERT_GT(size, 2048);
-                file.seek(1024);
-                file.write(QByteArray(size - 1024, 'x'));
+                ASSERT_TRUE(hrb::test::damageAfterFirstPage(f));
             },
             nullptr, DataFileFault::Damaged, false},
         FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.new-",

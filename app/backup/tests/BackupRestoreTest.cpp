@@ -8,6 +8,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
@@ -302,15 +303,7 @@ TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
     }
     const QString damaged = backupFile(QStringLiteral("damaged.hrb"));
     ASSERT_TRUE(addRows(damaged, 200));
-    {
-        // Every page after the first overwritten: the file opens, its tables do not read.
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        const qint64 size = file.size();
-        ASSERT_GT(size, 2048);
-        file.seek(1024);
-        file.write(QByteArray(size - 1024, 'x'));
-    }
+    ASSERT_TRUE(damageAfterFirstPage(damaged));
     const struct
     {
         const char *name;
