@@ -281,18 +281,10 @@ protected:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "カード$/クレジットカード";
-    spec.id = "CreditCard";
-    spec.description = "クレジットカードモジュール";
-    spec.icon = 26036;
-    spec.smallIcon = 26059;
-    spec.catalogSql = "SELECT * FROM CREDITCARD";
+    HrbGenreSpec spec = HrbGenreSpecFor(
+        "カード$/クレジットカード", "CreditCard", "クレジットカードモジュール", 26036, 26059);
     // Cards have no date: a chronology has nothing to select.
     spec.chronologySql = "";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
-          "FROM CREDITCARD_PRINT_CTRL";
     spec.tables.mainTable = "CREDITCARD";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");

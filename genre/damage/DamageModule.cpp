@@ -143,18 +143,10 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "保険$/損害保険";
-    spec.id = "Damage";
-    spec.description = "損害保険モジュール";
-    spec.icon = 28002;
-    spec.smallIcon = 28003;
-    spec.catalogSql = "SELECT * FROM DAMAGE";
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/損害保険", "Damage", "損害保険モジュール", 28002, 28003);
     // Reported to the print plug-in, which does not run it: the due date as
     // the table names it.
     spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DAMAGE_PRINT_CTRL";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5");
@@ -165,17 +157,12 @@ HrbGenreSpec makeSpec()
             {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 5; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    spec.listColumns.append({HrbListKind::EraDate, 6, 7, 3});
-    spec.listColumns.append({HrbListKind::EraDate, 8, 9, 3});
-    spec.listColumns.append({HrbListKind::Notify, 10, 0, 3});
-    for (int field = 11; field <= 14; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 5);
+    spec.listColumns += {
+        {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::EraDate, 8, 9, 3}, {HrbListKind::Notify, 10, 0, 3}};
+    spec.listColumns += HrbTextColumns(11, 14);
     // The premium grouped by thousands ("0" when none).
-    spec.listColumns.append({HrbListKind::Formatted, 15, 0, 6, HrbInsertComma});
-    spec.listColumns.append({HrbListKind::Text, 16, 0, 0});
+    spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, {HrbListKind::Text, 16, 0, 0}};
 
     const QString select = QStringLiteral(
         "SELECT DAMAGE_SORT.DataID, Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, "
@@ -192,7 +179,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -168,12 +168,7 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "保険$/個人年金";
-    spec.id = "Individual";
-    spec.description = "個人年金モジュール";
-    spec.icon = 30002;
-    spec.smallIcon = 30035;
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/個人年金", "Individual", "個人年金モジュール", 30002, 30035);
     spec.catalogSql = "SELECT * FROM Individual";
     // Reported to the print plug-in, which does not run it: the receipt date
     // as the table names it.
@@ -191,19 +186,14 @@ HrbGenreSpec makeSpec()
         {"受取人", 1, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 7; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 7);
     // The three amounts grouped by thousands ("0" when none); column 14 (the
     // notification) is written by the module.
     for (int field = 8; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Formatted, field, 0, 6, HrbInsertComma});
-    spec.listColumns.append({HrbListKind::EraDate, 11, 12, 3});
-    spec.listColumns.append({HrbListKind::Text, 13, 0, 0});
-    spec.listColumns.append({HrbListKind::EraDate, 14, 15, 3});
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 19, 0, 0});
-    spec.listColumns.append({HrbListKind::Text, 20, 0, 0});
+    spec.listColumns += {{HrbListKind::EraDate, 11, 12, 3}, {HrbListKind::Text, 13, 0, 0},
+        {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 19, 0, 0},
+        {HrbListKind::Text, 20, 0, 0}};
 
     const QString select
         = QStringLiteral("SELECT INDIVIDUAL_SORT.DataID, Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, "

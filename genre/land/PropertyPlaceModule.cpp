@@ -212,22 +212,11 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/土地";
-    spec.id = "Property_Place";
-    spec.description = "資産(土地)モジュール";
-    spec.icon = 24000;
-    spec.smallIcon = 24024;
-    spec.catalogSql = "SELECT * FROM PROPERTY_PLACE";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/土地", "Property_Place", "資産(土地)モジュール", 24000, 24024);
     spec.chronologySql = "select * from property_place where purchaseday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM PROPERTY_PLACE_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_PLACE";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1")};
-    for (int field = 4; field <= 22; ++field)
-        spec.tables.ctrlCodes.append(QStringLiteral("4"));
-    spec.tables.ctrlCodes += {QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
         {"購入価格", 3, 5}, {"時価", 3, 6}, {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8},
         {"所在地", 1, 9}, {"購入先", 1, 10}, {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12},
@@ -236,7 +225,6 @@ HrbGenreSpec makeSpec()
         {"私道面積", 4, 23}, {"特記事項", 1, 24, 1}, {"固定資産税", 3, 25}, {"備考", 1, 26, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
     for (int field = 6; field <= 12; ++field)
         spec.listColumns.append(HrbTextColumn(field));
@@ -247,7 +235,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

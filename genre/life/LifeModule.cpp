@@ -151,19 +151,11 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "保険$/生命保険";
-    spec.id = "Life";
-    spec.description = "生命保険モジュール";
-    spec.icon = 29002;
-    spec.smallIcon = 29026;
-    spec.catalogSql = "SELECT * FROM LIFE";
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/生命保険", "Life", "生命保険モジュール", 29002, 29026);
     // Reported to the print plug-in, which does not run it: the two dates as
     // the table names them.
     spec.chronologySql = "select * from life where PaymentDay between [FromDate] and [ToDate] or SecurityDay "
                          "between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LIFE_PRINT_CTRL";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5");
@@ -174,16 +166,11 @@ HrbGenreSpec makeSpec()
         {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 10; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 10);
     // The premium grouped by thousands ("0" when none).
-    spec.listColumns.append({HrbListKind::Formatted, 11, 0, 6, HrbInsertComma});
-    spec.listColumns.append({HrbListKind::EraDate, 12, 13, 3});
-    spec.listColumns.append({HrbListKind::Notify, 14, 0, 3});
-    spec.listColumns.append({HrbListKind::EraDate, 15, 16, 3});
-    spec.listColumns.append({HrbListKind::Notify, 17, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 18, 0, 0});
+    spec.listColumns += {{HrbListKind::Formatted, 11, 0, 6, HrbInsertComma},
+        {HrbListKind::EraDate, 12, 13, 3}, {HrbListKind::Notify, 14, 0, 3}, {HrbListKind::EraDate, 15, 16, 3},
+        {HrbListKind::Notify, 17, 0, 3}, {HrbListKind::Text, 18, 0, 0}};
 
     const QString join = QStringLiteral(" FROM LIFE_SORT INNER JOIN LIFE ON LIFE_SORT.SortIndex = LIFE.ID");
     const QString payment = QStringLiteral(
@@ -209,7 +196,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -287,17 +287,9 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "貸借$/借入金";
-    spec.id = "Loan";
-    spec.description = "借入金モジュール";
-    spec.icon = 1000;
-    spec.smallIcon = 1021;
-    spec.catalogSql = "SELECT * FROM LOAN";
+    HrbGenreSpec spec = HrbGenreSpecFor("貸借$/借入金", "Loan", "借入金モジュール", 1000, 1021);
     spec.chronologySql = "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
                          "repaymentday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LOAN_PRINT_CTRL";
     spec.tables.mainTable = "LOAN";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
@@ -308,7 +300,6 @@ HrbGenreSpec makeSpec()
         {"利息", 4, 16}, {"返済方式", 1, 17}, {"金利方式", 1, 18}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3),
         HrbTextColumn(4), // only with a guarantee, by the module
         {HrbListKind::Text, 5, 0, 6}, // grouped by the module

@@ -217,20 +217,12 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "車・バイク$/車・バイク";
-    spec.id = "Vehicle";
-    spec.description = "乗物モジュール";
-    spec.icon = 2002;
-    spec.smallIcon = 2039;
-    spec.catalogSql = "SELECT * FROM VEHICLE";
+    HrbGenreSpec spec = HrbGenreSpecFor("車・バイク$/車・バイク", "Vehicle", "乗物モジュール", 2002, 2039);
     spec.chronologySql
         = "select * from vehicle where purchase between [FromDate] and [ToDate] or lastcarcheckdate "
           "between [FromDate] and [ToDate] or nextcarcheckdate between [FromDate] and [ToDate] or "
           "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
           "[FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM VEHICLE_PRINT_CTRL";
     spec.tables.mainTable = "VEHICLE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
@@ -245,7 +237,6 @@ HrbGenreSpec makeSpec()
             {"次回定期点検日通知", 1, 30, 0, 0, 0, -1, -1}, {"備考", 1, 31, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     const auto date = [](int division) {
         return HrbListColumn {HrbListKind::EraDate, division, division + 1, 3};
     };
@@ -284,7 +275,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace
