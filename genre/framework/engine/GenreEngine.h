@@ -109,8 +109,7 @@ private:
     const HrbGenreSpec m_spec;
     CHrbGenreRecordSet m_recordSet;
     int m_fieldCount = 0;
-    // The texts the spec leaves to the main table's name.
-    QByteArray m_catalogSql;
+    QByteArray m_catalogSql; // unless the spec names them: from the main table
     QByteArray m_printControlSql;
     QPointer<CHrbGenreCard> m_card;
     QPointer<CHrbModuleListWnd> m_listWnd;

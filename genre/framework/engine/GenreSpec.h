@@ -7,9 +7,7 @@
 
 #include <QList>
 #include <QStringList>
-
 #include <tuple>
-#include <utility>
 
 class CHrbGenreCard;
 
@@ -133,6 +131,6 @@ inline HrbGenreSpec HrbGenreSpecFor(
     spec.name = name;
     spec.id = id;
     spec.description = description;
-    std::tie(spec.icon, spec.smallIcon) = std::pair(icon, smallIcon);
+    std::tie(spec.icon, spec.smallIcon) = std::tuple(icon, smallIcon);
     return spec;
 }
