@@ -64,7 +64,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {11011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {11012, 140, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(11012, IDC_DATE, 400),
     LINE,
       GROUP, {11014, 140, 1, F}, {IDC_BALANCE, 80, 1, H}, {11019, 20, 1, F}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,

@@ -63,12 +63,12 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
-    LINE, GROUP, {4012, 140, 1, F}, {IDC_PURPOSE, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(4012, IDC_PURPOSE, 80),
     LINE,
       GROUP, {4007, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {4008, 140, 1, F}, {IDC_PULLDAY, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(4008, IDC_PULLDAY, 80),
     LINE,
       GROUP, {4009, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {4011, 20, 1, F}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,

@@ -61,10 +61,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 // The "円" label 21013 appears twice; placed in table order, it ends up
 // behind the purchase price and line 3 keeps its place empty.
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {21000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {21001, 140, 1, F}, {IDC_PURCHASEDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(21000, IDC_NAME, 80),
+    HRB_FIELD_LINE(21001, IDC_PURCHASEDAY, 280),
     LINE, GROUP, {21003, 140, 1, F}, {IDC_CLASS, 80, 1, H}, {21013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {21006, 140, 1, F}, {IDC_REDEMPTIONDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(21006, IDC_REDEMPTIONDAY, 280),
     LINE,
       GROUP, {21007, 140, 1, F}, {IDC_NUMBER, 80, 1, H}, CLOSE,
       GROUP, {21011, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {21013, 20, 1, F}, CLOSE,

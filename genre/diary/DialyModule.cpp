@@ -49,7 +49,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {29022, 140, 1, F}, {IDC_DATE, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(29022, IDC_DATE, 280),
     LINE,
       GROUP, {29018, 140, 1, F}, {IDC_WEATHER, 80, 1, H}, CLOSE,
       GROUP, {29020, 140, 1, F}, {IDC_TEMPERATURE, 80, 1, H}, {29024, 20, 1, F}, CLOSE,

@@ -69,7 +69,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {28044, 140, 1, F}, {IDC_PRECIOUSNAME, 80, 1, H}, CLOSE,
       GROUP, {28046, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {26041, 140, 1, F}, {IDC_PURCHASEDAY, 400, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(26041, IDC_PURCHASEDAY, 400),
     LINE, {26050, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_PLACE, 80, 1, H}, CLOSE, CLOSE,
       LINE,
