@@ -203,8 +203,7 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
-    for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(6, 12);
     spec.listColumns += {numberColumn(13), HrbTextColumn(14), moneyColumn(15), numberColumn(16),
         numberColumn(17), HrbTextColumn(18), moneyColumn(19), HrbTextColumn(20)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyBuildingModFormView; };

@@ -153,7 +153,7 @@ HrbGenreSpec makeSpec()
         {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::EraDate, 8, 9, 3}, {HrbListKind::Notify, 10, 0, 3}};
     spec.listColumns += HrbTextColumns(11, 14);
     // The premium grouped by thousands ("0" when none).
-    spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, {HrbListKind::Text, 16, 0, 0}};
+    spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, HrbTextColumn(16)};
 
     const QString select = QStringLiteral(
         "SELECT DAMAGE_SORT.DataID, Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, "

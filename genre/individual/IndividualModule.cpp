@@ -182,9 +182,9 @@ HrbGenreSpec makeSpec()
     // notification) is written by the module.
     for (int field = 8; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Formatted, field, 0, 6, HrbInsertComma});
-    spec.listColumns += {{HrbListKind::EraDate, 11, 12, 3}, {HrbListKind::Text, 13, 0, 0},
-        {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 19, 0, 0},
-        {HrbListKind::Text, 20, 0, 0}};
+    spec.listColumns
+        += {{HrbListKind::EraDate, 11, 12, 3}, HrbTextColumn(13), {HrbListKind::EraDate, 14, 15, 3},
+            {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(19), HrbTextColumn(20)};
 
     const QString select
         = QStringLiteral("SELECT INDIVIDUAL_SORT.DataID, Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, "

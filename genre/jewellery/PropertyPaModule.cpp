@@ -179,8 +179,7 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
-    for (int field = 10; field <= 18; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(10, 18);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPaModFormView; };
     return spec;
 }

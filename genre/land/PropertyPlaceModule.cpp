@@ -226,8 +226,7 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
-    for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(6, 12);
     spec.listColumns += {numberColumn(13), HrbTextColumn(14), HrbTextColumn(15), numberColumn(16),
         numberColumn(17), HrbTextColumn(18), HrbTextColumn(19), HrbTextColumn(20), numberColumn(21),
         numberColumn(22), HrbTextColumn(23), moneyColumn(24), HrbTextColumn(25)};

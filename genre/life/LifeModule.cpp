@@ -161,7 +161,7 @@ HrbGenreSpec makeSpec()
     // The premium grouped by thousands ("0" when none).
     spec.listColumns += {{HrbListKind::Formatted, 11, 0, 6, HrbInsertComma},
         {HrbListKind::EraDate, 12, 13, 3}, {HrbListKind::Notify, 14, 0, 3}, {HrbListKind::EraDate, 15, 16, 3},
-        {HrbListKind::Notify, 17, 0, 3}, {HrbListKind::Text, 18, 0, 0}};
+        {HrbListKind::Notify, 17, 0, 3}, HrbTextColumn(18)};
 
     const QString join = QStringLiteral(" FROM LIFE_SORT INNER JOIN LIFE ON LIFE_SORT.SortIndex = LIFE.ID");
     const QString payment = QStringLiteral(

@@ -243,8 +243,7 @@ HrbGenreSpec makeSpec()
     const auto notify = [](int field) { return HrbListColumn {HrbListKind::Notify, field, 0, 3}; };
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), moneyColumn(4),
         HrbTextColumn(5), HrbTextColumn(6), date(7), moneyColumn(9)};
-    for (int field = 10; field <= 19; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(10, 19);
     spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), HrbTextColumn(30)};
     spec.calendarQueries = {
         QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
