@@ -64,7 +64,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {11011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {11012, 140, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(11012, IDC_DATE, 400),
     LINE,
       GROUP, {11014, 140, 1, F}, {IDC_BALANCE, 80, 1, H}, {11019, 20, 1, F}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
@@ -127,16 +127,8 @@ protected:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "口座$/口座";
-    spec.id = "Account";
-    spec.description = "普通口座モジュール";
-    spec.icon = 11003;
-    spec.smallIcon = 11005;
-    spec.catalogSql = "SELECT * FROM ACCOUNT";
+    HrbGenreSpec spec = HrbGenreSpecFor("口座$/口座", "Account", "普通口座モジュール", 11003, 11005);
     spec.chronologySql = "select * from account where accountDay between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM ACCOUNT_PRINT_CTRL";
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
@@ -145,7 +137,6 @@ HrbGenreSpec makeSpec()
             {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns
         = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4), HrbTextColumn(5),
             {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::Text, 8, 0, 6}, // grouped by the module

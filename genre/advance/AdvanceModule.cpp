@@ -193,16 +193,8 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "貸借$/貸付金";
-    spec.id = "Advance";
-    spec.description = "貸付金モジュール";
-    spec.icon = 26034;
-    spec.smallIcon = 26086;
-    spec.catalogSql = "SELECT * FROM ADVANCE";
+    HrbGenreSpec spec = HrbGenreSpecFor("貸借$/貸付金", "Advance", "貸付金モジュール", 26034, 26086);
     spec.chronologySql = "SELECT * FROM ADVANCE where LoanTerm between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM ADVANCE_PRINT_CTRL";
     spec.tables.mainTable = "ADVANCE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|4|8|4|4|4|4|4|4|4|5");

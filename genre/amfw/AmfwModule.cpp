@@ -124,12 +124,7 @@ protected:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "記録$/冠婚葬祭";
-    spec.id = "Amfw";
-    spec.description = "冠婚葬祭モジュール";
-    spec.icon = 26025;
-    spec.smallIcon = 28047;
+    HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
     spec.catalogSql
         = "SELECT AMFW.ID, AMFW.Name, AMFW.Division, AMFW.Date, AMFW.DayDivision, AMFW.SettingNotify, "
           "AMFW.AreaName, AMFW.TelNo, AMFW.PostNo, AMFW.Address, AMFW_LIST.AmfwName, AMFW_LIST.Payment, "

@@ -63,12 +63,12 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
-    LINE, GROUP, {4012, 140, 1, F}, {IDC_PURPOSE, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(4012, IDC_PURPOSE, 80),
     LINE,
       GROUP, {4007, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {4008, 140, 1, F}, {IDC_PULLDAY, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(4008, IDC_PULLDAY, 80),
     LINE,
       GROUP, {4009, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {4011, 20, 1, F}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
@@ -109,16 +109,8 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "口座$/自動引落";
-    spec.id = "AutoPull";
-    spec.description = "自動引落モジュール";
-    spec.icon = 4002;
-    spec.smallIcon = 4017;
-    spec.catalogSql = "SELECT * FROM AUTOPULL";
+    HrbGenreSpec spec = HrbGenreSpecFor("口座$/自動引落", "AutoPull", "自動引落モジュール", 4002, 4017);
     spec.chronologySql = "select * from autopull where pullday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM AUTOPULL_PRINT_CTRL";
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
@@ -127,7 +119,6 @@ HrbGenreSpec makeSpec()
         {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         HrbTextColumn(5), HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
@@ -147,7 +138,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -61,10 +61,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 // The "円" label 21013 appears twice; placed in table order, it ends up
 // behind the purchase price and line 3 keeps its place empty.
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {21000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {21001, 140, 1, F}, {IDC_PURCHASEDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(21000, IDC_NAME, 80),
+    HRB_FIELD_LINE(21001, IDC_PURCHASEDAY, 280),
     LINE, GROUP, {21003, 140, 1, F}, {IDC_CLASS, 80, 1, H}, {21013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {21006, 140, 1, F}, {IDC_REDEMPTIONDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(21006, IDC_REDEMPTIONDAY, 280),
     LINE,
       GROUP, {21007, 140, 1, F}, {IDC_NUMBER, 80, 1, H}, CLOSE,
       GROUP, {21011, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {21013, 20, 1, F}, CLOSE,
@@ -113,35 +113,23 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/債券";
-    spec.id = "Property_Claim";
-    spec.description = "資産(債券)モジュール";
-    spec.icon = 21000;
-    spec.smallIcon = 21020;
-    spec.catalogSql = "SELECT * FROM PROPERTY_CLAIM";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/債券", "Property_Claim", "資産(債券)モジュール", 21000, 21020);
     spec.chronologySql = "select * from property_claim where purchaseday between [FromDate] and [ToDate] or "
                          "redemptionday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM PROPERTY_CLAIM_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_CLAIM";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
-        QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("4"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
         {"債券種別", 1, 5}, {"償還日", 2, 7, 0, 6, 1}, {"債券番号", 1, 8}, {"購入価格", 3, 9},
         {"時価", 3, 10}, {"備考", 1, 11, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, HrbTextColumn(7), moneyColumn(8), moneyColumn(9), HrbTextColumn(10)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyClaimModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -84,8 +84,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {22000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {22001, 140, 1, F}, {IDC_PURCHASEDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(22000, IDC_NAME, 80),
+    HRB_FIELD_LINE(22001, IDC_PURCHASEDAY, 280),
     LINE,
       GROUP, {22002, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {22012, 20, 1, F}, CLOSE,
       GROUP, {22021, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {22023, 20, 1, F}, CLOSE,
@@ -100,13 +100,13 @@ const st_Layout_Infomation kLayout[] = {
           22040, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 22041, IDC_SELLER_ADDRESS, 280),
     CLOSE, CLOSE,
     LINE, GROUP, {22004, 140, 1, F}, {IDC_FLOORAREA, 80, 1, H}, {22013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {22005, 140, 1, F}, {IDC_ROOMS, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(22005, IDC_ROOMS, 280),
     LINE,
       GROUP, {22006, 140, 1, F}, {IDC_YEAR, 80, 1, H}, CLOSE,
       GROUP, {22007, 140, 1, F}, {IDC_COVERAGE, 80, 1, H}, {22014, 20, 1, F}, CLOSE,
     CLOSE,
     LINE, GROUP, {22008, 140, 1, F}, {IDC_FLOORRATIO, 80, 1, H}, {22015, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {22009, 140, 1, F}, {IDC_STRUCTURE, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(22009, IDC_STRUCTURE, 280),
     LINE, GROUP, {22010, 140, 1, F}, {IDC_TAX, 80, 1, H}, {22016, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
     LINE, GROUP, {22011, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
     {0, 0, 0, LI_END},
@@ -189,23 +189,12 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/建物";
-    spec.id = "Property_Building";
-    spec.description = "資産(建物)モジュール";
-    spec.icon = 21015;
-    spec.smallIcon = 21016;
-    spec.catalogSql = "SELECT * FROM PROPERTY_BUILDING";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("資産$/建物", "Property_Building", "資産(建物)モジュール", 21015, 21016);
     spec.chronologySql = "select * from property_building where purchaseday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
-          "FROM PROPERTY_BUILDING_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_BUILDING";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1")};
-    for (int field = 4; field <= 19; ++field)
-        spec.tables.ctrlCodes.append(QStringLiteral("4"));
-    spec.tables.ctrlCodes.append(QStringLiteral("5"));
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
         {"購入価格", 3, 5}, {"時価", 3, 6}, {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8},
         {"所在地", 1, 9}, {"購入先", 1, 10}, {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12},
@@ -213,17 +202,14 @@ HrbGenreSpec makeSpec()
         {"容積率", 4, 18}, {"構造", 1, 19}, {"固定資産税", 3, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
-    for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(6, 12);
     spec.listColumns += {numberColumn(13), HrbTextColumn(14), moneyColumn(15), numberColumn(16),
         numberColumn(17), HrbTextColumn(18), moneyColumn(19), HrbTextColumn(20)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyBuildingModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

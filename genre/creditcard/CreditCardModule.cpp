@@ -97,8 +97,8 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {28011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {28014, 140, 1, F}, {IDC_DIVISION, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {28013, 140, 1, F}, {IDC_COMPANYNAME, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {26002, 140, 1, F}, {IDC_USECARD, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(28013, IDC_COMPANYNAME, 80),
+    HRB_FIELD_LINE(26002, IDC_USECARD, 80),
     LINE,
       GROUP, {26008, 140, 1, F}, {IDC_PAYLIMIT, 80, 1, H}, CLOSE,
       GROUP, {26014, 140, 1, F}, {IDC_RIBO, 80, 1, H}, CLOSE,
@@ -107,11 +107,11 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {26012, 140, 1, F}, {IDC_PAYMENTWAY, 80, 1, H}, CLOSE,
       GROUP, {26035, 140, 1, F}, {IDC_POINT, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {26039, 140, 1, F}, {IDC_CARDNO, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(26039, IDC_CARDNO, 80),
     LINE, GROUP, {26042, 140, 1, F}, {IDC_TELNO, 124, 1, F}, {IDC_TELSEARCH, 20, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {26045, 140, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {26006, 140, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {26020, 140, 1, F}, {IDC_URGENT, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(26006, IDC_ADDRESS, 80),
+    HRB_FIELD_LINE(26020, IDC_URGENT, 80),
     LINE,
       GROUP, {26024, 140, 1, F}, {IDC_INSURANCE, 80, 1, H}, CLOSE,
       GROUP, {26028, 140, 1, F}, {IDC_CASSING, 80, 1, H}, CLOSE,
@@ -281,18 +281,10 @@ protected:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "カード$/クレジットカード";
-    spec.id = "CreditCard";
-    spec.description = "クレジットカードモジュール";
-    spec.icon = 26036;
-    spec.smallIcon = 26059;
-    spec.catalogSql = "SELECT * FROM CREDITCARD";
+    HrbGenreSpec spec = HrbGenreSpecFor(
+        "カード$/クレジットカード", "CreditCard", "クレジットカードモジュール", 26036, 26059);
     // Cards have no date: a chronology has nothing to select.
     spec.chronologySql = "";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
-          "FROM CREDITCARD_PRINT_CTRL";
     spec.tables.mainTable = "CREDITCARD";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");

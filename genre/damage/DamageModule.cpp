@@ -27,10 +27,7 @@ enum : int {
     IDC_COMPANYLIST = 30025,
     IDC_PERSON = 28001,
     IDC_TELNO = 29025,
-    IDC_TELSEARCH = 30029,
     IDC_POSTNO = 29014,
-    IDC_POSTSEARCH = 30027,
-    IDC_ADDRESS = 29002,
     IDC_STARTDAY = 29035,
     IDC_DUEDAY = 29036,
     IDC_KIND = 29015,
@@ -67,10 +64,8 @@ constexpr double kCurrencyLimit = 922337203685477.625;
 
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
+    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
+    HRB_INSURER_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
     HRB_DATE_WALK(IDC_STARTDAY, 1),
     HRB_NOTIFY_DATE_WALK(IDC_DUEDAY, 2),
     {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -88,11 +83,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28010, 140, 1, 0x103}, {IDC_COMPANY, 280, 1, 0x101}, {IDC_COMPANYLIST, 100, 1, 0x103}, END_GROUP,
           END_LINE,
     LINE, GROUP, {28011, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
-    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_TELSEARCH, 32, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 80, 1, 0x101}, END_GROUP, END_LINE,
+    HRB_INSURER_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 32, 80),
     LINE, GROUP, {30030, 140, 1, 0x103}, {IDC_STARTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {30031, 140, 1, 0x103}, {IDC_DUEDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {28023, 140, 1, 0x103}, {IDC_KIND, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
@@ -143,18 +134,10 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "保険$/損害保険";
-    spec.id = "Damage";
-    spec.description = "損害保険モジュール";
-    spec.icon = 28002;
-    spec.smallIcon = 28003;
-    spec.catalogSql = "SELECT * FROM DAMAGE";
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/損害保険", "Damage", "損害保険モジュール", 28002, 28003);
     // Reported to the print plug-in, which does not run it: the due date as
     // the table names it.
     spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DAMAGE_PRINT_CTRL";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5");
@@ -165,17 +148,12 @@ HrbGenreSpec makeSpec()
             {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 5; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    spec.listColumns.append({HrbListKind::EraDate, 6, 7, 3});
-    spec.listColumns.append({HrbListKind::EraDate, 8, 9, 3});
-    spec.listColumns.append({HrbListKind::Notify, 10, 0, 3});
-    for (int field = 11; field <= 14; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 5);
+    spec.listColumns += {
+        {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::EraDate, 8, 9, 3}, {HrbListKind::Notify, 10, 0, 3}};
+    spec.listColumns += HrbTextColumns(11, 14);
     // The premium grouped by thousands ("0" when none).
-    spec.listColumns.append({HrbListKind::Formatted, 15, 0, 6, HrbInsertComma});
-    spec.listColumns.append({HrbListKind::Text, 16, 0, 0});
+    spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, HrbTextColumn(16)};
 
     const QString select = QStringLiteral(
         "SELECT DAMAGE_SORT.DataID, Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, "
@@ -192,7 +170,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -49,7 +49,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {29022, 140, 1, F}, {IDC_DATE, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(29022, IDC_DATE, 280),
     LINE,
       GROUP, {29018, 140, 1, F}, {IDC_WEATHER, 80, 1, H}, CLOSE,
       GROUP, {29020, 140, 1, F}, {IDC_TEMPERATURE, 80, 1, H}, {29024, 20, 1, F}, CLOSE,
@@ -135,26 +135,16 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "記録$/日記・予定";
-    spec.id = "Dialy";
-    spec.description = "日記モジュール";
-    spec.icon = 29002;
-    spec.smallIcon = 29004;
-    spec.catalogSql = "SELECT * FROM DIALY";
+    HrbGenreSpec spec = HrbGenreSpecFor("記録$/日記・予定", "Dialy", "日記モジュール", 29002, 29004);
     spec.chronologySql = "SELECT * FROM DIALY where Date between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM DIALY_PRINT_CTRL";
     spec.tables.mainTable = "DIALY";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("6"),
-        QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("6|1|6|2|4|5|5");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"日付", 2, 3, 0, 2, 1}, {"通知", 1, 4, 0, 0, 0, -1, -1},
             {"天気", 1, 5}, {"気温", 7, 6}, {"内容", 1, 7, 1}, {"備考", 1, 8, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {{HrbListKind::EraDate, 1, 2, 3}, {HrbListKind::Notify, 3, 0, 3}, HrbTextColumn(4),
         {HrbListKind::Fixed1OrEmpty, 5, 0, 6}, HrbTextColumn(6), HrbTextColumn(7)};
     spec.calendarQueries = {
@@ -174,7 +164,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

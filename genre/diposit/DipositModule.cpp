@@ -90,9 +90,9 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {13005, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {13014, 20, 1, F}, CLOSE,
       GROUP, {13006, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {13007, 140, 1, F}, {IDC_ACCOUNTDAY, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {13008, 140, 1, F}, {IDC_DEPOSITDAY, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {13009, 140, 1, F}, {IDC_TERM, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(13007, IDC_ACCOUNTDAY, 80),
+    HRB_FIELD_LINE(13008, IDC_DEPOSITDAY, 80),
+    HRB_FIELD_LINE(13009, IDC_TERM, 80),
     LINE,
       GROUP, {13010, 140, 1, F}, {IDC_RATETYPE, 80, 1, H}, CLOSE,
       GROUP, {13012, 140, 1, F}, {IDC_RATE, 80, 1, H}, {13015, 20, 1, F}, CLOSE,
@@ -216,18 +216,10 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "口座$/定期";
-    spec.id = "Diposit";
-    spec.description = "定期口座モジュール";
-    spec.icon = 13002;
-    spec.smallIcon = 13021;
-    spec.catalogSql = "SELECT * FROM DIPOSIT";
+    HrbGenreSpec spec = HrbGenreSpecFor("口座$/定期", "Diposit", "定期口座モジュール", 13002, 13021);
     spec.chronologySql
         = "select * from diposit where accountday between [FromDate] and [ToDate] or depositday "
           "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM DIPOSIT_PRINT_CTRL";
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
@@ -238,7 +230,6 @@ HrbGenreSpec makeSpec()
         {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma}, HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
@@ -269,7 +260,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -573,13 +573,7 @@ private:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "家族$/家族";
-    spec.id = "Family";
-    spec.description = "家族モジュール";
-    spec.icon = 24000;
-    spec.smallIcon = 24010;
-    spec.catalogSql = "SELECT * FROM FAMILY";
+    HrbGenreSpec spec = HrbGenreSpecFor("家族$/家族", "Family", "家族モジュール", 24000, 24010);
     // Reported to the print plug-in, which runs neither: the expiry fields
     // named as the table has them.
     spec.chronologySql
@@ -600,19 +594,13 @@ HrbGenreSpec makeSpec()
             {"健康保険名称", 1, 25}, {"健康保険番号", 1, 26}, {"備考", 1, 27, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     // Columns 7, 16, 17, 19 and 20 are written by the family's engine.
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Notify, 7, 0, 3}, {HrbListKind::Text, 8, 0, 6}};
-    for (int field = 9; field <= 16; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 20, 0, 0});
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
-    for (int field = 24; field <= 26; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(9, 16);
+    spec.listColumns += {{HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3},
+        {HrbListKind::Text, 20, 0, 0}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}};
+    spec.listColumns += HrbTextColumns(24, 26);
 
     const QString join
         = QStringLiteral(" FROM FAMILY_SORT INNER JOIN FAMILY ON FAMILY_SORT.SortIndex = FAMILY.ID");

@@ -124,12 +124,7 @@ protected:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "記録$/ゴルフ";
-    spec.id = "Golf";
-    spec.description = "ゴルフモジュール";
-    spec.icon = 26021;
-    spec.smallIcon = 28049;
+    HrbGenreSpec spec = HrbGenreSpecFor("記録$/ゴルフ", "Golf", "ゴルフモジュール", 26021, 28049);
     spec.catalogSql = "SELECT GOLF.*, GOLF_COURCE.Date, GOLF_COURCE.CompeName, GOLF_COURCE.Weather, "
                       "GOLF_COURCE.AreaName, GOLF_COURCE.ScoreIN, GOLF_COURCE.ScoreOUT, GOLF_COURCE.Total, "
                       "GOLF_COURCE.Ave, GOLF_COURCE.Memo FROM GOLF LEFT JOIN GOLF_COURCE ON GOLF.ID = "
@@ -139,8 +134,6 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "SELECT GOLF.*, GOLF_COURCE.Date, GOLF_COURCE.CompeName FROM GOLF INNER JOIN "
                          "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
                          "and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM GOLF_PRINT_CTRL";
     spec.tables.mainTable = "GOLF";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);

@@ -165,21 +165,11 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "健康$/健康状態";
-    spec.id = "Health";
-    spec.description = "健康状態モジュール";
-    spec.icon = 26020;
-    spec.smallIcon = 26030;
-    spec.catalogSql = "SELECT * FROM HEALTH";
+    HrbGenreSpec spec = HrbGenreSpecFor("健康$/健康状態", "Health", "健康状態モジュール", 26020, 26030);
     spec.chronologySql = "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM HEALTH_PRINT_CTRL";
     spec.tables.mainTable = "HEALTH";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("4"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|4|4|4|4|4|4|4|5");
     // No column for the display choice of the date.
     spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
         "Bloodpressure-U", "Bloodpressure-D", "Memo"};
@@ -188,7 +178,6 @@ HrbGenreSpec makeSpec()
         {"血圧(上)", 6, 10}, {"血圧(下)", 6, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}};
     for (int field = 4; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Text, field, 0, 6});
@@ -197,7 +186,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -100,12 +100,8 @@ protected:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "健康$/通院履歴";
-    spec.id = "Hospital_History";
-    spec.description = "通院履歴モジュール";
-    spec.icon = 26021;
-    spec.smallIcon = 28047;
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("健康$/通院履歴", "Hospital_History", "通院履歴モジュール", 26021, 28047);
     spec.catalogSql
         = "SELECT HOSPITAL_HISTORY.*, ILLNESS_HISTORY.IllnessDate, ILLNESS_HISTORY.DayDivision, "
           "ILLNESS_HISTORY.IllnessHistory, ILLNESS_HISTORY.IllnessMemo FROM HOSPITAL_HISTORY LEFT JOIN "
@@ -117,9 +113,6 @@ HrbGenreSpec makeSpec()
         = "SELECT HOSPITAL_HISTORY.*, ILLNESS_HISTORY.IllnessDate, ILLNESS_HISTORY.IllnessHistory "
           "FROM HOSPITAL_HISTORY INNER JOIN ILLNESS_HISTORY ON HOSPITAL_HISTORY.ID = "
           "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
-          "FROM HOSPITAL_HISTORY_PRINT_CTRL";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     spec.tables.fields = kFields;
     spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
@@ -129,9 +122,7 @@ HrbGenreSpec makeSpec()
             {"通院日付", 2, 7, 0, 8}, {"通院内容", 1, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = 28020;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 5; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 5);
     // Columns 6 to 8 are the visits, filled after the records.
     for (int alignment : {3, 0, 0})
         spec.listColumns.append({HrbListKind::Text, 99, 0, alignment});

@@ -27,10 +27,7 @@ enum : int {
     IDC_PERSON = 29001,
     IDC_PENSIONNAME = 30001,
     IDC_TELNO = 29005,
-    IDC_TELSEARCH = 30029,
     IDC_POSTNO = 29004,
-    IDC_POSTSEARCH = 30027,
-    IDC_ADDRESS = 29002,
     IDC_BONDNUMBER = 30002,
     IDC_MONTHPAYMENT = 30003,
     IDC_TOTALPAYMENT = 30004,
@@ -74,11 +71,9 @@ constexpr double kCurrencyLimit = 922337203685477.625;
 
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
     {IDC_PENSIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
+    HRB_INSURER_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
     {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_MONTHPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
     {IDC_TOTALPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
@@ -98,11 +93,7 @@ const st_Layout_Infomation kLayout[] = {
           END_LINE,
     LINE, GROUP, {30009, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP,
           GROUP, {30012, 140, 1, 0x103}, {IDC_PENSIONNAME, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_TELSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 280, 1, 0x101}, END_GROUP, END_LINE,
+    HRB_INSURER_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 280),
     LINE, GROUP, {30013, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP,
           GROUP, {30014, 140, 1, 0x103}, {IDC_MONTHPAYMENT, 80, 1, 0x101}, {30020, 20, 1, 0x103}, END_GROUP, END_LINE,
     LINE, GROUP, {30015, 140, 1, 0x103}, {IDC_TOTALPAYMENT, 80, 1, 0x101}, {30021, 20, 1, 0x103}, END_GROUP,
@@ -168,12 +159,7 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "保険$/個人年金";
-    spec.id = "Individual";
-    spec.description = "個人年金モジュール";
-    spec.icon = 30002;
-    spec.smallIcon = 30035;
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/個人年金", "Individual", "個人年金モジュール", 30002, 30035);
     spec.catalogSql = "SELECT * FROM Individual";
     // Reported to the print plug-in, which does not run it: the receipt date
     // as the table names it.
@@ -191,19 +177,14 @@ HrbGenreSpec makeSpec()
         {"受取人", 1, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 7; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 7);
     // The three amounts grouped by thousands ("0" when none); column 14 (the
     // notification) is written by the module.
     for (int field = 8; field <= 10; ++field)
         spec.listColumns.append({HrbListKind::Formatted, field, 0, 6, HrbInsertComma});
-    spec.listColumns.append({HrbListKind::EraDate, 11, 12, 3});
-    spec.listColumns.append({HrbListKind::Text, 13, 0, 0});
-    spec.listColumns.append({HrbListKind::EraDate, 14, 15, 3});
-    spec.listColumns.append({HrbListKind::Text, 0, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 19, 0, 0});
-    spec.listColumns.append({HrbListKind::Text, 20, 0, 0});
+    spec.listColumns
+        += {{HrbListKind::EraDate, 11, 12, 3}, HrbTextColumn(13), {HrbListKind::EraDate, 14, 15, 3},
+            {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(19), HrbTextColumn(20)};
 
     const QString select
         = QStringLiteral("SELECT INDIVIDUAL_SORT.DataID, Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, "

@@ -13,6 +13,24 @@
 #include <QPushButton>
 #include <QToolButton>
 
+// The walk rows of the company, its "選択" button and the person in charge.
+// clang-format off
+#define HRB_INSURER_WALK(company, person) \
+    {company, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    {30025, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    {person, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+// The walk rows of the contact AddContact makes.
+#define HRB_INSURER_CONTACT_WALK(tel, post) HRB_ADDRESS_WALK(tel, 30029, post, 30027, 29002)
+// The card lines of the contact AddContact makes: telephone, postal code
+// and address, the telephone search and the address as wide as given.
+#define HRB_INSURER_CONTACT_LAYOUT(tel, post, telSearchWidth, addressWidth) \
+    LINE, GROUP, {30028, 140, 1, 0x103}, {tel, 80, 1, 0x101}, END_GROUP, \
+          GROUP, {30029, telSearchWidth, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
+    LINE, GROUP, {30026, 140, 1, 0x103}, {post, 80, 1, 0x101}, END_GROUP, \
+          GROUP, {30027, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
+    LINE, GROUP, {30010, 140, 1, 0x103}, {29002, addressWidth, 1, 0x101}, END_GROUP, END_LINE
+// clang-format on
+
 namespace hrb::insurance {
 
 class CHrbInsurerCard : public CHrbGenreCard

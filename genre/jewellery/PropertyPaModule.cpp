@@ -95,10 +95,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {20005, 140, 1, F}, {IDC_CLASS, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {20001, 140, 1, F}, {IDC_ARTNAME, 280, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {20002, 140, 1, F}, {IDC_AUTHOR, 280, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {20003, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(20005, IDC_CLASS, 80),
+    HRB_FIELD_LINE(20001, IDC_ARTNAME, 280),
+    HRB_FIELD_LINE(20002, IDC_AUTHOR, 280),
+    HRB_HALF_FIELD_LINE(20003, IDC_NAME, 80),
     LINE, GROUP, {20004, 140, 1, F}, {IDC_PURCHASEDAY, 80, 1, H}, CLOSE, GROUP, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
     LINE,
       GROUP, {20007, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {20011, 20, 1, F}, CLOSE,
@@ -163,23 +163,12 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/宝飾品・美術品";
-    spec.id = "Property_Pa";
-    spec.description = "資産(美術品)モジュール";
-    spec.icon = 20001;
-    spec.smallIcon = 20015;
-    spec.catalogSql = "SELECT * FROM PROPERTY_PA";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("資産$/宝飾品・美術品", "Property_Pa", "資産(美術品)モジュール", 20001, 20015);
     spec.chronologySql = "select * from property_pa where purchaseday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM PROPERTY_PA_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_PA";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
-        QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1")};
-    for (int field = 7; field <= 17; ++field)
-        spec.tables.ctrlCodes.append(QStringLiteral("4"));
-    spec.tables.ctrlCodes.append(QStringLiteral("5"));
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"種別", 1, 2}, {"名称", 1, 3},
         {"作者", 1, 4}, {"名義", 1, 5}, {"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
         {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}, {"時価", 3, 9}, {"評価額", 3, 10},
@@ -188,16 +177,13 @@ HrbGenreSpec makeSpec()
         {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
-    for (int field = 10; field <= 18; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(10, 18);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPaModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

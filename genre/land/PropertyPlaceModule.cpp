@@ -98,7 +98,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {24000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(24000, IDC_NAME, 80),
     LINE, GROUP, {24001, 140, 1, F}, {IDC_PURCHASEDAY, 80, 1, H}, CLOSE, GROUP, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
     LINE,
       GROUP, {24004, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {24018, 20, 1, F}, CLOSE,
@@ -114,15 +114,15 @@ const st_Layout_Infomation kLayout[] = {
           24047, IDC_SELLER_POST, IDC_SELLER_POSTSEARCH, 24048, IDC_SELLER_ADDRESS, 80),
     CLOSE, CLOSE,
     LINE, GROUP, {24003, 140, 1, F}, {IDC_AREA, 80, 1, H}, {24017, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {24005, 140, 1, F}, {IDC_CLASSLAND, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {24006, 140, 1, F}, {IDC_USEAREA, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(24005, IDC_CLASSLAND, 80),
+    HRB_FIELD_LINE(24006, IDC_USEAREA, 80),
     LINE,
       GROUP, {24007, 140, 1, F}, {IDC_COVERAGE, 80, 1, H}, {24019, 20, 1, F}, CLOSE,
       GROUP, {24008, 140, 1, F}, {IDC_FLOORRATIO, 80, 1, H}, {24020, 20, 1, F}, CLOSE,
     CLOSE,
-    LINE, GROUP, {24009, 140, 1, F}, {IDC_SITERIGHT, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {24010, 140, 1, F}, {IDC_CONDITIONS, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {24011, 140, 1, F}, {IDC_PRESENT, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(24009, IDC_SITERIGHT, 80),
+    HRB_FIELD_LINE(24010, IDC_CONDITIONS, 80),
+    HRB_FIELD_LINE(24011, IDC_PRESENT, 80),
     LINE,
       GROUP, {24012, 140, 1, F}, {IDC_ROAD, 80, 1, H}, {24021, 20, 1, F}, CLOSE,
       GROUP, {24013, 140, 1, F}, {IDC_PRIVATEROAD, 80, 1, H}, {24022, 20, 1, F}, CLOSE,
@@ -212,22 +212,11 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/土地";
-    spec.id = "Property_Place";
-    spec.description = "資産(土地)モジュール";
-    spec.icon = 24000;
-    spec.smallIcon = 24024;
-    spec.catalogSql = "SELECT * FROM PROPERTY_PLACE";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/土地", "Property_Place", "資産(土地)モジュール", 24000, 24024);
     spec.chronologySql = "select * from property_place where purchaseday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM PROPERTY_PLACE_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_PLACE";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1")};
-    for (int field = 4; field <= 22; ++field)
-        spec.tables.ctrlCodes.append(QStringLiteral("4"));
-    spec.tables.ctrlCodes += {QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
         {"購入価格", 3, 5}, {"時価", 3, 6}, {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8},
         {"所在地", 1, 9}, {"購入先", 1, 10}, {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12},
@@ -236,10 +225,8 @@ HrbGenreSpec makeSpec()
         {"私道面積", 4, 23}, {"特記事項", 1, 24, 1}, {"固定資産税", 3, 25}, {"備考", 1, 26, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)};
-    for (int field = 6; field <= 12; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(6, 12);
     spec.listColumns += {numberColumn(13), HrbTextColumn(14), HrbTextColumn(15), numberColumn(16),
         numberColumn(17), HrbTextColumn(18), HrbTextColumn(19), HrbTextColumn(20), numberColumn(21),
         numberColumn(22), HrbTextColumn(23), moneyColumn(24), HrbTextColumn(25)};
@@ -247,7 +234,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -26,10 +26,7 @@ enum : int {
     IDC_COMPANYLIST = 30025,
     IDC_PERSON = 29001,
     IDC_TELNO = 29025,
-    IDC_TELSEARCH = 30029,
     IDC_POSTNO = 29014,
-    IDC_POSTSEARCH = 30027,
-    IDC_ADDRESS = 29002,
     IDC_CONTENTS = 29003,
     IDC_INSURANCENAME = 29004,
     IDC_BONDNUMBER = 29005,
@@ -67,10 +64,8 @@ const st_HrbGenreField kFields[] = {
 
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_COMPANY, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANYLIST, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PERSON, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
+    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
+    HRB_INSURER_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
     {IDC_CONTENTS, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INSURANCENAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -89,11 +84,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {29012, 140, 1, 0x103}, {IDC_COMPANY, 280, 1, 0x101}, {IDC_COMPANYLIST, 100, 1, 0x103}, END_GROUP,
           END_LINE,
     LINE, GROUP, {29013, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
-    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_TELSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 280, 1, 0x101}, END_GROUP, END_LINE,
+    HRB_INSURER_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 280),
     LINE, GROUP, {29015, 140, 1, 0x103}, {IDC_CONTENTS, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {29016, 140, 1, 0x103}, {IDC_INSURANCENAME, 80, 1, 0x101}, END_GROUP,
           GROUP, {29017, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP, END_LINE,
@@ -151,19 +142,11 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "保険$/生命保険";
-    spec.id = "Life";
-    spec.description = "生命保険モジュール";
-    spec.icon = 29002;
-    spec.smallIcon = 29026;
-    spec.catalogSql = "SELECT * FROM LIFE";
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/生命保険", "Life", "生命保険モジュール", 29002, 29026);
     // Reported to the print plug-in, which does not run it: the two dates as
     // the table names them.
     spec.chronologySql = "select * from life where PaymentDay between [FromDate] and [ToDate] or SecurityDay "
                          "between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LIFE_PRINT_CTRL";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5");
@@ -174,16 +157,11 @@ HrbGenreSpec makeSpec()
         {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
-    for (int field = 1; field <= 10; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 0});
+    spec.listColumns += HrbTextColumns(1, 10);
     // The premium grouped by thousands ("0" when none).
-    spec.listColumns.append({HrbListKind::Formatted, 11, 0, 6, HrbInsertComma});
-    spec.listColumns.append({HrbListKind::EraDate, 12, 13, 3});
-    spec.listColumns.append({HrbListKind::Notify, 14, 0, 3});
-    spec.listColumns.append({HrbListKind::EraDate, 15, 16, 3});
-    spec.listColumns.append({HrbListKind::Notify, 17, 0, 3});
-    spec.listColumns.append({HrbListKind::Text, 18, 0, 0});
+    spec.listColumns += {{HrbListKind::Formatted, 11, 0, 6, HrbInsertComma},
+        {HrbListKind::EraDate, 12, 13, 3}, {HrbListKind::Notify, 14, 0, 3}, {HrbListKind::EraDate, 15, 16, 3},
+        {HrbListKind::Notify, 17, 0, 3}, HrbTextColumn(18)};
 
     const QString join = QStringLiteral(" FROM LIFE_SORT INNER JOIN LIFE ON LIFE_SORT.SortIndex = LIFE.ID");
     const QString payment = QStringLiteral(
@@ -209,7 +187,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

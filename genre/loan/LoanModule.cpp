@@ -99,7 +99,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, SPACER_H};
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {1000, 140, 1, F}, {IDC_LENDER, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(1000, IDC_LENDER, 280),
     LINE, GROUP, {1001, 140, 1, F}, {IDC_GUARANTEE, 80, 1, H}, CLOSE, GROUP, SPACER, CLOSE, CLOSE,
     LINE,
       GROUP, {1002, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
@@ -109,17 +109,17 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {1004, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {1005, 20, 1, F}, CLOSE,
       GROUP, SPACER, CLOSE,
     CLOSE,
-    LINE, GROUP, {1006, 140, 1, F}, {IDC_USE, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(1006, IDC_USE, 280),
     LINE,
       GROUP, {1018, 140, 1, F}, {IDC_ORDINARYWAY, 80, 1, H}, CLOSE,
       GROUP, {1008, 140, 1, F}, {IDC_ORDINARYAMOUNT, 80, 1, H}, {1007, 20, 1, F}, CLOSE,
     CLOSE,
-    LINE, GROUP, {1009, 140, 1, F}, {IDC_BEGINDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(1009, IDC_BEGINDAY, 280),
     LINE,
       GROUP, {1011, 140, 1, F}, {IDC_BONUS, 80, 1, H}, {1010, 20, 1, F}, CLOSE,
       GROUP, SPACER, CLOSE,
     CLOSE,
-    LINE, GROUP, {1012, 140, 1, F}, {IDC_ENDDAY, 280, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(1012, IDC_ENDDAY, 280),
     LINE,
       GROUP, {1013, 140, 1, F}, {IDC_INTEREST, 80, 1, H}, {1014, 20, 1, F}, CLOSE,
       GROUP, SPACER, CLOSE,
@@ -287,17 +287,9 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "貸借$/借入金";
-    spec.id = "Loan";
-    spec.description = "借入金モジュール";
-    spec.icon = 1000;
-    spec.smallIcon = 1021;
-    spec.catalogSql = "SELECT * FROM LOAN";
+    HrbGenreSpec spec = HrbGenreSpecFor("貸借$/借入金", "Loan", "借入金モジュール", 1000, 1021);
     spec.chronologySql = "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
                          "repaymentday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM LOAN_PRINT_CTRL";
     spec.tables.mainTable = "LOAN";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
@@ -308,7 +300,6 @@ HrbGenreSpec makeSpec()
         {"利息", 4, 16}, {"返済方式", 1, 17}, {"金利方式", 1, 18}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3),
         HrbTextColumn(4), // only with a guarantee, by the module
         {HrbListKind::Text, 5, 0, 6}, // grouped by the module

@@ -106,17 +106,9 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "会員・資格$/会員";
-    spec.id = "Member";
-    spec.description = "会員モジュール";
-    spec.icon = 29002;
-    spec.smallIcon = 29004;
-    spec.catalogSql = "SELECT * FROM MEMBER";
+    HrbGenreSpec spec = HrbGenreSpecFor("会員・資格$/会員", "Member", "会員モジュール", 29002, 29004);
     spec.chronologySql = "select * from member where paymentterm between [FromDate] and [ToDate] or "
                          "securityterm  between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM MEMBER_PRINT_CTRL";
     spec.tables.mainTable = "MEMBER";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
@@ -125,7 +117,6 @@ HrbGenreSpec makeSpec()
         {"通知", 1, 12, 0, 0, 0, 11, 10}, {"内容", 1, 13, 1}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     // Columns 6 and 7 (the renewal and its notification) are written by the
     // recurring-term engine.
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),

@@ -69,7 +69,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {28044, 140, 1, F}, {IDC_PRECIOUSNAME, 80, 1, H}, CLOSE,
       GROUP, {28046, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {26041, 140, 1, F}, {IDC_PURCHASEDAY, 400, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(26041, IDC_PURCHASEDAY, 400),
     LINE, {26050, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {IDC_PLACE, 80, 1, H}, CLOSE, CLOSE,
       LINE,
@@ -118,25 +118,16 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/その他";
-    spec.id = "PROPERTY_ETC";
-    spec.description = "資産（その他）モジュール";
-    spec.icon = 26034;
-    spec.smallIcon = 26058;
-    spec.catalogSql = "SELECT * FROM PROPERTY_ETC";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("資産$/その他", "PROPERTY_ETC", "資産（その他）モジュール", 26034, 26058);
     // No part of the program runs it; it names the genre's own date.
     spec.chronologySql = "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM PROPERTY_ETC_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_ETC";
     spec.tables.fields = kFields;
     // One column per field but the display choice.
     spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
-    spec.tables.ctrlCodes = {QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("7"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|7|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名称", 1, 2}, {"名義", 1, 3},
         {"購入日", 2, 4, 0, 5}, {"購入先", 1, 6}, {"購入先電話番号", 1, 7}, {"購入先郵便番号", 1, 8},
         {"購入先住所", 1, 9}, {"購入価格", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
@@ -153,7 +144,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -172,18 +172,9 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "会員・資格$/資格";
-    spec.id = "Qualification";
-    spec.description = "資格モジュール";
-    spec.icon = 29002;
-    spec.smallIcon = 29003;
-    spec.catalogSql = "SELECT * FROM QUALIFICATION";
+    HrbGenreSpec spec = HrbGenreSpecFor("会員・資格$/資格", "Qualification", "資格モジュール", 29002, 29003);
     spec.chronologySql = "select * from qualification where paymentterm between [FromDate] and [ToDate] or "
                          "securityterm  between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql
-        = "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology "
-          "FROM QUALIFICATION_PRINT_CTRL";
     spec.tables.mainTable = "QUALIFICATION";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
@@ -192,7 +183,6 @@ HrbGenreSpec makeSpec()
         {"通知", 1, 11, 0, 0, 0, 10, 9}, {"資格種類", 1, 12}, {"備考", 1, 13, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     // Columns 5 and 6 (the validity and its notification) are written by the
     // recurring-term engine.
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), {HrbListKind::EraDate, 4, 5, 3},

@@ -67,10 +67,10 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 
 const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {23000, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {23001, 140, 1, F}, {IDC_PURCHASEDAY, 280, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {23002, 140, 1, F}, {IDC_COMPANYCODE, 80, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {23003, 140, 1, F}, {IDC_COMPANY, 80, 1, H}, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(23000, IDC_NAME, 80),
+    HRB_FIELD_LINE(23001, IDC_PURCHASEDAY, 280),
+    HRB_HALF_FIELD_LINE(23002, IDC_COMPANYCODE, 80),
+    HRB_FIELD_LINE(23003, IDC_COMPANY, 80),
     LINE,
       GROUP, {23004, 140, 1, F}, {IDC_UNIT, 80, 1, H}, CLOSE,
       GROUP, {23005, 140, 1, F}, {IDC_PURCHASEPRICE, 80, 1, H}, {23009, 20, 1, F}, CLOSE,
@@ -152,34 +152,22 @@ private:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "資産$/株";
-    spec.id = "Property_Share";
-    spec.description = "資産(株)モジュール";
-    spec.icon = 23000;
-    spec.smallIcon = 23016;
-    spec.catalogSql = "SELECT * FROM PROPERTY_SHARE";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/株", "Property_Share", "資産(株)モジュール", 23000, 23016);
     spec.chronologySql = "select * from property_share where purchaseday between [FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM PROPERTY_SHARE_PRINT_CTRL";
     spec.tables.mainTable = "PROPERTY_SHARE";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = {QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"),
-        QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("5")};
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
         {"会社コード", 1, 5}, {"会社名", 1, 6}, {"単位株数", 3, 7}, {"購入時株価", 3, 8}, {"購入株数", 3, 9},
         {"配当金", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4), HrbTextColumn(5),
         moneyColumn(6), moneyColumn(7), moneyColumn(8), moneyColumn(9), moneyColumn(10), HrbTextColumn(11)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

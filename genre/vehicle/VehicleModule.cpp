@@ -140,10 +140,10 @@ const st_Layout_Infomation kLayout[] = {
       HRB_ADDRESS_FRAME_ROWS(30033, IDC_R_TEL, IDC_R_TELSEARCH,
           30032, IDC_R_POST, IDC_R_POSTSEARCH, 30011, IDC_R_ADDRESS, 80),
     CLOSE, CLOSE,
-    LINE, GROUP, {2027, 140, 1, F}, {IDC_LASTCHECK, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {2028, 140, 1, F}, {IDC_NEXTCHECK, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {2029, 140, 1, F}, {IDC_LASTSCH, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {2030, 140, 1, F}, {IDC_NEXTSCH, 80, 1, H}, CLOSE, CLOSE,
+    HRB_FIELD_LINE(2027, IDC_LASTCHECK, 80),
+    HRB_FIELD_LINE(2028, IDC_NEXTCHECK, 80),
+    HRB_FIELD_LINE(2029, IDC_LASTSCH, 80),
+    HRB_FIELD_LINE(2030, IDC_NEXTSCH, 80),
     LINE, GROUP, {2031, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -217,20 +217,12 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec;
-    spec.name = "車・バイク$/車・バイク";
-    spec.id = "Vehicle";
-    spec.description = "乗物モジュール";
-    spec.icon = 2002;
-    spec.smallIcon = 2039;
-    spec.catalogSql = "SELECT * FROM VEHICLE";
+    HrbGenreSpec spec = HrbGenreSpecFor("車・バイク$/車・バイク", "Vehicle", "乗物モジュール", 2002, 2039);
     spec.chronologySql
         = "select * from vehicle where purchase between [FromDate] and [ToDate] or lastcarcheckdate "
           "between [FromDate] and [ToDate] or nextcarcheckdate between [FromDate] and [ToDate] or "
           "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
           "[FromDate] and [ToDate]";
-    spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
-                                     "IsPrintFiledOfChronology FROM VEHICLE_PRINT_CTRL";
     spec.tables.mainTable = "VEHICLE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
@@ -245,15 +237,13 @@ HrbGenreSpec makeSpec()
             {"次回定期点検日通知", 1, 30, 0, 0, 0, -1, -1}, {"備考", 1, 31, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.rowNumberAlignment = 0;
     const auto date = [](int division) {
         return HrbListColumn {HrbListKind::EraDate, division, division + 1, 3};
     };
     const auto notify = [](int field) { return HrbListColumn {HrbListKind::Notify, field, 0, 3}; };
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), moneyColumn(4),
         HrbTextColumn(5), HrbTextColumn(6), date(7), moneyColumn(9)};
-    for (int field = 10; field <= 19; ++field)
-        spec.listColumns.append(HrbTextColumn(field));
+    spec.listColumns += HrbTextColumns(10, 19);
     spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), HrbTextColumn(30)};
     spec.calendarQueries = {
         QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
@@ -284,7 +274,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGenreEngine g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -89,7 +89,7 @@ const QString kNothingCopied = QStringLiteral("ｺﾋﾟｰされた情報はあ
 
 CHrbGenreEngine::CHrbGenreEngine(const HrbGenreSpec &spec)
     : m_spec(spec)
-    , m_recordSet(spec.tables, nullptr, nullptr)
+    , m_recordSet(m_spec.tables, nullptr, nullptr)
     , m_fieldCount(countFields(spec.tables.fields) - 1)
 {
     m_version = 100;
@@ -98,9 +98,15 @@ CHrbGenreEngine::CHrbGenreEngine(const HrbGenreSpec &spec)
     m_pszDescription = spec.description;
     m_nIcon = spec.icon;
     m_nSmallIcon = spec.smallIcon;
-    m_pszCatalogSQL = spec.catalogSql;
+    const QByteArray table(spec.tables.mainTable);
+    m_catalogSql = spec.catalogSql ? QByteArray(spec.catalogSql) : "SELECT * FROM " + table;
+    m_printControlSql = spec.chronologyPrintControlSql
+        ? QByteArray(spec.chronologyPrintControlSql)
+        : "SELECT filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology FROM " + table
+            + "_PRINT_CTRL";
+    m_pszCatalogSQL = m_catalogSql.constData();
     m_pszChronologySQL = spec.chronologySql;
-    m_pszChronologyPrintControlSQL = spec.chronologyPrintControlSql;
+    m_pszChronologyPrintControlSQL = m_printControlSql.constData();
     m_pRecordSet = &m_recordSet;
     m_pCtrlWalk = spec.ctrlWalk;
 }

@@ -4,6 +4,7 @@
 #include "genre/framework/module/GenreModule.h"
 #include "genre/framework/tables/GenreRecordSet.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -104,9 +105,12 @@ private:
     // fields among them that hold no date, with the card's stand-in text.
     void RememberNullDates(const QStringList &texts);
 
-    const HrbGenreSpec &m_spec;
+    // A copy, so a genre may build its spec in place.
+    const HrbGenreSpec m_spec;
     CHrbGenreRecordSet m_recordSet;
     int m_fieldCount = 0;
+    QByteArray m_catalogSql; // unless the spec names them: from the main table
+    QByteArray m_printControlSql;
     QPointer<CHrbGenreCard> m_card;
     QPointer<CHrbModuleListWnd> m_listWnd;
     QString m_clipFormat;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <tuple>
 
 class CHrbGenreCard;
 
@@ -73,6 +74,15 @@ inline HrbListColumn HrbTextColumn(int field)
     return {HrbListKind::Text, field, 0, 0};
 }
 
+// Text columns for the fields first to last.
+inline QList<HrbListColumn> HrbTextColumns(int first, int last)
+{
+    QList<HrbListColumn> columns;
+    for (int field = first; field <= last; ++field)
+        columns.append(HrbTextColumn(field));
+    return columns;
+}
+
 // The comment of a calendar item of date kind dateNo, from the query row and
 // the item's date.
 using HrbCalendarComment = QString (*)(int dateNo, const QStringList &row, const hrb::DateTime &date);
@@ -86,8 +96,10 @@ struct HrbGenreSpec
     const char *description = nullptr;
     int icon = 0;
     int smallIcon = 0;
+    // Unset: every column of the main table.
     const char *catalogSql = nullptr;
     const char *chronologySql = nullptr;
+    // Unset: the chronology columns of the main table's <T>_PRINT_CTRL.
     const char *chronologyPrintControlSql = nullptr;
 
     HrbGenreTableSpec tables;
@@ -110,3 +122,15 @@ struct HrbGenreSpec
     // Builds the card (a widget: called on the GUI thread at start-up).
     CHrbGenreCard *(*makeCard)() = nullptr;
 };
+
+// A spec with the genre's identity; the genre fills in the rest.
+inline HrbGenreSpec HrbGenreSpecFor(
+    const char *name, const char *id, const char *description, int icon, int smallIcon)
+{
+    HrbGenreSpec spec;
+    spec.name = name;
+    spec.id = id;
+    spec.description = description;
+    std::tie(spec.icon, spec.smallIcon) = std::tuple(icon, smallIcon);
+    return spec;
+}
