@@ -8,7 +8,8 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
 
-#include <QFont>
+#include <QApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 
@@ -24,7 +25,6 @@ CHrbDetailGridDlg::CHrbDetailGridDlg(
     m_Grid = new CHrbCardGrid(this);
     hrb::setControlId(m_Grid, gridId);
     layout->addWidget(m_Grid);
-    m_Grid->setFont(QFont(QStringLiteral("MS PGothic"), 12));
     // Tab moves between the cells, not out of the grid.
     m_Grid->setTabKeyNavigation(true);
 
@@ -96,6 +96,8 @@ void CHrbDetailGridDlg::InitGrid()
     ClearRowDates();
     m_Grid->RemoveAll();
     m_Grid->InitializeGrid();
+    // The grid's own face at the cards' size, as in the record lists.
+    m_Grid->setFontSize(QFontInfo(QApplication::font()).pointSize());
     m_Grid->setEditable(2);
     m_Grid->setFixedCols(0);
     m_Grid->setCols(ColumnCount());
