@@ -102,6 +102,22 @@ protected:
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
         hrb::setProgramFolder(QString());
     }
+
+    // A card's address group: its search button and the controls it fills.
+    struct AddressGroup
+    {
+        int search;
+        int tel;
+        int name;
+        int address;
+    };
+
+    // The row's button names the group searched.
+    void searchFillsTheCard(const QString &genre, const AddressGroup &location, const AddressGroup &seller)
+    {
+        const AddressGroup &g = GetParam().button == location.search ? location : seller;
+        searchFillsTheCard(genre, g.tel, g.name, g.address);
+    }
 };
 #endif
 

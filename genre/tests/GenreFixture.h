@@ -12,6 +12,7 @@
 #include "platform/grid/CHrbGrid.h"
 #include "platform/grid/CardGridBase.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace genretest {
 
@@ -169,6 +171,43 @@ protected:
         return n;
     }
 
+    // The genre's card, new, in the shown window.
+    void openNewCard(const QString &genre)
+    {
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+        newCard();
+    }
+
+    // Writes the filled card, then a new card left as it came: both are kept.
+    void writeFilledAndEmptyCard()
+    {
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        newCard();
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        EXPECT_EQ(count(), 2);
+    }
+
+    // After a restart, the genre's first record on its card.
+    void reopenFirstRecord(const QString &genre)
+    {
+        restart();
+        ASSERT_EQ(activate(genre), 0);
+        ASSERT_EQ(agent->CommandSelect(0), 0);
+    }
+
+    // Types text over an edit's contents key by key and moves the focus on to
+    // next, so the edit's leaving rule runs.
+    void typeOver(int id, const QString &text, QWidget *next)
+    {
+        QLineEdit *e = edit(id);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        next->setFocus();
+        QCoreApplication::processEvents();
+    }
+
     // The rows of a query on the data file, each row's texts joined by "|".
     QStringList rows(const QString &sql)
     {
@@ -249,6 +288,30 @@ protected:
     }
 
     // The data rows' texts in one column of a grid (a list or a card's grid).
+    // The version list holds tables of the genre's prefix, and a second
+    // start adds none.
+    void expectTablesListedOnce(const QString &prefix, qsizetype tables)
+    {
+        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+        EXPECT_EQ(versions.filter(prefix).size(), tables);
+        restart();
+        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    }
+
+    // A saved new card of the genre is no calendar item in any year.
+    void savedCardIsNoCalendarItem(const QString &genre)
+    {
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+        newCard();
+        ASSERT_EQ(agent->CommandWrite(), 0);
+        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+        CalendarItemList list;
+        agent->GetNotifyData(from, to, &list, 0);
+        EXPECT_TRUE(list.isEmpty());
+        qDeleteAll(list);
+    }
+
     static QStringList gridColumn(const hrb::CardGridBase *g, int col)
     {
         QStringList texts;
@@ -384,6 +447,27 @@ protected:
         e->setFocus();
         EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
     }
+};
+
+// A genre whose every test starts on its card, shown on a fixed day.
+class OpenedGenreTest : public GenreTest
+{
+protected:
+    OpenedGenreTest(QString genre, QDate today)
+        : genre(std::move(genre))
+        , clock(today)
+    { }
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+    }
+
+    const QString genre;
+    // Every new card is of this day.
+    hrb::test::FixedClock clock;
 };
 
 } // namespace genretest

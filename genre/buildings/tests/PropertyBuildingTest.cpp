@@ -65,19 +65,14 @@ TEST_F(Buildings, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
                   "SELECT * FROM PROPERTY_BUILDING_PRINT_CTRL WHERE ID IN (3, 15, 20) ORDER BY ID")),
         QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "15|建築年|1|15|15|0|3|||0|0|0|0|16",
             "20|備考|1|20|20|1|1|||0|0|0|0|21"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_BUILDING")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("PROPERTY_BUILDING"), 4);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_BUILDING_PRINT_CTRL")), QStringList({"20"}));
 }
 
 TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(PRICE)->setText(QStringLiteral("12,345,678"));
     edit(FLOORAREA)->setText(QStringLiteral("85.5000"));
@@ -85,11 +80,8 @@ TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
     combo(STRUCTURE)->setEditText(QStringLiteral("木造"));
     edit(SELLER)->setText(QStringLiteral("工務店"));
     edit(TAX)->setText(QStringLiteral("123,400"));
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged keeps only its date and display choice.
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    EXPECT_EQ(count(), 2);
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
 
     EXPECT_EQ(rows(QStringLiteral(
                   "SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, PurchaseArea, "
@@ -109,9 +101,7 @@ TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
     EXPECT_EQ(column(17), QStringList({"木造", ""}));
     EXPECT_EQ(column(18), QStringList({"123,400", "0"}));
 
-    restart();
-    ASSERT_EQ(activate(kBuildings), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kBuildings));
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
     EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("12,345,678"));
     EXPECT_EQ(edit(CURRENT)->text(), QString());
@@ -123,9 +113,7 @@ TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 
 TEST_F(Buildings, PastePutsEveryTextBackAsCopied)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
     combo(NAME)->setEditText(QStringLiteral("山田"));
     edit(PRICE)->setText(QStringLiteral("5,000"));
     edit(COVERAGE)->setText(QStringLiteral("60.0000"));
@@ -146,15 +134,7 @@ TEST_F(Buildings, PastePutsEveryTextBackAsCopied)
 
 TEST_F(Buildings, TheCalendarNeverShowsABuilding)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    savedCardIsNoCalendarItem(kBuildings);
 }
 
 class BuildingsEditRule : public EditRuleTest
@@ -221,9 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
 // 19.98 used to be saved as 20 without a word.
 TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
     QLineEdit *year = edit(YEAR);
     year->setFocus();
     year->selectAll();
@@ -244,9 +222,8 @@ class BuildingsTelephoneSearch : public TelephoneSearchTest
 // filled.
 TEST_P(BuildingsTelephoneSearch, FillsTheCardByWriteMode)
 {
-    const bool location = GetParam().button == LOC_TELSEARCH;
-    searchFillsTheCard(kBuildings, location ? LOC_TEL : SELLER_TEL, location ? NAME : SELLER,
-        location ? LOC_ADDRESS : SELLER_ADDRESS);
+    searchFillsTheCard(kBuildings, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
+        {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS});
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,

@@ -27,18 +27,12 @@ enum Ids {
     LIST = 29037,
 };
 
-class Damage : public GenreTest
+class Damage : public OpenedGenreTest
 {
 protected:
-    // Every new card is of this day.
-    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
-
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kDamage), 0);
-    }
+    Damage()
+        : OpenedGenreTest(kDamage, QDate(2024, 5, 7))
+    { }
 
     QStringList items(QDate from, QDate to, int notifyOnly = 0)
     {
@@ -47,14 +41,8 @@ protected:
 
     QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 
-    void typePayment(const QString &text)
-    {
-        edit(PAYMENT)->setFocus();
-        edit(PAYMENT)->selectAll();
-        QTest::keyClicks(edit(PAYMENT), text);
-        memo(MEMO)->setFocus();
-        QCoreApplication::processEvents();
-    }
+    // Types into the premium box and leaves it.
+    void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };
 
 TEST_F(Damage, TablesAreCreatedOnceWithTheirDefaultRows)
@@ -67,10 +55,7 @@ TEST_F(Damage, TablesAreCreatedOnceWithTheirDefaultRows)
     EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|-1|-1|11"));
     EXPECT_EQ(print[10], QStringLiteral("11|契約内容|1|11|11|1|1|||0|0|0|0|13"));
     EXPECT_EQ(print[13], QStringLiteral("14|保険料|1|14|14|0|3|||0|0|0|0|16"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("DAMAGE")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("DAMAGE"), 4);
 }
 
 // The premium is written as the whole amount shown, negative ones too.

@@ -68,19 +68,14 @@ TEST_F(Land, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(
         rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '特記事項'")),
         QStringList({"23|特記事項|1|23|23|1|1|||0|0|0|0|24"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_PLACE")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("PROPERTY_PLACE"), 4);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_PLACE_PRINT_CTRL")), QStringList({"25"}));
 }
 
 TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(PRICE)->setText(QStringLiteral("12,345,678"));
     edit(AREA)->setText(QStringLiteral("250.5"));
@@ -88,11 +83,8 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
     edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区"));
     edit(SELLER)->setText(QStringLiteral("不動産"));
     memo(SPECIAL)->setPlainText(QStringLiteral("角地"));
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged keeps only its date and display choice.
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    EXPECT_EQ(count(), 2);
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, "
                                   "LocationAddress, PurchaseName, ClassLand, Special, MunicipalPropertyTax "
@@ -112,9 +104,7 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(column(13), QStringList({"宅地", ""}));
     EXPECT_EQ(column(22), QStringList({"角地", ""}));
 
-    restart();
-    ASSERT_EQ(activate(kLand), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kLand));
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
     EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("12,345,678"));
     EXPECT_EQ(edit(CURRENT)->text(), QString());
@@ -128,9 +118,7 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
     ASSERT_EQ(agent->CommandWrite(), 0);
     {
         CHrbDaoRecordSet set;
@@ -144,9 +132,7 @@ TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 
 TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
     combo(NAME)->setEditText(QStringLiteral("山田"));
     edit(PRICE)->setText(QStringLiteral("5,000"));
     edit(COVERAGE)->setText(QStringLiteral("60.0000"));
@@ -166,15 +152,7 @@ TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
 
 TEST_F(Land, TheCalendarNeverShowsALandRecord)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    savedCardIsNoCalendarItem(kLand);
 }
 
 class LandSavedNumber : public EditRuleTest
@@ -266,9 +244,7 @@ TEST_F(Land, ScreenshotOfTheCard)
 // the caption above the frame.
 TEST_F(Land, AddressGroupFramesLieAroundTheirRowsWithTheCaptionOnTheFrame)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
     QCoreApplication::processEvents();
     for (int id : {30039, 30038}) {
         auto *box = field<QGroupBox>(id);
@@ -304,9 +280,8 @@ class LandTelephoneSearch : public TelephoneSearchTest
 // fields are filled; the seller's does not.
 TEST_P(LandTelephoneSearch, FillsTheCardByWriteMode)
 {
-    const bool location = GetParam().button == LOC_TELSEARCH;
-    searchFillsTheCard(kLand, location ? LOC_TEL : SELLER_TEL, location ? NAME : SELLER,
-        location ? LOC_ADDRESS : SELLER_ADDRESS);
+    searchFillsTheCard(kLand, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
+        {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS});
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LandTelephoneSearch,

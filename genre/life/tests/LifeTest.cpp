@@ -28,18 +28,12 @@ enum Ids {
     LIST = 30034,
 };
 
-class Life : public GenreTest
+class Life : public OpenedGenreTest
 {
 protected:
-    // Every new card is of this day.
-    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
-
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kLife), 0);
-    }
+    Life()
+        : OpenedGenreTest(kLife, QDate(2024, 5, 7))
+    { }
 
     QStringList items(QDate from, QDate to, int notifyOnly = 0)
     {
@@ -49,14 +43,7 @@ protected:
     QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 
     // Types into the premium box and leaves it.
-    void typePayment(const QString &text)
-    {
-        edit(PAYMENT)->setFocus();
-        edit(PAYMENT)->selectAll();
-        QTest::keyClicks(edit(PAYMENT), text);
-        memo(MEMO)->setFocus();
-        QCoreApplication::processEvents();
-    }
+    void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };
 
 TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
@@ -69,10 +56,7 @@ TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
     EXPECT_EQ(print[12], QStringLiteral("13|効力満了日|1|13|13|0|2|||1|13|0|0|14"));
     EXPECT_EQ(print[13], QStringLiteral("14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"));
     EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|19"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("LIFE")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("LIFE"), 4);
 }
 
 TEST_F(Life, NewCardWithoutPremiumIsStoredEmptyAndListedAsZero)
