@@ -169,9 +169,7 @@ TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
 
 TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kDiary));
     combo(WEATHER)->setEditText(QStringLiteral("晴れ"));
     edit(TEMPERATURE)->setText(QStringLiteral("21.5"));
     memo(CONTENTS)->setPlainText(QStringLiteral("花見\n公園"));
@@ -229,9 +227,7 @@ class GenrePasteBounds : public GenreCommands, public ::testing::WithParamInterf
 // byte is no data; more texts than fields are not read.
 TEST_P(GenrePasteBounds, PastesOnlyWellFormedBlocks)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kDiary));
     hrb::setClipboardData(QStringLiteral("Dialy"), GetParam().bytes);
     const int result = agent->CommandPaste();
     if (GetParam().bytes.endsWith('\x01')) {

@@ -171,9 +171,7 @@ class AccountFieldLimit : public Account, public ::testing::WithParamInterface<L
 TEST_P(AccountFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
     const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kAccount));
     const QString text = QString(c.length, c.fullWidth ? QChar(u'あ') : QChar(u'1'));
     if (c.kind == 0)
         edit(c.id)->setText(text);

@@ -158,9 +158,7 @@ class AutoPullFieldLimit : public AutoPull, public ::testing::WithParamInterface
 TEST_P(AutoPullFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
     const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kAutoPull));
     if (c.kind == 0)
         edit(c.id)->setText(QString::fromUtf8(c.text));
     else

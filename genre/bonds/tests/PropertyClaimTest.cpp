@@ -54,9 +54,7 @@ TEST_F(Bonds, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     combo(CLASS)->setEditText(QStringLiteral("個人向け国債"));
     edit(NUMBER)->setText(QStringLiteral("12-345"));
@@ -153,9 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
 
 TEST_F(Bonds, ScreenshotOfTheCard)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     combo(CLASS)->setEditText(QStringLiteral("国債"));
     edit(NUMBER)->setText(QStringLiteral("1234567"));

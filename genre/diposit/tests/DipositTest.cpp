@@ -210,9 +210,7 @@ class DipositFieldLimit : public Diposit, public ::testing::WithParamInterface<L
 TEST_P(DipositFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
     const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kDiposit));
     const QString text = QString::fromUtf8(c.text);
     if (c.kind == 0)
         edit(c.id)->setText(text);

@@ -69,9 +69,7 @@ TEST_F(Pa, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kPa));
     edit(CLASS)->setText(QStringLiteral("絵画"));
     edit(ARTNAME)->setText(QStringLiteral("富士"));
     combo(NAME)->setEditText(QStringLiteral("山田花子"));

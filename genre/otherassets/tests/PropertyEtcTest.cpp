@@ -63,9 +63,7 @@ TEST_F(Etc, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
     edit(PRECIOUSNAME)->setText(QStringLiteral("金貨"));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(PRICE)->setFocus();
@@ -118,9 +116,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
 
 TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)
 {
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
     ASSERT_EQ(agent->CommandWrite(), 0);
     hrb::CardGridBase *g = grid(LIST);
     ASSERT_NE(g, nullptr);
@@ -223,9 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
 
 TEST_F(Etc, ScreenshotOfTheCard)
 {
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
     edit(PRECIOUSNAME)->setText(QStringLiteral("金貨"));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(PLACE)->setText(QStringLiteral("貴金属店"));

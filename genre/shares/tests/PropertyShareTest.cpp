@@ -57,9 +57,7 @@ TEST_F(Shares, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kShares), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(CODE)->setText(QStringLiteral("7203"));
     edit(COMPANY)->setText(QStringLiteral("自動車工業"));
@@ -144,9 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
 
 TEST_F(Shares, ScreenshotOfTheCard)
 {
-    showWindow();
-    ASSERT_EQ(activate(kShares), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(CODE)->setText(QStringLiteral("7203"));
     edit(COMPANY)->setText(QStringLiteral("自動車工業"));

@@ -72,9 +72,7 @@ TEST_F(Vehicle, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kVehicle), 0);
-    newCard();
+    ASSERT_NO_FATAL_FAILURE(openNewCard(kVehicle));
     combo(MAKER)->setEditText(QStringLiteral("トヨタ"));
     edit(CARNAME)->setText(QStringLiteral("カローラ"));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
