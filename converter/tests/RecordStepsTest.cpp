@@ -4,6 +4,7 @@
 #include "ConvFixture.h"
 #include "EarlierTables.h"
 #include "FakeEarlierFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/text/TextCodec.h"
 
 #include <QFile>
@@ -139,6 +140,7 @@ struct MappingCase
     const char *to;
     const char *expected; // SELECT * of the new record
 };
+HRB_CASE_NAME(MappingCase)
 
 class StepMapping : public RecordSteps, public testing::WithParamInterface<MappingCase>
 { };
@@ -243,6 +245,7 @@ struct CutCase
     QString company;
     int bytes; // of the card's company name
 };
+HRB_CASE_NAME(CutCase)
 
 class CardCompanyCut : public RecordSteps, public testing::WithParamInterface<CutCase>
 { };
@@ -353,6 +356,7 @@ struct FailureCase
     std::function<void(FakeEarlierFile &)> spoil;
     const char *untouched; // a new table that must stay empty
 };
+HRB_CASE_NAME(FailureCase)
 
 class StepFailure : public RecordSteps, public testing::WithParamInterface<FailureCase>
 { };
@@ -413,6 +417,7 @@ struct ValueCase
     JetType type;
     const char *text;
 };
+HRB_CASE_NAME(ValueCase)
 
 class ValueText : public testing::TestWithParam<ValueCase>
 { };

@@ -22,7 +22,7 @@ inline std::string caseName(const QString &name)
 // GoogleTest shows a parameter row (in the test list and in a failure) by
 // its member `name` instead of as raw bytes. Put it beside the row type.
 #define HRB_CASE_NAME(Type)                                                                                  \
-    [[maybe_unused]] void PrintTo(const Type &row, std::ostream *os)                                         \
+    [[maybe_unused]] inline void PrintTo(const Type &row, std::ostream *os)                                  \
     {                                                                                                        \
         *os << hrb::test::caseName(row.name);                                                                \
     }

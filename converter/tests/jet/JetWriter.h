@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 // Writes small Jet 3 / Jet 4 database files for tests (never part of the
@@ -18,6 +19,12 @@ namespace jettest {
 using hrb::conv::JetType;
 
 enum class JetVersion { Jet3, Jet4 };
+
+// Test lists name the version rather than its bytes.
+inline void PrintTo(JetVersion v, std::ostream *os)
+{
+    *os << (v == JetVersion::Jet3 ? "Jet3" : "Jet4");
+}
 
 struct Column
 {
