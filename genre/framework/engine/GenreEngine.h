@@ -105,11 +105,11 @@ private:
     // fields among them that hold no date, with the card's stand-in text.
     void RememberNullDates(const QStringList &texts);
 
-    // A copy, so a genre may build its spec in place.
+    // A copy, so a genre may build its description in place.
     const HrbGenreSpec m_spec;
     CHrbGenreRecordSet m_recordSet;
     int m_fieldCount = 0;
-    QByteArray m_catalogSql; // unless the spec names them: from the main table
+    QByteArray m_catalogSql; // unless the genre names them: from the main table
     QByteArray m_printControlSql;
     QPointer<CHrbGenreCard> m_card;
     QPointer<CHrbModuleListWnd> m_listWnd;

@@ -123,7 +123,7 @@ struct HrbGenreSpec
     CHrbGenreCard *(*makeCard)() = nullptr;
 };
 
-// A spec with the genre's identity; the genre fills in the rest.
+// A description with the genre's identity; the genre fills in the rest.
 inline HrbGenreSpec HrbGenreSpecFor(
     const char *name, const char *id, const char *description, int icon, int smallIcon)
 {
