@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 
 #include <mdbtools.h>
 
@@ -131,8 +130,7 @@ HeaderResult readHeader(const QString &path, Header *h)
     } else {
         const QByteArray raw = head.mid(0x42, 20);
         const int end = raw.indexOf('\0');
-        QStringDecoder cp932("windows-31j");
-        h->password = cp932.decode(end < 0 ? raw : raw.left(end));
+        h->password = hrb::decodeCp932(end < 0 ? raw : raw.left(end));
     }
     return HeaderResult::Ok;
 }
