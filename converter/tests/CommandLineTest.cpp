@@ -11,10 +11,7 @@ struct SplitCase
     const char *text;
     QStringList tokens;
 };
-HRB_CASE_NAME(SplitCase)
-
-class CommandLineSplit : public testing::TestWithParam<SplitCase>
-{ };
+HRB_CASE_SUITE(CommandLineSplit, SplitCase)
 
 TEST_P(CommandLineSplit, GivesTheTokensInOrder)
 {
@@ -34,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSplit,
             "QuotedRunKeepsBlanks", "-in \"/my data/a.hrb\" -setup", {"-in", "\"/my data/a.hrb\"", "-setup"}},
         SplitCase {"TextBeforeQuoteIsAToken", "x\"a b\"", {"x", "\"a b\""}},
         SplitCase {"UnclosedQuoteRunsToTheEnd", "-in \"/a b", {"-in", "\"/a b"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 struct OptionCase
 {
@@ -44,10 +41,7 @@ struct OptionCase
     const char *output;
     bool setup;
 };
-HRB_CASE_NAME(OptionCase)
-
-class CommandLineOptions : public testing::TestWithParam<OptionCase>
-{ };
+HRB_CASE_SUITE(CommandLineOptions, OptionCase)
 
 TEST_P(CommandLineOptions, AreReadExactly)
 {
@@ -65,6 +59,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineOptions,
         OptionCase {"LaterReplacesEarlier", {"-out", "/a", "-out", "/b"}, "", "/b", false},
         OptionCase {"QuotesAreRemovedFromPaths", {"-in", "\"/my data/a.hrb\""}, "/my data/a.hrb", "", false},
         OptionCase {"OtherTokensIgnored", {"x", "-in", "a", "y"}, "a", "", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 } // namespace

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterFailure,
             "借入金ジャンルのコンバートに失敗しました。", 15},
         FailCase {"OldFileAlreadyThere", SourceKind::Earlier, 0, true, true,
             "変換したファイルを置けませんでした。入力ファイルはそのままです。", 15}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
 {

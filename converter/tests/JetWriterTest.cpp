@@ -131,6 +131,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, JetWriterProof,
         Variant {"Jet4", JetVersion::Jet4, 0, false}, Variant {"Jet4Compressed", JetVersion::Jet4, 0, true},
         Variant {"Jet3Encrypted", JetVersion::Jet3, 0x1f2e3d4c, false},
         Variant {"Jet4EncryptedCompressed", JetVersion::Jet4, 0x0badf00d, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 } // namespace

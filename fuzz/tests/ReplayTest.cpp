@@ -1,4 +1,5 @@
 #include "fuzz/Entries.h"
+#include "platform/testing/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,7 @@
 
 namespace hrb::fuzz {
 // Test names and messages show the reader's name.
-void PrintTo(const Target &target, std::ostream *os)
-{
-    *os << target.name;
-}
+HRB_CASE_NAME(Target)
 } // namespace hrb::fuzz
 
 namespace {
@@ -43,7 +41,6 @@ TEST_P(FuzzReplay, SeedsAndFindingsPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReplay,
-    ::testing::ValuesIn(hrb::fuzz::targets().begin(), hrb::fuzz::targets().end()),
-    [](const ::testing::TestParamInfo<Target> &info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(hrb::fuzz::targets().begin(), hrb::fuzz::targets().end()), hrb::test::byCaseName);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lookup/comdlg/ProfitLoss.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QHash>
@@ -38,13 +39,13 @@ QStringList shown(const ProfitLossSummary &s)
 TEST(ProfitLoss, AssetsAddBorrowingsSubtractAndMissingTablesAreLeftOut)
 {
     const ProfitLossSummary s = summarize({
-        { QStringLiteral("ACCOUNT"), { { QStringLiteral("1000") }, { QStringLiteral("250") } } },
-        { QStringLiteral("PROPERTY_PLACE"), {} },
-        { QStringLiteral("LOAN"), { { QStringLiteral("300") } } },
+        {QStringLiteral("ACCOUNT"), {{QStringLiteral("1000")}, {QStringLiteral("250")}}},
+        {QStringLiteral("PROPERTY_PLACE"), {}},
+        {QStringLiteral("LOAN"), {{QStringLiteral("300")}}},
     });
     EXPECT_EQ(shown(s),
-        (QStringList { QStringLiteral("口座ジャンル|現在の残高|1,250"),
-            QStringLiteral("資産(土地)ジャンル|時価|0"), QStringLiteral("借入金ジャンル|借入額|-300") }));
+        (QStringList {QStringLiteral("口座ジャンル|現在の残高|1,250"),
+            QStringLiteral("資産(土地)ジャンル|時価|0"), QStringLiteral("借入金ジャンル|借入額|-300")}));
     EXPECT_EQ(s.rows[0].sign, 1);
     EXPECT_EQ(s.rows[2].sign, 0);
     EXPECT_EQ(formatAmount(s.total), QStringLiteral("950"));
@@ -53,9 +54,8 @@ TEST(ProfitLoss, AssetsAddBorrowingsSubtractAndMissingTablesAreLeftOut)
 TEST(ProfitLoss, SharesSumPriceTimesCount)
 {
     const ProfitLossSummary s = summarize({
-        { QStringLiteral("PROPERTY_SHARE"),
-            { { QStringLiteral("15"), QStringLiteral("200") },
-                { QStringLiteral("1234.5"), QStringLiteral("2") } } },
+        {QStringLiteral("PROPERTY_SHARE"),
+            {{QStringLiteral("15"), QStringLiteral("200")}, {QStringLiteral("1234.5"), QStringLiteral("2")}}},
     });
     ASSERT_EQ(s.rows.size(), 1);
     EXPECT_EQ(formatAmount(s.rows[0].amount()), QStringLiteral("5,469"));
@@ -65,17 +65,17 @@ TEST(ProfitLoss, SharesSumPriceTimesCount)
 TEST(ProfitLoss, TotalsAboveTwoBillionYenStayExact)
 {
     const ProfitLossSummary s = summarize({
-        { QStringLiteral("PROPERTY_PLACE"), { { QStringLiteral("3000000000") } } },
-        { QStringLiteral("PROPERTY_BUILDING"),
-            { { QStringLiteral("1500000000") }, { QStringLiteral("1500000000") } } },
-        { QStringLiteral("PROPERTY_SHARE"), { { QStringLiteral("2500000"), QStringLiteral("100000") } } },
-        { QStringLiteral("LOAN"), { { QStringLiteral("2999999999.5") } } },
+        {QStringLiteral("PROPERTY_PLACE"), {{QStringLiteral("3000000000")}}},
+        {QStringLiteral("PROPERTY_BUILDING"),
+            {{QStringLiteral("1500000000")}, {QStringLiteral("1500000000")}}},
+        {QStringLiteral("PROPERTY_SHARE"), {{QStringLiteral("2500000"), QStringLiteral("100000")}}},
+        {QStringLiteral("LOAN"), {{QStringLiteral("2999999999.5")}}},
     });
     EXPECT_EQ(shown(s),
-        (QStringList { QStringLiteral("資産(建物)ジャンル|時価|3,000,000,000"),
+        (QStringList {QStringLiteral("資産(建物)ジャンル|時価|3,000,000,000"),
             QStringLiteral("資産(株)ジャンル|時価(合計)|250,000,000,000"),
             QStringLiteral("資産(土地)ジャンル|時価|3,000,000,000"),
-            QStringLiteral("借入金ジャンル|借入額|-3,000,000,000") }));
+            QStringLiteral("借入金ジャンル|借入額|-3,000,000,000")}));
     EXPECT_EQ(formatAmount(s.total), QStringLiteral("253,000,000,000"));
 }
 
@@ -95,13 +95,7 @@ struct AmountCase
     QString shown;
 };
 
-void PrintTo(const AmountCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class AmountText : public testing::TestWithParam<AmountCase>
-{ };
+HRB_CASE_SUITE(AmountText, AmountCase)
 
 TEST_P(AmountText, ReadsTheLeadingNumberAndShowsWholeGroupedYen)
 {
@@ -109,18 +103,18 @@ TEST_P(AmountText, ReadsTheLeadingNumberAndShowsWholeGroupedYen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AmountText,
-    testing::Values(AmountCase { "empty", QString(), QStringLiteral("0") },
-        AmountCase { "not_a_number", QStringLiteral("abc"), QStringLiteral("0") },
-        AmountCase { "trailing_text", QStringLiteral("12abc"), QStringLiteral("12") },
-        AmountCase { "grouping", QStringLiteral("1234567"), QStringLiteral("1,234,567") },
-        AmountCase { "negative", QStringLiteral("-1234"), QStringLiteral("-1,234") },
-        AmountCase { "half_to_even_down", QStringLiteral("2.5"), QStringLiteral("2") },
-        AmountCase { "half_to_even_up", QStringLiteral("3.5"), QStringLiteral("4") },
-        AmountCase { "above_half", QStringLiteral("0.5001"), QStringLiteral("1") },
-        AmountCase { "small_negative_is_zero", QStringLiteral("-0.4"), QStringLiteral("0") },
-        AmountCase { "currency_maximum", QStringLiteral("922337203685477.5807"),
-            QStringLiteral("922,337,203,685,478") }),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(AmountCase {"empty", QString(), QStringLiteral("0")},
+        AmountCase {"not_a_number", QStringLiteral("abc"), QStringLiteral("0")},
+        AmountCase {"trailing_text", QStringLiteral("12abc"), QStringLiteral("12")},
+        AmountCase {"grouping", QStringLiteral("1234567"), QStringLiteral("1,234,567")},
+        AmountCase {"negative", QStringLiteral("-1234"), QStringLiteral("-1,234")},
+        AmountCase {"half_to_even_down", QStringLiteral("2.5"), QStringLiteral("2")},
+        AmountCase {"half_to_even_up", QStringLiteral("3.5"), QStringLiteral("4")},
+        AmountCase {"above_half", QStringLiteral("0.5001"), QStringLiteral("1")},
+        AmountCase {"small_negative_is_zero", QStringLiteral("-0.4"), QStringLiteral("0")},
+        AmountCase {"currency_maximum", QStringLiteral("922337203685477.5807"),
+            QStringLiteral("922,337,203,685,478")}),
+    hrb::test::byCaseName);
 
 TEST(ProfitLossColors, ColourTextsAsTheIniHoldsThem)
 {

@@ -1,4 +1,5 @@
 #include "lookup/dic/SearchKeys.h"
+#include "platform/testing/CaseName.h"
 #include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@ struct PostalKeyCase
     std::optional<QString> key;
 };
 
-void PrintTo(const PostalKeyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class PostalKey : public testing::TestWithParam<PostalKeyCase>
-{ };
+HRB_CASE_SUITE(PostalKey, PostalKeyCase)
 
 TEST_P(PostalKey, SevenDigitsOrNothing)
 {
@@ -26,16 +21,16 @@ TEST_P(PostalKey, SevenDigitsOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, PostalKey,
-    testing::Values(PostalKeyCase { "plain", QStringLiteral("1000005"), QStringLiteral("1000005") },
-        PostalKeyCase { "hyphen", QStringLiteral("100-0005"), QStringLiteral("1000005") },
+    testing::Values(PostalKeyCase {"plain", QStringLiteral("1000005"), QStringLiteral("1000005")},
+        PostalKeyCase {"hyphen", QStringLiteral("100-0005"), QStringLiteral("1000005")},
         PostalKeyCase {
-            "full_width_with_hyphen", QStringLiteral("１００－０００５"), QStringLiteral("1000005") },
-        PostalKeyCase { "blanks_and_break", QStringLiteral(" 100 -\r\n0005　"), QStringLiteral("1000005") },
-        PostalKeyCase { "six_digits", QStringLiteral("100000"), std::nullopt },
-        PostalKeyCase { "eight_digits", QStringLiteral("10000051"), std::nullopt },
-        PostalKeyCase { "letter", QStringLiteral("100-000A"), std::nullopt },
-        PostalKeyCase { "circled_digit", QStringLiteral("100000①"), std::nullopt }),
-    [](const auto &info) { return std::string(info.param.name); });
+            "full_width_with_hyphen", QStringLiteral("１００－０００５"), QStringLiteral("1000005")},
+        PostalKeyCase {"blanks_and_break", QStringLiteral(" 100 -\r\n0005　"), QStringLiteral("1000005")},
+        PostalKeyCase {"six_digits", QStringLiteral("100000"), std::nullopt},
+        PostalKeyCase {"eight_digits", QStringLiteral("10000051"), std::nullopt},
+        PostalKeyCase {"letter", QStringLiteral("100-000A"), std::nullopt},
+        PostalKeyCase {"circled_digit", QStringLiteral("100000①"), std::nullopt}),
+    hrb::test::byCaseName);
 
 TEST(AddressKey, BreaksAndBlanksGoAndLongAddressesAreCutWhole)
 {

@@ -1,6 +1,7 @@
 #include "LookupTestFolder.h"
 
 #include "lookup/dic/HrbSearchPostNo.h"
+#include "platform/testing/CaseName.h"
 
 #include <QDir>
 
@@ -20,13 +21,7 @@ struct PostalCase
     QString addressOut;
 };
 
-void PrintTo(const PostalCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class PostalSearchSingleMode : public testing::TestWithParam<PostalCase>
-{ };
+HRB_CASE_SUITE(PostalSearchSingleMode, PostalCase)
 
 TEST_P(PostalSearchSingleMode, AnswersCodeCountAndFields)
 {
@@ -67,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, PostalSearchSingleMode,
         PostalCase {"unknown_address", QString(), QStringLiteral("沖縄県那覇市"), 0, 0, QString(),
             QStringLiteral("沖縄県那覇市")},
         PostalCase {"nothing_to_search", QString(), QString(), -6, -99, QString(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(PostalSearch, ListModeOffersAddressHitsFirstAndTakesTheChosenRow)
 {

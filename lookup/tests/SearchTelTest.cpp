@@ -1,6 +1,7 @@
 #include "LookupTestFolder.h"
 
 #include "lookup/dic/HrbSearchTel.h"
+#include "platform/testing/CaseName.h"
 
 #include <QDir>
 
@@ -103,13 +104,7 @@ struct FailureCase
     long count;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class TelSearchFailure : public testing::TestWithParam<FailureCase>
-{ };
+HRB_CASE_SUITE(TelSearchFailure, FailureCase)
 
 TEST_P(TelSearchFailure, AnswersTheCodeAndLeavesTheCallersTexts)
 {
@@ -130,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, TelSearchFailure,
         FailureCase {"only_an_address", true, QString(), QStringLiteral("東京都"), -17, -99},
         FailureCase {"unknown_prefix", true, QStringLiteral("099-999-9999"), QString(), -2, 0},
         FailureCase {"no_dial_table", false, QStringLiteral("03-3211-0001"), QString(), -2, -18}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // With no dial table the card says which file is missing and where it goes,
 // and that no telephone directory is there either.

@@ -12,10 +12,23 @@ inline std::string caseName(const char *name)
     return name ? name : "";
 }
 
+inline std::string caseName(const std::string &name)
+{
+    return name;
+}
+
 inline std::string caseName(const QString &name)
 {
     return name.toStdString();
 }
+
+// The last argument of INSTANTIATE_TEST_SUITE_P: each instantiated row is
+// named by its member `name`.
+struct ByCaseName
+{
+    template<class Info> std::string operator()(const Info &info) const { return caseName(info.param.name); }
+};
+inline constexpr ByCaseName byCaseName;
 
 } // namespace hrb::test
 
@@ -26,3 +39,9 @@ inline std::string caseName(const QString &name)
     {                                                                                                        \
         *os << hrb::test::caseName(row.name);                                                                \
     }
+
+// A parameterised suite over rows of Type, each shown by its name.
+#define HRB_CASE_SUITE(Suite, Type)                                                                          \
+    HRB_CASE_NAME(Type)                                                                                      \
+    class Suite : public ::testing::TestWithParam<Type>                                                      \
+    { };

@@ -1,4 +1,5 @@
 #include "platform/datetime/DateTime.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ struct ParseCase
     const char *formatted; // "%Y/%m/%d %H:%M:%S" when valid
 };
 
-inline void PrintTo(const ParseCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class DateTimeParse : public ::testing::TestWithParam<ParseCase>
-{};
+HRB_CASE_SUITE(DateTimeParse, ParseCase)
 
 TEST_P(DateTimeParse, ParsesWesternDates)
 {
@@ -31,17 +26,15 @@ TEST_P(DateTimeParse, ParsesWesternDates)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DateTimeParse,
-    ::testing::Values(ParseCase{"slashes", u"2002/8/16", true, "2002/08/16 00:00:00"},
-                      ParseCase{"with_time", u"2004/3/7 9:5:0", true, "2004/03/07 09:05:00"},
-                      ParseCase{"kanji", u"2000年2月29日", true, "2000/02/29 00:00:00"},
-                      ParseCase{"no_29_feb_1900", u"1900/2/29", false, ""},
-                      ParseCase{"month_13", u"2001/13/1", false, ""},
-                      ParseCase{"year_below_100", u"99/1/1", false, ""},
-                      ParseCase{"year_100", u"100/1/1", true, "100/01/01 00:00:00"},
-                      ParseCase{"garbage", u"abc", false, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DateTimeParse,
+    ::testing::Values(ParseCase {"slashes", u"2002/8/16", true, "2002/08/16 00:00:00"},
+        ParseCase {"with_time", u"2004/3/7 9:5:0", true, "2004/03/07 09:05:00"},
+        ParseCase {"kanji", u"2000年2月29日", true, "2000/02/29 00:00:00"},
+        ParseCase {"no_29_feb_1900", u"1900/2/29", false, ""},
+        ParseCase {"month_13", u"2001/13/1", false, ""}, ParseCase {"year_below_100", u"99/1/1", false, ""},
+        ParseCase {"year_100", u"100/1/1", true, "100/01/01 00:00:00"},
+        ParseCase {"garbage", u"abc", false, ""}),
+    hrb::test::byCaseName);
 
 TEST(DateTime, StatusAndRange)
 {

@@ -1,4 +1,5 @@
 #include "platform/text/TextCodec.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ struct LengthCase
     int bytes;
 };
 
-inline void PrintTo(const LengthCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SjisLength : public ::testing::TestWithParam<LengthCase>
-{};
+HRB_CASE_SUITE(SjisLength, LengthCase)
 
 TEST_P(SjisLength, CountsCodePage932Bytes)
 {
@@ -25,15 +20,12 @@ TEST_P(SjisLength, CountsCodePage932Bytes)
 }
 
 // Characters that code page 932 cannot encode count 2, like any full-width one.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SjisLength,
-    ::testing::Values(LengthCase{"empty", u"", 0}, LengthCase{"ascii", u"abc 123", 7},
-                      LengthCase{"halfwidth_katakana", u"ｺﾋﾟｰ", 4},
-                      LengthCase{"hiragana", u"ごるふ", 6}, LengthCase{"kanji", u"記録", 4},
-                      LengthCase{"mixed", u"A記ｱ", 4},
-                      LengthCase{"emoji_not_in_cp932", u"\U0001F600", 2},
-                      LengthCase{"hangul_not_in_cp932", u"한", 2}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SjisLength,
+    ::testing::Values(LengthCase {"empty", u"", 0}, LengthCase {"ascii", u"abc 123", 7},
+        LengthCase {"halfwidth_katakana", u"ｺﾋﾟｰ", 4}, LengthCase {"hiragana", u"ごるふ", 6},
+        LengthCase {"kanji", u"記録", 4}, LengthCase {"mixed", u"A記ｱ", 4},
+        LengthCase {"emoji_not_in_cp932", u"\U0001F600", 2}, LengthCase {"hangul_not_in_cp932", u"한", 2}),
+    hrb::test::byCaseName);
 
 struct CutCase
 {
@@ -43,13 +35,7 @@ struct CutCase
     const char16_t *expected;
 };
 
-inline void PrintTo(const CutCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class SjisCut : public ::testing::TestWithParam<CutCase>
-{};
+HRB_CASE_SUITE(SjisCut, CutCase)
 
 TEST_P(SjisCut, NeverSplitsACharacter)
 {
@@ -58,14 +44,13 @@ TEST_P(SjisCut, NeverSplitsACharacter)
     EXPECT_LE(sjisLength(cut), GetParam().limit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SjisCut,
-    ::testing::Values(CutCase{"fits", u"abc", 3, u"abc"},
-                      CutCase{"kanji_at_odd_limit", u"記録です", 5, u"記録"},
-                      CutCase{"ascii_then_kanji", u"a記", 2, u"a"},
-                      CutCase{"surrogate_pair_kept_whole", u"a\U0001F600b", 2, u"a"},
-                      CutCase{"zero_limit", u"記", 0, u""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SjisCut,
+    ::testing::Values(CutCase {"fits", u"abc", 3, u"abc"},
+        CutCase {"kanji_at_odd_limit", u"記録です", 5, u"記録"},
+        CutCase {"ascii_then_kanji", u"a記", 2, u"a"},
+        CutCase {"surrogate_pair_kept_whole", u"a\U0001F600b", 2, u"a"},
+        CutCase {"zero_limit", u"記", 0, u""}),
+    hrb::test::byCaseName);
 
 TEST(DecodeText, TakesUtf8AndFallsBackToCp932)
 {

@@ -1,4 +1,5 @@
 #include "print/PrintText.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@ struct WrapCase
     QStringList lines;
 };
 
-void PrintTo(const WrapCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class Wrapping : public ::testing::TestWithParam<WrapCase>
-{ };
+HRB_CASE_SUITE(Wrapping, WrapCase)
 
 QString u(const char16_t *text)
 {
@@ -44,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Print, Wrapping,
         WrapCase {"empty_text_is_one_line", u"", 6, {QString()}},
         // One byte a line could never take a double-byte character: at least two.
         WrapCase {"below_two_bytes_still_moves_on", u"あい", 1, {u(u"あ"), u(u"い")}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(PrintText, FitKeepsShortTextsAndCutsLongOnesOnABoundary)
 {

@@ -16,10 +16,7 @@ struct Translation
     const char *jet;
     std::optional<const char *> sql; // nothing: refused
 };
-HRB_CASE_NAME(Translation)
-
-class JetDialect : public ::testing::TestWithParam<Translation>
-{ };
+HRB_CASE_SUITE(JetDialect, Translation)
 
 TEST_P(JetDialect, TranslatesLiteralsOutsideStrings)
 {
@@ -36,19 +33,19 @@ TEST_P(JetDialect, TranslatesLiteralsOutsideStrings)
 
 INSTANTIATE_TEST_SUITE_P(Constructs, JetDialect,
     ::testing::Values(
-        Translation { "double_quoted_text", "WHERE TABLENAME = \"FAMILY\"", "WHERE TABLENAME = 'FAMILY'" },
-        Translation { "quote_inside_double_quoted", "x = \"it's \"\"so\"\"\"", "x = 'it''s \"so\"'" },
-        Translation { "single_quoted_kept", "x = 'a \"b\" #1# [c]'", "x = 'a \"b\" #1# [c]'" },
-        Translation { "brackets_quote_and_trim", "SELECT [Name ], [Eyesight-R] FROM [T]",
-            "SELECT \"Name\", \"Eyesight-R\" FROM \"T\"" },
-        Translation { "date_literal", "Date between #2004/01/01# and #2004/12/31#",
-            "Date between '2004-01-01 00:00:00' and '2004-12-31 00:00:00'" },
-        Translation { "true_false_words", "a = True AND b = false", "a = 1 AND b = 0" },
-        Translation { "qualified_name_stays", "T.True, TrueName", "T.True, TrueName" },
-        Translation { "impossible_date", "#2004/13/01#", std::nullopt },
-        Translation { "unclosed_text", "x = \"abc", std::nullopt },
-        Translation { "unclosed_date", "x = #2004/01/01", std::nullopt }),
-    [](const auto &info) { return std::string(info.param.name); });
+        Translation {"double_quoted_text", "WHERE TABLENAME = \"FAMILY\"", "WHERE TABLENAME = 'FAMILY'"},
+        Translation {"quote_inside_double_quoted", "x = \"it's \"\"so\"\"\"", "x = 'it''s \"so\"'"},
+        Translation {"single_quoted_kept", "x = 'a \"b\" #1# [c]'", "x = 'a \"b\" #1# [c]'"},
+        Translation {"brackets_quote_and_trim", "SELECT [Name ], [Eyesight-R] FROM [T]",
+            "SELECT \"Name\", \"Eyesight-R\" FROM \"T\""},
+        Translation {"date_literal", "Date between #2004/01/01# and #2004/12/31#",
+            "Date between '2004-01-01 00:00:00' and '2004-12-31 00:00:00'"},
+        Translation {"true_false_words", "a = True AND b = false", "a = 1 AND b = 0"},
+        Translation {"qualified_name_stays", "T.True, TrueName", "T.True, TrueName"},
+        Translation {"impossible_date", "#2004/13/01#", std::nullopt},
+        Translation {"unclosed_text", "x = \"abc", std::nullopt},
+        Translation {"unclosed_date", "x = #2004/01/01", std::nullopt}),
+    hrb::test::byCaseName);
 
 TEST(QueryShape, TellsSingleTablesFromJoinsAndGroups)
 {
@@ -57,13 +54,13 @@ TEST(QueryShape, TellsSingleTablesFromJoinsAndGroups)
         const char *sql;
         bool single, grouped;
     } cases[] = {
-        { "SELECT * FROM T WHERE a = 1 ORDER BY b", true, false },
-        { "select * from GOLF_COURCE where ID = 1 order by ID, SeqNo", true, false },
-        { "SELECT T.* FROM A INNER JOIN T ON A.x = T.ID", false, false },
-        { "SELECT * FROM A, B", false, false },
-        { "SELECT DISTINCT x FROM T", false, true },
-        { "SELECT x FROM T GROUP BY x", false, true },
-        { "SELECT x FROM T WHERE y IN (SELECT y FROM U, V)", true, false },
+        {"SELECT * FROM T WHERE a = 1 ORDER BY b", true, false},
+        {"select * from GOLF_COURCE where ID = 1 order by ID, SeqNo", true, false},
+        {"SELECT T.* FROM A INNER JOIN T ON A.x = T.ID", false, false},
+        {"SELECT * FROM A, B", false, false},
+        {"SELECT DISTINCT x FROM T", false, true},
+        {"SELECT x FROM T GROUP BY x", false, true},
+        {"SELECT x FROM T WHERE y IN (SELECT y FROM U, V)", true, false},
     };
     for (const auto &c : cases) {
         const auto shape = analyseQuery(QString::fromUtf8(c.sql));

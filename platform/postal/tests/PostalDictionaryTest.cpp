@@ -1,5 +1,6 @@
 #include "platform/postal/PostalDictionary.h"
 #include "platform/postal/DialAreaTable.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QFile>
@@ -61,13 +62,7 @@ struct CodeCase
     QStringList addresses;
 };
 
-void PrintTo(const CodeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class PostalCodeSearch : public testing::TestWithParam<CodeCase>
-{ };
+HRB_CASE_SUITE(PostalCodeSearch, CodeCase)
 
 TEST_P(PostalCodeSearch, AnswersEveryEntryOfTheCode)
 {
@@ -81,17 +76,17 @@ TEST_P(PostalCodeSearch, AnswersEveryEntryOfTheCode)
 
 INSTANTIATE_TEST_SUITE_P(Fixture, PostalCodeSearch,
     testing::Values(
-        CodeCase { "one_code_two_towns", u"0640941",
-            { QStringLiteral("北海道札幌市中央区旭ケ丘"), QStringLiteral("北海道札幌市中央区円山西町") } },
-        CodeCase { "remark_kept_for_the_caller", u"1000005",
-            { QStringLiteral("東京都千代田区丸の内（次のビルを除く）") } },
-        CodeCase { "city_wide_entry_has_no_town", u"1000000", { QStringLiteral("東京都千代田区") } },
-        CodeCase { "house_numbers_follow_the_town", u"9693100", { QStringLiteral("福島県耶麻郡猪苗代町") } },
-        CodeCase { "duplicate_pair_both_returned", u"4530002",
-            { QStringLiteral("愛知県名古屋市中村区名駅（次のビルを除く）"),
-                QStringLiteral("愛知県名古屋市中村区名駅（その他）") } },
-        CodeCase { "unknown_code", u"9999999", {} }),
-    [](const auto &info) { return std::string(info.param.name); });
+        CodeCase {"one_code_two_towns", u"0640941",
+            {QStringLiteral("北海道札幌市中央区旭ケ丘"), QStringLiteral("北海道札幌市中央区円山西町")}},
+        CodeCase {"remark_kept_for_the_caller", u"1000005",
+            {QStringLiteral("東京都千代田区丸の内（次のビルを除く）")}},
+        CodeCase {"city_wide_entry_has_no_town", u"1000000", {QStringLiteral("東京都千代田区")}},
+        CodeCase {"house_numbers_follow_the_town", u"9693100", {QStringLiteral("福島県耶麻郡猪苗代町")}},
+        CodeCase {"duplicate_pair_both_returned", u"4530002",
+            {QStringLiteral("愛知県名古屋市中村区名駅（次のビルを除く）"),
+                QStringLiteral("愛知県名古屋市中村区名駅（その他）")}},
+        CodeCase {"unknown_code", u"9999999", {}}),
+    hrb::test::byCaseName);
 
 struct AddressCase
 {
@@ -100,13 +95,7 @@ struct AddressCase
     QStringList codes;
 };
 
-void PrintTo(const AddressCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class PostalAddressSearch : public testing::TestWithParam<AddressCase>
-{ };
+HRB_CASE_SUITE(PostalAddressSearch, AddressCase)
 
 TEST_P(PostalAddressSearch, FindsTheCodesOfTheAddress)
 {
@@ -116,19 +105,19 @@ TEST_P(PostalAddressSearch, FindsTheCodesOfTheAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, PostalAddressSearch,
-    testing::Values(AddressCase { "full_address_takes_the_most_specific_town",
-                        QStringLiteral("東京都千代田区丸の内１－２－３"), { QStringLiteral("1000005") } },
-        AddressCase { "partial_address_lists_every_town_under_it", QStringLiteral("東京都千代田区丸の内"),
-            { QStringLiteral("1000005"), QStringLiteral("1006690") } },
-        AddressCase { "city_lists_its_towns_in_file_order", QStringLiteral("北海道札幌市中央区"),
-            { QStringLiteral("0640941"), QStringLiteral("0640941") } },
-        AddressCase { "half_width_digits_and_blanks", QStringLiteral("大阪府 大阪市北区梅田1-2-3"),
-            { QStringLiteral("5300001") } },
-        AddressCase { "remark_is_not_part_of_the_address", QStringLiteral("北海道千歳市協和８８－２"),
-            { QStringLiteral("0660005") } },
-        AddressCase { "unknown_address", QStringLiteral("沖縄県那覇市"), {} },
-        AddressCase { "empty_key", QString(), {} }),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(AddressCase {"full_address_takes_the_most_specific_town",
+                        QStringLiteral("東京都千代田区丸の内１－２－３"), {QStringLiteral("1000005")}},
+        AddressCase {"partial_address_lists_every_town_under_it", QStringLiteral("東京都千代田区丸の内"),
+            {QStringLiteral("1000005"), QStringLiteral("1006690")}},
+        AddressCase {"city_lists_its_towns_in_file_order", QStringLiteral("北海道札幌市中央区"),
+            {QStringLiteral("0640941"), QStringLiteral("0640941")}},
+        AddressCase {"half_width_digits_and_blanks", QStringLiteral("大阪府 大阪市北区梅田1-2-3"),
+            {QStringLiteral("5300001")}},
+        AddressCase {"remark_is_not_part_of_the_address", QStringLiteral("北海道千歳市協和８８－２"),
+            {QStringLiteral("0660005")}},
+        AddressCase {"unknown_address", QStringLiteral("沖縄県那覇市"), {}},
+        AddressCase {"empty_key", QString(), {}}),
+    hrb::test::byCaseName);
 
 TEST(PostalDictionary, MissingAndUnreadableFilesAreTold)
 {
@@ -166,9 +155,9 @@ TEST(DialAreaTable, AnswersTheAreasOfASixDigitPrefix)
 {
     const auto table = DialAreaTable::load(fixture(DialAreaTable::fileName()));
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->search(u"033211"), QStringList { QStringLiteral("東京都千代田区") });
+    EXPECT_EQ(table->search(u"033211"), QStringList {QStringLiteral("東京都千代田区")});
     EXPECT_EQ(table->search(u"052123"),
-        (QStringList { QStringLiteral("愛知県名古屋市中村区"), QStringLiteral("愛知県名古屋市西区") }));
+        (QStringList {QStringLiteral("愛知県名古屋市中村区"), QStringLiteral("愛知県名古屋市西区")}));
     EXPECT_TRUE(table->search(u"099999").isEmpty());
     EXPECT_FALSE(DialAreaTable::load(fixture(QStringLiteral("no-such-file.csv"))));
 }

@@ -1,5 +1,6 @@
 #include "platform/postal/TelDirectory.h"
 #include "platform/postal/TextFold.h"
+#include "platform/testing/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ struct TelCase
     QStringList names;
 };
 
-void PrintTo(const TelCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class TelDirectorySearch : public testing::TestWithParam<TelCase>
-{ };
+HRB_CASE_SUITE(TelDirectorySearch, TelCase)
 
 TEST_P(TelDirectorySearch, MatchesTheDigitsOfTheNumber)
 {
@@ -35,15 +30,14 @@ TEST_P(TelDirectorySearch, MatchesTheDigitsOfTheNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, TelDirectorySearch,
-    testing::Values(
-        TelCase { "with_hyphens", QStringLiteral("03-3211-0001"), { QStringLiteral("丸の内商事") } },
-        TelCase { "full_width_without_hyphens", QStringLiteral("０３３２１１０００１"),
-            { QStringLiteral("丸の内商事") } },
-        TelCase { "three_entries_in_any_notation", QStringLiteral("0663450000"),
-            { QStringLiteral("梅田書店"), QStringLiteral("梅田薬局"), QStringLiteral("梅田医院") } },
-        TelCase { "unknown_number", QStringLiteral("03-0000-0000"), {} },
-        TelCase { "no_digits", QStringLiteral("---"), {} }),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(TelCase {"with_hyphens", QStringLiteral("03-3211-0001"), {QStringLiteral("丸の内商事")}},
+        TelCase {"full_width_without_hyphens", QStringLiteral("０３３２１１０００１"),
+            {QStringLiteral("丸の内商事")}},
+        TelCase {"three_entries_in_any_notation", QStringLiteral("0663450000"),
+            {QStringLiteral("梅田書店"), QStringLiteral("梅田薬局"), QStringLiteral("梅田医院")}},
+        TelCase {"unknown_number", QStringLiteral("03-0000-0000"), {}},
+        TelCase {"no_digits", QStringLiteral("---"), {}}),
+    hrb::test::byCaseName);
 
 TEST(TelDirectory, EntryCarriesItsNumberAndJoinedAddress)
 {
