@@ -5,6 +5,7 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace convtest {
@@ -30,8 +31,9 @@ protected:
         return db.InitDB() == 1;
     }
 
-    // The first column of every row of a query, or nothing when it fails.
-    static QStringList column(const QString &file, const QString &sql)
+    // Each row of a query, made a text by `text`; "<failed>" when the query fails.
+    static QStringList query(
+        const QString &file, const QString &sql, const std::function<QString(const QStringList &)> &text)
     {
         CHrbDaoRecordSet db;
         QStringList out;
@@ -42,11 +44,23 @@ protected:
         for (long r = 0; r < rows; ++r) {
             QStringList values;
             db.GetRecValue(r, &values, 0);
-            out.append(values.value(0));
+            out.append(text(values));
         }
         db.CloseRS();
         db.CloseDB();
         return out;
+    }
+
+    // The first column of every row of a query.
+    static QStringList column(const QString &file, const QString &sql)
+    {
+        return query(file, sql, [](const QStringList &values) { return values.value(0); });
+    }
+
+    // Every row of a query, its texts joined with "|".
+    static QStringList joinedRows(const QString &file, const QString &sql)
+    {
+        return query(file, sql, [](const QStringList &values) { return values.join(u'|'); });
     }
 
     hrb::test::TempProgramFolder folder;

@@ -110,21 +110,7 @@ protected:
     }
 
     // Every row of a query, its texts joined with "|".
-    QStringList rows(const QString &sql)
-    {
-        CHrbDaoRecordSet db;
-        QStringList out;
-        if (!db.OpenDB(work.toUtf8().constData(), convtest::kPassword) || !db.OpenRS(sql))
-            return {QStringLiteral("<failed>")};
-        long n = 0;
-        db.GetRecCount(&n);
-        for (long r = 0; r < n; ++r) {
-            QStringList values;
-            db.GetRecValue(r, &values, 0);
-            out.append(values.join(u'|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return joinedRows(work, sql); }
 
     QString work;
     FakeEarlierFile earlier;
@@ -188,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, StepMapping,
         MappingCase {"loan", 15, "LOAN", "LOAN",
             "7|t1|t2|t3|t4|5000.5|t6|t7|8000.5|1|2009/01/01|1|10000.5|1|2011/01/"
             "01|1.250000e+001|t13|t14|m15"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(RecordSteps, FamilyMemberBringsCardsHospitalRecordAndIllnessHistory)
 {
@@ -268,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CardCompanyCut,
         CutCase {"full_width_across_the_limit_goes_whole", QString(49, u'A') + QStringLiteral("株式"), 49},
         CutCase {"half_width_kana_count_one", QString(55, u'ｶ'), 50},
         CutCase {"short_stays", QStringLiteral("ＶＩＳＡ"), 8}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(RecordSteps, AddressesAreCutToOneHundredBytesOnACharacterBoundary)
 {
@@ -408,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepFailure,
             "FAMILY"},
         FailureCase {"illness_row_failing_undoes_the_family_members", 1,
             [](FakeEarlierFile &f) { firstRow(f, "ILLNESS_HISTORY")[3] = QString(60, u'x'); }, "FAMILY"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 struct ValueCase
 {
@@ -417,10 +403,7 @@ struct ValueCase
     JetType type;
     const char *text;
 };
-HRB_CASE_NAME(ValueCase)
-
-class ValueText : public testing::TestWithParam<ValueCase>
-{ };
+HRB_CASE_SUITE(ValueText, ValueCase)
 
 TEST_P(ValueText, TravelsInTheDatabaseLibrarysForm)
 {
@@ -441,6 +424,6 @@ INSTANTIATE_TEST_SUITE_P(Types, ValueText,
             JetType::DateTime, "1899/12/29"},
         ValueCase {"date_last", convtest::day(9999, 12, 31), JetType::DateTime, "9999/12/31"},
         ValueCase {"text", QStringLiteral("①㈱～"), JetType::Text, "①㈱～"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 } // namespace
