@@ -18,6 +18,7 @@
 // file "damaged" instead of taking the converter down.
 
 #include "converter/EarlierFile.h"
+#include "converter/JetTypeCodes.h"
 #include "platform/text/TextCodec.h"
 
 #include <QDataStream>
@@ -135,52 +136,10 @@ HeaderResult readHeader(const QString &path, Header *h)
     return HeaderResult::Ok;
 }
 
-JetType typeOf(int colType)
-{
-    switch (colType) {
-    case MDB_BOOL:
-        return JetType::Boolean;
-    case MDB_BYTE:
-        return JetType::Byte;
-    case MDB_INT:
-        return JetType::Integer;
-    case MDB_LONGINT:
-        return JetType::Long;
-    case MDB_MONEY:
-        return JetType::Currency;
-    case MDB_FLOAT:
-        return JetType::Single;
-    case MDB_DOUBLE:
-        return JetType::Double;
-    case MDB_DATETIME:
-        return JetType::DateTime;
-    case MDB_TEXT:
-        return JetType::Text;
-    case MDB_MEMO:
-        return JetType::Memo;
-    default:
-        return JetType::Other;
-    }
-}
-
-int storedSize(JetType t)
-{
-    switch (t) {
-    case JetType::Byte:
-        return 1;
-    case JetType::Integer:
-        return 2;
-    case JetType::Long:
-    case JetType::Single:
-        return 4;
-    case JetType::Currency:
-    case JetType::Double:
-    case JetType::DateTime:
-        return 8;
-    default:
-        return 0;
-    }
-}
+// libmdb names the codes the file stores.
+static_assert(jetTypeOfCode(MDB_BOOL) == JetType::Boolean && jetTypeOfCode(MDB_MONEY) == JetType::Currency
+    && jetTypeOfCode(MDB_DATETIME) == JetType::DateTime && jetTypeOfCode(MDB_TEXT) == JetType::Text
+    && jetTypeOfCode(MDB_MEMO) == JetType::Memo && jetTypeOfCode(MDB_OLE) == JetType::Other);
 
 // Days since 1899-12-30; before it the whole part counts down while the
 // time part still counts forward.
@@ -207,6 +166,14 @@ double singleValue(float f)
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
     *r.ptr = '\0';
     return std::strtod(buf, nullptr);
+}
+
+// No table, and why (in Japanese) where the caller asks.
+std::optional<JetTable> failed(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return std::nullopt;
 }
 
 class MdbEarlierFile final : public EarlierFile
@@ -335,17 +302,12 @@ QStringList MdbEarlierFile::tableNames() const
 
 std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *error)
 {
-    auto fail = [&](const QString &why) -> std::optional<JetTable> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     MdbCatalogEntry *entry = entryOf(name);
     if (!entry)
-        return fail(QStringLiteral("テーブル %1 がありません。").arg(name));
+        return failed(error, QStringLiteral("テーブル %1 がありません。").arg(name));
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
-        return fail(QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
+        return failed(error, QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
     std::optional<JetTable> result = read(table, name, error);
     mdb_free_tabledef(table);
     return result;
@@ -353,18 +315,13 @@ std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *
 
 std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
 {
-    auto fail = [&](const QString &why) -> std::optional<JetTable> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
     const QString damaged = QStringLiteral("テーブル %1 が壊れています。").arg(name);
     // libmdb walks the usage map without looking: a table whose map it could
     // not read would crash it.
     if (!table->usage_map || table->map_sz < 1)
-        return fail(damaged);
+        return failed(error, damaged);
     if (!mdb_read_columns(table) || !table->columns || table->columns->len != table->num_cols)
-        return fail(damaged);
+        return failed(error, damaged);
 
     JetTable out;
     struct Bound
@@ -377,19 +334,19 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     std::vector<Bound> cols;
     for (guint i = 0; i < table->num_cols; ++i) {
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-        const JetType type = typeOf(col->col_type);
+        const JetType type = jetTypeOfCode(col->col_type);
         out.columns.push_back({QString::fromUtf8(col->name), type});
         cols.push_back({col, type, nullptr});
     }
     mdb_rewind_table(table);
     for (size_t i = 0; i < cols.size(); ++i) {
         Bound &b = cols[i];
-        if (storedSize(b.type) != 0)
+        if (jetTypeCode(b.type).fixedSize != 0)
             continue;
         b.text = std::make_unique<char[]>(kBindSize);
         b.text[0] = '\0';
         if (mdb_bind_column(table, int(i) + 1, b.text.get(), &b.length) == -1)
-            return fail(damaged);
+            return failed(error, damaged);
     }
 
     const unsigned char *page = m_mdb->pg_buf;
@@ -400,14 +357,14 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
         for (const Bound &b : cols) {
             const int start = b.col->cur_value_start;
             const int len = b.col->cur_value_len;
-            const int size = storedSize(b.type);
+            const int size = jetTypeCode(b.type).fixedSize;
             if (size > 0) {
                 if (len == 0) {
                     row.emplace_back();
                     continue;
                 }
                 if (len != size || start < 0 || start + size > pageSize)
-                    return fail(damaged);
+                    return failed(error, damaged);
                 const uchar *p = page + start;
                 switch (b.type) {
                 case JetType::Byte:
@@ -439,7 +396,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                     std::memcpy(&d, p, 8);
                     const std::optional<QDateTime> dt = jetDate(d);
                     if (!dt)
-                        return fail(damaged);
+                        return failed(error, damaged);
                     row.emplace_back(*dt);
                     break;
                 }
@@ -449,7 +406,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 continue;
             }
             if (size_t(b.length) >= kBindSize - 1)
-                return fail(QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name));
+                return failed(error, QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name));
             if (b.type == JetType::Boolean) {
                 row.emplace_back(b.text[0] == '1');
                 continue;
@@ -463,20 +420,21 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 // The memo's stored length says what must come back: a broken
                 // long-value chain reads as an empty or short text.
                 if (len < 12 || start < 0 || start + 12 > pageSize)
-                    return fail(damaged);
+                    return failed(error, damaged);
                 const qint64 stored = le32(page + start) & 0x3fffffff;
                 if (!memoIsWhole(text, stored))
-                    return fail(damaged);
+                    return failed(error, damaged);
             }
             row.emplace_back(text);
         }
         out.rows.push_back(std::move(row));
     }
     if (out.rows.size() != table->num_rows)
-        return fail(QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
-                        .arg(name)
-                        .arg(table->num_rows)
-                        .arg(out.rows.size()));
+        return failed(error,
+            QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
+                .arg(name)
+                .arg(table->num_rows)
+                .arg(out.rows.size()));
     return out;
 }
 
@@ -592,17 +550,11 @@ public:
         m_results.clear();
         m_path = path;
         m_password = password;
-        const std::optional<QByteArray> bytes = runIsolated(
-            [&] {
-                MdbEarlierFile file;
-                const OpenResult result = file.open(path, password);
-                QByteArray out;
-                QDataStream stream(&out, QIODevice::WriteOnly);
-                stream.setVersion(kStreamVersion);
-                stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
-                return out;
-            },
-            m_timeLimitMs, resultLimit());
+        const std::optional<QByteArray> bytes = inChild([&](QDataStream &stream) {
+            MdbEarlierFile file;
+            const OpenResult result = file.open(path, password);
+            stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
+        });
         if (!bytes)
             return OpenResult::Damaged;
         QDataStream stream(*bytes);
@@ -622,13 +574,8 @@ public:
 
     std::optional<JetTable> readTable(const QString &name, QString *error) override
     {
-        auto fail = [&](const QString &why) -> std::optional<JetTable> {
-            if (error)
-                *error = why;
-            return std::nullopt;
-        };
         if (!hasTable(name))
-            return fail(QStringLiteral("テーブル %1 がありません。").arg(name));
+            return failed(error, QStringLiteral("テーブル %1 がありません。").arg(name));
         // One child reads every table at the first request, so the file is
         // opened and parsed once per conversion; when that child fails, each
         // table is read by a child of its own, so one damaged table fails only
@@ -640,31 +587,25 @@ public:
         const auto known = m_results.constFind(name.toUpper());
         if (known != m_results.cend()) {
             if (!known->table)
-                return fail(known->why);
+                return failed(error, known->why);
             return known->table;
         }
-        const std::optional<QByteArray> bytes = runIsolated(
-            [&] {
-                MdbEarlierFile file;
-                QByteArray out;
-                QDataStream stream(&out, QIODevice::WriteOnly);
-                stream.setVersion(kStreamVersion);
-                if (file.open(m_path, m_password) == OpenResult::Ok)
-                    writeTable(stream, file, name);
-                else
-                    stream << false << damagedText(name);
-                return out;
-            },
-            m_timeLimitMs, resultLimit());
+        const std::optional<QByteArray> bytes = inChild([&](QDataStream &stream) {
+            MdbEarlierFile file;
+            if (file.open(m_path, m_password) == OpenResult::Ok)
+                writeTable(stream, file, name);
+            else
+                stream << false << damagedText(name);
+        });
         if (!bytes)
-            return fail(damagedText(name));
+            return failed(error, damagedText(name));
         QDataStream stream(*bytes);
         stream.setVersion(kStreamVersion);
         Result result = readResult(stream, name);
         if (stream.status() != QDataStream::Ok || !stream.atEnd())
-            return fail(damagedText(name));
+            return failed(error, damagedText(name));
         if (!result.table)
-            return fail(result.why);
+            return failed(error, result.why);
         return result.table;
     }
 
@@ -714,6 +655,13 @@ private:
         }
     }
 
+    template<class T> static QVariant take(QDataStream &stream)
+    {
+        T value {};
+        stream >> value;
+        return QVariant::fromValue(value);
+    }
+
     static QVariant readValue(QDataStream &stream)
     {
         quint8 tag = Null;
@@ -721,37 +669,22 @@ private:
         switch (tag) {
         case Null:
             return QVariant();
-        case Bool: {
-            bool b = false;
-            stream >> b;
-            return b;
-        }
-        case Int: {
-            qint64 i = 0;
-            stream >> i;
-            return i;
-        }
-        case Real: {
-            double d = 0;
-            stream >> d;
-            return d;
-        }
-        case Text: {
-            QString t;
-            stream >> t;
-            return t;
-        }
+        case Bool:
+            return take<bool>(stream);
+        case Int:
+            return take<qint64>(stream);
+        case Real:
+            return take<double>(stream);
+        case Text:
+            return take<QString>(stream);
         case Date: {
             qint64 day = 0;
             qint32 ms = 0;
             stream >> day >> ms;
             return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
         }
-        case Other: {
-            QVariant v;
-            stream >> v;
-            return v;
-        }
+        case Other:
+            return take<QVariant>(stream);
         }
         stream.setStatus(QDataStream::ReadCorruptData);
         return QVariant();
@@ -814,19 +747,14 @@ private:
     void readEveryTable()
     {
         const QStringList names = m_tables;
-        const std::optional<QByteArray> bytes = runIsolated(
-            [&] {
-                MdbEarlierFile file;
-                QByteArray out;
-                QDataStream stream(&out, QIODevice::WriteOnly);
-                stream.setVersion(kStreamVersion);
-                if (file.open(m_path, m_password) != OpenResult::Ok)
-                    return out; // read table by table
-                for (const QString &name : names)
-                    writeTable(stream, file, name);
-                return out;
-            },
-            m_timeLimitMs, resultLimit());
+        const std::optional<QByteArray> bytes = inChild([&](QDataStream &stream) {
+            MdbEarlierFile file;
+            // Nothing written: read table by table.
+            if (file.open(m_path, m_password) != OpenResult::Ok)
+                return;
+            for (const QString &name : names)
+                writeTable(stream, file, name);
+        });
         if (!bytes || bytes->isEmpty())
             return;
         QDataStream stream(*bytes);
@@ -843,6 +771,21 @@ private:
     }
 
 private:
+    // Runs write in a child process; what it wrote to its stream, or nothing
+    // when the child failed.
+    std::optional<QByteArray> inChild(const std::function<void(QDataStream &)> &write) const
+    {
+        return runIsolated(
+            [&] {
+                QByteArray out;
+                QDataStream stream(&out, QIODevice::WriteOnly);
+                stream.setVersion(kStreamVersion);
+                write(stream);
+                return out;
+            },
+            m_timeLimitMs, resultLimit());
+    }
+
     // What a child may hand back: a table's values take a few times the
     // bytes they take in the file.
     qint64 resultLimit() const { return 64 * QFileInfo(m_path).size() + (qint64(16) << 20); }

@@ -1,4 +1,5 @@
 #include "converter/tests/jet/JetWriter.h"
+#include "converter/JetTypeCodes.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -10,19 +11,33 @@ namespace jettest {
 
 namespace {
 
+// Where a table definition page keeps its counts and usage maps.
+struct TableDefLayout
+{
+    int rows;
+    int kind; // 'S' system table, 'N' user table
+    int columns;
+    int varColumns;
+    int columnsAgain;
+    int usedMap;
+    int freeMap;
+    int firstColumn;
+};
+
 struct Format
 {
     bool jet4 = true;
     int pageSize = 4096;
     int rowCountAt = 12; // data page: number of rows
     int rowOffsetsAt = 14; // data page: first row offset
+    TableDefLayout tableDef;
 };
 
 Format formatOf(JetVersion v)
 {
     if (v == JetVersion::Jet3)
-        return {false, 2048, 8, 10};
-    return {true, 4096, 12, 14};
+        return {false, 2048, 8, 10, {12, 20, 21, 23, 25, 35, 39, 43}};
+    return {true, 4096, 12, 14, {16, 40, 41, 43, 45, 55, 59, 63}};
 }
 
 void put8(QByteArray &b, int at, quint32 v)
@@ -43,6 +58,12 @@ void put64(QByteArray &b, int at, quint64 v)
 {
     put32(b, at, quint32(v));
     put32(b, at + 4, quint32(v >> 32));
+}
+// The low `bytes` bytes of an integer, least significant first.
+void putInteger(QByteArray &b, int at, quint64 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        put8(b, at + i, quint32(v >> (8 * i)));
 }
 void putDouble(QByteArray &b, int at, double d)
 {
@@ -127,54 +148,6 @@ struct ColumnPlan
     int varIndex = -1;
     int length = 0; // stored column length
 };
-
-int fixedSizeOf(JetType t)
-{
-    switch (t) {
-    case JetType::Byte:
-        return 1;
-    case JetType::Integer:
-        return 2;
-    case JetType::Long:
-    case JetType::Single:
-        return 4;
-    case JetType::Currency:
-    case JetType::Double:
-    case JetType::DateTime:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
-quint8 typeCode(JetType t)
-{
-    switch (t) {
-    case JetType::Boolean:
-        return 0x01;
-    case JetType::Byte:
-        return 0x02;
-    case JetType::Integer:
-        return 0x03;
-    case JetType::Long:
-        return 0x04;
-    case JetType::Currency:
-        return 0x05;
-    case JetType::Single:
-        return 0x06;
-    case JetType::Double:
-        return 0x07;
-    case JetType::DateTime:
-        return 0x08;
-    case JetType::Text:
-        return 0x0A;
-    case JetType::Memo:
-        return 0x0C;
-    case JetType::Other:
-        break;
-    }
-    return 0x0B; // long binary (OLE), only ever Null here
-}
 
 bool isVar(JetType t)
 {
@@ -325,16 +298,10 @@ bool Writer::buildRow(const Table &t, const std::vector<ColumnPlan> &plan, int f
         case JetType::Boolean:
             break;
         case JetType::Byte:
-            put8(fixed, c.fixedOffset, quint32(v.toLongLong()));
-            break;
         case JetType::Integer:
-            put16(fixed, c.fixedOffset, quint32(v.toLongLong()));
-            break;
         case JetType::Long:
-            put32(fixed, c.fixedOffset, quint32(v.toLongLong()));
-            break;
         case JetType::Currency:
-            put64(fixed, c.fixedOffset, quint64(v.toLongLong()));
+            putInteger(fixed, c.fixedOffset, quint64(v.toLongLong()), c.fixedSize);
             break;
         case JetType::Single:
             putFloat(fixed, c.fixedOffset, v.toFloat());
@@ -449,7 +416,7 @@ bool Writer::writeTable(const Table &t, int tdefPage, bool system)
             const int chars = c.size > 0 ? c.size : 50;
             p.length = c.type != JetType::Text ? 0 : (m_fmt.jet4 ? 2 * chars : chars);
         } else {
-            p.fixedSize = fixedSizeOf(c.type);
+            p.fixedSize = hrb::conv::jetTypeCode(c.type).fixedSize;
             p.fixedOffset = c.type == JetType::Boolean ? 0 : fixedBytes;
             fixedBytes += p.fixedSize;
             p.length = c.type == JetType::Boolean ? 1 : p.fixedSize;
@@ -499,26 +466,15 @@ bool Writer::writeTable(const Table &t, int tdefPage, bool system)
         p[3] = 'C';
     }
     const int numCols = int(t.columns.size());
-    int at;
-    if (m_fmt.jet4) {
-        put32(p, 16, quint32(t.rows.size()));
-        put8(p, 40, system ? 0x53 : 0x4e);
-        put16(p, 41, quint32(numCols));
-        put16(p, 43, quint32(numVar));
-        put16(p, 45, quint32(numCols));
-        put32(p, 55, usedRow);
-        put32(p, 59, freeRow);
-        at = 63;
-    } else {
-        put32(p, 12, quint32(t.rows.size()));
-        put8(p, 20, system ? 0x53 : 0x4e);
-        put16(p, 21, quint32(numCols));
-        put16(p, 23, quint32(numVar));
-        put16(p, 25, quint32(numCols));
-        put32(p, 35, usedRow);
-        put32(p, 39, freeRow);
-        at = 43;
-    }
+    const TableDefLayout &def = m_fmt.tableDef;
+    put32(p, def.rows, quint32(t.rows.size()));
+    put8(p, def.kind, system ? 0x53 : 0x4e);
+    put16(p, def.columns, quint32(numCols));
+    put16(p, def.varColumns, quint32(numVar));
+    put16(p, def.columnsAgain, quint32(numCols));
+    put32(p, def.usedMap, usedRow);
+    put32(p, def.freeMap, freeRow);
+    int at = def.firstColumn;
     const int entry = m_fmt.jet4 ? 25 : 18;
     if (at + numCols * entry > m_fmt.pageSize)
         return fail(QStringLiteral("table %1 has too many columns for one page").arg(t.name));
@@ -527,7 +483,7 @@ bool Writer::writeTable(const Table &t, int tdefPage, bool system)
         const int e = at + i * entry;
         const bool text = isVar(c.type);
         const quint8 flags = text ? 0x02 : 0x03;
-        put8(p, e, typeCode(c.type));
+        put8(p, e, hrb::conv::jetTypeCode(c.type).code);
         if (m_fmt.jet4) {
             put16(p, e + 5, quint32(i));
             put16(p, e + 7, quint32(std::max(c.varIndex, 0)));
