@@ -1,6 +1,7 @@
 // What the data file costs a user: opening a genre's records, walking a
 // long list, and the check at every start.
 
+#include "bench/SummaryReporter.h"
 #include "db/HrbDaoRecordSet.h"
 
 #include "platform/dao/Connection.h"
@@ -255,33 +256,14 @@ BENCHMARK(StartupCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainCopy_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SqlcipherToolExport_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Keeps each benchmark's time per iteration for the summary.
-class Reporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !ms.count(name)) {
-                ms[name] = r.GetAdjustedRealTime();
-                cpu[name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-    std::map<std::string, double> cpu;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    hrb::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto t = [&](const char *name) { return reporter.ms[name]; };
+    auto t = [&](const char *name) { return reporter.real[name]; };
     // Both loops only compute: their processor times compare fairly on a busy machine.
     auto c = [&](const char *name) { return reporter.cpu[name]; };
     std::printf("\nData file figures (targets in brackets):\n");

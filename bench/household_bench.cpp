@@ -4,6 +4,7 @@
 // same step on an empty data file or against independent code doing the
 // least the step must do (a plain copy of the file, the sqlcipher tool).
 
+#include "bench/SummaryReporter.h"
 #include "bench/fixture/HouseholdFile.h"
 
 #include "app/HrbApp.h"
@@ -13,6 +14,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "gui/controls/TabView.h"
 #include "host/GenreModuleAgent.h"
+#include "platform/testing/BenchMain.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/winmsg/Messages.h"
@@ -285,7 +287,9 @@ hrb::print::CHrbPreviewWindow *openPreview(Program &p, st_HrbPrintRequest &reque
     return nullptr;
 }
 
-void PreviewFirstPage(benchmark::State &state)
+// The preview's first page, or (toLastPage) paged to the last: the pages
+// the preview counts, or the page it ends on.
+void preview(benchmark::State &state, bool toLastPage)
 {
     Program &p = program(state);
     QWidget main;
@@ -296,42 +300,34 @@ void PreviewFirstPage(benchmark::State &state)
         st_HrbPrintRequest request;
         hrb::print::CHrbPreviewWindow *preview = openPreview(p, request, main);
         QCoreApplication::processEvents();
-        state.PauseTiming();
+        // Closing the first page's preview is not the user's wait; paging is.
+        if (!toLastPage)
+            state.PauseTiming();
         if (preview) {
-            pages = preview->pageCount();
+            QPushButton *next = preview->button(hrb::print::CHrbPreviewWindow::Next);
+            while (toLastPage && next->isEnabled()) {
+                next->click();
+                QCoreApplication::processEvents();
+            }
+            pages = toLastPage ? preview->currentPage() : preview->pageCount();
             preview->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        if (!toLastPage)
+            state.ResumeTiming();
     }
     state.counters["pages"] = pages;
     label(state);
 }
 
+void PreviewFirstPage(benchmark::State &state)
+{
+    preview(state, false);
+}
+
 void PreviewAllPages(benchmark::State &state)
 {
-    Program &p = program(state);
-    QWidget main;
-    main.resize(1000, 700);
-    main.show();
-    int pages = 0;
-    for (auto _ : state) {
-        st_HrbPrintRequest request;
-        hrb::print::CHrbPreviewWindow *preview = openPreview(p, request, main);
-        QCoreApplication::processEvents();
-        if (preview) {
-            QPushButton *next = preview->button(hrb::print::CHrbPreviewWindow::Next);
-            while (next->isEnabled()) {
-                next->click();
-                QCoreApplication::processEvents();
-            }
-            pages = preview->currentPage();
-            preview->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    state.counters["pages"] = pages;
-    label(state);
+    preview(state, true);
 }
 
 // The check at every start: the file moved to its start-up copy and
@@ -462,121 +458,57 @@ int startProgram(int argc, char **argv, const QString &folder)
     return application.exec();
 }
 
-BENCHMARK(GenreSwitch)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(SaveCard)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(SaveAccountCard)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(ExitQuestion)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(CalendarMonth)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PreviewFirstPage)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PreviewAllPages)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StartupCheck)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StartToMainWindow)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(StartProgram)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(Yardstick_PlainCopy)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(Yardstick_SqlcipherToolExport)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-
-// Keeps each benchmark's medians for the summary.
-class Reporter final : public benchmark::ConsoleReporter
+// How each step is measured: on the empty file (argument 0) where that
+// compares, and on the household (1); medians of three repetitions.
+struct Measure
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-                cpu[name] = r.GetAdjustedCPUTime();
-                real[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-    std::map<std::string, double> real;
+    const char *name;
+    void (*step)(benchmark::State &);
+    int iterations;
+    bool emptyFileToo = true;
+    bool realTime = false;
 };
+
+const Measure kMeasures[] = {
+    {"GenreSwitch", GenreSwitch, 5},
+    {"SaveCard", SaveCard, 10},
+    {"SaveAccountCard", SaveAccountCard, 10},
+    {"ExitQuestion", ExitQuestion, 10},
+    {"CalendarMonth", CalendarMonth, 3},
+    {"PreviewFirstPage", PreviewFirstPage, 1},
+    {"PreviewAllPages", PreviewAllPages, 1, false},
+    {"StartupCheck", StartupCheck, 1},
+    {"StartToMainWindow", StartToMainWindow, 1},
+    {"StartProgram", StartProgram, 1, true, true},
+    {"Yardstick_PlainCopy", Yardstick_PlainCopy, 1, false, true},
+    {"Yardstick_SqlcipherToolExport", Yardstick_SqlcipherToolExport, 1, false, true},
+};
+
+void registerMeasures()
+{
+    for (const Measure &m : kMeasures) {
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(m.name, m.step);
+        if (m.emptyFileToo)
+            b->Arg(0);
+        b->Arg(1)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(m.iterations)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        if (m.realTime)
+            b->UseRealTime();
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    ::setenv("TZ", "JST-9", 1);
-    ::tzset();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    hrb::test::prepareBenchProcess();
     if (argc == 3 && std::string(argv[1]) == "--start-program")
         return startProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
     QApplication app(argc, argv);
+    registerMeasures();
     benchmark::Initialize(&argc, argv);
     // A message box would wait for a user: each is answered, and named at
     // the end, since the step it interrupted was not the user's usual one.
@@ -589,7 +521,7 @@ int main(int argc, char **argv)
         qint64(g_household->file.tables.size()), made.elapsed() / 1000.0);
     if (g_household->file.total == 0)
         return 1;
-    Reporter reporter;
+    hrb::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto c = [&](const char *name) { return reporter.cpu[name]; };
     auto r = [&](const char *name) { return reporter.real[name]; };

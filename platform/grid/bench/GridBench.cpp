@@ -1,4 +1,5 @@
 #include "platform/grid/FlexGrid.h"
+#include "platform/testing/BenchMain.h"
 
 #include <QApplication>
 
@@ -41,7 +42,7 @@ void FillAndShow(benchmark::State &state)
     }
     state.counters["bytes_per_cell"] = double(bytes) / double(rows * cols);
 }
-BENCHMARK(FillAndShow)->Args({ 10000, 10 })->Args({ 10000, 20 })->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAndShow)->Args({10000, 10})->Args({10000, 20})->Unit(benchmark::kMillisecond);
 
 // The lists that append their rows one by one (InsertItem, then the texts).
 void AppendRows(benchmark::State &state)
@@ -63,7 +64,7 @@ void AppendRows(benchmark::State &state)
         benchmark::DoNotOptimize(grid.grab());
     }
 }
-BENCHMARK(AppendRows)->Args({ 10000, 20 })->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendRows)->Args({10000, 20})->Unit(benchmark::kMillisecond);
 
 // A user sort by a header: the rows move with their data values.
 void SortRows(benchmark::State &state)
@@ -80,17 +81,11 @@ void SortRows(benchmark::State &state)
                                                              : hrb::FlexGrid::SortGenericAscending;
     }
 }
-BENCHMARK(SortRows)->Args({ 10000, 10 })->Args({ 10000, 20 })->Unit(benchmark::kMillisecond);
+BENCHMARK(SortRows)->Args({10000, 10})->Args({10000, 20})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hrb::test::runWidgetBenchmarks(argc, argv);
 }
