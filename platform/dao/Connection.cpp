@@ -95,6 +95,26 @@ Result Connection::checkEngine()
     return result;
 }
 
+Result Connection::openHandle(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK)
+        return Result::success();
+    const Result r = Result::failure(lastError());
+    close();
+    return r;
+}
+
+QByteArray Connection::keyWithNewSalt(const QByteArray &password)
+{
+    const QByteArray salt = keys::newSalt();
+    const QByteArray key = keys::rawKeyWithSaltLiteral(password, salt);
+    sqlite3_key(m_db, key.constData(), int(key.size()));
+    return salt;
+}
+
 Result Connection::open(const QString &path, const QByteArray &password, bool exclusive)
 {
     close();
@@ -106,23 +126,15 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     if (Result r = readHeader(path, &header); !r)
         return r;
     const bool plain = isPlainHeader(header);
-    const QByteArray name = QFile::encodeName(path);
     // The file exists (tested above); the create flag is for the files a
     // compaction attaches.
-    if (sqlite3_open_v2(name.constData(), &m_db,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        const Result r = Result::failure(lastError());
-        close();
+    if (Result r = openHandle(path); !r)
         return r;
-    }
     // A file written without a key is read without one; an empty file gets
     // a key and a salt of its own when it is first written.
     QByteArray salt;
     if (!password.isEmpty() && header.size() < keys::SaltSize) {
-        salt = keys::newSalt();
-        const QByteArray key = keys::rawKeyWithSaltLiteral(password, salt);
-        sqlite3_key(m_db, key.constData(), int(key.size()));
+        salt = keyWithNewSalt(password);
     } else if (!password.isEmpty() && !plain) {
         salt = header;
         const QByteArray key = keys::rawKeyLiteral(password, salt);
@@ -158,20 +170,11 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
         return r;
     if (files::exists(path))
         return Result::failure(alreadyExists(path));
-    const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &m_db,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        const Result r = Result::failure(lastError());
-        close();
+    if (Result r = openHandle(path); !r)
         return r;
-    }
     QByteArray salt;
-    if (!password.isEmpty()) {
-        salt = keys::newSalt();
-        const QByteArray key = keys::rawKeyWithSaltLiteral(password, salt);
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-    }
+    if (!password.isEmpty())
+        salt = keyWithNewSalt(password);
     Result r = exec("PRAGMA journal_mode=DELETE");
     if (r)
         r = exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());

@@ -55,6 +55,10 @@ public:
     QString lastError() const;
 
 private:
+    // The handle on the file (made when missing); on failure none is left.
+    Result openHandle(const QString &path);
+    // A new file's salt; the handle is keyed with it and the password.
+    QByteArray keyWithNewSalt(const QByteArray &password);
     Result exec(const char *sql);
     int errorCode() const;
 

@@ -415,14 +415,11 @@ Result Dynaset::fetchCurrent()
 
 Result Dynaset::value(int index, Variant *out)
 {
-    if (index < 0 || index >= fieldCount())
-        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
-    if (!m_cacheValid) {
-        if (Result r = fetchCurrent(); !r)
-            return r;
-    }
-    *out = m_block[m_cacheRow * m_fields.size() + size_t(index)];
-    return Result::success();
+    const Variant *stored = nullptr;
+    Result r = valueRef(index, &stored);
+    if (r)
+        *out = *stored;
+    return r;
 }
 
 Result Dynaset::valueRef(int index, const Variant **out)

@@ -22,7 +22,27 @@ Result notDefining()
     return Result::failure(QStringLiteral("テーブル定義が開かれていません。"));
 }
 
+// The position of the entry of that name (case aside), or -1.
+template<class Entry> qsizetype indexOfName(const QList<Entry> &list, const QString &name)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+template<class Entry> Result TableDef::removeEntry(QList<Entry> &list, int index)
+{
+    if (!m_open || m_appended)
+        return notDefining();
+    if (index < 0 || index >= list.size())
+        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
+    list.removeAt(index);
+    return Result::success();
+}
 
 void TableDef::start(const QString &name)
 {
@@ -71,40 +91,28 @@ Result TableDef::addIndex(const IndexInfo &index)
 
 Result TableDef::removeField(const QString &name)
 {
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(trimmedName(name), Qt::CaseInsensitive) == 0)
-            return removeField(int(i));
-    }
-    return Result::failure(QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+    const qsizetype i = indexOfName(m_fields, trimmedName(name));
+    if (i < 0)
+        return Result::failure(QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+    return removeField(int(i));
 }
 
 Result TableDef::removeField(int index)
 {
-    if (!m_open || m_appended)
-        return notDefining();
-    if (index < 0 || index >= m_fields.size())
-        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
-    m_fields.removeAt(index);
-    return Result::success();
+    return removeEntry(m_fields, index);
 }
 
 Result TableDef::removeIndex(const QString &name)
 {
-    for (qsizetype i = 0; i < m_indexes.size(); ++i) {
-        if (m_indexes[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return removeIndex(int(i));
-    }
-    return Result::failure(QStringLiteral("インデックス '%1' が見つかりません。").arg(name));
+    const qsizetype i = indexOfName(m_indexes, name);
+    if (i < 0)
+        return Result::failure(QStringLiteral("インデックス '%1' が見つかりません。").arg(name));
+    return removeIndex(int(i));
 }
 
 Result TableDef::removeIndex(int index)
 {
-    if (!m_open || m_appended)
-        return notDefining();
-    if (index < 0 || index >= m_indexes.size())
-        return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
-    m_indexes.removeAt(index);
-    return Result::success();
+    return removeEntry(m_indexes, index);
 }
 
 Result TableDef::openExisting(Connection &connection, const QString &name)

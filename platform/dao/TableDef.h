@@ -68,6 +68,9 @@ public:
     Result append(Connection &connection);
 
 private:
+    // Removes a field or an index while the table is being defined.
+    template<class Entry> Result removeEntry(QList<Entry> &list, int index);
+
     QString m_name;
     bool m_open = false;
     bool m_appended = false;

@@ -44,6 +44,18 @@ Status injected(const QString &step, const QString &path)
     return Status::failure(QStringLiteral("%1 failed (injected): %2").arg(step, path));
 }
 
+// Opens a replacement for writing, readable by its owner only.
+Status openPrivate(QSaveFile &file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(file.errorString());
+    if (!setPrivate(file)) {
+        file.cancelWriting();
+        return Status::failure(file.errorString());
+    }
+    return Status::success();
+}
+
 } // namespace
 
 bool exists(const QString &path)
@@ -58,12 +70,8 @@ Status replaceAtomically(const QString &target, const QByteArray &bytes)
     if (injectedFault(QStringLiteral("write"), target))
         return injected(QStringLiteral("write"), target);
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    if (!setPrivate(file)) {
-        file.cancelWriting();
-        return Status::failure(file.errorString());
-    }
+    if (Status opened = openPrivate(file); !opened)
+        return opened;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return Status::failure(file.errorString());
@@ -131,12 +139,8 @@ Status copyReplace(const QString &from, const QString &to)
     if (!source.open(QIODevice::ReadOnly))
         return Status::failure(source.errorString());
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return Status::failure(target.errorString());
-    if (!setPrivate(target)) {
-        target.cancelWriting();
-        return Status::failure(target.errorString());
-    }
+    if (Status opened = openPrivate(target); !opened)
+        return opened;
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
