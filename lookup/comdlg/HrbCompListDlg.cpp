@@ -24,13 +24,7 @@ using hrb::lookup::placeControl;
 
 namespace {
 
-constexpr int kNameEditId = 17002;
-constexpr int kGridId = 17003;
-constexpr int kUpdateId = 17004;
-constexpr int kAddId = 17005;
-constexpr int kDeleteId = 17006;
 constexpr int kNameLimitBytes = 50;
-constexpr int kTitleAlign = 4;
 
 // Refuses input that would make the text longer than the limit, counted in
 // the data file's Shift-JIS bytes.
@@ -65,9 +59,9 @@ CHrbCompListDlg::CHrbCompListDlg(QWidget *parent)
     // Company names are typed in Japanese: the input method opens in
     // full-width native mode in this field.
     hrb::setInputMode(m_compName, hrb::InputMode::OpenNative);
-    placeControl(this, m_compName, kNameEditId, QRect(32, 7, 163, 14));
+    placeControl(this, m_compName, NameEditId, QRect(32, 7, 163, 14));
     m_grid = new CHrbGrid(this);
-    placeControl(this, m_grid, kGridId, QRect(7, 27, 194, 113));
+    placeControl(this, m_grid, GridId, QRect(7, 27, 194, 113));
 
     auto button = [this](const QString &text, int id, const QRect &units) {
         auto *b = new QPushButton(text, this);
@@ -75,9 +69,9 @@ CHrbCompListDlg::CHrbCompListDlg(QWidget *parent)
         placeControl(this, b, id, units);
         return b;
     };
-    QPushButton *add = button(QStringLiteral("追加"), kAddId, QRect(7, 143, 37, 14));
-    m_update = button(QStringLiteral("更新"), kUpdateId, QRect(47, 143, 37, 14));
-    m_delete = button(QStringLiteral("削除"), kDeleteId, QRect(87, 143, 37, 14));
+    QPushButton *add = button(QStringLiteral("追加"), AddId, QRect(7, 143, 37, 14));
+    m_update = button(QStringLiteral("更新"), UpdateId, QRect(47, 143, 37, 14));
+    m_delete = button(QStringLiteral("削除"), DeleteId, QRect(87, 143, 37, 14));
     QPushButton *ok = button(QStringLiteral("確定"), 1, QRect(128, 143, 37, 14));
     ok->setDefault(true);
     QPushButton *close = button(QStringLiteral("閉じる"), 2, QRect(169, 143, 37, 14));
@@ -132,7 +126,7 @@ void CHrbCompListDlg::OnInitDialog()
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
     m_grid->setCols(1);
-    m_grid->SetTitleText(0, QStringLiteral("会社名"), kTitleAlign);
+    m_grid->SetTitleText(0, QStringLiteral("会社名"), hrb::FlexGrid::AlignCenterCenter);
     m_grid->setAllowSelection(false);
     m_grid->setExplorerBar(5);
     m_grid->setGridSelectionMode(1);

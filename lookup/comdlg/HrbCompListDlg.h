@@ -18,6 +18,9 @@ class CHrbCompListDlg final : public QDialog
     Q_OBJECT
 
 public:
+    // The form's control IDs, as hrb::controlById finds them.
+    enum ControlId { NameEditId = 17002, GridId = 17003, UpdateId = 17004, AddId = 17005, DeleteId = 17006 };
+
     explicit CHrbCompListDlg(QWidget *parent = nullptr);
     ~CHrbCompListDlg() override;
 

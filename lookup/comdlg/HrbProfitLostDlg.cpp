@@ -19,12 +19,6 @@ using hrb::lookup::placeControl;
 
 namespace {
 
-constexpr int kGridId = 17000;
-constexpr int kTotalId = 1001;
-constexpr int kNoteId = 17005;
-constexpr int kTitleAlign = 4;
-constexpr int kAmountAlign = 7;
-
 quint32 toColorRef(const QColor &color)
 {
     return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
@@ -39,13 +33,13 @@ CHrbProfitLostDlg::CHrbProfitLostDlg(QWidget *parent)
     setModal(true);
 
     m_grid = new CHrbGrid(this);
-    placeControl(this, m_grid, kGridId, QRect(7, 10, 253, 186));
+    placeControl(this, m_grid, GridId, QRect(7, 10, 253, 186));
     placeControl(this, new QLabel(QStringLiteral("総額"), this), -1, QRect(159, 207, 15, 8));
     m_total = new QLineEdit(this);
     m_total->setReadOnly(true);
-    placeControl(this, m_total, kTotalId, QRect(179, 205, 81, 14));
+    placeControl(this, m_total, TotalId, QRect(179, 205, 81, 14));
     auto *note = new QLabel(QStringLiteral("表示データはあくまでも参考としての金額です。"), this);
-    placeControl(this, note, kNoteId, QRect(7, 208, 148, 12));
+    placeControl(this, note, NoteId, QRect(7, 208, 148, 12));
     // Full-width text runs wider in our font than the form allows for: the
     // note gets a smaller font rather than a broken line.
     QFont noteFont = note->font();
@@ -133,9 +127,9 @@ void CHrbProfitLostDlg::OnInitDialog()
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
     m_grid->setCols(3);
-    m_grid->SetTitleText(0, QStringLiteral("ジャンル名"), kTitleAlign);
-    m_grid->SetTitleText(1, QStringLiteral("項目名"), kTitleAlign);
-    m_grid->SetTitleText(2, QStringLiteral("金額"), kTitleAlign);
+    m_grid->SetTitleText(0, QStringLiteral("ジャンル名"), hrb::FlexGrid::AlignCenterCenter);
+    m_grid->SetTitleText(1, QStringLiteral("項目名"), hrb::FlexGrid::AlignCenterCenter);
+    m_grid->SetTitleText(2, QStringLiteral("金額"), hrb::FlexGrid::AlignCenterCenter);
 
     ProfitLossSummary summary;
     if (!GetProfitLostData(summary)) {
@@ -152,7 +146,8 @@ void CHrbProfitLostDlg::OnInitDialog()
         const quint32 color = toColorRef(entry.sign == 1 ? m_plusColor : m_minusColor);
         m_grid->SetCellText(row, 0, entry.genreLabel);
         m_grid->SetCellText(row, 1, entry.itemLabel);
-        m_grid->SetCellText(row, 2, hrb::comdlg::formatAmount(entry.amount()), kAmountAlign);
+        m_grid->SetCellText(
+            row, 2, hrb::comdlg::formatAmount(entry.amount()), hrb::FlexGrid::AlignRightCenter);
         for (int col = 0; col < 3; ++col)
             m_grid->SetCellTextColor(row, col, color);
     }

@@ -18,6 +18,9 @@ class CHrbProfitLostDlg final : public QDialog
     Q_OBJECT
 
 public:
+    // The form's control IDs, as hrb::controlById finds them.
+    enum ControlId { GridId = 17000, TotalId = 1001, NoteId = 17005 };
+
     explicit CHrbProfitLostDlg(QWidget *parent = nullptr);
     ~CHrbProfitLostDlg() override;
 

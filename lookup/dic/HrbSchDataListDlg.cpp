@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kGridId = 16001;
 constexpr int kSettingsId = 21000;
-constexpr int kTitleAlign = 4;
 
 } // namespace
 
@@ -112,16 +111,16 @@ void CHrbSchDataListDlg::OnInitDialog()
         m_grid->setCols(2);
         m_grid->setColWidth(0, 1500);
         m_grid->setColWidth(1, 4500);
-        m_grid->SetTitleText(0, QStringLiteral("郵便番号"), kTitleAlign);
-        m_grid->SetTitleText(1, QStringLiteral("住所"), kTitleAlign);
+        m_grid->SetTitleText(0, QStringLiteral("郵便番号"), hrb::FlexGrid::AlignCenterCenter);
+        m_grid->SetTitleText(1, QStringLiteral("住所"), hrb::FlexGrid::AlignCenterCenter);
     } else {
         m_grid->setCols(3);
         m_grid->setColWidth(0, 1800);
         m_grid->setColWidth(1, 4500);
         m_grid->setColWidth(2, 2500);
-        m_grid->SetTitleText(0, QStringLiteral("電話番号"), kTitleAlign);
-        m_grid->SetTitleText(1, QStringLiteral("住所"), kTitleAlign);
-        m_grid->SetTitleText(2, QStringLiteral("氏名"), kTitleAlign);
+        m_grid->SetTitleText(0, QStringLiteral("電話番号"), hrb::FlexGrid::AlignCenterCenter);
+        m_grid->SetTitleText(1, QStringLiteral("住所"), hrb::FlexGrid::AlignCenterCenter);
+        m_grid->SetTitleText(2, QStringLiteral("氏名"), hrb::FlexGrid::AlignCenterCenter);
     }
     for (int i = 0; i < keys.size(); ++i) {
         m_grid->InsertItem();

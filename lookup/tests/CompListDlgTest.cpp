@@ -5,6 +5,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
@@ -24,18 +25,10 @@ using hrb::test::CalendarRecorder;
 
 namespace {
 
-constexpr int kNameEdit = 17002;
-constexpr int kUpdate = 17004;
-constexpr int kAdd = 17005;
-constexpr int kDelete = 17006;
-
 // A temporary program folder the company dialog works from.
 class CompanyDialog : public testing::Test
 {
 protected:
-    CompanyDialog() { hrb::setProgramFolder(folder.path()); }
-    ~CompanyDialog() override { hrb::setProgramFolder(QString()); }
-
     QByteArray fileBytes(const QString &genre) const
     {
         QFile f(folder.filePath(QStringLiteral("data/Company%1.dat").arg(genre)));
@@ -43,6 +36,7 @@ protected:
     }
 
     hrb::test::TempProgramFolder folder;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
 };
 
 QStringList names(const CHrbCompListDlg &dialog)
@@ -60,7 +54,7 @@ QPushButton *button(const QWidget *dialog, int id)
 
 QLineEdit *nameEdit(const QWidget *dialog)
 {
-    return qobject_cast<QLineEdit *>(hrb::controlById(dialog, kNameEdit));
+    return qobject_cast<QLineEdit *>(hrb::controlById(dialog, CHrbCompListDlg::NameEditId));
 }
 
 void press(const QWidget *dialog, int id)
@@ -106,14 +100,14 @@ TEST_F(CompanyDialog, WithoutAFileTheBuiltInListIsShownAndChoosingWritesItNumber
         (QStringList {QStringLiteral("VISA"), QStringLiteral("JACCS"), QStringLiteral("MASTER"),
             QStringLiteral("DC"), QStringLiteral("JCB")}));
     EXPECT_EQ(dialog.grid()->textMatrix(0, 0), QStringLiteral("会社名"));
-    EXPECT_FALSE(button(&dialog, kUpdate)->isEnabled());
-    EXPECT_FALSE(button(&dialog, kDelete)->isEnabled());
+    EXPECT_FALSE(button(&dialog, CHrbCompListDlg::UpdateId)->isEnabled());
+    EXPECT_FALSE(button(&dialog, CHrbCompListDlg::DeleteId)->isEnabled());
     EXPECT_EQ(calendar.enables, QList<int> {0});
 
     clickRow(dialog.grid(), 2);
     EXPECT_EQ(nameEdit(&dialog)->text(), QStringLiteral("JACCS"));
-    EXPECT_TRUE(button(&dialog, kUpdate)->isEnabled());
-    EXPECT_TRUE(button(&dialog, kDelete)->isEnabled());
+    EXPECT_TRUE(button(&dialog, CHrbCompListDlg::UpdateId)->isEnabled());
+    EXPECT_TRUE(button(&dialog, CHrbCompListDlg::DeleteId)->isEnabled());
     hrb::test::saveScreenshot(&dialog, QStringLiteral("comdlg-company-list"));
 
     press(&dialog, 1);
@@ -136,29 +130,29 @@ TEST_F(CompanyDialog, AddRenameAndDeleteAreSavedAndReadBack)
         dialog.show();
 
         typeName(&dialog, QStringLiteral("三井住友カード"));
-        press(&dialog, kAdd);
+        press(&dialog, CHrbCompListDlg::AddId);
         EXPECT_EQ(names(dialog).last(), QStringLiteral("三井住友カード"));
         EXPECT_TRUE(nameEdit(&dialog)->text().isEmpty());
         typeName(&dialog, QStringLiteral("VISA"));
-        press(&dialog, kAdd);
+        press(&dialog, CHrbCompListDlg::AddId);
         EXPECT_EQ(dialog.Find(QStringLiteral("VISA")), 1) << "a listed name is not added twice";
         EXPECT_EQ(names(dialog).size(), 6);
 
         clickRow(dialog.grid(), 4);
         EXPECT_EQ(nameEdit(&dialog)->text(), QStringLiteral("DC"));
         typeName(&dialog, QStringLiteral("ダイナース"));
-        press(&dialog, kUpdate);
+        press(&dialog, CHrbCompListDlg::UpdateId);
         EXPECT_EQ(names(dialog).at(3), QStringLiteral("ダイナース"));
         EXPECT_TRUE(nameEdit(&dialog)->text().isEmpty());
-        EXPECT_FALSE(button(&dialog, kUpdate)->isEnabled());
+        EXPECT_FALSE(button(&dialog, CHrbCompListDlg::UpdateId)->isEnabled());
 
         clickRow(dialog.grid(), 1);
         typeName(&dialog, QStringLiteral("JCB"));
-        press(&dialog, kUpdate);
+        press(&dialog, CHrbCompListDlg::UpdateId);
         EXPECT_EQ(names(dialog).first(), QStringLiteral("VISA")) << "another row's name is refused";
 
         clickRow(dialog.grid(), 3);
-        press(&dialog, kDelete);
+        press(&dialog, CHrbCompListDlg::DeleteId);
         EXPECT_EQ(dialog.Find(QStringLiteral("MASTER")), 0);
         press(&dialog, 2);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -174,7 +168,7 @@ TEST_F(CompanyDialog, AddRenameAndDeleteAreSavedAndReadBack)
     again.show();
     EXPECT_EQ(names(again), expected);
     clickRow(again.grid(), 5);
-    press(&again, kDelete);
+    press(&again, CHrbCompListDlg::DeleteId);
     // The window's close box leaves like "閉じる": the list is saved.
     again.close();
     EXPECT_EQ(fileBytes(QStringLiteral("Diposit")),
@@ -218,7 +212,7 @@ TEST_F(CompanyDialog, EmptyListHasNoRowToChooseAndAFailedSaveIsTold)
     EXPECT_TRUE(dialog.isVisible());
 
     typeName(&dialog, QStringLiteral("JCB"));
-    press(&dialog, kAdd);
+    press(&dialog, CHrbCompListDlg::AddId);
     boxes.clear();
     const auto previous = hrb::files::setFaultHook(
         [](const QString &step, const QString &) { return step == QStringLiteral("write"); });

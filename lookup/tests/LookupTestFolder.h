@@ -4,6 +4,7 @@
 #include "lookup/dic/ResultChooser.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
@@ -24,17 +25,12 @@ public:
             copyFixture(QStringLiteral("KEN_ALL.CSV"));
             copyFixture(QStringLiteral("dialarea.csv"));
         }
-        setProgramFolder(m_folder.path());
         m_previous = dic::setResultChooser([this](const dic::SearchResultList &list) {
             offered.append(list);
             return answer;
         });
     }
-    ~LookupTestFolder()
-    {
-        dic::setResultChooser(m_previous);
-        setProgramFolder(QString());
-    }
+    ~LookupTestFolder() { dic::setResultChooser(m_previous); }
     LookupTestFolder(const LookupTestFolder &) = delete;
     LookupTestFolder &operator=(const LookupTestFolder &) = delete;
 
@@ -55,6 +51,7 @@ private:
     }
 
     TempProgramFolder m_folder;
+    ProgramFolderInUse m_inUse {m_folder.path()};
     dic::ResultChooser m_previous;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/grid/CHrbGrid.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
@@ -27,9 +28,6 @@ constexpr long kAutoNumber = 0x10;
 class ProfitLossDialog : public testing::Test
 {
 protected:
-    ProfitLossDialog() { hrb::setProgramFolder(folder.path()); }
-    ~ProfitLossDialog() override { hrb::setProgramFolder(QString()); }
-
     // A genre table of an ID and money fields, with its records.
     void addTable(const char *table, std::initializer_list<hrb::test::FieldSpec> fields,
         std::initializer_list<QStringList> records = {})
@@ -63,10 +61,11 @@ protected:
 
     static QString total(const QWidget *dialog)
     {
-        return qobject_cast<QLineEdit *>(hrb::controlById(dialog, 1001))->text();
+        return qobject_cast<QLineEdit *>(hrb::controlById(dialog, CHrbProfitLostDlg::TotalId))->text();
     }
 
     hrb::test::TempProgramFolder folder;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
 };
 
 } // namespace
