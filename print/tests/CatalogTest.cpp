@@ -10,6 +10,7 @@
 
 #include "db/HrbDaoRecordSet.h"
 #include "platform/dao/Connection.h"
+#include "platform/testing/CaseName.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -39,6 +40,20 @@ protected:
                 {QStringLiteral("ペット%1").arg(i + 1), QStringLiteral("1"), QStringLiteral("2003/05/20"),
                     QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("1234"), memo}));
         }
+    }
+
+    // The sheet on the pets genre of the data file.
+    void onPets(CHrbPrnSelectSheet &sheet)
+    {
+        sheet.setTableName(QStringLiteral("PETS"));
+        sheet.setDataBaseInfo(file, QString::fromUtf8(password));
+    }
+
+    // The same, set up as the print command shows it.
+    bool openOnPets(CHrbPrnSelectSheet &sheet)
+    {
+        onPets(sheet);
+        return sheet.OnInitDialog();
     }
 
     // Reads, arranges, lays out and pages the catalog on an A4 PDF printer.
@@ -87,9 +102,8 @@ TEST_F(Catalog, FirstSheetResetsToDefaultsAndOkStoresTheChosenFieldsAndOrder)
     ASSERT_TRUE(writeColumn(file, password, kPrintCtrl, 2, QStringList(6, QStringLiteral("0"))));
 
     CHrbPrnSelectSheet sheet(nullptr, 0);
-    sheet.setTableName(QStringLiteral("PETS"));
+    onPets(sheet);
     sheet.setGenreName(QStringLiteral("家族$/ペット"));
-    sheet.setDataBaseInfo(file, QString::fromUtf8(password));
     sheet.setInitializeType(true);
     ASSERT_TRUE(sheet.OnInitDialog());
     sheet.show();
@@ -152,9 +166,7 @@ TEST_F(Catalog, ChoiceIsStoredWholeOrNotAtAll)
 {
     addPets(1);
     CHrbPrnSelectSheet sheet(nullptr, 0);
-    sheet.setTableName(QStringLiteral("PETS"));
-    sheet.setDataBaseInfo(file, QString::fromUtf8(password));
-    ASSERT_TRUE(sheet.OnInitDialog());
+    ASSERT_TRUE(openOnPets(sheet));
     QListWidget *list = sheet.catalogPage().list();
     list->setCurrentRow(3);
     sheet.catalogPage().moveUp();
@@ -179,9 +191,7 @@ TEST_F(Catalog, SheetWithoutAnyFieldTickedStaysOpen)
 {
     addPets(1);
     CHrbPrnSelectSheet sheet(nullptr, 0);
-    sheet.setTableName(QStringLiteral("PETS"));
-    sheet.setDataBaseInfo(file, QString::fromUtf8(password));
-    ASSERT_TRUE(sheet.OnInitDialog());
+    ASSERT_TRUE(openOnPets(sheet));
     QListWidget *list = sheet.catalogPage().list();
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setCheckState(Qt::Unchecked);
@@ -202,8 +212,7 @@ TEST_F(Catalog, GenreWithoutPrintFieldsClosesTheSheet)
     rs.CloseDB();
 
     CHrbPrnSelectSheet sheet(nullptr, 0);
-    sheet.setTableName(QStringLiteral("PETS"));
-    sheet.setDataBaseInfo(file, QString::fromUtf8(password));
+    onPets(sheet);
     EXPECT_EQ(sheet.run(), 0);
     EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("レコードが存在しません")});
 }
@@ -303,13 +312,7 @@ struct NotifyCase
     const char16_t *text;
 };
 
-void PrintTo(const NotifyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class NotifyText : public ::testing::TestWithParam<NotifyCase>
-{ };
+HRB_CASE_SUITE(NotifyText, NotifyCase)
 
 TEST_P(NotifyText, DescribesTheRecurrence)
 {
@@ -325,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Print, NotifyText,
         NotifyCase {"single_date", "1", "2004/05/20", "0", u"通知する"},
         NotifyCase {"flag_off", "0", "2004/05/20", "3", u"通知しない"},
         NotifyCase {"no_date", "1", "", "3", u"なし"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(Catalog, PrinterThatTakesNoJobIsReportedNotPrinted)
 {
