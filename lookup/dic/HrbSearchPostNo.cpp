@@ -126,27 +126,20 @@ long CHrbPostNoData::GetRecordCount(QStringList &postNos, QStringList &addresses
         listed.insert(postNos.at(i) + QChar(0x1F) + addresses.at(i));
 
     // Each search on its own; a key that cannot be searched adds nothing.
-    auto addressSearch = [&]() -> long {
-        if (m_address.isEmpty())
+    using Find = QList<PostalHit> (PostalDictionary::*)(QStringView) const;
+    auto search = [&](const QString &typed, std::optional<QString> (*keyOf)(QStringView), Find find) -> long {
+        if (typed.isEmpty())
             return kEmptyKey;
-        const std::optional<QString> key = hrb::dic::addressKey(m_address);
+        const std::optional<QString> key = keyOf(typed);
         if (!key)
             return kBadKey;
-        return appendNew(dict.searchAddress(*key), postNos, addresses, listed);
-    };
-    auto postalSearch = [&]() -> long {
-        if (m_postNo.isEmpty())
-            return kEmptyKey;
-        const std::optional<QString> key = hrb::dic::postalKey(m_postNo);
-        if (!key)
-            return kBadKey;
-        return appendNew(dict.searchPostalCode(*key), postNos, addresses, listed);
+        return appendNew((dict.*find)(*key), postNos, addresses, listed);
     };
 
     long count = 0;
     if (!m_address.isEmpty())
-        count = std::max(0L, addressSearch());
+        count = std::max(0L, search(m_address, hrb::dic::addressKey, &PostalDictionary::searchAddress));
     if (!m_postNo.isEmpty())
-        count += std::max(0L, postalSearch());
+        count += std::max(0L, search(m_postNo, hrb::dic::postalKey, &PostalDictionary::searchPostalCode));
     return count;
 }
