@@ -39,6 +39,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,23 +163,31 @@ void openAtRecord(Program &p, int genre, int divisor)
         p.agent.CommandSelect(count / divisor);
 }
 
-// 保存 of a changed card in the middle of the list: checks, write and the
-// list brought up to date, as the edit bar's write command runs it.
-void saveCard(benchmark::State &state, const QString &table)
+// Times step (given the genre) after a fresh, untimed edit of the card of
+// the record at 1/divisor of the genre's list.
+void afterEdit(benchmark::State &state, const QString &table, int divisor,
+    const std::function<void(Program &, int)> &step)
 {
     Program &p = program(state);
     const int genre = p.genreOf(table);
-    openAtRecord(p, genre, 2);
+    openAtRecord(p, genre, divisor);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         p.editCard(++i);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(p.agent.CommandWrite());
+        step(p, genre);
         QCoreApplication::processEvents();
     }
     p.agent.ChangeActiveModule(-1);
     label(state);
+}
+
+// 保存 of a changed card in the middle of the list: checks, write and the
+// list brought up to date, as the edit bar's write command runs it.
+void saveCard(benchmark::State &state, const QString &table)
+{
+    afterEdit(state, table, 2, [](Program &p, int) { benchmark::DoNotOptimize(p.agent.CommandWrite()); });
 }
 
 void SaveCard(benchmark::State &state)
@@ -197,21 +206,11 @@ void SaveAccountCard(benchmark::State &state)
 // (the card written, the module's database closed).
 void ExitQuestion(benchmark::State &state)
 {
-    Program &p = program(state);
-    const int genre = p.genreOf(kBigGenre);
-    openAtRecord(p, genre, 3);
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.editCard(++i);
-        state.ResumeTiming();
+    afterEdit(state, kBigGenre, 3, [](Program &p, int genre) {
         p.agent.ChangeCheck();
         p.agent[genre].DatabaseClose();
         p.agent.ChangeActiveModule(p.agent.ActiveIndex());
-        QCoreApplication::processEvents();
-    }
-    p.agent.ChangeActiveModule(-1);
-    label(state);
+    });
 }
 
 // The calendar window opened on this month: every genre asked for its items.
