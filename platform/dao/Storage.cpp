@@ -146,40 +146,33 @@ QString textOf(const Variant &v)
 
 } // namespace
 
-namespace {
-
-// The type name each field type is declared with in the data file; texts
-// and memos add their collation, texts their size.
-const struct
-{
-    FieldType type;
-    const char *name;
-} kDeclaredNames[] = {
-    {FieldType::Boolean, "BOOLEAN"},
-    {FieldType::Byte, "TINYINT"},
-    {FieldType::Integer, "SMALLINT"},
-    {FieldType::Long, "INTEGER"},
-    {FieldType::Currency, "CURRENCY"},
-    {FieldType::Single, "FLOAT"},
-    {FieldType::Double, "DOUBLE"},
-    {FieldType::Date, "DATETIME"},
-    {FieldType::Binary, "BINARY_BLOB"},
-    {FieldType::Text, "VARCHAR"},
-    {FieldType::LongBinary, "BLOB"},
-    {FieldType::Memo, "LONGTEXT"},
-};
-
-} // namespace
-
 QString declaredType(FieldType type, long size)
 {
-    if (type == FieldType::Text)
+    switch (type) {
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Byte:
+        return QStringLiteral("TINYINT");
+    case FieldType::Integer:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Long:
+        return QStringLiteral("INTEGER");
+    case FieldType::Currency:
+        return QStringLiteral("CURRENCY");
+    case FieldType::Single:
+        return QStringLiteral("FLOAT");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATETIME");
+    case FieldType::Binary:
+        return QStringLiteral("BINARY_BLOB");
+    case FieldType::Text:
         return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(size > 0 ? size : 255);
-    if (type == FieldType::Memo)
+    case FieldType::LongBinary:
+        return QStringLiteral("BLOB");
+    case FieldType::Memo:
         return QStringLiteral("LONGTEXT COLLATE NOCASE");
-    for (const auto &n : kDeclaredNames) {
-        if (n.type == type)
-            return QString::fromLatin1(n.name);
     }
     return QString();
 }
@@ -191,6 +184,27 @@ std::optional<FieldType> fieldTypeOfDeclared(const char *declared, int *size)
     const QByteArray d = QByteArray(declared).trimmed().toUpper();
     if (size)
         *size = 0;
+    static const struct
+    {
+        const char *name;
+        FieldType type;
+    } names[] = {
+        { "BOOLEAN", FieldType::Boolean },
+        { "TINYINT", FieldType::Byte },
+        { "SMALLINT", FieldType::Integer },
+        { "INTEGER", FieldType::Long },
+        { "CURRENCY", FieldType::Currency },
+        { "FLOAT", FieldType::Single },
+        { "DOUBLE", FieldType::Double },
+        { "DATETIME", FieldType::Date },
+        { "BINARY_BLOB", FieldType::Binary },
+        { "BLOB", FieldType::LongBinary },
+        { "LONGTEXT", FieldType::Memo },
+    };
+    for (const auto &n : names) {
+        if (d == n.name)
+            return n.type;
+    }
     if (d.startsWith("VARCHAR")) {
         if (size) {
             const int open = d.indexOf('('), close = d.indexOf(')');
@@ -198,10 +212,6 @@ std::optional<FieldType> fieldTypeOfDeclared(const char *declared, int *size)
                 *size = d.mid(open + 1, close - open - 1).trimmed().toInt();
         }
         return FieldType::Text;
-    }
-    for (const auto &n : kDeclaredNames) {
-        if (d == n.name)
-            return n.type;
     }
     return std::nullopt;
 }
