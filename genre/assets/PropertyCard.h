@@ -1,9 +1,9 @@
 #pragma once
 
 // What the asset cards (land, buildings, shares, bonds, jewellery and art,
-// other assets, vehicles) share: their amount and number rules, the address
-// groups with their searches, and the telephone search that fills the number
-// found.
+// other assets, vehicles) share: a card made from its table of rows, their
+// amount and number rules, and the address groups with their frames, walk
+// rows and searches (the telephone search may fill the number found).
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
