@@ -1,19 +1,26 @@
 #pragma once
 
 // What the asset cards (land, buildings, shares, bonds, jewellery and art,
-// other assets, vehicles) share: their amount and number rules, the address
-// groups with their searches, and the telephone search that fills the number
-// found.
+// other assets, vehicles) share: a card made from its table of rows, their
+// amount and number rules, and the address groups with their frames, walk
+// rows and searches (the telephone search may fill the number found).
 
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
+
+#include <span>
+#include <tuple>
 
 // The rows of an address group inside its frame: telephone number and
 // postal code side by side, the address (addressWidth wide) below.
@@ -25,9 +32,30 @@
       GROUP, {postLabel, 65, 1, F}, {post, 80, 1, H}, {postSearch, 20, 1, F}, CLOSE, \
     CLOSE, \
     LINE, GROUP, {addressLabel, 65, 1, F}, {address, addressWidth, 1, H}, CLOSE, CLOSE
+// The frame of an address group g (an HrbAddressGroup constant) on the card;
+// the named one has the party's name on a line of its own above the rows.
+#define HRB_ADDRESS_GROUP_FRAME(g, addressWidth) \
+    LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
+      HRB_ADDRESS_FRAME_ROWS(g.telLabel, g.tel, g.telSearch, g.postLabel, g.post, g.postSearch, \
+          g.addressLabel, g.address, addressWidth), \
+    CLOSE, CLOSE
+#define HRB_NAMED_ADDRESS_GROUP_FRAME(g, addressWidth) \
+    LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
+      LINE, GROUP, {g.name, 280, 1, H}, CLOSE, CLOSE, \
+      HRB_ADDRESS_FRAME_ROWS(g.telLabel, g.tel, g.telSearch, g.postLabel, g.post, g.postSearch, \
+          g.addressLabel, g.address, addressWidth), \
+    CLOSE, CLOSE
+// The walk rows of an address group, the named one's name first.
+#define HRB_ADDRESS_GROUP_WALK(g) HRB_ADDRESS_WALK(g.tel, g.telSearch, g.post, g.postSearch, g.address)
+#define HRB_NAMED_ADDRESS_GROUP_WALK(g) \
+    {g.name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    HRB_ADDRESS_GROUP_WALK(g)
 // clang-format on
 
 namespace hrb::property {
+
+// The data file's currency range, as the nearest double.
+constexpr double kCurrencyMax = 922337203685477.625;
 
 // An amount as the record keeps it: no grouping; an empty edit stays empty.
 inline QString storedMoney(const QString &text)
@@ -101,12 +129,150 @@ struct HrbAddressGroup
     bool focusStays = false;
 };
 
+// One row of an asset card: a label, its control bound to its field, and
+// the unit behind an amount or a number. A card makes its rows in the order
+// of its table, which is also the order the focus walks them.
+struct HrbAssetRow
+{
+    enum class Kind {
+        Label, // the label alone
+        Text, // an edit
+        Person, // the household's names to choose from or type
+        Combo, // a list to choose from or type; items: "|" between entries
+        Memo,
+        Money, // an amount, its grouping off while it is typed
+        Number, // four decimals and at most digits whole digits
+        Figure, // a whole number on the right, rule applied when left
+        Date, // field: the date, field2: its display choice
+        NotifyDate, // the same, field3: the notify check
+        Address, // an address group
+    };
+    Kind kind;
+    int label = 0; // 0: none (a date whose label the card made earlier)
+    const char *caption = nullptr;
+    int control = 0;
+    int field = 0;
+    int unit = 0; // the unit's label behind an edit; 0: none
+    const char *unitText = nullptr;
+    HrbFieldFormat format = {};
+    int digits = 0;
+    const char *items = nullptr;
+    int field2 = 0, field3 = 0;
+    QString (*rule)(const QString &) = nullptr;
+    const HrbAddressGroup *group = nullptr;
+
+    static constexpr HrbAssetRow LabelOnly(int label, const char *caption)
+    {
+        return {Kind::Label, label, caption};
+    }
+    static constexpr HrbAssetRow Text(int label, const char *caption, int control, int field)
+    {
+        return {Kind::Text, label, caption, control, field};
+    }
+    static constexpr HrbAssetRow Person(int label, const char *caption, int control, int field)
+    {
+        return {Kind::Person, label, caption, control, field};
+    }
+    static constexpr HrbAssetRow Memo(int label, const char *caption, int control, int field)
+    {
+        return {Kind::Memo, label, caption, control, field};
+    }
+    static constexpr HrbAssetRow Combo(
+        int label, const char *caption, int control, int field, const char *items)
+    {
+        HrbAssetRow row {Kind::Combo, label, caption, control, field};
+        row.items = items;
+        return row;
+    }
+    static constexpr HrbAssetRow Money(int label, const char *caption, int control, int field, int unit,
+        HrbFieldFormat format, const char *unitText = "円")
+    {
+        return {Kind::Money, label, caption, control, field, unit, unitText, format};
+    }
+    static constexpr HrbAssetRow Number(int label, const char *caption, int control, int field, int unit,
+        const char *unitText, int digits, HrbFieldFormat format)
+    {
+        return {Kind::Number, label, caption, control, field, unit, unitText, format, digits};
+    }
+    static constexpr HrbAssetRow Figure(
+        int label, const char *caption, int control, int field, QString (*rule)(const QString &))
+    {
+        HrbAssetRow row {Kind::Figure, label, caption, control, field};
+        row.rule = rule;
+        return row;
+    }
+    static constexpr HrbAssetRow Date(int label, const char *caption, int control, int field, int division)
+    {
+        HrbAssetRow row {Kind::Date, label, caption, control, field};
+        row.field2 = division;
+        return row;
+    }
+    static constexpr HrbAssetRow NotifyDate(int control, int field, int division, int notify)
+    {
+        HrbAssetRow row {Kind::NotifyDate, 0, nullptr, control, field};
+        std::tie(row.field2, row.field3) = std::tuple(division, notify);
+        return row;
+    }
+    static constexpr HrbAssetRow Address(const HrbAddressGroup &group)
+    {
+        HrbAssetRow row {Kind::Address};
+        row.group = &group;
+        return row;
+    }
+};
+
 class CHrbPropertyCard : public CHrbGenreCard
 {
 public:
     using CHrbGenreCard::CHrbGenreCard;
 
 protected:
+    // The rows' controls, each bound to its field, in the table's order.
+    void AddRows(std::span<const HrbAssetRow> rows)
+    {
+        for (const HrbAssetRow &row : rows)
+            AddRow(row);
+    }
+
+    // One row's controls; its bound control (none for a label, date or
+    // address group).
+    QWidget *AddRow(const HrbAssetRow &row)
+    {
+        using Kind = HrbAssetRow::Kind;
+        if (row.kind == Kind::Address) {
+            AddAddressGroup(*row.group);
+            return nullptr;
+        }
+        if (row.label)
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+        if (row.kind == Kind::Date)
+            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control));
+        else if (row.kind == Kind::NotifyDate)
+            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control));
+        else if (row.kind == Kind::Money || row.kind == Kind::Number || row.kind == Kind::Figure)
+            return AddFigureRow(row);
+        else if (row.kind != Kind::Label)
+            return AddTextRow(row);
+        return nullptr;
+    }
+
+    // An amount or number edit on the right with its unit, bound to its field.
+    QLineEdit *AddFigureRow(const HrbAssetRow &row)
+    {
+        using Kind = HrbAssetRow::Kind;
+        QLineEdit *edit = AddEdit(row.control, true);
+        if (row.unit)
+            AddStatic(row.unit, QString::fromUtf8(row.unitText));
+        if (row.kind == Kind::Money)
+            SetMoneyEdit(edit);
+        else if (row.kind == Kind::Number)
+            SetNumberRule(edit, row.digits);
+        else if (row.rule)
+            SetKillFocusRule(edit, row.rule);
+        BindField(row.field, edit, row.format);
+        return edit;
+    }
+
     struct AddressEdits
     {
         QLineEdit *name;
@@ -116,9 +282,9 @@ protected:
     };
 
     // The group's controls, bound to their fields, their searches wired: the
-    // telephone search names the party in the group's name edit, or in name
-    // when given.
-    AddressEdits AddAddressGroup(const HrbAddressGroup &group, QWidget *name = nullptr)
+    // telephone search names the party in the group's name edit, or in the
+    // card's owner (its first names list) when the group has none.
+    AddressEdits AddAddressGroup(const HrbAddressGroup &group)
     {
         AddGroupBox(group.box, QString::fromUtf8(group.title));
         AddressEdits edits {group.name ? AddEdit(group.name, false) : nullptr, nullptr, nullptr, nullptr};
@@ -135,9 +301,27 @@ protected:
             if (edit)
                 BindField(field++, edit);
         }
-        ConnectSearches(telSearch, postSearch, edits.tel, edits.post, edits.address, name ? name : edits.name,
-            group.focusStays, group.fillNumber);
+        QWidget *name = edits.name ? static_cast<QWidget *>(edits.name) : PersonCombos().value(0);
+        ConnectSearches(telSearch, postSearch, edits.tel, edits.post, edits.address, name, group.focusStays,
+            group.fillNumber);
         return edits;
+    }
+
+    // A label's text control, bound to its field.
+    QWidget *AddTextRow(const HrbAssetRow &row)
+    {
+        using Kind = HrbAssetRow::Kind;
+        QWidget *control = nullptr;
+        if (row.kind == Kind::Text)
+            control = AddEdit(row.control, false);
+        else if (row.kind == Kind::Memo)
+            control = AddMemo(row.control);
+        else
+            control
+                = AddCombo(row.control, row.items ? QString::fromUtf8(row.items).split(u'|') : QStringList(),
+                    row.kind == Kind::Person);
+        BindField(row.field, control);
+        return control;
     }
 
     // The frame lies around the rows the layout gives it, its title on the
@@ -157,19 +341,17 @@ protected:
         SetKillFocusRule(
             edit, [integerDigits](const QString &text) { return numberRule(text, integerDigits); });
     }
+};
 
-    // An amount edit bound to its field.
-    void BindMoney(int field, QLineEdit *edit, HrbFieldFormat format)
+// An asset card made of its rows and laid out by its table.
+class CHrbAssetCard : public CHrbPropertyCard
+{
+public:
+    CHrbAssetCard(int dialogId, std::span<const HrbAssetRow> rows, const st_Layout_Infomation *layout)
+        : CHrbPropertyCard(dialogId)
     {
-        SetMoneyEdit(edit);
-        BindField(field, edit, format);
-    }
-
-    // A four-decimal edit bound to its field.
-    void BindNumber(int field, QLineEdit *edit, int integerDigits, HrbFieldFormat format)
-    {
-        SetNumberRule(edit, integerDigits);
-        BindField(field, edit, format);
+        AddRows(rows);
+        FinishCard(layout);
     }
 };
 

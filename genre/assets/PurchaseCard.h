@@ -2,12 +2,10 @@
 
 // What the land and buildings cards share at their head: the owner, the
 // day and price of the purchase, the current price, and the address groups
-// of the location and of the seller.
+// of the location and of the seller; with its walk rows, layout, printed
+// rows and list columns.
 
-#include "datectrl/HrbCalNorm.h"
 #include "genre/assets/PropertyCard.h"
-
-#include <QComboBox>
 
 // Fields 1 to 12, in the data file's order; the seller's name field is
 // named by each table.
@@ -25,6 +23,29 @@
     {"PurchaseTelNo", HRB_TEXT, 20, 0}, \
     {"PurchasePostNo", HRB_TEXT, 10, 0}, \
     {"PurchaseAddress", HRB_TEXT, 100, 0}
+// The head's walk rows (h an HrbPurchaseHeader constant); the purchase price
+// goes down to moneyMin.
+#define HRB_PURCHASE_WALK(h, moneyMin) \
+    {h.name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    HRB_DATE_WALK(h.day, 1), \
+    {h.money, 0x00A9, 0, 0, moneyMin, hrb::property::kCurrencyMax, 0, 0, 0, 0, 0, 0}, \
+    {h.price, 0x00A9, 0, 0, 0, hrb::property::kCurrencyMax, 0, 0, 0, 0, 0, 0}, \
+    HRB_ADDRESS_GROUP_WALK(h.location), \
+    HRB_NAMED_ADDRESS_GROUP_WALK(h.seller)
+// The head's lines below the owner's and the day's: the two prices and the
+// two address groups.
+#define HRB_PURCHASE_LAYOUT(h, sellerAddressWidth) \
+    LINE, \
+      GROUP, {h.moneyLabel, 140, 1, F}, {h.money, 80, 1, H}, {h.moneyUnit, 20, 1, F}, CLOSE, \
+      GROUP, {h.priceLabel, 140, 1, F}, {h.price, 80, 1, H}, {h.priceUnit, 20, 1, F}, CLOSE, \
+    CLOSE, \
+    HRB_ADDRESS_GROUP_FRAME(h.location, 80), \
+    HRB_NAMED_ADDRESS_GROUP_FRAME(h.seller, sellerAddressWidth)
+// The head's rows of <T>_PRINT_CTRL, from No to the seller's address.
+#define HRB_PURCHASE_PRINT_ROWS \
+    {"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1}, {"購入価格", 3, 5}, {"時価", 3, 6}, \
+    {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8}, {"所在地", 1, 9}, {"購入先", 1, 10}, \
+    {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12}, {"購入先住所", 1, 13}
 // clang-format on
 
 namespace hrb::property {
@@ -36,40 +57,39 @@ struct HrbPurchaseHeader
     int dayLabel, day;
     int moneyLabel, money, moneyUnit;
     int priceLabel, price, priceUnit;
-    HrbAddressGroup location; // the owner's name goes with its searches
+    HrbAddressGroup location; // without a name edit: the owner goes with its searches
     HrbAddressGroup seller;
 };
 
-class CHrbPurchaseCard : public CHrbPropertyCard
+// The head's list columns, fields 1 to 12.
+inline QList<HrbListColumn> purchaseListColumns()
 {
-protected:
-    using CHrbPropertyCard::CHrbPropertyCard;
+    return QList<HrbListColumn> {
+               HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)}
+    + HrbTextColumns(6, 12);
+}
 
-    struct PurchaseEdits
+// A land or buildings card: the head bound to fields 1 to 12 (both prices
+// in moneyFormat), then the card's own rows.
+class CHrbPurchaseCard final : public CHrbPropertyCard
+{
+public:
+    CHrbPurchaseCard(const HrbPurchaseHeader &ids, HrbFieldFormat moneyFormat,
+        std::span<const HrbAssetRow> rows, const st_Layout_Infomation *layout)
+        : CHrbPropertyCard(103)
     {
-        QLineEdit *money;
-        QLineEdit *price;
-    };
-
-    // The head bound to fields 1 to 3 and to its address groups; the two
-    // prices are left for the card to bind in its own format.
-    PurchaseEdits AddPurchaseHeader(const HrbPurchaseHeader &ids)
-    {
-        AddStatic(ids.nameLabel, QStringLiteral("名義"));
-        QComboBox *name = AddCombo(ids.name, {}, true);
-        BindField(1, name);
-        AddStatic(ids.dayLabel, QStringLiteral("購入日"));
-        BindDate(3, 2, AddDateControl<CHrbCalNorm>(ids.day));
-
-        AddStatic(ids.moneyLabel, QStringLiteral("購入価格"));
-        PurchaseEdits edits {AddEdit(ids.money, true), nullptr};
-        AddStatic(ids.moneyUnit, QStringLiteral("円"));
-        AddStatic(ids.priceLabel, QStringLiteral("時価"));
-        edits.price = AddEdit(ids.price, true);
-        AddStatic(ids.priceUnit, QStringLiteral("円"));
-        AddAddressGroup(ids.location, name);
-        AddAddressGroup(ids.seller);
-        return edits;
+        using Row = HrbAssetRow;
+        const Row head[] = {
+            Row::Person(ids.nameLabel, "名義", ids.name, 1),
+            Row::Date(ids.dayLabel, "購入日", ids.day, 3, 2),
+            Row::Money(ids.moneyLabel, "購入価格", ids.money, 4, ids.moneyUnit, moneyFormat),
+            Row::Money(ids.priceLabel, "時価", ids.price, 5, ids.priceUnit, moneyFormat),
+            Row::Address(ids.location),
+            Row::Address(ids.seller),
+        };
+        AddRows(head);
+        AddRows(rows);
+        FinishCard(layout);
     }
 };
 

@@ -2,14 +2,10 @@
 // redemption dates, number, price and current value. Amounts are stored as
 // the card shows them.
 
-#include "datectrl/HrbCalNorm.h"
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -52,7 +48,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_CLASS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_REDEMPTIONDAY, 2),
     {IDC_NUMBER, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, 922337203685477.625, 0, 0, 0, 0, 0, 0},
+    {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -75,40 +71,16 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbPropertyClaimModFormView final : public CHrbPropertyCard
-{
-public:
-    CHrbPropertyClaimModFormView()
-        : CHrbPropertyCard(103)
-    {
-        AddStatic(21000, QStringLiteral("名義"));
-        BindField(1, AddCombo(IDC_NAME, {}, true));
-        AddStatic(21001, QStringLiteral("購入日"));
-        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
-        AddStatic(21003, QStringLiteral("債券種別"));
-        BindField(4,
-            AddCombo(IDC_CLASS,
-                {QStringLiteral("国債"), QStringLiteral("政府関係機関債"), QStringLiteral("地方債"),
-                    QStringLiteral("社債"), QStringLiteral("金融債"), QStringLiteral("外債")},
-                false));
-        AddStatic(21006, QStringLiteral("償還日"));
-        BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_REDEMPTIONDAY));
-        AddStatic(21007, QStringLiteral("債券番号"));
-        BindField(7, AddEdit(IDC_NUMBER, false));
-        AddStatic(21011, QStringLiteral("購入価格"));
-        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
-        AddStatic(21013, QStringLiteral("円"));
-        AddStatic(21015, QStringLiteral("時価"));
-        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(21016, QStringLiteral("円"));
-        AddStatic(21012, QStringLiteral("備考"));
-        BindField(10, AddMemo(IDC_MEMO));
-        SetMoneyEdit(purchaseMoney);
-        SetMoneyEdit(currentPrice);
-        BindField(8, purchaseMoney, kMoneyAsShown);
-        BindField(9, currentPrice, kMoneyAsShown);
-        FinishCard(kLayout);
-    }
+using Row = HrbAssetRow;
+const Row kRows[] = {
+    Row::Person(21000, "名義", IDC_NAME, 1),
+    Row::Date(21001, "購入日", IDC_PURCHASEDAY, 3, 2),
+    Row::Combo(21003, "債券種別", IDC_CLASS, 4, "国債|政府関係機関債|地方債|社債|金融債|外債"),
+    Row::Date(21006, "償還日", IDC_REDEMPTIONDAY, 6, 5),
+    Row::Text(21007, "債券番号", IDC_NUMBER, 7),
+    Row::Money(21011, "購入価格", IDC_PURCHASEMONEY, 8, 21013, kMoneyAsShown),
+    Row::Money(21015, "時価", IDC_CURRENTPRICE, 9, 21016, kMoneyAsShown),
+    Row::Memo(21012, "備考", IDC_MEMO, 10),
 };
 
 HrbGenreSpec makeSpec()
@@ -126,7 +98,7 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, HrbTextColumn(7), moneyColumn(8), moneyColumn(9), HrbTextColumn(10)};
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyClaimModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, kRows, kLayout); };
     return spec;
 }
 

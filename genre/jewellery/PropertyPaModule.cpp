@@ -2,14 +2,10 @@
 // kind, title, author, owner, purchase, values, seller and appraiser.
 // Amounts are stored as the card shows them.
 
-#include "datectrl/HrbCalNorm.h"
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -26,21 +22,15 @@ enum : int {
     IDC_PURCHASEMONEY = 21002,
     IDC_CURRENTPRICE = 21014,
     IDC_APPRAISED = 21009,
-    IDC_PLACE = 21001,
-    IDC_P_TEL = 29005,
-    IDC_P_TELSEARCH = 30029,
-    IDC_P_POST = 29004,
-    IDC_P_POSTSEARCH = 30027,
-    IDC_P_ADDRESS = 29002,
-    IDC_JUDGE = 21003,
-    IDC_J_TEL = 29007,
-    IDC_J_TELSEARCH = 30031,
-    IDC_J_POST = 29006,
-    IDC_J_POSTSEARCH = 30030,
-    IDC_J_ADDRESS = 29003,
     IDC_MEMO = 21004,
     IDC_LIST = 21008,
 };
+
+// The focus stays where a search left it.
+constexpr HrbAddressGroup kPlaceGroup
+    = {30038, "購入先", 10, 21001, 30028, 29005, 30029, 30026, 29004, 30027, 30010, 29002, false, true};
+constexpr HrbAddressGroup kJudgeGroup
+    = {30039, "評価先", 14, 21003, 30033, 29007, 30031, 30032, 29006, 30030, 30011, 29003, false, true};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -66,9 +56,16 @@ const st_HrbGenreField kFields[] = {
 };
 
 constexpr double kNoRange = 0;
-constexpr double kCurrencyMax = 922337203685477.625;
 constexpr double kStoredMax = 922337203685477.0; // kept, but no range is checked
 // clang-format off
+// An address group's walk rows, its numbers with the maximum kept.
+#define HRB_PA_GROUP_WALK(g) \
+    {g.name, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
+    {g.tel, 0x0085, 20, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0}, \
+    {g.telSearch, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
+    {g.post, 0x0085, 10, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0}, \
+    {g.postSearch, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
+    {g.address, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_CLASS, 0x0004, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_ARTNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -78,18 +75,8 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_APPRAISED, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_PLACE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_TEL, 0x0085, 20, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0},
-    {IDC_P_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_POST, 0x0085, 10, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0},
-    {IDC_P_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_P_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_JUDGE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_J_TEL, 0x0085, 20, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0},
-    {IDC_J_TELSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_J_POST, 0x0085, 10, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0},
-    {IDC_J_POSTSEARCH, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_J_ADDRESS, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_PA_GROUP_WALK(kPlaceGroup),
+    HRB_PA_GROUP_WALK(kJudgeGroup),
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
@@ -105,60 +92,29 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {21015, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {21016, 20, 1, F}, CLOSE,
     CLOSE,
     LINE, GROUP, {20008, 140, 1, F}, {IDC_APPRAISED, 80, 1, H}, {20012, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, {30038, 0, 0, LI_FRAME | LI_OPEN},
-      LINE, GROUP, {IDC_PLACE, 280, 1, H}, CLOSE, CLOSE,
-      HRB_ADDRESS_FRAME_ROWS(30028, IDC_P_TEL, IDC_P_TELSEARCH,
-          30026, IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS, 80),
-    CLOSE, CLOSE,
-    LINE, {30039, 0, 0, LI_FRAME | LI_OPEN},
-      LINE, GROUP, {IDC_JUDGE, 280, 1, H}, CLOSE, CLOSE,
-      HRB_ADDRESS_FRAME_ROWS(30033, IDC_J_TEL, IDC_J_TELSEARCH,
-          30032, IDC_J_POST, IDC_J_POSTSEARCH, 30011, IDC_J_ADDRESS, 80),
-    CLOSE, CLOSE,
+    HRB_NAMED_ADDRESS_GROUP_FRAME(kPlaceGroup, 80),
+    HRB_NAMED_ADDRESS_GROUP_FRAME(kJudgeGroup, 80),
     LINE, GROUP, {20010, 140, 1, F}, CLOSE, {IDC_MEMO, 280, 5, LI_CONTROL}, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
 
-// The focus stays where a search left it.
-const HrbAddressGroup kPlaceGroup = {30038, "購入先", 10, IDC_PLACE, 30028, IDC_P_TEL, IDC_P_TELSEARCH, 30026,
-    IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS, false, true};
-const HrbAddressGroup kJudgeGroup = {30039, "評価先", 14, IDC_JUDGE, 30033, IDC_J_TEL, IDC_J_TELSEARCH, 30032,
-    IDC_J_POST, IDC_J_POSTSEARCH, 30011, IDC_J_ADDRESS, false, true};
 // Amounts grouped when selected and when pasted alike, an empty one empty.
 constexpr HrbFieldFormat kMoney {nullptr, shownMoney, shownMoney};
 
-class CHrbPropertyPaModFormView final : public CHrbPropertyCard
-{
-public:
-    CHrbPropertyPaModFormView()
-        : CHrbPropertyCard(103)
-    {
-        AddTexts({{20005, "種別", 1, IDC_CLASS}, {20001, "名称", 2, IDC_ARTNAME},
-            {20002, "作者", 3, IDC_AUTHOR}, {20003, "名義", 4, IDC_NAME, TextKind::Person}});
-        AddStatic(20004, QStringLiteral("購入日"));
-        BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
-        AddStatic(20007, QStringLiteral("購入価格"));
-        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
-        AddStatic(20011, QStringLiteral("円"));
-        AddStatic(21015, QStringLiteral("時価"));
-        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(21016, QStringLiteral("円"));
-        AddStatic(20008, QStringLiteral("評価額"));
-        QLineEdit *appraised = AddEdit(IDC_APPRAISED, true);
-        AddStatic(20012, QStringLiteral("円"));
-        AddAddressGroup(kPlaceGroup);
-        AddAddressGroup(kJudgeGroup);
-        AddStatic(20010, QStringLiteral("備考"));
-        BindField(18, AddMemo(IDC_MEMO));
-
-        int field = 7;
-        for (QLineEdit *money : {purchaseMoney, currentPrice, appraised}) {
-            SetMoneyEdit(money);
-            BindField(field++, money, kMoney);
-        }
-        FinishCard(kLayout);
-    }
+using Row = HrbAssetRow;
+const Row kRows[] = {
+    Row::Text(20005, "種別", IDC_CLASS, 1),
+    Row::Text(20001, "名称", IDC_ARTNAME, 2),
+    Row::Text(20002, "作者", IDC_AUTHOR, 3),
+    Row::Person(20003, "名義", IDC_NAME, 4),
+    Row::Date(20004, "購入日", IDC_PURCHASEDAY, 6, 5),
+    Row::Money(20007, "購入価格", IDC_PURCHASEMONEY, 7, 20011, kMoney),
+    Row::Money(21015, "時価", IDC_CURRENTPRICE, 8, 21016, kMoney),
+    Row::Money(20008, "評価額", IDC_APPRAISED, 9, 20012, kMoney),
+    Row::Address(kPlaceGroup),
+    Row::Address(kJudgeGroup),
+    Row::Memo(20010, "備考", IDC_MEMO, 18),
 };
 
 HrbGenreSpec makeSpec()
@@ -180,7 +136,7 @@ HrbGenreSpec makeSpec()
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
     spec.listColumns += HrbTextColumns(10, 18);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyPaModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, kRows, kLayout); };
     return spec;
 }
 

@@ -2,14 +2,10 @@
 // genre, with owner, purchase date and place, price and current value.
 // Amounts are stored as the card shows them.
 
-#include "datectrl/HrbCalNorm.h"
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -21,17 +17,14 @@ enum : int {
     IDC_PRECIOUSNAME = 26037,
     IDC_NAME = 28042,
     IDC_PURCHASEDAY = 26035,
-    IDC_PLACE = 26004,
-    IDC_TEL = 26009,
-    IDC_TELSEARCH = 26040,
-    IDC_POST = 26014,
-    IDC_POSTSEARCH = 26038,
-    IDC_ADDRESS = 26019,
     IDC_PURCHASEMONEY = 26025,
     IDC_CURRENTPRICE = 26029,
     IDC_MEMO = 28043,
     IDC_LIST = 28048,
 };
+
+constexpr HrbAddressGroup kPlaceGroup
+    = {26050, "購入先", 5, 26004, 26007, 26009, 26040, 26012, 26014, 26038, 26017, 26019};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -56,8 +49,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_PRECIOUSNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
-    {IDC_PLACE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_TEL, IDC_TELSEARCH, IDC_POST, IDC_POSTSEARCH, IDC_ADDRESS),
+    HRB_NAMED_ADDRESS_GROUP_WALK(kPlaceGroup),
     {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
     {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
     {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
@@ -70,13 +62,13 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {28046, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
     CLOSE,
     HRB_FIELD_LINE(26041, IDC_PURCHASEDAY, 400),
-    LINE, {26050, 0, 0, LI_FRAME | LI_OPEN},
-      LINE, GROUP, {IDC_PLACE, 80, 1, H}, CLOSE, CLOSE,
+    LINE, {kPlaceGroup.box, 0, 0, LI_FRAME | LI_OPEN},
+      LINE, GROUP, {kPlaceGroup.name, 80, 1, H}, CLOSE, CLOSE,
       LINE,
-        GROUP, {26007, 80, 1, F}, {IDC_TEL, 124, 1, H}, {IDC_TELSEARCH, 20, 1, F}, CLOSE,
-        GROUP, {26012, 80, 1, F}, {IDC_POST, 124, 1, H}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE,
+        GROUP, {kPlaceGroup.telLabel, 80, 1, F}, {kPlaceGroup.tel, 124, 1, H}, {kPlaceGroup.telSearch, 20, 1, F}, CLOSE,
+        GROUP, {kPlaceGroup.postLabel, 80, 1, F}, {kPlaceGroup.post, 124, 1, H}, {kPlaceGroup.postSearch, 20, 1, F}, CLOSE,
       CLOSE,
-      LINE, GROUP, {26017, 80, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+      LINE, GROUP, {kPlaceGroup.addressLabel, 80, 1, F}, {kPlaceGroup.address, 80, 1, H}, CLOSE, CLOSE,
     CLOSE, CLOSE,
     LINE,
       GROUP, {26023, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {26031, 20, 1, F}, CLOSE,
@@ -87,33 +79,15 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-const HrbAddressGroup kPlaceGroup = {26050, "購入先", 5, IDC_PLACE, 26007, IDC_TEL, IDC_TELSEARCH, 26012,
-    IDC_POST, IDC_POSTSEARCH, 26017, IDC_ADDRESS};
-
-class CHrbPropertyEtcModFormView final : public CHrbPropertyCard
-{
-public:
-    CHrbPropertyEtcModFormView()
-        : CHrbPropertyCard(101)
-    {
-        AddTexts({{28044, "名称", 1, IDC_PRECIOUSNAME}, {28046, "名義", 2, IDC_NAME, TextKind::Person}});
-        AddStatic(26041, QStringLiteral("購入日"));
-        BindDate(3, 4, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
-        AddAddressGroup(kPlaceGroup);
-        AddStatic(26023, QStringLiteral("購入価格"));
-        QLineEdit *purchaseMoney = AddEdit(IDC_PURCHASEMONEY, true);
-        AddStatic(26031, QStringLiteral("円"));
-        AddStatic(26027, QStringLiteral("時価"));
-        QLineEdit *currentPrice = AddEdit(IDC_CURRENTPRICE, true);
-        AddStatic(26033, QStringLiteral("円"));
-        AddStatic(28047, QStringLiteral("備考"));
-        BindField(11, AddMemo(IDC_MEMO));
-        for (QLineEdit *money : {purchaseMoney, currentPrice})
-            SetMoneyEdit(money);
-        BindField(9, purchaseMoney, kMoneyAsShown);
-        BindField(10, currentPrice, kMoneyAsShown);
-        FinishCard(kLayout);
-    }
+using Row = HrbAssetRow;
+const Row kRows[] = {
+    Row::Text(28044, "名称", IDC_PRECIOUSNAME, 1),
+    Row::Person(28046, "名義", IDC_NAME, 2),
+    Row::Date(26041, "購入日", IDC_PURCHASEDAY, 3, 4),
+    Row::Address(kPlaceGroup),
+    Row::Money(26023, "購入価格", IDC_PURCHASEMONEY, 9, 26031, kMoneyAsShown),
+    Row::Money(26027, "時価", IDC_CURRENTPRICE, 10, 26033, kMoneyAsShown),
+    Row::Memo(28047, "備考", IDC_MEMO, 11),
 };
 
 HrbGenreSpec makeSpec()
@@ -140,7 +114,7 @@ HrbGenreSpec makeSpec()
     };
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3}, HrbTextColumn(5),
         HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8), money(9), money(10), HrbTextColumn(11)};
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyEtcModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(101, kRows, kLayout); };
     return spec;
 }
 

@@ -1,15 +1,12 @@
 // The shares genre ("資産$/株"): shareholdings with their owner, purchase
 // date, company, unit, prices, count and dividend.
 
-#include "datectrl/HrbCalNorm.h"
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/datetime/DateTime.h"
 
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -85,50 +82,36 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+using Row = HrbAssetRow;
+const Row kRows[] = {
+    Row::Person(23000, "名義", IDC_NAME, 1),
+    Row::Date(23001, "購入日", IDC_PURCHASEDAY, 3, 2),
+    Row::Text(23002, "会社コード", IDC_COMPANYCODE, 4),
+    Row::Text(23003, "会社名", IDC_COMPANY, 5),
+    Row::Money(23004, "単位株数", IDC_UNIT, 6, 0, kMoneyField),
+    Row::Money(23005, "購入時株価", IDC_PURCHASEPRICE, 7, 23009, kMoneyField),
+    Row::Money(23006, "購入株数", IDC_STOCKNO, 8, 0, kMoneyField),
+    Row::Money(23007, "配当金", IDC_DIVIDEND, 9, 23010, kMoneyField),
+    Row::Money(23011, "時価", IDC_CURRENTPRICE, 10, 23013, kMoneyField),
+    Row::Memo(23008, "備考", IDC_MEMO, 11),
+};
+
 class CHrbPropertyShareModFormView final : public CHrbPropertyCard
 {
 public:
     CHrbPropertyShareModFormView()
         : CHrbPropertyCard(102)
     {
-        AddStatic(23000, QStringLiteral("名義"));
-        BindField(1, AddCombo(IDC_NAME, {}, true));
-        AddStatic(23001, QStringLiteral("購入日"));
-        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_PURCHASEDAY));
-        AddStatic(23002, QStringLiteral("会社コード"));
-        m_companyCode = AddEdit(IDC_COMPANYCODE, false);
-        AddStatic(23003, QStringLiteral("会社名"));
-        m_company = AddEdit(IDC_COMPANY, false);
+        const std::span<const Row> rows = kRows;
+        AddRows(rows.first(2));
+        m_companyCode = static_cast<QLineEdit *>(AddRow(rows[2]));
+        m_company = static_cast<QLineEdit *>(AddRow(rows[3]));
         // The company list button is part of the form but never shown.
         auto *choose = new QPushButton(QStringLiteral("選択"), widget());
         hrb::setControlId(choose, IDC_CHOOSE);
         choose->hide();
         connect(choose, &QPushButton::clicked, this, [this, choose] { ChooseCompany(choose); });
-        // Fields 6 to 10: unit, purchase price, shares bought, dividend, price.
-        const struct
-        {
-            int label;
-            const char *text;
-            int id;
-            int yen;
-        } numbers[] = {{23004, "単位株数", IDC_UNIT, 0}, {23005, "購入時株価", IDC_PURCHASEPRICE, 23009},
-            {23006, "購入株数", IDC_STOCKNO, 0}, {23007, "配当金", IDC_DIVIDEND, 23010},
-            {23011, "時価", IDC_CURRENTPRICE, 23013}};
-        QList<QLineEdit *> edits;
-        for (const auto &number : numbers) {
-            AddStatic(number.label, QString::fromUtf8(number.text));
-            edits.append(AddEdit(number.id, true));
-            if (number.yen)
-                AddStatic(number.yen, QStringLiteral("円"));
-        }
-        AddStatic(23008, QStringLiteral("備考"));
-        BindField(11, AddMemo(IDC_MEMO));
-        BindField(4, m_companyCode);
-        BindField(5, m_company);
-        for (int k = 0; k < edits.size(); ++k) {
-            SetMoneyEdit(edits[k]);
-            BindField(6 + k, edits[k], kMoneyField);
-        }
+        AddRows(rows.subspan(4));
         FinishCard(kLayout);
     }
 

@@ -2,15 +2,10 @@
 // purchase, shops and inspections. The next statutory inspection and the
 // next periodic check are notified.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -29,18 +24,6 @@ enum : int {
     IDC_PRICE = 2007,
     IDC_NUMBER = 2008,
     IDC_VEHICLESNO = 2009,
-    IDC_SHOP = 2010,
-    IDC_P_TEL = 29005,
-    IDC_P_TELSEARCH = 30029,
-    IDC_P_POST = 29004,
-    IDC_P_POSTSEARCH = 30027,
-    IDC_P_ADDRESS = 29002,
-    IDC_REPAIR = 2034,
-    IDC_R_TEL = 29007,
-    IDC_R_TELSEARCH = 30031,
-    IDC_R_POST = 29006,
-    IDC_R_POSTSEARCH = 30030,
-    IDC_R_ADDRESS = 29003,
     IDC_LASTCHECK = 2011,
     IDC_NEXTCHECK = 2012,
     IDC_LASTSCH = 2013,
@@ -48,6 +31,11 @@ enum : int {
     IDC_MEMO = 2015,
     IDC_LIST = 30036,
 };
+
+constexpr HrbAddressGroup kShopGroup
+    = {30037, "購入先", 12, 2010, 30028, 29005, 30029, 30026, 29004, 30027, 30010, 29002};
+constexpr HrbAddressGroup kRepairGroup
+    = {30038, "修理先", 16, 2034, 30033, 29007, 30031, 30032, 29006, 30030, 30011, 29003};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -94,13 +82,11 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_MODEL, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     HRB_DATE_WALK(IDC_PURCHASE, 1),
-    {IDC_PRICE, 0x00A9, 0, 0, 0, 922337203685477.625, 0, 0, 0, 0, 0, 0},
+    {IDC_PRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
     {IDC_NUMBER, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_VEHICLESNO, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_SHOP, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_P_TEL, IDC_P_TELSEARCH, IDC_P_POST, IDC_P_POSTSEARCH, IDC_P_ADDRESS),
-    {IDC_REPAIR, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_R_TEL, IDC_R_TELSEARCH, IDC_R_POST, IDC_R_POSTSEARCH, IDC_R_ADDRESS),
+    HRB_NAMED_ADDRESS_GROUP_WALK(kShopGroup),
+    HRB_NAMED_ADDRESS_GROUP_WALK(kRepairGroup),
     HRB_DATE_WALK(IDC_LASTCHECK, 2),
     HRB_DATE_WALK(IDC_NEXTCHECK, 3),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTCHECK, 0},
@@ -130,16 +116,8 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {2024, 140, 1, F}, {IDC_NUMBER, 80, 1, H}, CLOSE,
       GROUP, {2025, 140, 1, F}, {IDC_VEHICLESNO, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE, {30037, 0, 0, LI_FRAME | LI_OPEN},
-      LINE, GROUP, {IDC_SHOP, 280, 1, H}, CLOSE, CLOSE,
-      HRB_ADDRESS_FRAME_ROWS(30028, IDC_P_TEL, IDC_P_TELSEARCH,
-          30026, IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS, 80),
-    CLOSE, CLOSE,
-    LINE, {30038, 0, 0, LI_FRAME | LI_OPEN},
-      LINE, GROUP, {IDC_REPAIR, 280, 1, H}, CLOSE, CLOSE,
-      HRB_ADDRESS_FRAME_ROWS(30033, IDC_R_TEL, IDC_R_TELSEARCH,
-          30032, IDC_R_POST, IDC_R_POSTSEARCH, 30011, IDC_R_ADDRESS, 80),
-    CLOSE, CLOSE,
+    HRB_NAMED_ADDRESS_GROUP_FRAME(kShopGroup, 80),
+    HRB_NAMED_ADDRESS_GROUP_FRAME(kRepairGroup, 80),
     HRB_FIELD_LINE(2027, IDC_LASTCHECK, 80),
     HRB_FIELD_LINE(2028, IDC_NEXTCHECK, 80),
     HRB_FIELD_LINE(2029, IDC_LASTSCH, 80),
@@ -149,61 +127,36 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-const HrbAddressGroup kShopGroup = {30037, "購入先", 12, IDC_SHOP, 30028, IDC_P_TEL, IDC_P_TELSEARCH, 30026,
-    IDC_P_POST, IDC_P_POSTSEARCH, 30010, IDC_P_ADDRESS};
-const HrbAddressGroup kRepairGroup = {30038, "修理先", 16, IDC_REPAIR, 30033, IDC_R_TEL, IDC_R_TELSEARCH,
-    30032, IDC_R_POST, IDC_R_POSTSEARCH, 30011, IDC_R_ADDRESS};
 // The displacement is kept grouped, as the card shows it.
 constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
 
 // A new card shows today everywhere, in western years, both notifications
-// on.
-class CHrbVehicleModFormView final : public CHrbPropertyCard
-{
-public:
-    CHrbVehicleModFormView()
-        : CHrbPropertyCard(2040)
-    {
-        AddStatic(2016, QStringLiteral("メーカー"));
-        BindField(1,
-            AddCombo(IDC_MAKER,
-                {QStringLiteral("いすゞ"), QStringLiteral("カワサキ"), QStringLiteral("スズキ"),
-                    QStringLiteral("スバル"), QStringLiteral("ダイハツ"), QStringLiteral("トヨタ"),
-                    QStringLiteral("日産"), QStringLiteral("ホンダ"), QStringLiteral("マツダ"),
-                    QStringLiteral("三菱"), QStringLiteral("ヤマハ")},
-                false));
-        AddTexts({{2017, "車名", 2, IDC_CARNAME}, {2018, "型式", 3, IDC_TYPE}});
-        AddStatic(2019, QStringLiteral("排気量"));
-        QLineEdit *displacement = AddEdit(IDC_DISPLACEMENT, true);
-        AddStatic(2032, QStringLiteral("㏄"));
-        AddTexts({{2020, "年式", 5, IDC_MODEL}, {2021, "名義", 6, IDC_NAME, TextKind::Person}});
-        AddStatic(2022, QStringLiteral("購入日"));
-        AddStatic(2023, QStringLiteral("購入価格"));
-        QLineEdit *price = AddEdit(IDC_PRICE, true);
-        AddStatic(2033, QStringLiteral("円"));
-        AddTexts({{2024, "ナンバー", 10, IDC_NUMBER}, {2025, "車体番号", 11, IDC_VEHICLESNO}});
-        AddAddressGroup(kShopGroup);
-        AddAddressGroup(kRepairGroup);
-
-        AddStatic(2027, QStringLiteral("前回車検日"));
-        AddStatic(2028, QStringLiteral("次回車検日"));
-        AddStatic(2029, QStringLiteral("前回定期点検日"));
-        AddStatic(2030, QStringLiteral("次回定期点検日"));
-        // Created in this order, as the form creates them.
-        BindDate(21, 20, AddDateControl<CHrbCalNorm>(IDC_LASTCHECK));
-        BindDate(23, 22, 24, AddDateControl<CHrbCalNormNotify>(IDC_NEXTCHECK));
-        BindDate(26, 25, AddDateControl<CHrbCalNorm>(IDC_LASTSCH));
-        BindDate(28, 27, 29, AddDateControl<CHrbCalNormNotify>(IDC_NEXTSCH));
-        BindDate(8, 7, AddDateControl<CHrbCalNorm>(IDC_PURCHASE));
-        AddStatic(2031, QStringLiteral("備考"));
-        BindField(30, AddMemo(IDC_MEMO));
-
-        SetMoneyEdit(price);
-        SetMoneyEdit(displacement);
-        BindField(4, displacement, kDisplacement);
-        BindField(9, price, kMoneyField);
-        FinishCard(kLayout);
-    }
+// on. The date controls come last, in the order the form makes them.
+using Row = HrbAssetRow;
+const Row kRows[] = {
+    Row::Combo(2016, "メーカー", IDC_MAKER, 1,
+        "いすゞ|カワサキ|スズキ|スバル|ダイハツ|トヨタ|日産|ホンダ|マツダ|三菱|ヤマハ"),
+    Row::Text(2017, "車名", IDC_CARNAME, 2),
+    Row::Text(2018, "型式", IDC_TYPE, 3),
+    Row::Money(2019, "排気量", IDC_DISPLACEMENT, 4, 2032, kDisplacement, "㏄"),
+    Row::Text(2020, "年式", IDC_MODEL, 5),
+    Row::Person(2021, "名義", IDC_NAME, 6),
+    Row::LabelOnly(2022, "購入日"),
+    Row::Money(2023, "購入価格", IDC_PRICE, 9, 2033, kMoneyField),
+    Row::Text(2024, "ナンバー", IDC_NUMBER, 10),
+    Row::Text(2025, "車体番号", IDC_VEHICLESNO, 11),
+    Row::Address(kShopGroup),
+    Row::Address(kRepairGroup),
+    Row::LabelOnly(2027, "前回車検日"),
+    Row::LabelOnly(2028, "次回車検日"),
+    Row::LabelOnly(2029, "前回定期点検日"),
+    Row::LabelOnly(2030, "次回定期点検日"),
+    Row::Date(0, nullptr, IDC_LASTCHECK, 21, 20),
+    Row::NotifyDate(IDC_NEXTCHECK, 23, 22, 24),
+    Row::Date(0, nullptr, IDC_LASTSCH, 26, 25),
+    Row::NotifyDate(IDC_NEXTSCH, 28, 27, 29),
+    Row::Date(0, nullptr, IDC_PURCHASE, 8, 7),
+    Row::Memo(2031, "備考", IDC_MEMO, 30),
 };
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
@@ -270,7 +223,7 @@ HrbGenreSpec makeSpec()
             "VEHICLE_SORT.SortIndex = VEHICLE.ID where VEHICLE_SORT.DataID = %d"),
     };
     spec.calendarComment = comment;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbVehicleModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(2040, kRows, kLayout); };
     return spec;
 }
 
