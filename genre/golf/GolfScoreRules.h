@@ -31,13 +31,6 @@ inline bool isComputed(int col)
 // "%9f" of floor(value * 100) / 100, cut two characters after the point.
 QString formatScoreText(double value);
 
-// Exactly "yyyy/mm/dd" naming a real day.
-bool isDateText(const QString &text);
-// Digits only (an empty text qualifies).
-bool isDigitText(const QString &text);
-// A whole number beyond what a score field holds (2147483647).
-bool isOutOfLongRange(const QString &text);
-
 // The check of a typed cell text. On success normalized holds what the cell
 // keeps (scores lose leading zeros; empty becomes "0"); on failure message is
 // the text shown to the user (empty for the computed columns).

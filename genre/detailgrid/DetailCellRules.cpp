@@ -1,11 +1,13 @@
-#include "genre/amfw/GiftRules.h"
+#include "genre/detailgrid/DetailCellRules.h"
 
 #include "platform/text/TextCodec.h"
+
+#include <QDate>
 
 #include <limits>
 #include <optional>
 
-namespace gift {
+namespace hrb::detail {
 
 namespace {
 
@@ -31,8 +33,6 @@ std::optional<qint64> atol32(const QString &text)
     return value;
 }
 
-} // namespace
-
 bool isDigitText(const QString &text)
 {
     for (QChar ch : text) {
@@ -42,9 +42,10 @@ bool isDigitText(const QString &text)
     return true;
 }
 
+// A whole number beyond what the stored field holds, compared with the
+// 32-bit range whatever the size of long on this platform.
 bool isOutOfLongRange(const QString &text)
 {
-    // Compared with the 32-bit range, whatever the size of long here.
     QString rest = text;
     if (rest != QLatin1String("0")) {
         qsizetype zeros = 0;
@@ -58,32 +59,65 @@ bool isOutOfLongRange(const QString &text)
     return !value || QString::number(*value) != rest;
 }
 
-bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
+bool isDateText(const QString &text)
 {
-    message.clear();
-    normalized = text;
-    if (col == ColName) {
-        if (hrb::sjisLength(text) <= 50)
-            return true;
-        message = QStringLiteral("25文字以内で入力してください");
+    if (hrb::sjisLength(text) != 10 || text.size() != 10 || text[4] != u'/' || text[7] != u'/')
         return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
     }
-    if (!isAmount(col))
-        return true;
-    bool valid = true;
-    if (!isDigitText(text)) {
+    const int year = text.left(4).toInt();
+    const int month = text.mid(5, 2).toInt();
+    const int day = text.mid(8, 2).toInt();
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    return QDate(year, month, day).isValid();
+}
+
+bool checkAmount(const QString &text, QString &message, QString &normalized)
+{
+    const bool digits = isDigitText(text);
+    if (!digits)
         message = QStringLiteral("正の整数を入力してください");
-        valid = false;
-    }
+    // Out of range wins over a stray character.
     const std::optional<qint64> value = atol32(text);
     if (isOutOfLongRange(text) || !value || *value < 0) {
         message = QStringLiteral("値が範囲外です");
         return false;
     }
-    if (!valid)
+    if (!digits)
         return false;
     normalized = QString::number(*value);
     return true;
 }
 
-} // namespace gift
+} // namespace
+
+bool checkCell(const CellRule &rule, const QString &text, QString &message, QString &normalized)
+{
+    message.clear();
+    normalized = text;
+    switch (rule.kind) {
+    case CellRule::Date:
+        if (isDateText(text))
+            return true;
+        message = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
+        return false;
+    case CellRule::Text:
+        if (hrb::sjisLength(text) <= rule.maxBytes)
+            return true;
+        // Two bytes a character, as the user counts them.
+        message = QStringLiteral("%1文字以内で入力してください").arg(rule.maxBytes / 2);
+        return false;
+    case CellRule::Amount:
+        return checkAmount(text, message, normalized);
+    case CellRule::Computed:
+        return false;
+    case CellRule::Free:
+        break;
+    }
+    return true;
+}
+
+} // namespace hrb::detail
