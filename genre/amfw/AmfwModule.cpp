@@ -28,21 +28,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const st_HrbGenreField kCtrlFields[] = {
-    {"Name", HRB_INTEGER, 0, 0},
-    {"Division", HRB_INTEGER, 0, 0},
-    {"Date", HRB_INTEGER, 0, 0},
-    {"AreaName", HRB_INTEGER, 0, 0},
-    {"TelNo", HRB_INTEGER, 0, 0},
-    {"PostNo", HRB_INTEGER, 0, 0},
-    {"Address", HRB_INTEGER, 0, 0},
-    {"Memo", HRB_INTEGER, 0, 0},
-    {"AmfwName", HRB_INTEGER, 0, 0},
-    {"Payment", HRB_INTEGER, 0, 0},
-    {"Receipt", HRB_INTEGER, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 const st_HrbGenreField kListFields[] = {
     {"ID", HRB_LONG, 0, 0},
     {"SeqNo", HRB_LONG, 0, 0},
@@ -135,7 +120,8 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
+    spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo",
+        "AmfwName", "Payment", "Receipt"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5|4|4|4");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},

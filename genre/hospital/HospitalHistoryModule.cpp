@@ -24,18 +24,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const st_HrbGenreField kCtrlFields[] = {
-    {"Name", HRB_INTEGER, 0, 0},
-    {"Hospital", HRB_INTEGER, 0, 0},
-    {"TelNo", HRB_INTEGER, 0, 0},
-    {"PostNo", HRB_INTEGER, 0, 0},
-    {"Address", HRB_INTEGER, 0, 0},
-    {"IllnessDate", HRB_INTEGER, 0, 0},
-    {"IllnessHistory", HRB_INTEGER, 0, 0},
-    {"IllnessMemo", HRB_INTEGER, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 const st_HrbGenreField kVisitFields[] = {
     {"ID", HRB_LONG, 0, 0},
     {"SeqNo", HRB_LONG, 0, 0},
@@ -115,7 +103,8 @@ HrbGenreSpec makeSpec()
           "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
+    spec.tables.ctrlFields
+        = {"Name", "Hospital", "TelNo", "PostNo", "Address", "IllnessDate", "IllnessHistory", "IllnessMemo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4|1|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6},
