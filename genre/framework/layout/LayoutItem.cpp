@@ -53,13 +53,8 @@ CHrbLayoutItem::CHrbLayoutItem(const st_Layout_Infomation *entry, CHrbLayoutItem
 }
 
 CHrbLayoutItem::CHrbLayoutItem(const CHrbLayoutItem &other)
-    : m_parent(other.m_parent)
-    , m_entry(other.m_entry)
-    , m_rowHeight(other.m_rowHeight)
-    , m_margin(other.m_margin)
-    , m_size(other.m_size)
-    , m_lines(other.m_lines)
-    , m_stretchLineCount(other.m_stretchLineCount)
+    : HrbLayoutItemValues(other)
+    , m_parent(other.m_parent)
 {
     CopyChildrenFrom(other);
 }
@@ -69,12 +64,7 @@ CHrbLayoutItem &CHrbLayoutItem::operator=(const CHrbLayoutItem &other)
 {
     if (this == &other)
         return *this;
-    m_entry = other.m_entry;
-    m_rowHeight = other.m_rowHeight;
-    m_margin = other.m_margin;
-    m_size = other.m_size;
-    m_lines = other.m_lines;
-    m_stretchLineCount = other.m_stretchLineCount;
+    HrbLayoutItemValues::operator=(other);
     CopyChildrenFrom(other);
     return *this;
 }
