@@ -63,7 +63,7 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return QStringLiteral("%1（%2）").arg(row.value(3), row.value(2));
 }
 
-const HrbDetailTableSpec kDetails = {"AMFW_LIST", kListFields, "AmfwName, Payment, Receipt", 9};
+const HrbDetailTableSpec kDetails = {"AMFW_LIST", kListFields, 9};
 
 class CHrbAmfwModule final : public CHrbDetailGenreEngine
 {

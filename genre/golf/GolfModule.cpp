@@ -55,12 +55,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-const HrbDetailTableSpec kDetails = {
-    "GOLF_COURCE",
-    kCourceFields,
-    "Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, Ave, Memo",
-    4,
-};
+const HrbDetailTableSpec kDetails = {"GOLF_COURCE", kCourceFields, 4};
 
 class CHrbGolfModule final : public CHrbDetailGenreEngine
 {

@@ -47,12 +47,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-const HrbDetailTableSpec kDetails = {
-    "ILLNESS_HISTORY",
-    kVisitFields,
-    "IllnessDate, DayDivision, IllnessHistory, IllnessMemo",
-    6,
-};
+const HrbDetailTableSpec kDetails = {"ILLNESS_HISTORY", kVisitFields, 6};
 
 class CHrbHospitalHistoryModule final : public CHrbDetailGenreEngine
 {
