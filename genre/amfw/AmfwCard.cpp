@@ -55,15 +55,10 @@ class CHrbAmfwGridDlg final : public CHrbDetailGridDlg
 {
 public:
     explicit CHrbAmfwGridDlg(QWidget *parent)
-        : CHrbDetailGridDlg(
-            parent, 28051, {{"氏名", 0}, {"支払額", 6, "#,###"}, {"受取額", 6, "#,###"}}, -1, ColName)
+        : CHrbDetailGridDlg(parent, 28051, {{"氏名", 0}, {"支払額", 6, "#,###"}, {"受取額", 6, "#,###"}},
+            kCellRules, -1, ColName)
     {
         InitGrid();
-    }
-
-    bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const override
-    {
-        return checkCellText(col, text, message, normalized);
     }
 
 protected:

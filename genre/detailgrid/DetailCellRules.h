@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <span>
+
 // The checks of a typed detail-grid cell, by the kind of its column; each
 // genre's grid rules are a table of these, one per column.
 namespace hrb::detail {
@@ -24,12 +26,10 @@ struct CellRule
 // is the text shown to the user (empty for a computed column).
 bool checkCell(const CellRule &rule, const QString &text, QString &message, QString &normalized);
 
-// The same by column, from a genre's table of rules (a column beyond it is free).
-template<int N>
+// The rule of column col in a grid's table of rules (a column beyond it is
+// free), and the check of a typed text by it.
+CellRule ruleOf(std::span<const CellRule> rules, int col);
 bool checkCell(
-    const CellRule (&rules)[N], int col, const QString &text, QString &message, QString &normalized)
-{
-    return checkCell(col >= 0 && col < N ? rules[col] : CellRule {}, text, message, normalized);
-}
+    std::span<const CellRule> rules, int col, const QString &text, QString &message, QString &normalized);
 
 } // namespace hrb::detail

@@ -40,16 +40,10 @@ public:
         : CHrbDetailGridDlg(parent, 28050,
             {{"日付", 0, nullptr, 0}, {"コンペ名称", 0}, {"天候", 0, nullptr, 92}, {"ゴルフ場", 0},
                 {"IN", 6, "###"}, {"OUT", 6, "###"}, {"合計", 6, "###"}, {"平均", 6}, {"備考", 0}},
-            ColDate)
+            kCellRules, ColDate)
     {
         InitGrid();
     }
-
-    bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const override
-    {
-        return checkCellText(col, text, message, normalized);
-    }
-    bool IsComputed(int col) const override { return isComputed(col); }
 
     void RecalcComputed() override
     {

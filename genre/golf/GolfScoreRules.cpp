@@ -1,7 +1,5 @@
 #include "genre/golf/GolfScoreRules.h"
 
-#include "genre/detailgrid/DetailCellRules.h"
-
 #include <cmath>
 #include <cstdlib>
 
@@ -10,11 +8,6 @@ namespace golf {
 namespace {
 
 constexpr double kLongMax = 2147483647.0;
-
-using Rule = hrb::detail::CellRule;
-
-const Rule kRules[ColumnCount] = {{Rule::Date}, {Rule::Text, 50}, {Rule::Text, 20}, {Rule::Text, 50},
-    {Rule::Amount}, {Rule::Amount}, {Rule::Computed}, {Rule::Computed}, {Rule::Text, 2048}};
 
 double clampScore(double value)
 {
@@ -34,7 +27,7 @@ QString formatScoreText(double value)
 
 bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
 {
-    return hrb::detail::checkCell(kRules, col, text, message, normalized);
+    return hrb::detail::checkCell(kCellRules, col, text, message, normalized);
 }
 
 QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores)

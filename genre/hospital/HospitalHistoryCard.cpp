@@ -44,15 +44,10 @@ class CHrbHospitalHistoryGridDlg final : public CHrbDetailGridDlg
 {
 public:
     explicit CHrbHospitalHistoryGridDlg(QWidget *parent)
-        : CHrbDetailGridDlg(parent, 28021, {{"日付", 0, nullptr, 0}, {"通院内容", 0}, {"備考", 0}}, ColDate)
+        : CHrbDetailGridDlg(
+            parent, 28021, {{"日付", 0, nullptr, 0}, {"通院内容", 0}, {"備考", 0}}, kCellRules, ColDate)
     {
         InitGrid();
-    }
-
-    bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const override
-    {
-        normalized = text;
-        return checkCellText(col, text, message);
     }
 
 protected:
