@@ -29,8 +29,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 const st_HrbGenreField kListFields[] = {
-    {"ID", HRB_LONG, 0, 0},
-    {"SeqNo", HRB_LONG, 0, 0},
     {"AmfwName", HRB_TEXT, 50, 0},
     {"Payment", HRB_CURRENCY, 0, 0},
     {"Receipt", HRB_CURRENCY, 0, 0},

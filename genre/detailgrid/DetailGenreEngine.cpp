@@ -14,7 +14,7 @@
 CHrbDetailGenreEngine::CHrbDetailGenreEngine(const HrbGenreSpec &spec, const HrbDetailTableSpec &details)
     : CHrbGenreEngine(spec)
     , m_details(details)
-    , m_readFields(HrbFieldNames(details.fields).mid(2).join(QStringLiteral(", ")))
+    , m_readFields(HrbFieldNames(details.fields).join(QStringLiteral(", ")))
 { }
 
 CHrbDetailGridCard *CHrbDetailGenreEngine::DetailCard() const
@@ -30,7 +30,7 @@ int CHrbDetailGenreEngine::SafeDB(char *dataFile, char *password)
     if (!set.OpenDB(dataFile, password))
         return HRBGM_OK;
     set.CreatePasswordTable();
-    set.CreateDetailTable(m_details.table, m_details.fields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
+    set.CreateDetailTable(m_details.table, {QStringLiteral("ID"), QStringLiteral("SeqNo")}, m_details.fields);
     set.CloseDB();
     return HRBGM_OK;
 }

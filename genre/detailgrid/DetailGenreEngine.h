@@ -11,8 +11,8 @@ class CHrbDetailGridCard;
 class CHrbDetailGridDlg;
 
 // Where a genre keeps the rows of its detail grid: a table keyed by the
-// record's ID and the row's SeqNo (its first two fields; the card and the
-// list read the rest), and the list column the first detail column goes to.
+// record's ID and the row's SeqNo, its fields after those two (what the card
+// and the list read), and the list column the first detail column goes to.
 struct HrbDetailTableSpec
 {
     const char *table;

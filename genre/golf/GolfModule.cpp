@@ -26,8 +26,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 const st_HrbGenreField kCourceFields[] = {
-    {"ID", HRB_LONG, 0, 0},
-    {"SeqNo", HRB_LONG, 0, 0},
     {"Date", HRB_DATE, 0, 0},
     {"CompeName", HRB_TEXT, 50, 0},
     {"Weather", HRB_TEXT, 20, 0},

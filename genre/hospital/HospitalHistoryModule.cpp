@@ -25,8 +25,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 const st_HrbGenreField kVisitFields[] = {
-    {"ID", HRB_LONG, 0, 0},
-    {"SeqNo", HRB_LONG, 0, 0},
     {"IllnessDate", HRB_DATE, 0, 0},
     {"DayDivision", HRB_BOOLEAN, 0, 0},
     {"IllnessHistory", HRB_TEXT, 50, 0},
