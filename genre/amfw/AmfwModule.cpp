@@ -28,24 +28,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const st_HrbGenreField kCtrlFields[] = {
-    {"Name", HRB_INTEGER, 0, 0},
-    {"Division", HRB_INTEGER, 0, 0},
-    {"Date", HRB_INTEGER, 0, 0},
-    {"AreaName", HRB_INTEGER, 0, 0},
-    {"TelNo", HRB_INTEGER, 0, 0},
-    {"PostNo", HRB_INTEGER, 0, 0},
-    {"Address", HRB_INTEGER, 0, 0},
-    {"Memo", HRB_INTEGER, 0, 0},
-    {"AmfwName", HRB_INTEGER, 0, 0},
-    {"Payment", HRB_INTEGER, 0, 0},
-    {"Receipt", HRB_INTEGER, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 const st_HrbGenreField kListFields[] = {
-    {"ID", HRB_LONG, 0, 0},
-    {"SeqNo", HRB_LONG, 0, 0},
     {"AmfwName", HRB_TEXT, 50, 0},
     {"Payment", HRB_CURRENCY, 0, 0},
     {"Receipt", HRB_CURRENCY, 0, 0},
@@ -78,7 +61,7 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return QStringLiteral("%1（%2）").arg(row.value(3), row.value(2));
 }
 
-const HrbDetailTableSpec kDetails = {"AMFW_LIST", kListFields, "AmfwName, Payment, Receipt", 9};
+const HrbDetailTableSpec kDetails = {"AMFW_LIST", kListFields, 9};
 
 class CHrbAmfwModule final : public CHrbDetailGenreEngine
 {
@@ -135,7 +118,8 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
+    spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo",
+        "AmfwName", "Payment", "Receipt"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5|4|4|4");
     spec.tables.printCtrlRows
         = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "genre/detailgrid/DetailCellRules.h"
 
-// The rules of the gift grid that need no window: the columns' checks and
-// the list's multi-line texts.
+// The rules of the gift grid that need no window: the columns' checks.
 namespace gift {
 
 enum GiftColumn : int {
@@ -19,14 +17,15 @@ inline bool isAmount(int col)
     return col == ColPayment || col == ColReceipt;
 }
 
-// Digits only (an empty text qualifies).
-bool isDigitText(const QString &text);
-// A whole number beyond what an amount may be (2147483647).
-bool isOutOfLongRange(const QString &text);
+using Rule = hrb::detail::CellRule;
+inline constexpr Rule kCellRules[ColumnCount] = {{Rule::Text, 50}, {Rule::Amount}, {Rule::Amount}};
 
 // The check of a typed cell text. On success normalized holds what the cell
 // keeps (amounts lose leading zeros; empty becomes "0"); on failure message
 // is the text shown to the user.
-bool checkCellText(int col, const QString &text, QString &message, QString &normalized);
+inline bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
+{
+    return hrb::detail::checkCell(kCellRules, col, text, message, normalized);
+}
 
 } // namespace gift

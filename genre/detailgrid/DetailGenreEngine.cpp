@@ -11,11 +11,10 @@
 
 #include <QHash>
 
-namespace { } // namespace
-
 CHrbDetailGenreEngine::CHrbDetailGenreEngine(const HrbGenreSpec &spec, const HrbDetailTableSpec &details)
     : CHrbGenreEngine(spec)
     , m_details(details)
+    , m_readFields(HrbFieldNames(details.fields).join(QStringLiteral(", ")))
 { }
 
 CHrbDetailGridCard *CHrbDetailGenreEngine::DetailCard() const
@@ -31,7 +30,7 @@ int CHrbDetailGenreEngine::SafeDB(char *dataFile, char *password)
     if (!set.OpenDB(dataFile, password))
         return HRBGM_OK;
     set.CreatePasswordTable();
-    set.CreateDetailTable(m_details.table, m_details.fields, {QStringLiteral("ID"), QStringLiteral("SeqNo")});
+    set.CreateDetailTable(m_details.table, {QStringLiteral("ID"), QStringLiteral("SeqNo")}, m_details.fields);
     set.CloseDB();
     return HRBGM_OK;
 }
@@ -167,7 +166,7 @@ void CHrbDetailGenreEngine::SelectDetails(CHrbDaoRecordSet &set, int id)
     dlg->InitGrid();
     long count = 0;
     if (set.OpenRS(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3 ORDER BY ID, SeqNo")
-                       .arg(QString::fromLatin1(m_details.readFields), QString::fromLatin1(m_details.table))
+                       .arg(m_readFields, QString::fromLatin1(m_details.table))
                        .arg(id))
         && set.GetRecCount(&count)) {
         QStringList row;
@@ -194,9 +193,8 @@ void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid 
     QHash<int, QList<QStringList>> details;
     const QString only = row > 0 ? QStringLiteral(" WHERE ID = %1").arg(grid->GetData(row)) : QString();
     long count = 0;
-    if (set.OpenRS(
-            QStringLiteral("SELECT ID, %1 FROM %2%3 ORDER BY ID, SeqNo")
-                .arg(QString::fromLatin1(m_details.readFields), QString::fromLatin1(m_details.table), only))
+    if (set.OpenRS(QStringLiteral("SELECT ID, %1 FROM %2%3 ORDER BY ID, SeqNo")
+                       .arg(m_readFields, QString::fromLatin1(m_details.table), only))
         && set.GetRecCount(&count)) {
         QStringList stored;
         for (long i = 0; i < count; ++i) {

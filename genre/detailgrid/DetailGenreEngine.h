@@ -11,13 +11,12 @@ class CHrbDetailGridCard;
 class CHrbDetailGridDlg;
 
 // Where a genre keeps the rows of its detail grid: a table keyed by the
-// record's ID and the row's SeqNo, the fields the card and the list read
-// (after ID and SeqNo), and the list column the first detail column goes to.
+// record's ID and the row's SeqNo, its fields after those two (what the card
+// and the list read), and the list column the first detail column goes to.
 struct HrbDetailTableSpec
 {
     const char *table;
     const st_HrbGenreField *fields;
-    const char *readFields;
     int firstListColumn;
 };
 
@@ -59,6 +58,7 @@ private:
     bool DeleteRows(CHrbDaoRecordSet &set, int id, QString *failure) const;
 
     const HrbDetailTableSpec &m_details;
+    const QString m_readFields;
     QList<QStringList> m_copiedRows;
     QList<CEraDate> m_copiedDates;
 };

@@ -5,6 +5,14 @@
 class CHrbDetailGridDlg;
 class QPushButton;
 
+// clang-format off
+// The layout lines of the grid under its label, and of 新規 and 削除 under
+// the grid, indented by indent.
+#define HRB_DETAIL_GRID_LINES(label, labelWidth, grid, indent, add, del) \
+    LINE, GROUP, {label, labelWidth, 1, F}, {grid, 100, 5, LI_CONTROL}, CLOSE, CLOSE, \
+    LINE, GROUP, {0, indent, 1, SPACER_F}, {add, 150, 1, F}, {del, 150, 1, F}, CLOSE, CLOSE
+// clang-format on
+
 // A card with a detail grid and 新規 and 削除 for its rows: the buttons
 // follow the grid's focus and editing, Ctrl+N adds a row, Tab and Enter stay
 // inside the grid, and Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste a cell

@@ -13,10 +13,11 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 
-CHrbDetailGridDlg::CHrbDetailGridDlg(
-    QWidget *parent, int gridId, QList<HrbDetailColumn> columns, int dateColumn, int stretchColumn)
+CHrbDetailGridDlg::CHrbDetailGridDlg(QWidget *parent, int gridId, QList<HrbDetailColumn> columns,
+    std::span<const hrb::detail::CellRule> rules, int dateColumn, int stretchColumn)
     : QWidget(parent)
     , m_columns(std::move(columns))
+    , m_rules(rules)
     , m_dateColumn(dateColumn)
     , m_stretchColumn(stretchColumn < 0 ? int(m_columns.size()) - 1 : stretchColumn)
 {
@@ -43,6 +44,17 @@ CHrbDetailGridDlg::CHrbDetailGridDlg(
 CHrbDetailGridDlg::~CHrbDetailGridDlg()
 {
     ClearRowDates();
+}
+
+bool CHrbDetailGridDlg::CheckCellText(
+    int col, const QString &text, QString &message, QString &normalized) const
+{
+    return hrb::detail::checkCell(m_rules, col, text, message, normalized);
+}
+
+bool CHrbDetailGridDlg::IsComputed(int col) const
+{
+    return hrb::detail::ruleOf(m_rules, col).kind == hrb::detail::CellRule::Computed;
 }
 
 CEraDate *CHrbDetailGridDlg::RowDate(int row) const

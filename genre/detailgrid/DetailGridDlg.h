@@ -1,11 +1,13 @@
 #pragma once
 
+#include "genre/detailgrid/DetailCellRules.h"
 #include "gui/grids/CHrbCardGrid.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
 class CEraDate;
 
@@ -30,10 +32,11 @@ class CHrbDetailGridDlg : public QWidget
     Q_OBJECT
 
 public:
-    // dateColumn -1: the rows keep no dates. The stretched column takes the
-    // width the others leave (-1: the last one).
-    CHrbDetailGridDlg(
-        QWidget *parent, int gridId, QList<HrbDetailColumn> columns, int dateColumn, int stretchColumn = -1);
+    // rules: how each column's typed text is checked. dateColumn -1: the
+    // rows keep no dates. The stretched column takes the width the others
+    // leave (-1: the last one).
+    CHrbDetailGridDlg(QWidget *parent, int gridId, QList<HrbDetailColumn> columns,
+        std::span<const hrb::detail::CellRule> rules, int dateColumn, int stretchColumn = -1);
     ~CHrbDetailGridDlg() override;
 
     CHrbCardGrid *GetGrid() { return m_Grid; }
@@ -68,9 +71,9 @@ public:
 
     // The check of a typed or pasted cell text: on success normalized holds
     // what the cell keeps, on failure message what the user is shown.
-    virtual bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const = 0;
+    bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const;
     // Columns the grid computes: never edited, skipped by the cursor keys.
-    virtual bool IsComputed(int /*col*/) const { return false; }
+    bool IsComputed(int col) const;
     // Fills the computed columns from the others.
     virtual void RecalcComputed() { }
 
@@ -110,6 +113,7 @@ private:
     void SetDateFromText(int row, const QString &text);
 
     const QList<HrbDetailColumn> m_columns;
+    const std::span<const hrb::detail::CellRule> m_rules;
     const int m_dateColumn;
     const int m_stretchColumn;
     CHrbCardGrid *m_Grid = nullptr;

@@ -2,12 +2,9 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "genre/detailgrid/DetailGridDlg.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/NumberText.h"
 #include "genre/golf/GolfScoreRules.h"
-#include "platform/datetime/DateTime.h"
 
-#include <QComboBox>
+#include <QDate>
 
 using namespace golf;
 
@@ -29,8 +26,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28038, 40, 1, F}, {IDC_NAME, 120, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {26002, 40, 1, F}, {IDC_FROMDATE, 225, 1, F}, {26033, 46, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {0, 40, 1, SPACER_F}, {IDC_TODATE, 225, 1, F}, {26034, 46, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {28041, 40, 1, F}, {IDC_GRIDDLG, 100, 5, LI_CONTROL}, CLOSE, CLOSE,
-    LINE, GROUP, {0, 140, 1, SPACER_F}, {IDC_ADD, 150, 1, F}, {IDC_DELETE, 150, 1, F}, CLOSE, CLOSE,
+    HRB_DETAIL_GRID_LINES(28041, 40, IDC_GRIDDLG, 140, IDC_ADD, IDC_DELETE),
     {0, 0, 0, LI_END},
 };
 // clang-format on
@@ -44,16 +40,10 @@ public:
         : CHrbDetailGridDlg(parent, 28050,
             {{"日付", 0, nullptr, 0}, {"コンペ名称", 0}, {"天候", 0, nullptr, 92}, {"ゴルフ場", 0},
                 {"IN", 6, "###"}, {"OUT", 6, "###"}, {"合計", 6, "###"}, {"平均", 6}, {"備考", 0}},
-            ColDate)
+            kCellRules, ColDate)
     {
         InitGrid();
     }
-
-    bool CheckCellText(int col, const QString &text, QString &message, QString &normalized) const override
-    {
-        return checkCellText(col, text, message, normalized);
-    }
-    bool IsComputed(int col) const override { return isComputed(col); }
 
     void RecalcComputed() override
     {
@@ -98,64 +88,20 @@ protected:
 CHrbGolfModFormView::CHrbGolfModFormView()
     : CHrbDetailGridCard(101)
 {
-    AddStatic(28038, QStringLiteral("氏名"));
-    m_name = AddCombo(IDC_NAME, {}, true);
+    AddTexts({{28038, "氏名", 1, IDC_NAME, TextKind::Person}});
     AddStatic(26002, QStringLiteral("期間"));
     m_FromDate = AddDateControl<CHrbCalNorm>(IDC_FROMDATE);
     AddStatic(26033, QStringLiteral("から"));
     m_ToDate = AddDateControl<CHrbCalNorm>(IDC_TODATE);
     AddStatic(26034, QStringLiteral("まで"));
+    // A day that cannot be read leaves the control's date as it was.
+    const HrbDateRule keeps {HrbDateRule::Unreadable::KeepsAll, true};
+    BindDate(2, 3, m_FromDate, keeps);
+    BindDate(4, 5, m_ToDate, keeps);
     AddStatic(28041, QStringLiteral("情報"));
     AdoptDetailGrid(new CHrbGolfGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
     FinishCard(kLayout);
     UpdateRowButtons(false);
-}
-
-void CHrbGolfModFormView::ClearCard()
-{
-    SetComboText(m_name, QString());
-    const QDate today = hrb::DateTime::currentTime().date();
-    m_FromDate->SetChoiceData(1, today.year(), today.month(), today.day());
-    m_ToDate->SetChoiceData(1, today.year(), today.month(), today.day());
-    GridDlg()->InitGrid();
-}
-
-QString CHrbGolfModFormView::GetCardFieldText(int field) const
-{
-    int div = 1, year = 0, month = 0, day = 0;
-    switch (field) {
-    case 1:
-        return m_name->currentText();
-    case 2:
-    case 3:
-        m_FromDate->GetChoiceData(div, year, month, day);
-        break;
-    case 4:
-    case 5:
-        m_ToDate->GetChoiceData(div, year, month, day);
-        break;
-    default:
-        return {};
-    }
-    return field % 2 == 0 ? QString::asprintf("%04d/%02d/%02d", year, month, day) : QString::number(div);
-}
-
-void CHrbGolfModFormView::SetCardFieldTexts(const QStringList &texts, Source)
-{
-    if (texts.size() >= 1)
-        SetComboText(m_name, texts[0]);
-    CHrbCalNorm *controls[] = {m_FromDate, m_ToDate};
-    for (int i = 0; i < 2; ++i) {
-        const int dateField = 2 + 2 * i; // 1-based; its display choice follows
-        if (texts.size() < dateField + 1)
-            break;
-        QString dateText = texts[dateField - 1];
-        const hrb::DateTime date = HrbParseDateText(dateText);
-        // A date that cannot be read leaves the control's date as it was.
-        if (date.isValid())
-            controls[i]->SetChoiceData(
-                HrbAtoi(texts[dateField]) ? 1 : 0, date.year(), date.month(), date.day());
-    }
 }
 
 void CHrbGolfModFormView::OrderPeriod()

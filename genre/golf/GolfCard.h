@@ -13,16 +13,11 @@ class CHrbGolfModFormView final : public CHrbDetailGridCard
 public:
     CHrbGolfModFormView();
 
-    void ClearCard() override;
-    QString GetCardFieldText(int field) const override;
-    void SetCardFieldTexts(const QStringList &texts, Source source) override;
-
     // A period is kept from the earlier to the later day: swaps the two
     // dates (with their notations) when the end lies before the start.
     void OrderPeriod();
 
 private:
-    QComboBox *m_name = nullptr;
     CHrbCalNorm *m_FromDate = nullptr;
     CHrbCalNorm *m_ToDate = nullptr;
 };

@@ -25,25 +25,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const st_HrbGenreField kCtrlFields[] = {
-    {"Name", HRB_INTEGER, 0, 0},
-    {"FromDate", HRB_INTEGER, 0, 0},
-    {"ToDate", HRB_INTEGER, 0, 0},
-    {"Date", HRB_INTEGER, 0, 0},
-    {"CompeName", HRB_INTEGER, 0, 0},
-    {"Weather", HRB_INTEGER, 0, 0},
-    {"AreaName", HRB_INTEGER, 0, 0},
-    {"ScoreIN", HRB_INTEGER, 0, 0},
-    {"ScoreOUT", HRB_INTEGER, 0, 0},
-    {"Total", HRB_INTEGER, 0, 0},
-    {"Ave", HRB_INTEGER, 0, 0},
-    {"Memo", HRB_INTEGER, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 const st_HrbGenreField kCourceFields[] = {
-    {"ID", HRB_LONG, 0, 0},
-    {"SeqNo", HRB_LONG, 0, 0},
     {"Date", HRB_DATE, 0, 0},
     {"CompeName", HRB_TEXT, 50, 0},
     {"Weather", HRB_TEXT, 20, 0},
@@ -71,12 +53,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-const HrbDetailTableSpec kDetails = {
-    "GOLF_COURCE",
-    kCourceFields,
-    "Date, CompeName, Weather, AreaName, ScoreIN, ScoreOUT, Total, Ave, Memo",
-    4,
-};
+const HrbDetailTableSpec kDetails = {"GOLF_COURCE", kCourceFields, 4};
 
 class CHrbGolfModule final : public CHrbDetailGenreEngine
 {
@@ -136,7 +113,8 @@ HrbGenreSpec makeSpec()
                          "and [ToDate]";
     spec.tables.mainTable = "GOLF";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
+    spec.tables.ctrlFields = {"Name", "FromDate", "ToDate", "Date", "CompeName", "Weather", "AreaName",
+        "ScoreIN", "ScoreOUT", "Total", "Ave", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|7|7|1|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4},
         {"期間(まで)", 2, 5, 0, 6}, {"月日", 2, 7}, {"コンペ名称", 1, 8}, {"天候", 1, 9}, {"ゴルフ場", 1, 10},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "genre/detailgrid/DetailCellRules.h"
 #include "genre/detailgrid/DetailLines.h"
 
 #include <QString>
@@ -22,21 +23,13 @@ enum ScoreColumn : int {
     ColumnCount = 9,
 };
 
-// Columns computed by the grid: never edited, skipped by the cursor keys.
-inline bool isComputed(int col)
-{
-    return col == ColTotal || col == ColAverage;
-}
+// 合計 and 平均 are computed by the grid: never typed.
+using Rule = hrb::detail::CellRule;
+inline constexpr Rule kCellRules[ColumnCount] = {{Rule::Date}, {Rule::Text, 50}, {Rule::Text, 20},
+    {Rule::Text, 50}, {Rule::Amount}, {Rule::Amount}, {Rule::Computed}, {Rule::Computed}, {Rule::Text, 2048}};
 
 // "%9f" of floor(value * 100) / 100, cut two characters after the point.
 QString formatScoreText(double value);
-
-// Exactly "yyyy/mm/dd" naming a real day.
-bool isDateText(const QString &text);
-// Digits only (an empty text qualifies).
-bool isDigitText(const QString &text);
-// A whole number beyond what a score field holds (2147483647).
-bool isOutOfLongRange(const QString &text);
 
 // The check of a typed cell text. On success normalized holds what the cell
 // keeps (scores lose leading zeros; empty becomes "0"); on failure message is

@@ -24,21 +24,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const st_HrbGenreField kCtrlFields[] = {
-    {"Name", HRB_INTEGER, 0, 0},
-    {"Hospital", HRB_INTEGER, 0, 0},
-    {"TelNo", HRB_INTEGER, 0, 0},
-    {"PostNo", HRB_INTEGER, 0, 0},
-    {"Address", HRB_INTEGER, 0, 0},
-    {"IllnessDate", HRB_INTEGER, 0, 0},
-    {"IllnessHistory", HRB_INTEGER, 0, 0},
-    {"IllnessMemo", HRB_INTEGER, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 const st_HrbGenreField kVisitFields[] = {
-    {"ID", HRB_LONG, 0, 0},
-    {"SeqNo", HRB_LONG, 0, 0},
     {"IllnessDate", HRB_DATE, 0, 0},
     {"DayDivision", HRB_BOOLEAN, 0, 0},
     {"IllnessHistory", HRB_TEXT, 50, 0},
@@ -59,12 +45,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 };
 // clang-format on
 
-const HrbDetailTableSpec kDetails = {
-    "ILLNESS_HISTORY",
-    kVisitFields,
-    "IllnessDate, DayDivision, IllnessHistory, IllnessMemo",
-    6,
-};
+const HrbDetailTableSpec kDetails = {"ILLNESS_HISTORY", kVisitFields, 6};
 
 class CHrbHospitalHistoryModule final : public CHrbDetailGenreEngine
 {
@@ -115,7 +96,8 @@ HrbGenreSpec makeSpec()
           "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = HrbFieldNames(kCtrlFields);
+    spec.tables.ctrlFields
+        = {"Name", "Hospital", "TelNo", "PostNo", "Address", "IllnessDate", "IllnessHistory", "IllnessMemo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4|1|4|5");
     spec.tables.printCtrlRows = HrbPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6},

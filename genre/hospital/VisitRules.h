@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "genre/detailgrid/DetailCellRules.h"
 
-// The rules of the visit grid that need no window: the columns' checks and
-// the list's multi-line texts.
+// The rules of the visit grid that need no window: the columns' checks.
 namespace visit {
 
 enum VisitColumn : int {
@@ -14,10 +12,14 @@ enum VisitColumn : int {
     ColumnCount = 3,
 };
 
-// Exactly "yyyy/mm/dd" naming a real day.
-bool isDateText(const QString &text);
+using Rule = hrb::detail::CellRule;
+inline constexpr Rule kCellRules[ColumnCount] = {{Rule::Date}, {Rule::Text, 50}, {Rule::Text, 2048}};
 
 // The check of a cell text; message is what the user is shown on refusal.
-bool checkCellText(int col, const QString &text, QString &message);
+inline bool checkCellText(int col, const QString &text, QString &message)
+{
+    QString normalized;
+    return hrb::detail::checkCell(kCellRules, col, text, message, normalized);
+}
 
 } // namespace visit

@@ -1,5 +1,1 @@
-list(APPEND HRB_FRAMEWORK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/GenreDates.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreDates.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TextRoutines.h
-  ${CMAKE_CURRENT_LIST_DIR}/TextRoutines.cpp)
+hrb_framework_part(SOURCES GenreDates.h GenreDates.cpp TextRoutines.h TextRoutines.cpp)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 QString HrbStoredMoney(const QString &shown)
@@ -315,6 +316,27 @@ void CHrbGenreCard::ConnectSearches(QAbstractButton *telSearch, QAbstractButton 
         [=, this] { SearchTelephone(tel, address, name, telFocus, fillNumber); });
     connect(postSearch, &QAbstractButton::clicked, this,
         [=, this] { SearchPostalCode(post, address, postFocus); });
+}
+
+void CHrbGenreCard::AddAddressRows(const AddressRows &ids, int firstField, QWidget *name)
+{
+    const auto addSearch = [this](int id, const QString &text) {
+        auto *button = new QPushButton(text, widget());
+        hrb::setControlId(button, id);
+        return button;
+    };
+    AddStatic(ids.telLabel, QStringLiteral("電話番号"));
+    QLineEdit *tel = AddEdit(ids.tel, false);
+    QPushButton *telSearch = addSearch(ids.telSearch, QStringLiteral("℡"));
+    AddStatic(ids.postLabel, QStringLiteral("郵便番号"));
+    QLineEdit *post = AddEdit(ids.post, false);
+    QPushButton *postSearch = addSearch(ids.postSearch, QStringLiteral("〒"));
+    AddStatic(ids.addressLabel, QStringLiteral("住所"));
+    QLineEdit *address = AddEdit(ids.address, false);
+    ConnectSearches(telSearch, postSearch, tel, post, address, name);
+    int field = firstField;
+    for (QLineEdit *edit : {tel, post, address})
+        BindField(field++, edit);
 }
 
 void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule)

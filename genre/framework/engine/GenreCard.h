@@ -151,6 +151,16 @@ protected:
     // stays where the search left it).
     void ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
         QLineEdit *post, QWidget *address, QWidget *name, bool focusStays = false, bool fillNumber = false);
+    // The rows of an address with push-button searches: 電話番号 with ℡,
+    // 郵便番号 with 〒, and 住所, bound to the fields from firstField on;
+    // the telephone search names the party in name.
+    struct AddressRows
+    {
+        int telLabel, tel, telSearch;
+        int postLabel, post, postSearch;
+        int addressLabel, address;
+    };
+    void AddAddressRows(const AddressRows &ids, int firstField, QWidget *name);
     // Rewrites an edit's text when it loses the focus.
     void SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule);
     void FinishCard(const st_Layout_Infomation *table);

@@ -19,6 +19,30 @@ bool IsBitmapButton(const QWidget *control)
     return button && button->text().isEmpty() && !button->icon().isNull();
 }
 
+// The share of rest for each of count stretchable parts (sizes: their own
+// sizes). A part larger than its share keeps its size and leaves the rest
+// to the others, until the share settles.
+int SettledShare(int rest, int count, const std::vector<int> &sizes)
+{
+    int share = rest / count;
+    std::vector<bool> takenOut(sizes.size(), false);
+    for (;;) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if (takenOut[i] || sizes[i] <= share)
+                continue;
+            takenOut[i] = true;
+            rest -= sizes[i];
+            --count;
+        }
+        if (count < 1)
+            return 0;
+        const int next = rest / count;
+        if (next == share)
+            return share;
+        share = next;
+    }
+}
+
 } // namespace
 
 CHrbLayoutItem::CHrbLayoutItem(const st_Layout_Infomation *entry, CHrbLayoutItem *parent)
@@ -29,13 +53,8 @@ CHrbLayoutItem::CHrbLayoutItem(const st_Layout_Infomation *entry, CHrbLayoutItem
 }
 
 CHrbLayoutItem::CHrbLayoutItem(const CHrbLayoutItem &other)
-    : m_parent(other.m_parent)
-    , m_entry(other.m_entry)
-    , m_rowHeight(other.m_rowHeight)
-    , m_margin(other.m_margin)
-    , m_size(other.m_size)
-    , m_lines(other.m_lines)
-    , m_stretchLineCount(other.m_stretchLineCount)
+    : HrbLayoutItemValues(other)
+    , m_parent(other.m_parent)
 {
     CopyChildrenFrom(other);
 }
@@ -45,12 +64,7 @@ CHrbLayoutItem &CHrbLayoutItem::operator=(const CHrbLayoutItem &other)
 {
     if (this == &other)
         return *this;
-    m_entry = other.m_entry;
-    m_rowHeight = other.m_rowHeight;
-    m_margin = other.m_margin;
-    m_size = other.m_size;
-    m_lines = other.m_lines;
-    m_stretchLineCount = other.m_stretchLineCount;
+    HrbLayoutItemValues::operator=(other);
     CopyChildrenFrom(other);
     return *this;
 }
@@ -253,27 +267,15 @@ int CHrbLayoutItem::HeightShare(int areaHeight) const
     int rest = areaHeight;
     for (const Line &line : m_lines)
         rest -= line.fixedHeight;
-    int count = m_stretchLineCount;
+    const int count = m_stretchLineCount;
     if (rest == 0 || count == 0)
         return 0;
-    int share = rest / count;
-    std::vector<bool> takenOut(m_lines.size(), false);
-    for (;;) {
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const Line &line = m_lines[i];
-            if (takenOut[i] || !line.stretchesHeight || line.height <= share)
-                continue;
-            takenOut[i] = true;
-            rest -= line.height;
-            --count;
-        }
-        if (count < 1)
-            return 0;
-        const int next = rest / count;
-        if (next == share)
-            return share;
-        share = next;
+    std::vector<int> heights;
+    for (const Line &line : m_lines) {
+        if (line.stretchesHeight)
+            heights.push_back(line.height);
     }
+    return SettledShare(rest, count, heights);
 }
 
 // The stretchable items share the width the fixed ones leave. An item wider
@@ -281,28 +283,17 @@ int CHrbLayoutItem::HeightShare(int areaHeight) const
 // the share settles.
 int CHrbLayoutItem::WidthShare(const Line &line, int areaWidth) const
 {
-    int rest = areaWidth - line.fixedWidth;
-    int count = line.stretchCount;
+    const int rest = areaWidth - line.fixedWidth;
+    const int count = line.stretchCount;
     if (rest < 1 || count < 1)
         return 0;
-    int share = rest / count;
     if (m_items[std::size_t(line.first)]->IsRow())
-        return share;
-    std::vector<bool> takenOut(std::size_t(line.count), false);
-    for (;;) {
-        for (int i = 0; i < line.count; ++i) {
-            const CHrbLayoutItem &item = *m_items[std::size_t(line.first + i)];
-            if (takenOut[std::size_t(i)] || item.IsFixedWidth() || item.GetSize().width() <= share)
-                continue;
-            takenOut[std::size_t(i)] = true;
-            rest -= item.GetSize().width();
-            --count;
-        }
-        if (count < 1)
-            return 0;
-        const int next = rest / count;
-        if (next == share)
-            return share;
-        share = next;
+        return rest / count;
+    std::vector<int> widths;
+    for (int i = 0; i < line.count; ++i) {
+        const CHrbLayoutItem &item = *m_items[std::size_t(line.first + i)];
+        if (!item.IsFixedWidth())
+            widths.push_back(item.GetSize().width());
     }
+    return SettledShare(rest, count, widths);
 }

@@ -10,11 +10,34 @@
 
 class QWidget;
 
+// What a layout item keeps of its own: its table entry and what measuring
+// found. Copied as it is; the tree links are the item's.
+struct HrbLayoutItemValues
+{
+    struct Line
+    {
+        int first = 0; // index of the line's first child
+        int count = 0;
+        int fixedHeight = 0; // the line's height when every item on it is fixed-height, else 0
+        bool stretchesHeight = false;
+        int height = 0; // tallest item
+        int fixedWidth = 0; // sum of the fixed widths
+        int stretchCount = 0; // items whose width stretches
+    };
+
+    st_Layout_Infomation m_entry {};
+    int m_rowHeight = hrb::layout::kDefaultRowHeight;
+    QSize m_margin {0, 0};
+    QSize m_size {0, 0};
+    std::vector<Line> m_lines;
+    int m_stretchLineCount = 0; // lines with a stretchable height
+};
+
 // One node of a card's layout tree: a control, a spacer, or a group of items
 // laid out in lines. Measuring (CalcSize) records per line what placing
 // (MoveItems) needs, so a card is measured once per font and placed at every
 // resize.
-class CHrbLayoutItem
+class CHrbLayoutItem : private HrbLayoutItemValues
 {
 public:
     // Copies the entry (zeros for null, which behaves as a group).
@@ -50,17 +73,6 @@ public:
     void MoveItems(QWidget *parent, const QRect &area);
 
 private:
-    struct Line
-    {
-        int first = 0; // index of the line's first child
-        int count = 0;
-        int fixedHeight = 0; // the line's height when every item on it is fixed-height, else 0
-        bool stretchesHeight = false;
-        int height = 0; // tallest item
-        int fixedWidth = 0; // sum of the fixed widths
-        int stretchCount = 0; // items whose width stretches
-    };
-
     std::uint32_t Kind() const { return m_entry.dwFlags & LI_KIND_MASK; }
     bool IsLeaf() const { return Kind() == LI_CONTROL || Kind() == LI_SPACER; }
     bool IsRow() const { return Kind() == LI_ROW; }
@@ -72,13 +84,7 @@ private:
     void CopyChildrenFrom(const CHrbLayoutItem &other);
 
     CHrbLayoutItem *m_parent = nullptr;
-    st_Layout_Infomation m_entry {};
     // Held through pointers so that an item's address, which its children
     // keep as their parent, stays valid while siblings are added.
     std::vector<std::unique_ptr<CHrbLayoutItem>> m_items;
-    int m_rowHeight = hrb::layout::kDefaultRowHeight;
-    QSize m_margin { 0, 0 };
-    QSize m_size { 0, 0 };
-    std::vector<Line> m_lines;
-    int m_stretchLineCount = 0; // lines with a stretchable height
 };

@@ -76,12 +76,14 @@ bool CHrbVersionManageRecordSet::CreatePasswordTable()
 }
 
 bool CHrbVersionManageRecordSet::CreateDetailTable(
-    const char *name, const st_HrbGenreField *fields, const QStringList &key)
+    const char *name, const QStringList &key, const st_HrbGenreField *fields)
 {
     return InTransaction([&] {
         if (GetTableInfo(name))
             return true;
         bool ok = CreateTable(name);
+        for (const QString &field : key)
+            ok = ok && CreateField(field.toLatin1().constData(), HRB_LONG, 0, 0);
         for (const st_HrbGenreField *f = fields; ok && f->name; ++f)
             ok = CreateField(f->name, f->type, f->size, f->attributes);
         ok = ok && CreatePrimaryIndex(key) && AddTable();

@@ -28,7 +28,8 @@ public:
     // PASSWORD (one Text field LoginPassword) when missing; true when it
     // exists afterwards.
     bool CreatePasswordTable();
-    // A detail table keyed by the given fields, with its version row, when
-    // missing; true when it exists afterwards. The data file must be open.
-    bool CreateDetailTable(const char *name, const st_HrbGenreField *fields, const QStringList &key);
+    // A detail table, with its version row, when missing: the key's fields
+    // (Long) first, keying it, then the given fields; true when it exists
+    // afterwards. The data file must be open.
+    bool CreateDetailTable(const char *name, const QStringList &key, const st_HrbGenreField *fields);
 };
