@@ -1,5 +1,5 @@
-list(APPEND HRB_FRAMEWORK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/GenreDates.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreDates.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TextRoutines.h
-  ${CMAKE_CURRENT_LIST_DIR}/TextRoutines.cpp)
+hrb_sources(HRB_FRAMEWORK
+  GenreDates.h
+  GenreDates.cpp
+  TextRoutines.h
+  TextRoutines.cpp)

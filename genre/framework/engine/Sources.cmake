@@ -1,9 +1,9 @@
-list(APPEND HRB_FRAMEWORK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/GenreSpec.h
-  ${CMAKE_CURRENT_LIST_DIR}/NumberText.h
-  ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GenreCard.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreCard.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GenreEngine.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreEngine.cpp)
-list(APPEND HRB_FRAMEWORK_LIBS HrbCalCtrl HrbDao HrbDic)
+hrb_sources(HRB_FRAMEWORK
+  GenreSpec.h
+  NumberText.h
+  NumberText.cpp
+  GenreCard.h
+  GenreCard.cpp
+  GenreEngine.h
+  GenreEngine.cpp
+  LIBS HrbCalCtrl HrbDao HrbDic)

@@ -1,6 +1,6 @@
-list(APPEND HRB_FRAMEWORK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ListGrid.h
-  ${CMAKE_CURRENT_LIST_DIR}/ListGrid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ModuleListWnd.h
-  ${CMAKE_CURRENT_LIST_DIR}/ModuleListWnd.cpp)
-list(APPEND HRB_FRAMEWORK_LIBS HrbGrid)
+hrb_sources(HRB_FRAMEWORK
+  ListGrid.h
+  ListGrid.cpp
+  ModuleListWnd.h
+  ModuleListWnd.cpp
+  LIBS HrbGrid)

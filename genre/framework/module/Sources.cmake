@@ -1,5 +1,5 @@
-list(APPEND HRB_FRAMEWORK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/GenreModule.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreModule.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EntryPoints.cpp)
-list(APPEND HRB_FRAMEWORK_LIBS HrbDao)
+hrb_sources(HRB_FRAMEWORK
+  GenreModule.h
+  GenreModule.cpp
+  EntryPoints.cpp
+  LIBS HrbDao)

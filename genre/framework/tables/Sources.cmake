@@ -1,7 +1,7 @@
-list(APPEND HRB_FRAMEWORK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/VersionManageRecordSet.h
-  ${CMAKE_CURRENT_LIST_DIR}/VersionManageRecordSet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GenreTableSpec.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreRecordSet.h
-  ${CMAKE_CURRENT_LIST_DIR}/GenreRecordSet.cpp)
-list(APPEND HRB_FRAMEWORK_LIBS HrbDao)
+hrb_sources(HRB_FRAMEWORK
+  VersionManageRecordSet.h
+  VersionManageRecordSet.cpp
+  GenreTableSpec.h
+  GenreRecordSet.h
+  GenreRecordSet.cpp
+  LIBS HrbDao)
