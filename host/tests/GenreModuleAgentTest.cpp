@@ -7,6 +7,7 @@
 #include "gui/controls/TabView.h"
 #include "gui/controls/TreeListItem.h"
 #include "host/CalendarDataInfo.h"
+#include "host/tests/AgentHarness.h"
 #include "host/tests/TypeText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -70,12 +70,7 @@ protected:
         agent->m_pEditBar = editBar;
         agent->m_pRightFrame = right;
         agent->m_pStatusBar = status;
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            commands.append(w);
-            return 0;
-        });
+        hrb::test::installMainWindow(&window, agent, commands);
     }
 
     void TearDown() override
@@ -93,12 +88,7 @@ protected:
 
     int start()
     {
-        iniPath = folder.iniFile().toLocal8Bit();
-        dataFile = folder.dataFile().toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent->SetInitializeData(&data);
-        const int result = agent->Search(folder.path());
-        agent->Sort();
+        const int result = hrb::test::startAgent(*agent, folder, password);
         for (int i = 0; i < agent->ModuleCount(); ++i)
             call<void (*)()>(i, "FakeGenre_Reset")();
         return result;
@@ -106,8 +96,7 @@ protected:
 
     template<typename Fn> Fn call(int module, const char *name)
     {
-        QLibrary library((*agent)[module].Path());
-        auto fn = reinterpret_cast<Fn>(library.resolve(name));
+        auto fn = hrb::test::genreExport<Fn>(*agent, module, name);
         EXPECT_NE(fn, nullptr);
         return fn;
     }
@@ -160,8 +149,6 @@ protected:
     QLabel *pane = nullptr;
     QList<hrb::WParam> commands;
     std::unique_ptr<CHrbGenreModuleAgent> agent;
-    QByteArray iniPath;
-    QByteArray dataFile;
     QByteArray password = "secret";
 };
 
