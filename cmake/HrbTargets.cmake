@@ -123,3 +123,19 @@ function(hrb_add_checks)
     endif()
   endforeach()
 endfunction()
+
+# hrb_add_parts_library(NAME PREFIX PARTS part... LIBS lib...): a shared
+# library made of part folders, each listing its files in a Sources.cmake
+# (through hrb_sources with PREFIX), with the parts' tests and benchmarks.
+function(hrb_add_parts_library name prefix)
+  cmake_parse_arguments(ARG "" "" "PARTS;LIBS" ${ARGN})
+  set(${prefix}_SOURCES)
+  set(${prefix}_LIBS ${ARG_LIBS})
+  foreach(part IN LISTS ARG_PARTS)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${part}/Sources.cmake OPTIONAL)
+  endforeach()
+  if(${prefix}_SOURCES)
+    hrb_add_library(${name} SOURCES ${${prefix}_SOURCES} LIBS ${${prefix}_LIBS})
+  endif()
+  hrb_add_checks(PARTS ${ARG_PARTS})
+endfunction()
