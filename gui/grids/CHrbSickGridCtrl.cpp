@@ -184,11 +184,12 @@ bool CHrbSickGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
 
 bool CHrbSickGridCtrl::EndEditCell(bool bCommit)
 {
-    if (auto *edit = qobject_cast<CGridEdit *>(editor()))
-        edit->EditEnd(bCommit);
-    else if (m_pDateEdit)
-        m_pDateEdit->EndEdit(bCommit);
-    update();
+    // The text editor ends as on any grid; else the date picker, if open.
+    if (!CGridCtrl::EndEditCell(bCommit)) {
+        if (m_pDateEdit)
+            m_pDateEdit->EndEdit(bCommit);
+        update();
+    }
     return true;
 }
 
