@@ -32,6 +32,12 @@ QString built(const QString &name)
     return QStringLiteral(HRB_TEST_PLUGIN_DIR "/%1.so").arg(name);
 }
 
+const QList<QPair<QString, QString>> kThree = {
+    {QStringLiteral("HrbFakeDiary"), QStringLiteral("HrbA.so")},
+    {QStringLiteral("HrbFakeAsset"), QStringLiteral("HrbB.so")},
+    {QStringLiteral("HrbFakeWriteFails"), QStringLiteral("HrbC.so")},
+};
+
 // A main window laid out as the program's: genre list, right frame with
 // information bar, tab view and edit bar, and a status bar with the record
 // position pane. The agent lives in a temporary program folder.
@@ -116,6 +122,26 @@ protected:
         return card ? qobject_cast<QLineEdit *>(hrb::controlById(card->widget(), id)) : nullptr;
     }
 
+    // The three genres loaded, the window shown and module active.
+    void startActive(int module)
+    {
+        link(kThree);
+        ASSERT_EQ(start(), 0);
+        showWindow();
+        ASSERT_EQ(agent->ChangeActiveModule(module), 0);
+    }
+
+    // The card's name field, focused with the cursor at the end of its text.
+    QLineEdit *focusedName() const
+    {
+        QLineEdit *name = cardField(1001);
+        if (name) {
+            name->setFocus();
+            name->end(false);
+        }
+        return name;
+    }
+
     QStringList groups() const
     {
         QStringList captions;
@@ -150,12 +176,6 @@ protected:
     QList<hrb::WParam> commands;
     std::unique_ptr<CHrbGenreModuleAgent> agent;
     QByteArray password = "secret";
-};
-
-const QList<QPair<QString, QString>> kThree = {
-    {QStringLiteral("HrbFakeDiary"), QStringLiteral("HrbA.so")},
-    {QStringLiteral("HrbFakeAsset"), QStringLiteral("HrbB.so")},
-    {QStringLiteral("HrbFakeWriteFails"), QStringLiteral("HrbC.so")},
 };
 
 } // namespace
@@ -258,15 +278,10 @@ TEST_F(AgentTest, ActivationPutsCardAndListIntoTheTabView)
 
 TEST_F(AgentTest, SwitchingSavesAChangedCardSilently)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
 
-    QLineEdit *name = cardField(1001);
+    QLineEdit *name = focusedName();
     ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->end(false);
     typeText(name, QStringLiteral("追記"));
     EXPECT_TRUE(agent->IsCardChanged());
 
@@ -283,15 +298,10 @@ TEST_F(AgentTest, SwitchingSavesAChangedCardSilently)
 
 TEST_F(AgentTest, AFailedSaveStopsTheSwitchAndKeepsTheCard)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(2), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(2));
 
-    QLineEdit *name = cardField(1001);
+    QLineEdit *name = focusedName();
     ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->end(false);
     QTest::keyClicks(name, QStringLiteral("X"));
 
     EXPECT_EQ(agent->ChangeActiveModule(0), HRBGM_FAILED);
@@ -312,10 +322,7 @@ TEST_F(AgentTest, AFailedSaveStopsTheSwitchAndKeepsTheCard)
 
 TEST_F(AgentTest, SavingChecksEveryListedFieldNotOnlyTheFocusedOne)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
 
     // A value put in by code (a lookup, a paste) while the name has the focus.
     cardField(1002)->setText(QStringLiteral("5000"));
@@ -334,10 +341,7 @@ TEST_F(AgentTest, SavingChecksEveryListedFieldNotOnlyTheFocusedOne)
 
 TEST_F(AgentTest, ChangeGenreAndRecordShowsThatRecordOnTheCard)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(1), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(1));
     tabView->SetActiveItem(1);
 
     EXPECT_EQ(agent->ChangeGenreAndRecord(0, 1), 0);
@@ -381,10 +385,7 @@ TEST_F(AgentTest, NotifyDataComesFromEveryShownGenreWithItsIndexAndIcons)
 
 TEST_F(AgentTest, NewOnAnEmptyNewCardAsksFirst)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
 
     EXPECT_EQ(agent->CommandNew(), 0); // from a stored record: no question
     EXPECT_TRUE(boxes.texts().isEmpty());
@@ -403,10 +404,7 @@ TEST_F(AgentTest, NewOnAnEmptyNewCardAsksFirst)
 
 TEST_F(AgentTest, EraseAsksAndOnANewCardShowsTheLastRecord)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
     ASSERT_EQ(agent->CommandNew(), 0);
 
     boxes.answer(hrb::IdYes);
