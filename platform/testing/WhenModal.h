@@ -12,19 +12,17 @@
 
 namespace hrb::test {
 
-// Runs handler on the next modal dialog once it is up: the command that
-// opens it returns only when it is closed. A dialog the handler leaves open
-// is cancelled, so a failing test ends instead of waiting for a user.
-inline void whenModal(std::function<void(QWidget *)> handler)
+namespace detail {
+
+// Looks for the modal dialog every 10 ms, at most triesLeft times.
+inline void whenModalWithin(std::function<void(QWidget *)> handler, int triesLeft)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler, tries = 0]() mutable {
+    QTimer::singleShot(10, [handler, triesLeft] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if ((!dialog || !dialog->isVisible()) && ++tries < 300)
+        if ((!dialog || !dialog->isVisible()) && triesLeft > 1) {
+            whenModalWithin(handler, triesLeft - 1);
             return;
-        timer->stop();
-        timer->deleteLater();
+        }
         if (!dialog) {
             ADD_FAILURE() << "no dialog came up";
             return;
@@ -37,7 +35,16 @@ inline void whenModal(std::function<void(QWidget *)> handler)
                 d->reject();
         }
     });
-    timer->start();
+}
+
+} // namespace detail
+
+// Runs handler on the next modal dialog once it is up: the command that
+// opens it returns only when it is closed. A dialog the handler leaves open
+// is cancelled, so a failing test ends instead of waiting for a user.
+inline void whenModal(std::function<void(QWidget *)> handler)
+{
+    detail::whenModalWithin(std::move(handler), 300);
 }
 
 } // namespace hrb::test
