@@ -38,12 +38,13 @@ function(hrb_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# hrb_add_genre_plugin(NAME SOURCES ... LIBS ...): a plug-in loaded by name;
-# only its extern "C" entry points are visible.
+# hrb_add_genre_plugin(NAME SOURCES ... LIBS ...): a plug-in of the program
+# folder, loaded by name; only its extern "C" entry points are visible. Test
+# plug-ins set their own LIBRARY_OUTPUT_DIRECTORY afterwards.
 function(hrb_add_genre_plugin name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX ""
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${HRB_BIN_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   hrb_apply_settings(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -83,4 +84,58 @@ function(hrb_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
+endfunction()
+
+# hrb_sources(PREFIX file... [LIBS lib...]): what a part folder's Sources.cmake
+# adds to the library of the folder that includes it: the files, named
+# relative to the part folder, to PREFIX_SOURCES and the libraries to
+# PREFIX_LIBS.
+function(hrb_sources prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  # Inside a function this is still the folder of the calling Sources.cmake.
+  set(files ${ARG_UNPARSED_ARGUMENTS})
+  list(TRANSFORM files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+  set(${prefix}_SOURCES ${${prefix}_SOURCES} ${files} PARENT_SCOPE)
+  set(${prefix}_LIBS ${${prefix}_LIBS} ${ARG_LIBS} PARENT_SCOPE)
+endfunction()
+
+# hrb_add_checks([PARTS part...]): the tests/ and bench/ folders of this folder
+# and of its part folders, the tests when testing and the benchmarks when
+# Google Benchmark is there; each only where the folder exists.
+function(hrb_add_checks)
+  cmake_parse_arguments(ARG "" "" "PARTS" ${ARGN})
+  set(kinds)
+  if(BUILD_TESTING)
+    list(APPEND kinds tests)
+  endif()
+  if(benchmark_FOUND)
+    list(APPEND kinds bench)
+  endif()
+  set(subs ${kinds})
+  foreach(part IN LISTS ARG_PARTS)
+    foreach(kind IN LISTS kinds)
+      list(APPEND subs ${part}/${kind})
+    endforeach()
+  endforeach()
+  foreach(sub IN LISTS subs)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      add_subdirectory(${sub})
+    endif()
+  endforeach()
+endfunction()
+
+# hrb_add_parts_library(NAME PREFIX PARTS part... LIBS lib...): a shared
+# library made of part folders, each listing its files in a Sources.cmake
+# (through hrb_sources with PREFIX), with the parts' tests and benchmarks.
+function(hrb_add_parts_library name prefix)
+  cmake_parse_arguments(ARG "" "" "PARTS;LIBS" ${ARGN})
+  set(${prefix}_SOURCES)
+  set(${prefix}_LIBS ${ARG_LIBS})
+  foreach(part IN LISTS ARG_PARTS)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${part}/Sources.cmake OPTIONAL)
+  endforeach()
+  if(${prefix}_SOURCES)
+    hrb_add_library(${name} SOURCES ${${prefix}_SOURCES} LIBS ${${prefix}_LIBS})
+  endif()
+  hrb_add_checks(PARTS ${ARG_PARTS})
 endfunction()

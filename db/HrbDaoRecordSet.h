@@ -123,8 +123,12 @@ private:
     int CopyDbError();
     int CopyTableError();
     bool RequireOpen();
+    // index is below count; else the error text says the record is wrong.
+    bool RequireIndex(long index, long count);
     // The record exists in the open set; else the error text says so.
     bool RequireRecord(long lRecIndex);
+    // The field exists in the open set, and count holds its number of rows.
+    bool RequireColumn(int nFieldIndex, long &count);
     int OpenOnDemand(const QString &file, const char *password);
     int ChgType(short nType, hrb::dao::Variant &value, const QString &cStr);
     int WriteFields(const QStringList &texts, int firstField, bool skipEmpty);

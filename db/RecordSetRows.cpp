@@ -120,16 +120,24 @@ int CHrbDaoRecordSet::WriteFields(const QStringList &texts, int firstField, bool
     });
 }
 
+bool CHrbDaoRecordSet::RequireIndex(long index, long count)
+{
+    if (index >= 0 && index < count)
+        return true;
+    SetError(kBadRecord);
+    return false;
+}
+
 bool CHrbDaoRecordSet::RequireRecord(long lRecIndex)
 {
     long count = 0;
-    if (!GetRecCount(&count))
-        return false;
-    if (lRecIndex < 0 || lRecIndex >= count) {
-        SetError(kBadRecord);
-        return false;
-    }
-    return true;
+    return GetRecCount(&count) && RequireIndex(lRecIndex, count);
+}
+
+bool CHrbDaoRecordSet::RequireColumn(int nFieldIndex, long &count)
+{
+    short fields = 0;
+    return GetFldCount(&fields) && RequireIndex(nFieldIndex, fields) && GetRecCount(&count);
 }
 
 int CHrbDaoRecordSet::GetRecValue(long lRecIndex, QStringList *pArray, int bKanma)
@@ -157,15 +165,8 @@ int CHrbDaoRecordSet::GetRecValue(long lRecIndex, QStringList *pArray, int bKanm
 int CHrbDaoRecordSet::GetRecValue(int nFieldIndex, QStringList *pArray, int bKanma)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        short fields = 0;
-        if (!GetFldCount(&fields))
-            return 0;
-        if (nFieldIndex < 0 || nFieldIndex >= fields) {
-            SetError(kBadRecord);
-            return 0;
-        }
         long count = 0;
-        if (!GetRecCount(&count) || !pArray)
+        if (!RequireColumn(nFieldIndex, count) || !pArray)
             return 0;
         // Emptied also for an empty set, so no stale texts stay behind.
         pArray->clear();
@@ -230,15 +231,8 @@ int CHrbDaoRecordSet::UpdateRecValue(long lRecIndex, QStringList *pArray, int bW
 int CHrbDaoRecordSet::UpdateRecValue(int nFieldIndex, QStringList *pArray)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        short fields = 0;
-        if (!GetFldCount(&fields))
-            return 0;
-        if (nFieldIndex < 0 || nFieldIndex >= fields) {
-            SetError(kBadRecord);
-            return 0;
-        }
         long count = 0;
-        if (!GetRecCount(&count) || !pArray)
+        if (!RequireColumn(nFieldIndex, count) || !pArray)
             return 0;
         if (count == 0) {
             SetError(kNoData);

@@ -1,7 +1,7 @@
 # The print request to the print plug-in, and the help files.
-list(APPEND HRB_APP_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/HrbPrintRequest.h
-  ${CMAKE_CURRENT_LIST_DIR}/HrbPrintCommand.h
-  ${CMAKE_CURRENT_LIST_DIR}/HrbPrintCommand.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HrbHelpCommand.h
-  ${CMAKE_CURRENT_LIST_DIR}/HrbHelpCommand.cpp)
+hrb_sources(HRB_APP
+  HrbPrintRequest.h
+  HrbPrintCommand.h
+  HrbPrintCommand.cpp
+  HrbHelpCommand.h
+  HrbHelpCommand.cpp)

@@ -3,6 +3,7 @@
 #include "app/db/PasswordRecordSet.h"
 #include "app/startup/PasswordHash.h"
 #include "app/tests/FakeDataFile.h"
+#include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
@@ -28,27 +29,16 @@ const char *const kKey = "kopfet-7.3";
 
 // The start-up over a real data file: the database library's check and the
 // password table, a program folder of the test's own.
-class DatabaseStartup : public ::testing::Test
+class DatabaseStartup : public ProgramFolderTest<>
 {
 protected:
-    hrb::test::TempProgramFolder folder;
-    QTemporaryDir lockFolder;
-    hrb::test::MessageBoxRecorder boxes;
-    std::unique_ptr<CHrbApp> app = std::make_unique<CHrbApp>();
     CHrbApp::Services services = CHrbApp::databaseServices();
     QString copy() const { return folder.filePath(QStringLiteral("data/default.BAK")); }
 
     void SetUp() override
     {
-        CSplashWindow::EnableSplashScreen(false);
-        hrb::setProgramFolder(folder.path());
-        app->setInstanceFolder(lockFolder.path());
+        ProgramFolderTest::SetUp();
         services.wait = [](int) {};
-    }
-    void TearDown() override
-    {
-        app.reset();
-        hrb::setProgramFolder(QString());
     }
     CHrbApp::Start start() { return app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services); }
 

@@ -1,6 +1,7 @@
 #include "app/HrbApp.h"
 #include "app/frame/HostAgent.h"
 #include "app/frame/RightFrame.h"
+#include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
@@ -24,30 +25,15 @@ namespace {
 
 // The program over a folder holding three of the host's test genres and a
 // real data file.
-class HostStartup : public ::testing::Test
+class HostStartup : public ProgramFolderTest<>
 {
 protected:
-    hrb::test::TempProgramFolder folder;
-    QTemporaryDir lockFolder;
-    hrb::test::MessageBoxRecorder boxes;
-    std::unique_ptr<CHrbApp> app = std::make_unique<CHrbApp>();
-
     void SetUp() override
     {
-        for (const char *name : {"HrbFakeDiary.so", "HrbFakeAsset.so", "HrbFakeAccount.so"}) {
-            const QString from
-                = QDir(QStringLiteral(HRB_TEST_PLUGIN_DIR)).filePath(QString::fromLatin1(name));
-            if (!QFile::copy(from, folder.filePath(QString::fromLatin1(name))))
-                GTEST_SKIP() << "test genre missing: " << from.toStdString();
-        }
-        CSplashWindow::EnableSplashScreen(false);
-        hrb::setProgramFolder(folder.path());
-        app->setInstanceFolder(lockFolder.path());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        hrb::setProgramFolder(QString());
+        ProgramFolderTest::SetUp();
+        const QString missing = addHostTestGenres();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "test genre missing: " << missing.toStdString();
     }
     CHrbApp::Start start()
     {
@@ -56,7 +42,6 @@ protected:
         services.notify = nullptr;
         return app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services);
     }
-    CMainFrame &frame() { return *app->mainFrame(); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/HrbApp.h"
 #include "app/frame/HostAgent.h"
 #include "app/frame/RightFrame.h"
+#include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
 #include "gui/controls/EditBar.h"
@@ -16,6 +17,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
@@ -37,6 +39,8 @@
 
 #include <functional>
 
+using hrb::test::whenModal;
+
 namespace {
 
 const QString kDiary = QStringLiteral("記録$/日記・予定");
@@ -48,68 +52,27 @@ constexpr int kDiaryContents = 29003;
 constexpr int kHealthName = 28024;
 constexpr int kHealthWeight = 26005;
 
-// Runs handler on the next modal dialog once it is up; one left open is
-// cancelled so a failing test ends.
-void whenModal(std::function<void(QWidget *)> handler)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler, tries = 0]() mutable {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if ((!dialog || !dialog->isVisible()) && ++tries < 300)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog came up";
-            return;
-        }
-        const QPointer<QWidget> shown(dialog);
-        handler(dialog);
-        if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown) {
-            ADD_FAILURE() << "the dialog was left open";
-            if (auto *d = qobject_cast<QDialog *>(shown.data()))
-                d->reject();
-        }
-    });
-    timer->start();
-}
-
 // The program over a folder holding the real diary and health genres.
-class MainRoad : public ::testing::TestWithParam<bool>
+class MainRoad : public ProgramFolderTest<::testing::TestWithParam<bool>>
 {
 protected:
     hrb::test::FixedClock clock {kToday};
-    hrb::test::TempProgramFolder folder;
-    QTemporaryDir lockFolder;
-    hrb::test::MessageBoxRecorder boxes;
-    std::unique_ptr<CHrbApp> app;
 
     void SetUp() override
     {
-        for (const char *name : {"HrbDialy.so", "HrbHealth.so"}) {
-            const QString from = QDir(QStringLiteral(HRB_BIN_DIR)).filePath(QString::fromLatin1(name));
-            if (!QFile::link(from, folder.filePath(QString::fromLatin1(name))))
-                GTEST_SKIP() << "genre missing: " << from.toStdString();
-        }
-        CSplashWindow::EnableSplashScreen(false);
-        hrb::setProgramFolder(folder.path());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        hrb::setProgramFolder(QString());
+        ProgramFolderTest::SetUp();
+        const QString missing
+            = addPlugins(QStringLiteral(HRB_BIN_DIR), {"HrbDialy.so", "HrbHealth.so"}, Put::Link);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "genre missing: " << missing.toStdString();
     }
 
     void start(const CHrbApp::Services &services)
     {
-        app.reset();
-        app = std::make_unique<CHrbApp>();
-        app->setInstanceFolder(lockFolder.path());
+        renewApp();
         ASSERT_EQ(app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services), CHrbApp::Start::Run);
         QCoreApplication::processEvents();
     }
-    CMainFrame &frame() { return *app->mainFrame(); }
     CHrbGenreModuleAgent &host() { return static_cast<HostAgent &>(app->agent()).agent(); }
 
     void select(const QString &genre)

@@ -3,6 +3,7 @@
 #include "app/frame/FrameCommandSet.h"
 #include "app/frame/HostAgent.h"
 #include "app/settings/HrbSettingSheet.h"
+#include "app/tests/ProgramFolderTest.h"
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
@@ -13,9 +14,12 @@
 #include "lookup/comdlg/HrbProfitLostDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/Controls.h"
+#include "platform/testing/IniText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
@@ -39,60 +43,11 @@ using namespace hrb::test;
 
 namespace {
 
-template<class T> T *control(QWidget *page, int id)
-{
-    const QList<QWidget *> children = page->findChildren<QWidget *>();
-    for (QWidget *w : children) {
-        if (hrb::controlId(w) == id)
-            return qobject_cast<T *>(w);
-    }
-    return nullptr;
-}
-
-QString iniText(const QString &ini, const char *section, const char *key)
-{
-    QString value = QStringLiteral("(missing)");
-    hrb::ini::readText(ini, QString::fromUtf8(section), QString::fromUtf8(key), value);
-    return value;
-}
-
-// Runs handler on the next modal dialog once it is up: the command that
-// opens it returns only when it is closed. A dialog the handler leaves open
-// is cancelled, so a failing test ends instead of waiting for a user.
-void whenModal(std::function<void(QWidget *)> handler)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler, tries = 0]() mutable {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if ((!dialog || !dialog->isVisible()) && ++tries < 300)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog came up";
-            return;
-        }
-        const QPointer<QWidget> shown(dialog);
-        handler(dialog);
-        if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown) {
-            ADD_FAILURE() << "the dialog was left open";
-            if (auto *d = qobject_cast<QDialog *>(shown.data()))
-                d->reject();
-        }
-    });
-    timer->start();
-}
-
 // The program over a folder holding three test genres and a data file of
 // two rows, with the tool bar's dialogs answered by the test.
-class ProgramWithGenres : public ::testing::Test
+class ProgramWithGenres : public ProgramFolderTest<>
 {
 protected:
-    TempProgramFolder folder;
-    QTemporaryDir lockFolder;
-    MessageBoxRecorder boxes;
-    std::unique_ptr<CHrbApp> app = std::make_unique<CHrbApp>();
     CHrbApp::Services services = CHrbApp::databaseServices();
     std::optional<QString> target; // the backup's save dialog answers this
     std::optional<QString> source; // the restore's open dialog
@@ -101,19 +56,14 @@ protected:
 
     void SetUp() override
     {
-        for (const char *name : {"HrbFakeDiary.so", "HrbFakeAsset.so", "HrbFakeAccount.so"}) {
-            const QString from
-                = QDir(QStringLiteral(HRB_TEST_PLUGIN_DIR)).filePath(QString::fromLatin1(name));
-            if (!QFile::copy(from, folder.filePath(QString::fromLatin1(name))))
-                GTEST_SKIP() << "test genre missing: " << from.toStdString();
-        }
+        ProgramFolderTest::SetUp();
+        const QString missing = addHostTestGenres();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "test genre missing: " << missing.toStdString();
         ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"),
             "[Setting]\nLastSelect=記録$/日記\nDatabasePassword=" + kKey.toUtf8() + "\n"));
         ASSERT_TRUE(QDir().mkpath(folder.dataFolder()));
         ASSERT_TRUE(addRows(folder.dataFile(), 2));
-        CSplashWindow::EnableSplashScreen(false);
-        hrb::setProgramFolder(folder.path());
-        app->setInstanceFolder(lockFolder.path());
 
         services.dialogs.backup.chooseTarget = [this](QWidget *, const QString &start, const QString &) {
             offeredFolders << start;
@@ -129,18 +79,11 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
-        app.reset();
-        hrb::setProgramFolder(QString());
-    }
-
     void start()
     {
         ASSERT_EQ(app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services), CHrbApp::Start::Run);
         QCoreApplication::processEvents();
     }
-    CMainFrame &frame() { return *app->mainFrame(); }
     CHrbGenreModuleAgent &host() { return static_cast<HostAgent &>(app->agent()).agent(); }
     void click(unsigned int id)
     {

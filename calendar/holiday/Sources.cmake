@@ -1,3 +1,3 @@
-list(APPEND HRB_CALENDAR_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Holiday.h
-  ${CMAKE_CURRENT_LIST_DIR}/Holiday.cpp)
+hrb_sources(HRB_CALENDAR
+  Holiday.h
+  Holiday.cpp)

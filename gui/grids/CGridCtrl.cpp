@@ -1,8 +1,8 @@
 #include "gui/grids/CGridCtrl.h"
 
 #include "gui/grids/CGridEdit.h"
-#include "platform/winmsg/WindowCommand.h"
 #include "platform/winmsg/Messages.h"
+#include "platform/winmsg/WindowCommand.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -55,8 +55,8 @@ void CGridCtrl::InitInstance()
     m_crFace = pal.color(QPalette::Button);
     m_crFaceLight = pal.color(QPalette::Light);
     m_crFaceShadow = pal.color(QPalette::Shadow);
-    m_cellDefault = st_GridCtrlCell { QString(), DtSingleLine, AttrReadOnly | AttrSelectable, 0 };
-    m_columnDefault = st_GridCtrlColumn { 0, 50 };
+    m_cellDefault = st_GridCtrlCell {QString(), DtSingleLine, AttrReadOnly | AttrSelectable, 0};
+    m_columnDefault = st_GridCtrlColumn {0, 50};
     // The Japanese gothic face installed in place of the original's.
     m_font = QFont(QStringLiteral("Noto Sans CJK JP"), 12);
     m_rcClient = QRect();
@@ -641,19 +641,33 @@ QWidget *CGridCtrl::editor() const
     return nullptr;
 }
 
-bool CGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
+bool CGridCtrl::beginEdit(int col, int row, QRect &rect)
 {
     if (!inGrid(col, row) || col != m_nSelectColumn || row != m_nSelectRow)
         return false;
     AdjustSelected();
-    QRect rect;
     GetCellRect(col, row, rect);
+    return true;
+}
+
+void CGridCtrl::openTextEditor(
+    int editorId, int col, int row, const QRect &rect, const QKeyEvent *startKey, UINT limit)
+{
+    st_GridCtrlCell &cell = Cell(col, row);
+    new CGridEdit(
+        this, rect, UINT(editorId), cell.strText, col, row, startKey, !(cell.nFormat & DtSingleLine), limit);
+}
+
+bool CGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
+{
+    QRect rect;
+    if (!beginEdit(col, row, rect))
+        return false;
     const st_GridCtrlCell &cell = Cell(col, row);
     if (cell.nAttribute & AttrReadOnly)
         return true;
-    const UINT limit = (cell.nAttribute & AttrLengthLimited) ? cell.nLimit : 255;
-    new CGridEdit(
-        this, rect, EditorId, cell.strText, col, row, startKey, !(cell.nFormat & DtSingleLine), limit);
+    openTextEditor(
+        EditorId, col, row, rect, startKey, (cell.nAttribute & AttrLengthLimited) ? cell.nLimit : 255);
     return true;
 }
 
@@ -671,11 +685,17 @@ int CGridCtrl::NotifyProc(UINT nID, NOTIFYCELL *pCell)
 {
     if (nID != UINT(EditorId) || !pCell)
         return 0;
-    SetCellText(pCell->nColumn, pCell->nRow, pCell->strText);
-    AutoAllAdjust();
+    storeEditedText(*pCell, true);
+    return 0;
+}
+
+void CGridCtrl::storeEditedText(const NOTIFYCELL &cell, bool fit)
+{
+    SetCellText(cell.nColumn, cell.nRow, cell.strText);
+    if (fit)
+        AutoAllAdjust();
     notifyParent(m_nGridChangeID);
     update();
-    return 0;
 }
 
 void CGridCtrl::notifyParent(UINT message)

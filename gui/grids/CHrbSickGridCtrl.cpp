@@ -66,7 +66,7 @@ void CGridDateEdit::EndEdit(bool bCommit)
         return;
     m_ended = true;
     if (bCommit) {
-        NOTIFYCELL cell { text(), m_nColumn, m_nRow };
+        NOTIFYCELL cell {text(), m_nColumn, m_nRow};
         m_grid->NotifyProc(EditorId, &cell);
     }
     setProperty("hrbClosing", true);
@@ -160,11 +160,9 @@ int CHrbSickGridCtrl::SetSelectRow(int row)
 
 bool CHrbSickGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
 {
-    if (!inGrid(col, row) || col != m_nSelectColumn || row != m_nSelectRow)
-        return false;
-    AdjustSelected();
     QRect rect;
-    GetCellRect(col, row, rect);
+    if (!beginEdit(col, row, rect))
+        return false;
     st_GridCtrlCell &cell = Cell(col, row);
     if (cell.nAttribute & AttrReadOnly)
         return true;
@@ -180,18 +178,18 @@ bool CHrbSickGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
     const bool limited = cell.nAttribute & AttrLengthLimited;
     if (!limited)
         rect.setRight(std::min(rect.right(), m_rcClient.right() - 2));
-    new CGridEdit(this, rect, EditorId, cell.strText, col, row, startKey, !(cell.nFormat & DtSingleLine),
-        limited ? cell.nLimit : 255);
+    openTextEditor(EditorId, col, row, rect, startKey, limited ? cell.nLimit : 255);
     return true;
 }
 
 bool CHrbSickGridCtrl::EndEditCell(bool bCommit)
 {
-    if (auto *edit = qobject_cast<CGridEdit *>(editor()))
-        edit->EditEnd(bCommit);
-    else if (m_pDateEdit)
-        m_pDateEdit->EndEdit(bCommit);
-    update();
+    // The text editor ends as on any grid; else the date picker, if open.
+    if (!CGridCtrl::EndEditCell(bCommit)) {
+        if (m_pDateEdit)
+            m_pDateEdit->EndEdit(bCommit);
+        update();
+    }
     return true;
 }
 
@@ -203,11 +201,7 @@ int CHrbSickGridCtrl::NotifyProc(UINT nID, NOTIFYCELL *pCell)
         return 1;
     if (pCell->nColumn == 2 && hrb::sjisLength(pCell->strText) > MemoLimit)
         return 2;
-    SetCellText(pCell->nColumn, pCell->nRow, pCell->strText);
-    if (pCell->nColumn != 0)
-        AutoAllAdjust();
-    notifyParent(m_nGridChangeID);
-    update();
+    storeEditedText(*pCell, pCell->nColumn != 0);
     if (pCell->nColumn == 0)
         setFocus();
     return 0;
@@ -293,7 +287,7 @@ void CHrbSickGridCtrl::CopyCell()
     if (!hasDataRowSelected() || m_nSelectColumn < 0 || m_nSelectColumn >= m_nColumns)
         return;
     hrb::setClipboardData(
-        kCellFormat, hrb::packClipboardTexts({ Cell(m_nSelectColumn, m_nSelectRow).strText }));
+        kCellFormat, hrb::packClipboardTexts({Cell(m_nSelectColumn, m_nSelectRow).strText}));
     AutoAllAdjust();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/controls/TabView.h"
 #include "gui/controls/TreeListItem.h"
 #include "host/CalendarDataInfo.h"
+#include "host/tests/AgentHarness.h"
 #include "host/tests/TypeText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -31,6 +31,12 @@ QString built(const QString &name)
 {
     return QStringLiteral(HRB_TEST_PLUGIN_DIR "/%1.so").arg(name);
 }
+
+const QList<QPair<QString, QString>> kThree = {
+    {QStringLiteral("HrbFakeDiary"), QStringLiteral("HrbA.so")},
+    {QStringLiteral("HrbFakeAsset"), QStringLiteral("HrbB.so")},
+    {QStringLiteral("HrbFakeWriteFails"), QStringLiteral("HrbC.so")},
+};
 
 // A main window laid out as the program's: genre list, right frame with
 // information bar, tab view and edit bar, and a status bar with the record
@@ -70,12 +76,7 @@ protected:
         agent->m_pEditBar = editBar;
         agent->m_pRightFrame = right;
         agent->m_pStatusBar = status;
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            commands.append(w);
-            return 0;
-        });
+        hrb::test::installMainWindow(&window, agent, commands);
     }
 
     void TearDown() override
@@ -93,12 +94,7 @@ protected:
 
     int start()
     {
-        iniPath = folder.iniFile().toLocal8Bit();
-        dataFile = folder.dataFile().toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent->SetInitializeData(&data);
-        const int result = agent->Search(folder.path());
-        agent->Sort();
+        const int result = hrb::test::startAgent(*agent, folder, password);
         for (int i = 0; i < agent->ModuleCount(); ++i)
             call<void (*)()>(i, "FakeGenre_Reset")();
         return result;
@@ -106,8 +102,7 @@ protected:
 
     template<typename Fn> Fn call(int module, const char *name)
     {
-        QLibrary library((*agent)[module].Path());
-        auto fn = reinterpret_cast<Fn>(library.resolve(name));
+        auto fn = hrb::test::genreExport<Fn>(*agent, module, name);
         EXPECT_NE(fn, nullptr);
         return fn;
     }
@@ -125,6 +120,26 @@ protected:
     {
         auto *card = qobject_cast<QScrollArea *>(tabView->GetCardForm());
         return card ? qobject_cast<QLineEdit *>(hrb::controlById(card->widget(), id)) : nullptr;
+    }
+
+    // The three genres loaded, the window shown and module active.
+    void startActive(int module)
+    {
+        link(kThree);
+        ASSERT_EQ(start(), 0);
+        showWindow();
+        ASSERT_EQ(agent->ChangeActiveModule(module), 0);
+    }
+
+    // The card's name field, focused with the cursor at the end of its text.
+    QLineEdit *focusedName() const
+    {
+        QLineEdit *name = cardField(1001);
+        if (name) {
+            name->setFocus();
+            name->end(false);
+        }
+        return name;
     }
 
     QStringList groups() const
@@ -160,15 +175,7 @@ protected:
     QLabel *pane = nullptr;
     QList<hrb::WParam> commands;
     std::unique_ptr<CHrbGenreModuleAgent> agent;
-    QByteArray iniPath;
-    QByteArray dataFile;
     QByteArray password = "secret";
-};
-
-const QList<QPair<QString, QString>> kThree = {
-    {QStringLiteral("HrbFakeDiary"), QStringLiteral("HrbA.so")},
-    {QStringLiteral("HrbFakeAsset"), QStringLiteral("HrbB.so")},
-    {QStringLiteral("HrbFakeWriteFails"), QStringLiteral("HrbC.so")},
 };
 
 } // namespace
@@ -271,15 +278,10 @@ TEST_F(AgentTest, ActivationPutsCardAndListIntoTheTabView)
 
 TEST_F(AgentTest, SwitchingSavesAChangedCardSilently)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
 
-    QLineEdit *name = cardField(1001);
+    QLineEdit *name = focusedName();
     ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->end(false);
     typeText(name, QStringLiteral("追記"));
     EXPECT_TRUE(agent->IsCardChanged());
 
@@ -296,15 +298,10 @@ TEST_F(AgentTest, SwitchingSavesAChangedCardSilently)
 
 TEST_F(AgentTest, AFailedSaveStopsTheSwitchAndKeepsTheCard)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(2), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(2));
 
-    QLineEdit *name = cardField(1001);
+    QLineEdit *name = focusedName();
     ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->end(false);
     QTest::keyClicks(name, QStringLiteral("X"));
 
     EXPECT_EQ(agent->ChangeActiveModule(0), HRBGM_FAILED);
@@ -325,10 +322,7 @@ TEST_F(AgentTest, AFailedSaveStopsTheSwitchAndKeepsTheCard)
 
 TEST_F(AgentTest, SavingChecksEveryListedFieldNotOnlyTheFocusedOne)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
 
     // A value put in by code (a lookup, a paste) while the name has the focus.
     cardField(1002)->setText(QStringLiteral("5000"));
@@ -347,10 +341,7 @@ TEST_F(AgentTest, SavingChecksEveryListedFieldNotOnlyTheFocusedOne)
 
 TEST_F(AgentTest, ChangeGenreAndRecordShowsThatRecordOnTheCard)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(1), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(1));
     tabView->SetActiveItem(1);
 
     EXPECT_EQ(agent->ChangeGenreAndRecord(0, 1), 0);
@@ -394,10 +385,7 @@ TEST_F(AgentTest, NotifyDataComesFromEveryShownGenreWithItsIndexAndIcons)
 
 TEST_F(AgentTest, NewOnAnEmptyNewCardAsksFirst)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
 
     EXPECT_EQ(agent->CommandNew(), 0); // from a stored record: no question
     EXPECT_TRUE(boxes.texts().isEmpty());
@@ -416,10 +404,7 @@ TEST_F(AgentTest, NewOnAnEmptyNewCardAsksFirst)
 
 TEST_F(AgentTest, EraseAsksAndOnANewCardShowsTheLastRecord)
 {
-    link(kThree);
-    ASSERT_EQ(start(), 0);
-    showWindow();
-    ASSERT_EQ(agent->ChangeActiveModule(0), 0);
+    ASSERT_NO_FATAL_FAILURE(startActive(0));
     ASSERT_EQ(agent->CommandNew(), 0);
 
     boxes.answer(hrb::IdYes);

@@ -2,7 +2,9 @@
 #include "app/settings/HrbSettingSheet.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/testing/Controls.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/IniText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -26,23 +28,6 @@ using hrb::app::SettingsHost;
 using namespace hrb::test;
 
 namespace {
-
-template<class T> T *control(QWidget *page, int id)
-{
-    const QList<QWidget *> children = page->findChildren<QWidget *>();
-    for (QWidget *w : children) {
-        if (hrb::controlId(w) == id)
-            return qobject_cast<T *>(w);
-    }
-    return nullptr;
-}
-
-QString iniText(const QString &ini, const char *section, const QString &key)
-{
-    QString value = QStringLiteral("(missing)");
-    hrb::ini::readText(ini, QString::fromUtf8(section), key, value);
-    return value;
-}
 
 // Clicks a check or radio button on its indicator (a stretched button takes
 // clicks only on its indicator and text).

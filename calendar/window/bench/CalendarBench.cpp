@@ -71,15 +71,27 @@ World &world()
     return w;
 }
 
+// The calendar window over the world, shown on its busiest month.
+class ShownMonth
+{
+public:
+    ShownMonth()
+        : frame(world().dir.filePath(QStringLiteral("Hrb.ini")))
+    {
+        frame.resize(800, 600);
+        frame.show();
+        frame.Dialog()->SetCalendarDate(2029, 12, 1);
+    }
+
+    CCalendarMainFrame frame;
+};
+
 // What a user waits for at every refresh: the items of all genres fetched,
 // holidays added, the cells filled and the grid laid out.
 void MonthRefresh(benchmark::State &state)
 {
-    World &w = world();
-    CCalendarMainFrame frame(w.dir.filePath(QStringLiteral("Hrb.ini")));
-    frame.resize(800, 600);
-    frame.show();
-    frame.Dialog()->SetCalendarDate(2029, 12, 1);
+    ShownMonth month;
+    CCalendarMainFrame &frame = month.frame;
     for (auto _ : state)
         frame.UpdateAppearance();
     int items = 0;
@@ -96,14 +108,10 @@ BENCHMARK(MonthRefresh)->Unit(benchmark::kMillisecond);
 // The same with the month painted.
 void MonthRefreshAndPaint(benchmark::State &state)
 {
-    World &w = world();
-    CCalendarMainFrame frame(w.dir.filePath(QStringLiteral("Hrb.ini")));
-    frame.resize(800, 600);
-    frame.show();
-    frame.Dialog()->SetCalendarDate(2029, 12, 1);
+    ShownMonth month;
     for (auto _ : state) {
-        frame.UpdateAppearance();
-        benchmark::DoNotOptimize(frame.Dialog()->Grid()->viewport()->grab());
+        month.frame.UpdateAppearance();
+        benchmark::DoNotOptimize(month.frame.Dialog()->Grid()->viewport()->grab());
     }
 }
 BENCHMARK(MonthRefreshAndPaint)->Unit(benchmark::kMillisecond);

@@ -5,12 +5,12 @@
 
 #include "calendar/window/tests/plugins/DatedGenre.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentHarness.h"
 #include "platform/dao/Connection.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,12 +27,7 @@ public:
     {
         mainWindow.resize(300, 200);
         agent = std::make_unique<CHrbGenreModuleAgent>();
-        MainWindow::install(&mainWindow, [this](WParam w, LParam l) -> LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            commands.append(w);
-            return 0;
-        });
+        installMainWindow(&mainWindow, agent, commands);
     }
 
     ~AgentFixture()
@@ -55,29 +50,18 @@ public:
 
     bool writeIni(const QByteArray &text) { return folder.writeFile(QStringLiteral("Hrb.ini"), text); }
 
-    int start()
-    {
-        iniPath = folder.iniFile().toLocal8Bit();
-        dataFile = folder.dataFile().toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent->SetInitializeData(&data);
-        const int result = agent->Search(folder.path());
-        agent->Sort();
-        return result;
-    }
+    int start() { return startAgent(*agent, folder, password); }
 
     void setRecords(int module, const std::vector<DatedGenreRecord> &records)
     {
-        QLibrary library((*agent)[module].Path());
-        auto fn = reinterpret_cast<PFN_DatedGenre_SetRecords>(library.resolve("DatedGenre_SetRecords"));
+        auto fn = genreExport<PFN_DatedGenre_SetRecords>(*agent, module, "DatedGenre_SetRecords");
         ASSERT_NE(fn, nullptr);
         fn(records.data(), int(records.size()));
     }
 
     QString log(int module)
     {
-        QLibrary library((*agent)[module].Path());
-        auto fn = reinterpret_cast<PFN_DatedGenre_Log>(library.resolve("DatedGenre_Log"));
+        auto fn = genreExport<PFN_DatedGenre_Log>(*agent, module, "DatedGenre_Log");
         return fn ? QString::fromUtf8(fn()) : QString();
     }
 
@@ -107,8 +91,6 @@ public:
     QWidget mainWindow;
     std::unique_ptr<CHrbGenreModuleAgent> agent;
     QList<WParam> commands;
-    QByteArray iniPath;
-    QByteArray dataFile;
     QByteArray password = "pass-word";
 };
 

@@ -1,1 +1,5 @@
-hrb_framework_part(SOURCES GenreDates.h GenreDates.cpp TextRoutines.h TextRoutines.cpp)
+hrb_sources(HRB_FRAMEWORK
+  GenreDates.h
+  GenreDates.cpp
+  TextRoutines.h
+  TextRoutines.cpp)

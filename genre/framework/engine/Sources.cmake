@@ -1,2 +1,9 @@
-hrb_framework_part(SOURCES GenreSpec.h NumberText.h NumberText.cpp GenreCard.h GenreCard.cpp GenreEngine.h
-  GenreEngine.cpp LIBS HrbCalCtrl HrbDao HrbDic)
+hrb_sources(HRB_FRAMEWORK
+  GenreSpec.h
+  NumberText.h
+  NumberText.cpp
+  GenreCard.h
+  GenreCard.cpp
+  GenreEngine.h
+  GenreEngine.cpp
+  LIBS HrbCalCtrl HrbDao HrbDic)

@@ -1,1 +1,6 @@
-hrb_framework_part(SOURCES ListGrid.h ListGrid.cpp ModuleListWnd.h ModuleListWnd.cpp LIBS HrbGrid)
+hrb_sources(HRB_FRAMEWORK
+  ListGrid.h
+  ListGrid.cpp
+  ModuleListWnd.h
+  ModuleListWnd.cpp
+  LIBS HrbGrid)

@@ -1,1 +1,5 @@
-hrb_framework_part(SOURCES GenreModule.h GenreModule.cpp EntryPoints.cpp LIBS HrbDao)
+hrb_sources(HRB_FRAMEWORK
+  GenreModule.h
+  GenreModule.cpp
+  EntryPoints.cpp
+  LIBS HrbDao)

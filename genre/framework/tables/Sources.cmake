@@ -1,2 +1,7 @@
-hrb_framework_part(SOURCES VersionManageRecordSet.h VersionManageRecordSet.cpp GenreTableSpec.h
-  GenreRecordSet.h GenreRecordSet.cpp LIBS HrbDao)
+hrb_sources(HRB_FRAMEWORK
+  VersionManageRecordSet.h
+  VersionManageRecordSet.cpp
+  GenreTableSpec.h
+  GenreRecordSet.h
+  GenreRecordSet.cpp
+  LIBS HrbDao)

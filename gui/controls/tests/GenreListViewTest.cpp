@@ -1,4 +1,5 @@
 #include "gui/controls/GenreListView.h"
+#include "gui/controls/tests/Captions.h"
 #include "platform/winmsg/WindowMessage.h"
 
 #include <QApplication>
@@ -8,14 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList captions(const CTreeListItem &item)
-{
-    QStringList out;
-    for (const CTreeListItem *child : item.GetSubItems())
-        out << child->GetCaption();
-    return out;
-}
 
 void insert(CHrbGenreListView &view, const QStringList &paths)
 {
@@ -28,16 +21,16 @@ void insert(CHrbGenreListView &view, const QStringList &paths)
 TEST(GenreListView, GenresAreFiledUnderTheirGroupsAfterTheFirstChild)
 {
     CHrbGenreListView view;
-    insert(view, { "記録$/ゴルフ" });
+    insert(view, {"記録$/ゴルフ"});
     CTreeListItem &root = view.treeList().GetRootItem();
-    ASSERT_EQ(captions(root), QStringList({ "記録" }));
-    EXPECT_EQ(captions(*root.SubItemAt(0)), QStringList({ "ゴルフ" }));
+    ASSERT_EQ(captions(root), QStringList({"記録"}));
+    EXPECT_EQ(captions(*root.SubItemAt(0)), QStringList({"ゴルフ"}));
 
-    insert(view, { "口座$/定期", "口座$/自動引落", "口座$/口座" });
-    insert(view, { "資産$/a", "資産$/b", "資産$/c", "資産$/d", "単独" });
-    EXPECT_EQ(captions(root), QStringList({ "記録", "口座", "資産", "単独" }));
-    EXPECT_EQ(captions(*root.SubItemAt(1)), QStringList({ "定期", "口座", "自動引落" }));
-    EXPECT_EQ(captions(*root.SubItemAt(2)), QStringList({ "a", "d", "c", "b" }));
+    insert(view, {"口座$/定期", "口座$/自動引落", "口座$/口座"});
+    insert(view, {"資産$/a", "資産$/b", "資産$/c", "資産$/d", "単独"});
+    EXPECT_EQ(captions(root), QStringList({"記録", "口座", "資産", "単独"}));
+    EXPECT_EQ(captions(*root.SubItemAt(1)), QStringList({"定期", "口座", "自動引落"}));
+    EXPECT_EQ(captions(*root.SubItemAt(2)), QStringList({"a", "d", "c", "b"}));
     EXPECT_EQ(view.FindItem(QStringLiteral("口座")), root.SubItemAt(1)) << "depth first, the group first";
 }
 
@@ -47,7 +40,7 @@ TEST(GenreListView, PathsSelectAndReportGenres)
     view.resize(170, 400);
     EXPECT_FALSE(view.SetSelectItem(0)) << "an empty list";
     EXPECT_EQ(view.GetSelectItem(), QString());
-    insert(view, { "口座$/定期", "資産$/土地", "資産$/建物" });
+    insert(view, {"口座$/定期", "資産$/土地", "資産$/建物"});
 
     EXPECT_TRUE(view.SetSelectItem(0));
     EXPECT_EQ(view.GetSelectItem(), QStringLiteral("口座$/定期"));
@@ -56,7 +49,7 @@ TEST(GenreListView, PathsSelectAndReportGenres)
     EXPECT_TRUE(view.SetSelectItem(QStringLiteral("資産")));
     EXPECT_EQ(view.GetSelectItem(), QStringLiteral("資産$/土地")) << "a group selects its first genre";
 
-    for (const char *missing : { "資産$/船", "保険", "保険$/生命", "" })
+    for (const char *missing : {"資産$/船", "保険", "保険$/生命", ""})
         EXPECT_FALSE(view.SetSelectItem(QString::fromUtf8(missing))) << missing;
     EXPECT_EQ(view.GetSelectItem(), QStringLiteral("資産$/土地"));
 
@@ -68,7 +61,7 @@ TEST(GenreListView, SelectionMessageArrivesAtTheViewThroughTheEventLoop)
 {
     CHrbGenreListView view;
     view.resize(170, 300);
-    insert(view, { "口座$/定期", "資産$/土地" });
+    insert(view, {"口座$/定期", "資産$/土地"});
     view.show();
     QSignalSpy spy(&view, &CHrbGenreListView::windowMessage);
 
@@ -95,13 +88,13 @@ TEST(GenreListView, SelectionMessageArrivesAtTheViewThroughTheEventLoop)
     QCoreApplication::processEvents();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toUInt(), CHrbGenreListView::SelectMessageID());
-    EXPECT_EQ(filter.paths, QStringList({ "資産$/土地" }));
+    EXPECT_EQ(filter.paths, QStringList({"資産$/土地"}));
 }
 
 TEST(GenreListView, ArrowButtonsScrollOneRowPerPressAndGreyAtTheEnds)
 {
     CHrbGenreListView view;
-    insert(view, { "A$/1", "B$/1", "C$/1", "D$/1", "E$/1", "F$/1" });
+    insert(view, {"A$/1", "B$/1", "C$/1", "D$/1", "E$/1", "F$/1"});
     // Room for about three group rows.
     const int groupRow = qMax(32, view.treeList().fontMetrics().height()) + 6;
     const int buttonHeight = view.upButton().height() > 0 ? view.upButton().height() : 16;

@@ -1,4 +1,5 @@
 #include "gui/controls/TreeListView.h"
+#include "gui/controls/tests/Captions.h"
 #include "platform/winmsg/WindowMessage.h"
 
 #include <QApplication>
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList captions(const CTreeListItem &item)
-{
-    QStringList out;
-    for (const CTreeListItem *child : item.GetSubItems())
-        out << child->GetCaption();
-    return out;
-}
 
 // A parent widget that counts the selection messages it receives.
 class Receiver final : public QWidget
@@ -27,7 +20,7 @@ protected:
     {
         if (event->type() == hrb::WindowMessageEvent::eventType()) {
             const auto *m = static_cast<hrb::WindowMessageEvent *>(event);
-            received.append({ m->message(), m->wParam(), m->lParam() });
+            received.append({m->message(), m->wParam(), m->lParam()});
             return true;
         }
         return QWidget::event(event);
@@ -67,12 +60,12 @@ TEST(TreeListItem, InsertAfterAndBeforeFollowTheIndexOrTheEnds)
     CTreeListItem parent(QStringLiteral("p"));
     parent.InsertAfter(0, new CTreeListItem(QStringLiteral("a")));
     parent.InsertAfter(0, new CTreeListItem(QStringLiteral("b")));
-    EXPECT_EQ(captions(parent), QStringList({ "a", "b" }));
+    EXPECT_EQ(captions(parent), QStringList({"a", "b"}));
     parent.InsertAfter(0, new CTreeListItem(QStringLiteral("x")));
-    EXPECT_EQ(captions(parent), QStringList({ "a", "x", "b" }));
+    EXPECT_EQ(captions(parent), QStringList({"a", "x", "b"}));
     parent.InsertBefore(99, new CTreeListItem(QStringLiteral("first")));
     parent.InsertAfter(-1, new CTreeListItem(QStringLiteral("last")));
-    EXPECT_EQ(captions(parent), QStringList({ "first", "a", "x", "b", "last" }));
+    EXPECT_EQ(captions(parent), QStringList({"first", "a", "x", "b", "last"}));
 
     CTreeListItem other;
     EXPECT_EQ(other.InsertAfter(0, parent.SubItemAt(0)), nullptr) << "an item with a parent is refused";

@@ -14,19 +14,11 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 #ifndef FAKE_RECORDS
 #define FAKE_RECORDS 0
 #endif
 #ifndef FAKE_WRITE_RESULT
 #define FAKE_WRITE_RESULT 0
-#endif
-#ifndef FAKE_ICON_ID
-#define FAKE_ICON_ID 0
-#endif
-#ifndef FAKE_SMALL_ICON_ID
-#define FAKE_SMALL_ICON_ID 0
 #endif
 
 namespace {
@@ -94,6 +86,8 @@ struct Loader
 
 } // namespace
 
+#include "host/tests/plugins/TestGenreEntries.h"
+
 HRBGM_EXPORT const char *FakeGenre_Log()
 {
     State &s = state();
@@ -104,18 +98,6 @@ HRBGM_EXPORT const char *FakeGenre_Log()
 HRBGM_EXPORT void FakeGenre_Reset()
 {
     reset();
-}
-
-HRBGM_EXPORT int HrbGM_Infomation(st_HrbGenreModuleInfomation *info)
-{
-    if (!info)
-        return HRBGM_NULL_RECORD;
-    std::strcpy(info->name, FAKE_NAME);
-    std::strcpy(info->id, FAKE_ID);
-    info->version = 100;
-    info->iconId = FAKE_ICON_ID;
-    info->smallIconId = FAKE_SMALL_ICON_ID;
-    return 0;
 }
 
 HRBGM_EXPORT int HrbGM_Initialize(st_HrbGenreModuleInitializeData *)
@@ -161,36 +143,6 @@ HRBGM_EXPORT int HrbGM_Shutdown()
     delete s.card;
     delete s.list;
     log(QStringLiteral("Shutdown"));
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_GetDataCount(int *count)
-{
-    *count = int(state().records.size());
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_GetNowIndex(int *index)
-{
-    *index = state().index;
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_IsChange(int *changed)
-{
-    *changed = state().changed;
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_DatabaseClose()
-{
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_GetCtrlIDList(st_CtrlWalk_Infomation **table, unsigned int *firstId)
-{
-    *table = g_table;
-    *firstId = unsigned(g_table[0].nCtrlID);
     return 0;
 }
 

@@ -4,10 +4,9 @@
 
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAbi.h"
+#include "host/tests/plugins/TestGenreInfo.h"
 
 #include <QWidget>
-
-#include <cstring>
 
 #ifndef FAKE_INFO_RESULT
 #define FAKE_INFO_RESULT 0
@@ -22,12 +21,8 @@ int g_selectCalls = 0;
 
 HRBGM_EXPORT int HrbGM_Infomation(st_HrbGenreModuleInfomation *info)
 {
-    if (!info)
-        return HRBGM_NULL_RECORD;
-    std::strcpy(info->name, FAKE_NAME);
-    std::strcpy(info->id, FAKE_ID);
-    info->version = 100;
-    return FAKE_INFO_RESULT;
+    const int result = hrb::test::fillInfomation(info, FAKE_NAME, FAKE_ID);
+    return result != 0 ? result : FAKE_INFO_RESULT;
 }
 
 HRBGM_EXPORT int HrbGM_Initialize(st_HrbGenreModuleInitializeData *)

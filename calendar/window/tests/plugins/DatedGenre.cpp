@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,6 +30,7 @@ struct State
     QStringList log;
     QByteArray logText;
     int index = -1;
+    int changed = 0; // never: the card takes no input
     QPointer<hrb::CardView> card;
     QPointer<QWidget> list;
 };
@@ -51,6 +51,10 @@ void addItem(CalendarItemList *items, const Record &record, int row, const QDate
 
 } // namespace
 
+#define FAKE_ICON_ID 1
+#define FAKE_SMALL_ICON_ID 1
+#include "host/tests/plugins/TestGenreEntries.h"
+
 HRBGM_EXPORT void DatedGenre_SetRecords(const DatedGenreRecord *records, int count)
 {
     State &s = state();
@@ -69,18 +73,6 @@ HRBGM_EXPORT const char *DatedGenre_Log()
     State &s = state();
     s.logText = s.log.join(QLatin1Char(',')).toUtf8();
     return s.logText.constData();
-}
-
-HRBGM_EXPORT int HrbGM_Infomation(st_HrbGenreModuleInfomation *info)
-{
-    if (!info)
-        return HRBGM_NULL_RECORD;
-    std::strcpy(info->name, FAKE_NAME);
-    std::strcpy(info->id, FAKE_ID);
-    info->version = 100;
-    info->iconId = 1;
-    info->smallIconId = 1;
-    return 0;
 }
 
 HRBGM_EXPORT int HrbGM_Initialize(st_HrbGenreModuleInitializeData *)
@@ -109,36 +101,6 @@ HRBGM_EXPORT int HrbGM_Shutdown()
     State &s = state();
     delete s.card;
     delete s.list;
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_GetDataCount(int *count)
-{
-    *count = int(state().records.size());
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_GetNowIndex(int *index)
-{
-    *index = state().index;
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_IsChange(int *changed)
-{
-    *changed = 0;
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_DatabaseClose()
-{
-    return 0;
-}
-
-HRBGM_EXPORT int HrbGM_GetCtrlIDList(st_CtrlWalk_Infomation **table, unsigned int *firstId)
-{
-    *table = g_table;
-    *firstId = 0;
     return 0;
 }
 

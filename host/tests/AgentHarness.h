@@ -1,0 +1,52 @@
+#pragma once
+
+// What tests that drive the genre host as the program does share: the main
+// window's answer to the genres, the start over a program folder and the
+// test genres' own exports.
+
+#include "host/GenreModuleAgent.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/winmsg/Messages.h"
+
+#include <QLibrary>
+#include <QList>
+
+#include <memory>
+
+namespace hrb::test {
+
+// Lets window stand for the main window: it answers the genres' lookups
+// through the agent (the one there at the time) and keeps every other
+// command in commands.
+inline void installMainWindow(
+    QWidget *window, const std::unique_ptr<CHrbGenreModuleAgent> &agent, QList<WParam> &commands)
+{
+    MainWindow::install(window, [&agent, &commands](WParam w, LParam l) -> LResult {
+        if (w == CHrbGenreModuleAgent::LookupMessageID())
+            return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
+        commands.append(w);
+        return 0;
+    });
+}
+
+// A program start over folder: the agent is handed the settings file, the
+// data file and the password, finds the genres there and sorts them.
+inline int startAgent(CHrbGenreModuleAgent &agent, const TempProgramFolder &folder, QByteArray password)
+{
+    QByteArray ini = folder.iniFile().toLocal8Bit();
+    QByteArray data = folder.dataFile().toLocal8Bit();
+    const st_HrbGenreModuleInitializeData init {ini.data(), data.data(), password.data()};
+    agent.SetInitializeData(&init);
+    const int result = agent.Search(folder.path());
+    agent.Sort();
+    return result;
+}
+
+// A function a loaded test genre exports for the tests; null when it has none.
+template<typename Fn> Fn genreExport(CHrbGenreModuleAgent &agent, int module, const char *name)
+{
+    QLibrary library(agent[module].Path());
+    return reinterpret_cast<Fn>(library.resolve(name));
+}
+
+} // namespace hrb::test
