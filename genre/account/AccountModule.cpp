@@ -4,20 +4,11 @@
 // so the table and field names are fixed.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
-#include "platform/datetime/DateTime.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/ui/DialogUnits.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -33,9 +24,6 @@ enum : int {
     IDC_DATE = 11018,
     IDC_LIST = 11020,
 };
-
-// List column of the balance ("現在の残高").
-constexpr int kBalanceColumn = 7;
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -74,18 +62,14 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-const char *const kKinds[] = {"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"};
-
 class CHrbAccountModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbAccountModFormView()
         : CHrbInstitutionCard(11001)
     {
-        QStringList kinds;
-        for (const char *k : kKinds)
-            kinds.append(QString::fromUtf8(k));
-        AddInstitution(11007, IDC_INSTITUTION, IDC_COMPANY, kinds, "Account");
+        AddInstitution(11007, IDC_INSTITUTION, IDC_COMPANY,
+            Texts({"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"}), "Account");
         AddStatic(11011, QStringLiteral("名義"));
         BindField(5, AddCombo(IDC_NAME, {}, true));
         AddStatic(11012, QStringLiteral("口座開設日"));
@@ -93,11 +77,7 @@ public:
         // cannot be read leaves the card's day as it was.
         BindDate(
             7, 6, AddDateControl<CHrbCalNorm>(IDC_DATE), {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        AddStatic(11014, QStringLiteral("現在の残高"));
-        QLineEdit *balance = AddEdit(IDC_BALANCE, true);
-        SetMoneyEdit(balance);
-        BindField(8, balance, kHrbMoneyField);
-        AddStatic(11019, QStringLiteral("円"));
+        AddMoney(11014, "現在の残高", 8, IDC_BALANCE, kHrbMoneyField, 11019);
         AddStatic(11013, QStringLiteral("備考"));
         BindField(9, AddMemo(IDC_MEMO));
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
@@ -108,20 +88,6 @@ public:
     QString GetCardFieldText(int field) const override
     {
         return field == 0 ? QStringLiteral("0") : CHrbGenreCard::GetCardFieldText(field);
-    }
-};
-
-// The list shows the balance grouped by three; an unset balance shows 0.
-class CHrbAccountModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-protected:
-    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
-    {
-        if (grid->cols() > kBalanceColumn)
-            grid->setTextMatrix(r, kBalanceColumn, HrbInsertComma(grid->textMatrix(r, kBalanceColumn)));
     }
 };
 
@@ -137,16 +103,13 @@ HrbGenreSpec makeSpec()
             {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns
-        = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4), HrbTextColumn(5),
-            {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-            HrbTextColumn(9)};
+    spec.listColumns = HrbTextColumns(1, 5);
+    spec.listColumns += {{HrbListKind::EraDate, 6, 7, 3}, hrb::banking::MoneyColumn(8), HrbTextColumn(9)};
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbAccountModule g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

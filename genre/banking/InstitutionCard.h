@@ -5,8 +5,8 @@
 // and its number. Each card numbers the four labels and the four controls in
 // a row, and puts the company button where it likes.
 
+#include "genre/banking/BankingCard.h"
 #include "genre/framework/engine/CompanyList.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QComboBox>
@@ -42,10 +42,10 @@
 
 namespace hrb::banking {
 
-class CHrbInstitutionCard : public CHrbGenreCard
+class CHrbInstitutionCard : public CHrbBankingCard
 {
 protected:
-    using CHrbGenreCard::CHrbGenreCard;
+    using CHrbBankingCard::CHrbBankingCard;
 
     // The block bound to fields 1 to 4; the "選択" button fills the
     // institution from the company list of genreId.
@@ -54,8 +54,7 @@ protected:
         AddStatic(label, QStringLiteral("金融機関名"));
         QLineEdit *institution = AddEdit(first, false);
         BindField(1, institution);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, company);
+        QPushButton *companyList = AddButton(company, QStringLiteral("選択"));
         HrbConnectCompanyList(this, companyList, institution, genreId);
         AddStatic(label + 1, QStringLiteral("支店名"));
         BindField(2, AddEdit(first + 1, false));
