@@ -6,6 +6,7 @@
 // telephone number, postal code and address.
 
 #include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -20,11 +21,15 @@
 // clang-format off
 #define HRB_PLUS_MONEY_WALK(id) \
     {id, 0x00A9, 20, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0}
-// The telephone and postal-code lines of a contact, each with its search
-// button, the label labelWidth wide.
-#define HRB_SEARCH_LINES(labelWidth, telLabel, tel, telSearch, postLabel, post, postSearch) \
-    LINE, GROUP, {telLabel, labelWidth, 1, F}, {tel, 124, 1, F}, {telSearch, 20, 1, F}, CLOSE, CLOSE, \
-    LINE, GROUP, {postLabel, labelWidth, 1, F}, {post, 124, 1, F}, {postSearch, 20, 1, F}, CLOSE, CLOSE
+// The walk rows of a contact (see ContactIds).
+#define HRB_CONTACT_WALK(ids) \
+    HRB_ADDRESS_WALK(ids.tel, ids.telSearch, ids.post, ids.postSearch, ids.address)
+// Its three layout lines: the telephone number and the postal code each with
+// its search button, and the address; the labels labelWidth wide.
+#define HRB_CONTACT_LINES(labelWidth, ids) \
+    LINE, GROUP, {ids.telLabel, labelWidth, 1, F}, {ids.tel, 124, 1, F}, {ids.telSearch, 20, 1, F}, CLOSE, CLOSE, \
+    LINE, GROUP, {ids.postLabel, labelWidth, 1, F}, {ids.post, 124, 1, F}, {ids.postSearch, 20, 1, F}, CLOSE, CLOSE, \
+    LINE, GROUP, {ids.addressLabel, labelWidth, 1, F}, {ids.address, 80, 1, H}, CLOSE, CLOSE
 // clang-format on
 
 namespace hrb::banking {
