@@ -98,9 +98,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows(
-        {{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5},
-            {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"名義", 1, 6},
+        {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbTextColumns(1, 5);

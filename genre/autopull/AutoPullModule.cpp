@@ -95,9 +95,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
-        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"目的", 1, 6}, {"名義", 1, 7}, {"引落日", 1, 9, 0, 8},
-        {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"目的", 1, 6}, {"名義", 1, 7},
+        {"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbTextColumns(1, 6);

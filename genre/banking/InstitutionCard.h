@@ -21,6 +21,10 @@
     {"AccountType", HRB_TEXT, 20, 0}, \
     {"AccountNo", HRB_TEXT, 50, 0}
 
+// The first print-control rows: the number, then the four fields.
+#define HRB_INSTITUTION_PRINT_ROWS \
+    {"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5}
+
 // The walk rows of the institution (first), its company button, the branch
 // (first + 1), the kind (first + 2) and the number (first + 3).
 #define HRB_INSTITUTION_WALK(first, company) \

@@ -191,11 +191,11 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
-        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"預入額", 3, 6}, {"名義", 1, 7}, {"口座開設日", 2, 9, 0, 8},
-        {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12}, {"満期日", 2, 16, 0, 15},
-        {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18}, {"利率", 4, 19}, {"利率計算方式", 1, 20},
-        {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"預入額", 3, 6}, {"名義", 1, 7},
+            {"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12},
+            {"満期日", 2, 16, 0, 15}, {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18},
+            {"利率", 4, 19}, {"利率計算方式", 1, 20}, {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbTextColumns(1, 4);
