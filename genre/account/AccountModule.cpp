@@ -48,15 +48,9 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(11007, IDC_INSTITUTION, IDC_COMPANY),
-    LINE,
-      GROUP, {11011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_FIELD_LINE(11011, IDC_NAME, 80),
     HRB_FIELD_LINE(11012, IDC_DATE, 400),
-    LINE,
-      GROUP, {11014, 140, 1, F}, {IDC_BALANCE, 80, 1, H}, {11019, 20, 1, F}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(11014, IDC_BALANCE, 11019),
     LINE, GROUP, {11013, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };

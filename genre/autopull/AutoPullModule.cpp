@@ -53,15 +53,9 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
     HRB_FIELD_LINE(4012, IDC_PURPOSE, 80),
-    LINE,
-      GROUP, {4007, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_FIELD_LINE(4007, IDC_NAME, 80),
     HRB_FIELD_LINE(4008, IDC_PULLDAY, 80),
-    LINE,
-      GROUP, {4009, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {4011, 20, 1, F}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(4009, IDC_AMOUNT, 4011),
     LINE, GROUP, {4010, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };

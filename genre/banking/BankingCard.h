@@ -21,6 +21,13 @@
 // clang-format off
 #define HRB_PLUS_MONEY_WALK(id) \
     {id, 0x00A9, 20, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0}
+// A line of a label, an amount or rate (80 wide) and its unit label, in the
+// left half of the line; the right half stays empty.
+#define HRB_HALF_UNIT_LINE(label, control, unit) \
+    LINE, \
+      GROUP, {label, 140, 1, F}, {control, 80, 1, H}, {unit, 20, 1, F}, CLOSE, \
+      GROUP, {0, 250, 1, SPACER_H}, CLOSE, \
+    CLOSE
 // The walk rows of a contact (see ContactIds).
 #define HRB_CONTACT_WALK(ids) \
     HRB_ADDRESS_WALK(ids.tel, ids.telSearch, ids.post, ids.postSearch, ids.address)
