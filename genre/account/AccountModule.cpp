@@ -4,20 +4,11 @@
 // so the table and field names are fixed.
 
 #include "datectrl/HrbCalNorm.h"
+#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
-#include "platform/datetime/DateTime.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/ui/DialogUnits.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -33,9 +24,6 @@ enum : int {
     IDC_DATE = 11018,
     IDC_LIST = 11020,
 };
-
-// List column of the balance ("現在の残高").
-constexpr int kBalanceColumn = 7;
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -60,21 +48,13 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(11007, IDC_INSTITUTION, IDC_COMPANY),
-    LINE,
-      GROUP, {11011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_FIELD_LINE(11011, IDC_NAME, 80),
     HRB_FIELD_LINE(11012, IDC_DATE, 400),
-    LINE,
-      GROUP, {11014, 140, 1, F}, {IDC_BALANCE, 80, 1, H}, {11019, 20, 1, F}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(11014, IDC_BALANCE, 11019),
     LINE, GROUP, {11013, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
-
-const char *const kKinds[] = {"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"};
 
 class CHrbAccountModFormView final : public hrb::banking::CHrbInstitutionCard
 {
@@ -82,10 +62,8 @@ public:
     CHrbAccountModFormView()
         : CHrbInstitutionCard(11001)
     {
-        QStringList kinds;
-        for (const char *k : kKinds)
-            kinds.append(QString::fromUtf8(k));
-        AddInstitution(11007, IDC_INSTITUTION, IDC_COMPANY, kinds, "Account");
+        AddInstitution(11007, IDC_INSTITUTION, IDC_COMPANY,
+            Texts({"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"}), "Account");
         AddStatic(11011, QStringLiteral("名義"));
         BindField(5, AddCombo(IDC_NAME, {}, true));
         AddStatic(11012, QStringLiteral("口座開設日"));
@@ -93,11 +71,7 @@ public:
         // cannot be read leaves the card's day as it was.
         BindDate(
             7, 6, AddDateControl<CHrbCalNorm>(IDC_DATE), {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        AddStatic(11014, QStringLiteral("現在の残高"));
-        QLineEdit *balance = AddEdit(IDC_BALANCE, true);
-        SetMoneyEdit(balance);
-        BindField(8, balance, kHrbMoneyField);
-        AddStatic(11019, QStringLiteral("円"));
+        AddMoney(11014, "現在の残高", 8, IDC_BALANCE, kHrbMoneyField, 11019);
         AddStatic(11013, QStringLiteral("備考"));
         BindField(9, AddMemo(IDC_MEMO));
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
@@ -111,20 +85,6 @@ public:
     }
 };
 
-// The list shows the balance grouped by three; an unset balance shows 0.
-class CHrbAccountModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-protected:
-    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
-    {
-        if (grid->cols() > kBalanceColumn)
-            grid->setTextMatrix(r, kBalanceColumn, HrbInsertComma(grid->textMatrix(r, kBalanceColumn)));
-    }
-};
-
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("口座$/口座", "Account", "普通口座モジュール", 11003, 11005);
@@ -132,21 +92,17 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows(
-        {{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5},
-            {"名義", 1, 6}, {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"名義", 1, 6},
+        {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns
-        = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4), HrbTextColumn(5),
-            {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-            HrbTextColumn(9)};
+    spec.listColumns = HrbTextColumns(1, 5);
+    spec.listColumns += {{HrbListKind::EraDate, 6, 7, 3}, hrb::banking::MoneyColumn(8), HrbTextColumn(9)};
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbAccountModule g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

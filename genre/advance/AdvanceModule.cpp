@@ -5,18 +5,12 @@
 // field names are fixed.
 
 #include "datectrl/HrbCalNormNotify.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/banking/BankingCard.h"
+#include "genre/banking/BankingList.h"
+#include "genre/framework/engine/DateComment.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
-#include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -30,20 +24,12 @@ enum : int {
     IDC_INTEREST = 26010,
     IDC_REFUNDWAY = 26016,
     IDC_QUALIFICATION = 26021,
-    IDC_TELNO = 26027,
-    IDC_TELSEARCH = 26039,
-    IDC_POSTNO = 26031,
-    IDC_POSTSEARCH = 26040,
-    IDC_ADDRESS = 26012,
     IDC_MEMO = 28009,
     IDC_LIST = 28020,
 };
 
-// List columns the module writes itself (the engine lists them as stored).
-enum : int {
-    COL_MONEY = 2,
-    COL_INTEREST = 6,
-};
+// The person's contact.
+constexpr hrb::banking::ContactIds kContact {26025, 26027, 26039, 26029, 26031, 26040, 26006, 26012};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -63,22 +49,16 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kMoneyMax = 922337203685477;
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MONEY, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    HRB_PLUS_MONEY_WALK(IDC_MONEY),
     HRB_NOTIFY_DATE_WALK(IDC_LOANTERM, 0),
     {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_REFUNDWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_QUALIFICATION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, CW_MAXLENGTH, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_CONTACT_WALK(kContact),
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
@@ -95,30 +75,24 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {26014, 80, 1, F}, {IDC_REFUNDWAY, 80, 1, H}, CLOSE,
     CLOSE,
     LINE, GROUP, {26019, 80, 1, F}, {IDC_QUALIFICATION, 80, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {26025, 80, 1, F}, {IDC_TELNO, 124, 1, F}, {IDC_TELSEARCH, 20, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {26029, 80, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {26006, 80, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+    HRB_CONTACT_LINES(80, kContact),
     LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
 
-class CHrbAdvanceModFormView final : public CHrbGenreCard
+class CHrbAdvanceModFormView final : public hrb::banking::CHrbBankingCard
 {
 public:
     CHrbAdvanceModFormView()
-        : CHrbGenreCard(101)
+        : CHrbBankingCard(101)
     {
         // Created in tab order: the amount, the due date, then the use.
         AddStatic(28016, QStringLiteral("氏名"));
         QComboBox *name = AddCombo(IDC_NAME, {}, true);
         BindField(1, name);
-        AddStatic(28018, QStringLiteral("貸付額"));
-        QLineEdit *money = AddEdit(IDC_MONEY, true);
-        SetMoneyEdit(money);
         // With its grouping: the data file reads "1,500,000".
-        BindField(2, money, kHrbMoneyAsShown);
-        AddStatic(26042, QStringLiteral("円"));
+        AddMoney(28018, "貸付額", 2, IDC_MONEY, kHrbMoneyAsShown, 26042);
         AddStatic(28017, QStringLiteral("貸付期間"));
         // The date control exists from the start, so the values a record
         // puts on a card not yet shown are kept. A stored due date that
@@ -128,28 +102,15 @@ public:
             {HrbDateRule::Unreadable::PastedKeepsAll, true});
         AddStatic(26002, QStringLiteral("使用用途"));
         BindField(6, AddEdit(IDC_USE, false));
-        AddStatic(26008, QStringLiteral("利息"));
-        QLineEdit *interest = AddEdit(IDC_INTEREST, true);
-        SetKillFocusRule(interest, HrbRateRule);
         // A pasted interest goes in as it was copied.
-        BindField(7, interest, {nullptr, HrbRateText, nullptr});
-        AddStatic(26044, QStringLiteral("％"));
+        AddRate(26008, "利息", 7, IDC_INTEREST, {nullptr, HrbRateText, nullptr}, 26044);
         AddTexts({{26014, "償還方法", 8, IDC_REFUNDWAY}, {26019, "利用資格", 9, IDC_QUALIFICATION}});
-        AddStatic(26025, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(IDC_TELNO, false);
-        BindField(10, tel);
-        QPushButton *telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(26029, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(IDC_POSTNO, false);
-        BindField(11, post);
-        QPushButton *postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(26006, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(12, address);
+        const Contact contact = AddContact(kContact, 10);
         AddStatic(28019, QStringLiteral("備考"));
         BindField(13, AddMemo(IDC_MEMO));
 
-        ConnectSearches(telSearch, postSearch, tel, post, address, name);
+        ConnectSearches(
+            contact.telSearch, contact.postSearch, contact.tel, contact.post, contact.address, name);
         ScrollToTopOnClear();
         FinishCard(kLayout);
     }
@@ -159,37 +120,9 @@ public:
         if (t.size() >= 13)
             CHrbGenreCard::SetCardFieldTexts(t, source);
     }
-
-private:
-    QPushButton *AddButton(int id, const QString &caption)
-    {
-        auto *button = new QPushButton(caption, widget());
-        hrb::setControlId(button, id);
-        return button;
-    }
 };
 
-// The list shows the amount grouped by three (an unset one as 0) and the
-// interest with four decimals.
-class CHrbAdvanceModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-protected:
-    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
-    {
-        if (grid->cols() <= COL_INTEREST)
-            return;
-        grid->setTextMatrix(r, COL_MONEY, HrbInsertComma(grid->textMatrix(r, COL_MONEY)));
-        grid->setTextMatrix(r, COL_INTEREST, HrbRateText(grid->textMatrix(r, COL_INTEREST)));
-    }
-};
-
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("貸付期間期限日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateCaptions[] = {"貸付期間期限日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -208,11 +141,9 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {HrbTextColumn(1), {HrbListKind::Text, 2, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 4, 3, 3}, {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6),
-        {HrbListKind::Text, 7, 0, 6}, // four decimals, by the module
-        HrbTextColumn(8), HrbTextColumn(9), HrbTextColumn(10), HrbTextColumn(11), HrbTextColumn(12),
-        HrbTextColumn(13)};
+    spec.listColumns = {HrbTextColumn(1), hrb::banking::MoneyColumn(2), {HrbListKind::EraDate, 4, 3, 3},
+        {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), hrb::banking::RateColumn(7)};
+    spec.listColumns += HrbTextColumns(8, 13);
     spec.calendarQueries = {
         QStringLiteral(
             "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "
@@ -226,12 +157,11 @@ HrbGenreSpec makeSpec()
         QStringLiteral("SELECT ADVANCE_SORT.DataID, ADVANCE.SettingNotify_Lday FROM ADVANCE_SORT INNER JOIN "
                        "ADVANCE ON ADVANCE_SORT.SortIndex = ADVANCE.ID WHERE ADVANCE_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAdvanceModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbAdvanceModule g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

@@ -3,22 +3,11 @@
 // every month, every N months or every year. Flagged debit days appear in
 // the due-date notifications.
 
-#include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbCalRegNotify.h"
-#include "db/HrbDaoRecordSet.h"
+#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/DateComment.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
-#include "platform/datetime/DateTime.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/ui/DialogUnits.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -64,15 +53,9 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
     HRB_FIELD_LINE(4012, IDC_PURPOSE, 80),
-    LINE,
-      GROUP, {4007, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_FIELD_LINE(4007, IDC_NAME, 80),
     HRB_FIELD_LINE(4008, IDC_PULLDAY, 80),
-    LINE,
-      GROUP, {4009, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {4011, 20, 1, F}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(4009, IDC_AMOUNT, 4011),
     LINE, GROUP, {4010, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -84,17 +67,12 @@ public:
     CHrbAutoPullModFormView()
         : CHrbInstitutionCard(4001)
     {
-        AddInstitution(4003, IDC_INSTITUTION, IDC_COMPANY,
-            {QStringLiteral("当座"), QStringLiteral("普通"), QStringLiteral("通常貯金")}, "AutoPull");
+        AddInstitution(4003, IDC_INSTITUTION, IDC_COMPANY, Texts({"当座", "普通", "通常貯金"}), "AutoPull");
         AddTexts({{4012, "目的", 5, IDC_PURPOSE}, {4007, "名義", 6, IDC_NAME, TextKind::Person}});
         AddStatic(4008, QStringLiteral("引落日"));
         BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_PULLDAY), NoBase::AsIs);
-        AddStatic(4009, QStringLiteral("引落金額"));
-        QLineEdit *amount = AddEdit(IDC_AMOUNT, true);
-        SetMoneyEdit(amount);
         // Stored with its grouping: the data file reads "15,000" as 15000.
-        BindField(12, amount, kHrbMoneyAsShown);
-        AddStatic(4011, QStringLiteral("円"));
+        AddMoney(4009, "引落金額", 12, IDC_AMOUNT, kHrbMoneyAsShown, 4011);
         AddStatic(4010, QStringLiteral("備考"));
         BindField(13, AddMemo(IDC_MEMO));
         ScrollToTopOnClear();
@@ -102,10 +80,7 @@ public:
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("自動引落日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateCaptions[] = {"自動引落日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -114,15 +89,14 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
-        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"目的", 1, 6}, {"名義", 1, 7}, {"引落日", 1, 9, 0, 8},
-        {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
+    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"目的", 1, 6}, {"名義", 1, 7},
+        {"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
-        HrbTextColumn(5), HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
-        {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
-        {HrbListKind::Formatted, 12, 0, 6, HrbInsertComma}, HrbTextColumn(13)};
+    spec.listColumns = HrbTextColumns(1, 6);
+    spec.listColumns
+        += {{HrbListKind::EraDate, 7, 8, 3}, {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
+            hrb::banking::MoneyColumn(12), HrbTextColumn(13)};
     const QString select = QStringLiteral(
         "SELECT AUTOPULL_SORT.DataID, Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
         "Format(PullDayIntervalDay, \"yyyy/mm/dd\"), PullDayInterval, SettingNotify FROM AUTOPULL_SORT INNER "
@@ -133,7 +107,7 @@ HrbGenreSpec makeSpec()
         QStringLiteral("SELECT AUTOPULL_SORT.DataID, SettingNotify FROM AUTOPULL_SORT INNER JOIN AUTOPULL ON "
                        "AUTOPULL_SORT.SortIndex = AUTOPULL.ID where AUTOPULL_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAutoPullModFormView; };
     return spec;
 }

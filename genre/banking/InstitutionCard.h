@@ -5,8 +5,8 @@
 // and its number. Each card numbers the four labels and the four controls in
 // a row, and puts the company button where it likes.
 
+#include "genre/banking/BankingCard.h"
 #include "genre/framework/engine/CompanyList.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QComboBox>
@@ -20,6 +20,10 @@
     {"Branch", HRB_TEXT, 50, 0}, \
     {"AccountType", HRB_TEXT, 20, 0}, \
     {"AccountNo", HRB_TEXT, 50, 0}
+
+// The first print-control rows: the number, then the four fields.
+#define HRB_INSTITUTION_PRINT_ROWS \
+    {"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5}
 
 // The walk rows of the institution (first), its company button, the branch
 // (first + 1), the kind (first + 2) and the number (first + 3).
@@ -42,10 +46,10 @@
 
 namespace hrb::banking {
 
-class CHrbInstitutionCard : public CHrbGenreCard
+class CHrbInstitutionCard : public CHrbBankingCard
 {
 protected:
-    using CHrbGenreCard::CHrbGenreCard;
+    using CHrbBankingCard::CHrbBankingCard;
 
     // The block bound to fields 1 to 4; the "選択" button fills the
     // institution from the company list of genreId.
@@ -54,8 +58,7 @@ protected:
         AddStatic(label, QStringLiteral("金融機関名"));
         QLineEdit *institution = AddEdit(first, false);
         BindField(1, institution);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, company);
+        QPushButton *companyList = AddButton(company, QStringLiteral("選択"));
         HrbConnectCompanyList(this, companyList, institution, genreId);
         AddStatic(label + 1, QStringLiteral("支店名"));
         BindField(2, AddEdit(first + 1, false));

@@ -2,19 +2,12 @@
 // their holder, brand, company, limits, points, number and the contact for
 // an emergency. Cards have no dated items.
 
-#include "genre/framework/dates/TextRoutines.h"
+#include "genre/banking/BankingCard.h"
+#include "genre/banking/BankingList.h"
 #include "genre/framework/engine/CompanyList.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -30,11 +23,6 @@ enum : int {
     IDC_PAYMENTWAY = 28010,
     IDC_POINT = 26037,
     IDC_CARDNO = 26040,
-    IDC_TELNO = 26041,
-    IDC_TELSEARCH = 26048,
-    IDC_POSTNO = 26043,
-    IDC_POSTSEARCH = 26049,
-    IDC_ADDRESS = 26018,
     IDC_URGENT = 26022,
     IDC_INSURANCE = 26026,
     IDC_CASSING = 26030,
@@ -43,8 +31,8 @@ enum : int {
     IDC_LIST = 28016,
 };
 
-// List columns of the three amounts, grouped by the module.
-constexpr int kMoneyColumns[] = {5, 6, 15};
+// The card company's contact.
+constexpr hrb::banking::ContactIds kContact {26042, 26041, 26048, 26045, 26043, 26049, 26006, 26018};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -67,27 +55,21 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kMoneyMax = 922337203685477;
-
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_DIVISION, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_COMPANYNAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_USECARD, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PAYLIMIT, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_RIBO, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    HRB_PLUS_MONEY_WALK(IDC_PAYLIMIT),
+    HRB_PLUS_MONEY_WALK(IDC_RIBO),
     {IDC_PAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_POINT, 0x00A9, 20, 0, 0, 2147483647, 0, 0, 0, 0, 0, 0},
     {IDC_CARDNO, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELNO, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TELSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTNO, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POSTSEARCH, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ADDRESS, CW_MAXLENGTH, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    HRB_CONTACT_WALK(kContact),
     {IDC_URGENT, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INSURANCE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CASSING, 0x00A9, 20, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
+    HRB_PLUS_MONEY_WALK(IDC_CASSING),
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
@@ -108,9 +90,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {26035, 140, 1, F}, {IDC_POINT, 80, 1, H}, CLOSE,
     CLOSE,
     HRB_FIELD_LINE(26039, IDC_CARDNO, 80),
-    LINE, GROUP, {26042, 140, 1, F}, {IDC_TELNO, 124, 1, F}, {IDC_TELSEARCH, 20, 1, F}, CLOSE, CLOSE,
-    LINE, GROUP, {26045, 140, 1, F}, {IDC_POSTNO, 124, 1, F}, {IDC_POSTSEARCH, 20, 1, F}, CLOSE, CLOSE,
-    HRB_FIELD_LINE(26006, IDC_ADDRESS, 80),
+    HRB_CONTACT_LINES(140, kContact),
     HRB_FIELD_LINE(26020, IDC_URGENT, 80),
     LINE,
       GROUP, {26024, 140, 1, F}, {IDC_INSURANCE, 80, 1, H}, CLOSE,
@@ -120,14 +100,6 @@ const st_Layout_Infomation kLayout[] = {
     {0, 0, 0, LI_END},
 };
 // clang-format on
-
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
 
 // The points edit when it loses the focus: a whole number without grouping
 // or leading zeros. Decimals are dropped, never joined to the whole part
@@ -167,18 +139,18 @@ QString pointsRule(const QString &text)
     return copy;
 }
 
-class CHrbCreditCardModFormView final : public CHrbGenreCard
+class CHrbCreditCardModFormView final : public hrb::banking::CHrbBankingCard
 {
 public:
     CHrbCreditCardModFormView()
-        : CHrbGenreCard(101)
+        : CHrbBankingCard(101)
     {
         // Amounts go with their grouping: the data file reads "500,000".
         AddStatic(28011, QStringLiteral("契約者"));
         BindField(1, AddCombo(IDC_NAME, {}, true));
         AddStatic(28014, QStringLiteral("種別"));
         m_division = AddCombo(IDC_DIVISION,
-            texts({"", "JCB", "UC", "VISA", "DC", "マスター", "AMEX", "ミリオン", "ダイナース",
+            Texts({"", "JCB", "UC", "VISA", "DC", "マスター", "AMEX", "ミリオン", "ダイナース",
                 "日本信販(NICOS)", "オリエント", "JACCS"}),
             false);
         BindField(2, m_division);
@@ -187,13 +159,11 @@ public:
         BindField(3, companyName);
         AddStatic(26002, QStringLiteral("使用可能カード"));
         BindField(4, AddEdit(IDC_USECARD, false));
-        AddStatic(26008, QStringLiteral("支払限度額"));
-        BindField(5, AddMoneyEdit(IDC_PAYLIMIT), kHrbMoneyAsShown);
-        AddStatic(26014, QStringLiteral("リボルビング額"));
-        BindField(6, AddMoneyEdit(IDC_RIBO), kHrbMoneyAsShown);
+        AddMoney(26008, "支払限度額", 5, IDC_PAYLIMIT, kHrbMoneyAsShown, 0);
+        AddMoney(26014, "リボルビング額", 6, IDC_RIBO, kHrbMoneyAsShown, 0);
         AddStatic(26012, QStringLiteral("支払方法"));
         m_paymentWay = AddCombo(IDC_PAYMENTWAY,
-            texts({"なし", "一回払い", "分割払い", "リボルビング払い", "ボーナス払い"}), false);
+            Texts({"なし", "一回払い", "分割払い", "リボルビング払い", "ボーナス払い"}), false);
         BindField(7, m_paymentWay);
         AddStatic(26035, QStringLiteral("ポイント数"));
         QLineEdit *point = AddEdit(IDC_POINT, true);
@@ -201,33 +171,22 @@ public:
         BindField(8, point);
         AddStatic(26039, QStringLiteral("カード番号"));
         BindField(9, AddEdit(IDC_CARDNO, false));
-        AddStatic(26042, QStringLiteral("電話番号"));
-        QLineEdit *telNo = AddEdit(IDC_TELNO, false);
-        BindField(10, telNo);
-        QPushButton *telSearch = AddButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(26045, QStringLiteral("郵便番号"));
-        QLineEdit *postNo = AddEdit(IDC_POSTNO, false);
-        BindField(11, postNo);
-        QPushButton *postSearch = AddButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(26006, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(12, address);
+        const Contact contact = AddContact(kContact, 10);
         AddTexts({{26020, "緊急対応方法", 13, IDC_URGENT}, {26024, "保険", 14, IDC_INSURANCE}});
-        AddStatic(26028, QStringLiteral("キャッシング限度額"));
-        BindField(15, AddMoneyEdit(IDC_CASSING), kHrbMoneyAsShown);
+        AddMoney(26028, "キャッシング限度額", 15, IDC_CASSING, kHrbMoneyAsShown, 0);
         AddStatic(28015, QStringLiteral("備考"));
         BindField(16, AddMemo(IDC_MEMO));
 
-        QObject::connect(telSearch, &QPushButton::clicked, this, [=, this] {
+        QObject::connect(contact.telSearch, &QPushButton::clicked, this, [=, this] {
             // Nothing to look up without a number.
-            if (!telNo->text().isEmpty())
-                SearchTelephone(telNo, address, companyName, telSearch);
-            telSearch->setFocus();
+            if (!contact.tel->text().isEmpty())
+                SearchTelephone(contact.tel, contact.address, companyName, contact.telSearch);
+            contact.telSearch->setFocus();
         });
-        QObject::connect(postSearch, &QPushButton::clicked, this, [=, this] {
-            if (!postNo->text().isEmpty() || !address->text().isEmpty())
-                SearchPostalCode(postNo, address, postSearch);
-            postSearch->setFocus();
+        QObject::connect(contact.postSearch, &QPushButton::clicked, this, [=, this] {
+            if (!contact.post->text().isEmpty() || !contact.address->text().isEmpty())
+                SearchPostalCode(contact.post, contact.address, contact.postSearch);
+            contact.postSearch->setFocus();
         });
         // The company list of the genre, never shown on this card.
         auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
@@ -245,38 +204,8 @@ public:
     }
 
 private:
-    QPushButton *AddButton(int id, const QString &caption)
-    {
-        auto *button = new QPushButton(caption, widget());
-        hrb::setControlId(button, id);
-        return button;
-    }
-
-    QLineEdit *AddMoneyEdit(int id)
-    {
-        QLineEdit *edit = AddEdit(id, true);
-        SetMoneyEdit(edit);
-        return edit;
-    }
-
     QComboBox *m_division = nullptr;
     QComboBox *m_paymentWay = nullptr;
-};
-
-// The list shows the three amounts grouped by three; an unset one shows 0.
-class CHrbCreditCardModule final : public CHrbGenreEngine
-{
-public:
-    using CHrbGenreEngine::CHrbGenreEngine;
-
-protected:
-    void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
-    {
-        if (grid->cols() <= 15)
-            return;
-        for (const int c : kMoneyColumns)
-            grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-    }
 };
 
 HrbGenreSpec makeSpec()
@@ -296,15 +225,16 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    for (int field = 1; field <= 16; ++field) {
-        const bool right = field == 5 || field == 6 || field == 8 || field == 15;
-        spec.listColumns.append({HrbListKind::Text, field, 0, right ? 6 : 0});
-    }
+    // The points on the right as stored.
+    spec.listColumns = HrbTextColumns(1, 4);
+    spec.listColumns += {hrb::banking::MoneyColumn(5), hrb::banking::MoneyColumn(6), HrbTextColumn(7),
+        {HrbListKind::Text, 8, 0, 6}};
+    spec.listColumns += HrbTextColumns(9, 14);
+    spec.listColumns += {hrb::banking::MoneyColumn(15), HrbTextColumn(16)};
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbCreditCardModFormView; };
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbCreditCardModule g_module(kSpec);
+CHrbGenreEngine g_module(makeSpec());
 
 } // namespace

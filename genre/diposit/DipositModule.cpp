@@ -4,26 +4,17 @@
 // deposit continues at maturity. The profit-and-loss summary adds up
 // DIPOSIT.ToTalDepositPayment, so the table and field names are fixed.
 
-#include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
-#include "db/HrbDaoRecordSet.h"
+#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/DateComment.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
-#include "genre/framework/list/ListGrid.h"
-#include "platform/datetime/DateTime.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/WindowCommand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -97,10 +88,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {13010, 140, 1, F}, {IDC_RATETYPE, 80, 1, H}, CLOSE,
       GROUP, {13012, 140, 1, F}, {IDC_RATE, 80, 1, H}, {13015, 20, 1, F}, CLOSE,
     CLOSE,
-    LINE,
-      GROUP, {13011, 140, 1, F}, {IDC_FORMULA, 80, 1, H}, CLOSE,
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE,
-    CLOSE,
+    HRB_HALF_FIELD_LINE(13011, IDC_FORMULA, 80),
     LINE,
       GROUP, {0, 140, 1, SPACER_F}, {IDC_AUTOCONTINUE, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
@@ -110,15 +98,7 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
-// The rate as the record keeps it and the card shows it: four decimals.
+// Whether the deposit is renewed, as the list shows it.
 QString autoContinueText(const QString &text)
 {
     return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
@@ -134,14 +114,10 @@ public:
         // cannot be read leaves the card's date as it was.
         const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
         AddInstitution(13001, IDC_INSTITUTION, IDC_COMPANY,
-            texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
+            Texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
                 "積立貯金"}),
             "Diposit");
-        AddStatic(13005, QStringLiteral("預入額"));
-        QLineEdit *amount = AddEdit(IDC_AMOUNT, true);
-        SetMoneyEdit(amount);
-        BindField(5, amount, kHrbMoneyField);
-        AddStatic(13014, QStringLiteral("円"));
+        AddMoney(13005, "預入額", 5, IDC_AMOUNT, kHrbMoneyField, 13014);
         AddStatic(13006, QStringLiteral("名義"));
         BindField(6, AddCombo(IDC_NAME, {}, true));
         AddStatic(13007, QStringLiteral("口座開設日"));
@@ -151,16 +127,12 @@ public:
         AddStatic(13009, QStringLiteral("満期日"));
         BindDate(15, 14, 16, AddDateControl<CHrbCalNormNotify>(IDC_TERM), dateRule);
         AddStatic(13010, QStringLiteral("利率種別"));
-        m_rateType = AddCombo(IDC_RATETYPE, texts({"なし", "固定", "変動"}), false);
+        m_rateType = AddCombo(IDC_RATETYPE, Texts({"なし", "固定", "変動"}), false);
         BindField(17, m_rateType);
-        AddStatic(13012, QStringLiteral("利率"));
-        QLineEdit *rate = AddEdit(IDC_RATE, true);
-        SetKillFocusRule(rate, HrbRateRule);
         // A pasted rate goes in as it was copied.
-        BindField(18, rate, {HrbRateText, HrbRateText, nullptr});
-        AddStatic(13015, QStringLiteral("％"));
+        AddRate(13012, "利率", 18, IDC_RATE, {HrbRateText, HrbRateText, nullptr}, 13015);
         AddStatic(13011, QStringLiteral("利率計算方式"));
-        m_formula = AddCombo(IDC_FORMULA, texts({"なし", "単利", "複利"}), false);
+        m_formula = AddCombo(IDC_FORMULA, Texts({"なし", "単利", "複利"}), false);
         BindField(19, m_formula);
         m_autoContinue = new QCheckBox(QStringLiteral("自動継続"), widget());
         hrb::setControlId(m_autoContinue, IDC_AUTOCONTINUE);
@@ -205,14 +177,7 @@ private:
     QCheckBox *m_autoContinue = nullptr;
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    if (dateNo == 0)
-        return QStringLiteral("預入日（%1）").arg(row.value(2));
-    if (dateNo == 1)
-        return QStringLiteral("満期日（%1）").arg(row.value(2));
-    return {};
-}
+constexpr const char *kDateCaptions[] = {"預入日", "満期日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -223,19 +188,19 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3},
-        {"口座種別", 1, 4}, {"口座番号", 1, 5}, {"預入額", 3, 6}, {"名義", 1, 7}, {"口座開設日", 2, 9, 0, 8},
-        {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12}, {"満期日", 2, 16, 0, 15},
-        {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18}, {"利率", 4, 19}, {"利率計算方式", 1, 20},
-        {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
+    spec.tables.printCtrlRows
+        = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"預入額", 3, 6}, {"名義", 1, 7},
+            {"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12},
+            {"満期日", 2, 16, 0, 15}, {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18},
+            {"利率", 4, 19}, {"利率計算方式", 1, 20}, {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
-        {HrbListKind::Formatted, 5, 0, 6, HrbInsertComma}, HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
+    spec.listColumns = HrbTextColumns(1, 4);
+    spec.listColumns += {hrb::banking::MoneyColumn(5), HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
         {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
         {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Notify, 16, 0, 3}, HrbTextColumn(17),
-        {HrbListKind::Formatted, 18, 0, 6, HrbRateText}, HrbTextColumn(19),
-        {HrbListKind::Formatted, 20, 0, 3, autoContinueText}, HrbTextColumn(21)};
+        hrb::banking::RateColumn(18), HrbTextColumn(19), {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
+        HrbTextColumn(21)};
     const QString join
         = QStringLiteral(" FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON DIPOSIT_SORT.SortIndex = DIPOSIT.ID");
     const QString deposit = QStringLiteral(
@@ -255,7 +220,7 @@ HrbGenreSpec makeSpec()
         QStringLiteral("SELECT DIPOSIT_SORT.DataID, SettingNotify_Dterm") + join
             + QStringLiteral(" where DIPOSIT_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDipositModFormView; };
     return spec;
 }

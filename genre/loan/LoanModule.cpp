@@ -6,20 +6,14 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
-#include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/banking/BankingCard.h"
+#include "genre/banking/BankingList.h"
+#include "genre/framework/engine/CompanyList.h"
+#include "genre/framework/engine/DateComment.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
-#include "lookup/comdlg/HrbCompListDlg.h"
-#include "platform/datetime/DateTime.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -45,13 +39,11 @@ enum : int {
     IDC_LIST = 30026,
 };
 
-// List columns the module writes itself (the engine lists them as stored).
+// List columns of the guarantee form and of the guarantor it may name.
 enum : int {
     COL_GUARANTEE = 2,
     COL_GUARANTOR = 4,
-    COL_INTEREST = 13,
 };
-constexpr int kMoneyColumns[] = {5, 8, 11};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -96,34 +88,23 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-constexpr st_Layout_Infomation SPACER = {0, 250, 1, SPACER_H};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_FIELD_LINE(1000, IDC_LENDER, 280),
-    LINE, GROUP, {1001, 140, 1, F}, {IDC_GUARANTEE, 80, 1, H}, CLOSE, GROUP, SPACER, CLOSE, CLOSE,
+    HRB_HALF_FIELD_LINE(1001, IDC_GUARANTEE, 80),
     LINE,
       GROUP, {1002, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {1003, 140, 1, F}, {IDC_GUARANTOR, 80, 1, H}, CLOSE,
     CLOSE,
-    LINE,
-      GROUP, {1004, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {1005, 20, 1, F}, CLOSE,
-      GROUP, SPACER, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(1004, IDC_AMOUNT, 1005),
     HRB_FIELD_LINE(1006, IDC_USE, 280),
     LINE,
       GROUP, {1018, 140, 1, F}, {IDC_ORDINARYWAY, 80, 1, H}, CLOSE,
       GROUP, {1008, 140, 1, F}, {IDC_ORDINARYAMOUNT, 80, 1, H}, {1007, 20, 1, F}, CLOSE,
     CLOSE,
     HRB_FIELD_LINE(1009, IDC_BEGINDAY, 280),
-    LINE,
-      GROUP, {1011, 140, 1, F}, {IDC_BONUS, 80, 1, H}, {1010, 20, 1, F}, CLOSE,
-      GROUP, SPACER, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(1011, IDC_BONUS, 1010),
     HRB_FIELD_LINE(1012, IDC_ENDDAY, 280),
-    LINE,
-      GROUP, {1013, 140, 1, F}, {IDC_INTEREST, 80, 1, H}, {1014, 20, 1, F}, CLOSE,
-      GROUP, SPACER, CLOSE,
-    CLOSE,
+    HRB_HALF_UNIT_LINE(1013, IDC_INTEREST, 1014),
     LINE,
       GROUP, {1015, 140, 1, F}, {IDC_REPAYMENTWAY, 80, 1, H}, CLOSE,
       GROUP, {1016, 140, 1, F}, {IDC_INTERESTWAY, 80, 1, H}, CLOSE,
@@ -133,25 +114,17 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
-
 // A guarantee form that names a guarantor or collateral.
 bool hasGuarantor(const QString &guarantee)
 {
     return !guarantee.isEmpty() && guarantee != QStringLiteral("なし");
 }
 
-class CHrbLoanModFormView final : public CHrbGenreCard
+class CHrbLoanModFormView final : public hrb::banking::CHrbBankingCard
 {
 public:
     CHrbLoanModFormView()
-        : CHrbGenreCard(29000)
+        : CHrbBankingCard(29000)
     {
         // A stored date that cannot be read shows today; a pasted one that
         // cannot be read leaves the card's date as it was.
@@ -160,7 +133,7 @@ public:
         QLineEdit *lender = AddEdit(IDC_LENDER, false);
         BindField(1, lender);
         AddStatic(1001, QStringLiteral("保証形態"));
-        m_guarantee = AddCombo(IDC_GUARANTEE, texts({"保証人", "連帯保証人", "担保", "なし"}), false);
+        m_guarantee = AddCombo(IDC_GUARANTEE, Texts({"保証人", "連帯保証人", "担保", "なし"}), false);
         BindField(2, m_guarantee);
         AddStatic(1002, QStringLiteral("借入者"));
         BindField(3, AddCombo(IDC_NAME, {}, true));
@@ -168,37 +141,27 @@ public:
         m_guarantor = AddEdit(IDC_GUARANTOR, false);
         BindField(4, m_guarantor);
         // Amounts go with their grouping: the data file reads "1,234,567".
-        AddStatic(1004, QStringLiteral("借入額"));
-        BindField(5, AddMoneyEdit(IDC_AMOUNT), kHrbMoneyAsShown);
-        AddStatic(1005, QStringLiteral("円"));
+        AddMoney(1004, "借入額", 5, IDC_AMOUNT, kHrbMoneyAsShown, 1005);
         AddStatic(1006, QStringLiteral("資金用途"));
         BindField(6, AddEdit(IDC_USE, false));
         AddStatic(1018, QStringLiteral("通常返済方式"));
-        BindField(7, AddCombo(IDC_ORDINARYWAY, texts({"毎月", "毎年"}), false));
-        AddStatic(1008, QStringLiteral("通常返済額"));
-        BindField(8, AddMoneyEdit(IDC_ORDINARYAMOUNT), kHrbMoneyAsShown);
-        AddStatic(1007, QStringLiteral("円"));
+        BindField(7, AddCombo(IDC_ORDINARYWAY, Texts({"毎月", "毎年"}), false));
+        AddMoney(1008, "通常返済額", 8, IDC_ORDINARYAMOUNT, kHrbMoneyAsShown, 1007);
         AddStatic(1009, QStringLiteral("借入日"));
         BindDate(10, 9, 11, AddDateControl<CHrbCalNormNotify>(IDC_BEGINDAY), dateRule);
-        AddStatic(1011, QStringLiteral("ボーナス返済額"));
-        BindField(12, AddMoneyEdit(IDC_BONUS), kHrbMoneyAsShown);
-        AddStatic(1010, QStringLiteral("円"));
+        AddMoney(1011, "ボーナス返済額", 12, IDC_BONUS, kHrbMoneyAsShown, 1010);
         AddStatic(1012, QStringLiteral("完済日"));
         BindDate(14, 13, AddDateControl<CHrbCalNorm>(IDC_ENDDAY), dateRule);
-        AddStatic(1013, QStringLiteral("利息"));
-        QLineEdit *interest = AddEdit(IDC_INTEREST, true);
-        SetKillFocusRule(interest, HrbRateRule);
         // A pasted interest goes in as it was copied.
-        BindField(15, interest, {nullptr, HrbRateText, nullptr});
-        AddStatic(1014, QStringLiteral("％"));
+        AddRate(1013, "利息", 15, IDC_INTEREST, {nullptr, HrbRateText, nullptr}, 1014);
         AddStatic(1015, QStringLiteral("返済方式"));
         BindField(16,
             AddCombo(IDC_REPAYMENTWAY,
-                texts({"元利均等ボーナス併用", "元利均等ボーナス非併用", "元金均等ボーナス併用",
+                Texts({"元利均等ボーナス併用", "元利均等ボーナス非併用", "元金均等ボーナス併用",
                     "元金均等ボーナス非併用", "夏ボーナス一括", "冬ボーナス一括", "リボルビング"}),
                 false));
         AddStatic(1016, QStringLiteral("金利方式"));
-        BindField(17, AddCombo(IDC_INTERESTWAY, texts({"変動金利", "固定金利"}), false));
+        BindField(17, AddCombo(IDC_INTERESTWAY, Texts({"変動金利", "固定金利"}), false));
         AddStatic(1017, QStringLiteral("備考"));
         BindField(18, AddMemo(IDC_MEMO));
 
@@ -206,19 +169,10 @@ public:
         QObject::connect(m_guarantee, &QComboBox::editTextChanged, this, [this] { EnableGuarantor(); });
         QObject::connect(m_guarantee, &QComboBox::activated, this, [this] { EnableGuarantor(); });
 
-        // The shared company list, never shown on this card.
-        auto *company = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(company, IDC_COMPANY);
+        // The shared company list (no genre's own), never shown on this card.
+        QPushButton *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
         company->hide();
-        QObject::connect(company, &QPushButton::clicked, this, [this, company, lender] {
-            CHrbCompListDlg dialog(window());
-            if (dialog.DoModal() == hrb::IdOk) {
-                QString number, name;
-                dialog.GetChoiceData(number, name);
-                lender->setText(name);
-            }
-            company->setFocus();
-        });
+        HrbConnectCompanyList(this, company, lender, "");
         ScrollToTopOnClear();
         FinishCard(kLayout);
     }
@@ -248,20 +202,11 @@ public:
 private:
     void EnableGuarantor() { m_guarantor->setEnabled(hasGuarantor(m_guarantee->currentText())); }
 
-    QLineEdit *AddMoneyEdit(int id)
-    {
-        QLineEdit *edit = AddEdit(id, true);
-        SetMoneyEdit(edit);
-        return edit;
-    }
-
     QComboBox *m_guarantee = nullptr;
     QLineEdit *m_guarantor = nullptr;
 };
 
-// The list columns that are more than a stored text: the guarantor only
-// with a guarantee, the three amounts grouped by three (an unset one as 0)
-// and the interest with four decimals.
+// The list shows the guarantor only with a guarantee.
 class CHrbLoanModule final : public CHrbGenreEngine
 {
 public:
@@ -270,20 +215,12 @@ public:
 protected:
     void FillListRow(CHrbListGrid *grid, int r, const QStringList &) override
     {
-        if (grid->cols() <= COL_INTEREST)
-            return;
-        if (!hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
+        if (grid->cols() > COL_GUARANTOR && !hasGuarantor(grid->textMatrix(r, COL_GUARANTEE)))
             grid->setTextMatrix(r, COL_GUARANTOR, QString());
-        for (const int c : kMoneyColumns)
-            grid->setTextMatrix(r, c, HrbInsertComma(grid->textMatrix(r, c)));
-        grid->setTextMatrix(r, COL_INTEREST, HrbRateText(grid->textMatrix(r, COL_INTEREST)));
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("借入日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateCaptions[] = {"借入日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -300,14 +237,11 @@ HrbGenreSpec makeSpec()
         {"利息", 4, 16}, {"返済方式", 1, 17}, {"金利方式", 1, 18}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3),
-        HrbTextColumn(4), // only with a guarantee, by the module
-        {HrbListKind::Text, 5, 0, 6}, // grouped by the module
-        HrbTextColumn(6), HrbTextColumn(7), {HrbListKind::Text, 8, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::Notify, 11, 0, 3},
-        {HrbListKind::Text, 12, 0, 6}, // grouped by the module
-        {HrbListKind::EraDate, 13, 14, 3}, {HrbListKind::Text, 15, 0, 6}, // four decimals, by the module
-        HrbTextColumn(16), HrbTextColumn(17), HrbTextColumn(18)};
+    spec.listColumns = HrbTextColumns(1, 4); // the guarantor only with a guarantee, by the module
+    spec.listColumns += {hrb::banking::MoneyColumn(5), HrbTextColumn(6), HrbTextColumn(7),
+        hrb::banking::MoneyColumn(8), {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::Notify, 11, 0, 3},
+        hrb::banking::MoneyColumn(12), {HrbListKind::EraDate, 13, 14, 3}, hrb::banking::RateColumn(15)};
+    spec.listColumns += HrbTextColumns(16, 18);
     const QString select = QStringLiteral(
         "SELECT LOAN_SORT.DataID, Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
         "SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON LOAN_SORT.SortIndex = LOAN.ID");
@@ -319,7 +253,7 @@ HrbGenreSpec makeSpec()
         QStringLiteral("SELECT LOAN_SORT.DataID, SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON "
                        "LOAN_SORT.SortIndex = LOAN.ID where LOAN_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLoanModFormView; };
     return spec;
 }

@@ -55,13 +55,12 @@ public:
         return m_util.FromEra(HrbAtoi(row.value(division)), date);
     }
 
+    // The notify setting with its recurrence, as a list column shows it.
     QString NotifyText(const QStringList &row) const
     {
-        QString baseText = row.value(m_term.intervalBase);
-        hrb::DateTime base = HrbParseDateText(baseText);
-        DefaultToToday(base);
-        return CHrbCalCtrlUtil::FromSettingNotifyAndInterval(
-            HrbAtoi(row.value(m_term.notify)) != 0, HrbAtoi(row.value(m_term.interval)), base);
+        return ListText(
+            {HrbListKind::NotifyInterval, m_term.notify, m_term.interval, 3, nullptr, m_term.intervalBase},
+            row);
     }
 
     // The query rows are: DataID, the term's date, the comment's name, (the
