@@ -5,6 +5,7 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -116,21 +117,13 @@ public:
         AddTexts({{28023, "保険種類", 11, IDC_KIND}, {30034, "契約内容", 12, IDC_CONTENTS},
             {28015, "証書番号", 13, IDC_BONDNUMBER},
             {28016, "契約者", 14, IDC_CONTRACTOR, TextKind::Person}});
-        AddStatic(28017, QStringLiteral("保険料"));
-        QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
-        SetMoneyEdit(payment);
-        BindField(15, payment, kHrbMoneyField);
-        AddStatic(28020, QStringLiteral("円"));
-        AddStatic(28019, QStringLiteral("備考"));
-        BindField(16, AddMemo(IDC_MEMO));
+        AddMoney(28017, "保険料", 15, IDC_PAYMENT, 28020, kHrbMoneyField);
+        AddTexts({{28019, "備考", 16, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("損害保険満期日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateNames[] = {"損害保険満期日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -155,17 +148,15 @@ HrbGenreSpec makeSpec()
     // The premium grouped by thousands ("0" when none).
     spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, HrbTextColumn(16)};
 
-    const QString select = QStringLiteral(
-        "SELECT DAMAGE_SORT.DataID, Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, "
-        "SettingNotify_Dday FROM DAMAGE_SORT INNER JOIN DAMAGE ON DAMAGE_SORT.SortIndex = DAMAGE.ID");
+    const QString select = HrbSortedSelect(
+        "DAMAGE", "Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, SettingNotify_Dday");
     spec.calendarQueries = {
         select + QStringLiteral(" WHERE DueDay between [FromDate] and [ToDate]"),
         select
             + QStringLiteral(" WHERE (SettingNotify_Dday <> 0) AND (DueDay between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT DAMAGE_SORT.DataID, SettingNotify_Dday FROM DAMAGE_SORT INNER JOIN DAMAGE ON "
-                       "DAMAGE_SORT.SortIndex = DAMAGE.ID WHERE DAMAGE_SORT.DataID = %d"),
+        HrbSortedSelect("DAMAGE", "SettingNotify_Dday") + QStringLiteral(" WHERE DAMAGE_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDamageModFormView; };
     return spec;
 }

@@ -4,6 +4,7 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -128,10 +129,7 @@ public:
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("予定（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateNames[] = {"予定"};
 
 HrbGenreSpec makeSpec()
 {
@@ -147,19 +145,13 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     spec.listColumns = {{HrbListKind::EraDate, 1, 2, 3}, {HrbListKind::Notify, 3, 0, 3}, HrbTextColumn(4),
         {HrbListKind::Fixed1OrEmpty, 5, 0, 6}, HrbTextColumn(6), HrbTextColumn(7)};
+    const QString select = HrbSortedSelect("DIALY", "Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify");
     spec.calendarQueries = {
-        QStringLiteral(
-            "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "
-            "INNER JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID where Date between [FromDate] and "
-            "[ToDate]"),
-        QStringLiteral(
-            "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "
-            "INNER JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID where (SettingNotify <> 0) and (Date "
-            "between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT DIALY_SORT.DataID, SettingNotify FROM DIALY_SORT INNER JOIN DIALY ON "
-                       "DIALY_SORT.SortIndex = DIALY.ID where DIALY_SORT.DataID = %d"),
+        select + QStringLiteral(" where Date between [FromDate] and [ToDate]"),
+        select + QStringLiteral(" where (SettingNotify <> 0) and (Date between [FromDate] and [ToDate])"),
+        HrbNotifyFlagQuery("DIALY", "SettingNotify"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDialyModFormView; };
     return spec;
 }

@@ -6,6 +6,7 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -461,19 +462,7 @@ private:
     QString m_preedit;
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    switch (dateNo) {
-    case 0:
-        return QStringLiteral("誕生日（%1）").arg(row.value(2));
-    case 1:
-        return QStringLiteral("パスポート更新（%1）").arg(row.value(2));
-    case 2:
-        return QStringLiteral("運転免許更新（%1）").arg(row.value(2));
-    default:
-        return {};
-    }
-}
+constexpr const char *kDateNames[] = {"誕生日", "パスポート更新", "運転免許更新"};
 
 // The family's engine: the PASSWORD table is made with the genre's tables,
 // the list leaves the expiry cells of a member without passport or licence
@@ -602,40 +591,35 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Text, 20, 0, 0}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}};
     spec.listColumns += HrbTextColumns(24, 26);
 
-    const QString join
-        = QStringLiteral(" FROM FAMILY_SORT INNER JOIN FAMILY ON FAMILY_SORT.SortIndex = FAMILY.ID");
-    const QString birthday = QStringLiteral("SELECT FAMILY_SORT.DataID, Format(BirthDay, \"yyyy/mm/dd\"), "
-                                            "Name, Format(BirthDay, \"yyyy/mm/dd\") AS "
-                                            "BirthDayInterval, 12 AS IntervalDay, BirthSettingNotify");
-    const QString passport = QStringLiteral(
-        "SELECT FAMILY_SORT.DataID, Format(PassportLimit, \"yyyy/mm/dd\"), Name, PassSettingNotify");
-    const QString licence = QStringLiteral(
-        "SELECT FAMILY_SORT.DataID, Format(DriverYear, \"yyyy/mm/dd\"), Name, DriverSettingNotify");
+    const QString birthday = HrbSortedSelect("FAMILY",
+        "Format(BirthDay, \"yyyy/mm/dd\"), Name, Format(BirthDay, \"yyyy/mm/dd\") AS BirthDayInterval, 12 AS "
+        "IntervalDay, BirthSettingNotify");
+    const QString passport
+        = HrbSortedSelect("FAMILY", "Format(PassportLimit, \"yyyy/mm/dd\"), Name, PassSettingNotify");
+    const QString licence
+        = HrbSortedSelect("FAMILY", "Format(DriverYear, \"yyyy/mm/dd\"), Name, DriverSettingNotify");
     spec.calendarQueries = {
-        birthday + join,
-        passport + join
+        birthday,
+        passport
             + QStringLiteral(
                 " where ((PassportNo <>'') AND (PassportLimit between [FromDate] and [ToDate]))"),
-        licence + join
+        licence
             + QStringLiteral(
                 " where ((DriverLicense <> '') AND (DriverYear between [FromDate] and [ToDate]))"),
-        birthday + join + QStringLiteral(" WHERE BirthSettingNotify <> 0"),
-        passport + join
+        birthday + QStringLiteral(" WHERE BirthSettingNotify <> 0"),
+        passport
             + QStringLiteral(
                 " where ((PassportNo <>'') AND (PassSettingNotify <> 0) and (PassportLimit between "
                 "[FromDate] and [ToDate]))"),
-        licence + join
+        licence
             + QStringLiteral(
                 " where ((DriverLicense <> '') AND (DriverSettingNotify <> 0) and (DriverYear between "
                 "[FromDate] and [ToDate]))"),
-        QStringLiteral("SELECT FAMILY_SORT.DataID, BirthSettingNotify") + join
-            + QStringLiteral(" WHERE FAMILY_SORT.DataID = %d"),
-        QStringLiteral("SELECT FAMILY_SORT.DataID, PassSettingNotify") + join
-            + QStringLiteral(" where FAMILY_SORT.DataID = %d"),
-        QStringLiteral("SELECT FAMILY_SORT.DataID, DriverSettingNotify") + join
-            + QStringLiteral(" where FAMILY_SORT.DataID = %d"),
+        HrbSortedSelect("FAMILY", "BirthSettingNotify") + QStringLiteral(" WHERE FAMILY_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("FAMILY", "PassSettingNotify"),
+        HrbNotifyFlagQuery("FAMILY", "DriverSettingNotify"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbFamilyModFormView; };
     return spec;
 }

@@ -5,6 +5,7 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/insurance/InsurerCard.h"
@@ -119,25 +120,9 @@ public:
         AddContact(4, IDC_TELNO, IDC_POSTNO, company);
         AddStatic(30013, QStringLiteral("証書番号"));
         BindField(7, AddEdit(IDC_BONDNUMBER, false));
-        const struct
-        {
-            int label;
-            const char *caption;
-            int edit;
-            int unit;
-        } money[] = {
-            {30014, "月払込金額", IDC_MONTHPAYMENT, 30020},
-            {30015, "最終総払込金額", IDC_TOTALPAYMENT, 30021},
-            {30016, "最終総受取額", IDC_TOTALRECEIPT, 30022},
-        };
-        int field = 8;
-        for (const auto &m : money) {
-            AddStatic(m.label, QString::fromUtf8(m.caption));
-            QLineEdit *edit = AddEdit(m.edit, true);
-            SetMoneyEdit(edit);
-            BindField(field++, edit, kHrbMoneyAsShown);
-            AddStatic(m.unit, QStringLiteral("円"));
-        }
+        AddMoney(30014, "月払込金額", 8, IDC_MONTHPAYMENT, 30020, kHrbMoneyAsShown);
+        AddMoney(30015, "最終総払込金額", 9, IDC_TOTALPAYMENT, 30021, kHrbMoneyAsShown);
+        AddMoney(30016, "最終総受取額", 10, IDC_TOTALRECEIPT, 30022, kHrbMoneyAsShown);
         AddStatic(30011, QStringLiteral("契約日"));
         // A pasted contract date that cannot be read leaves the card's date.
         BindDate(12, 11, AddDateControl<CHrbCalNorm>(IDC_CONTRACTDAY),
@@ -152,10 +137,7 @@ public:
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("年金受取日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateNames[] = {"年金受取日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -186,19 +168,15 @@ HrbGenreSpec makeSpec()
         += {{HrbListKind::EraDate, 11, 12, 3}, HrbTextColumn(13), {HrbListKind::EraDate, 14, 15, 3},
             {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(19), HrbTextColumn(20)};
 
-    const QString select
-        = QStringLiteral("SELECT INDIVIDUAL_SORT.DataID, Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, "
-                         "Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), ReceiptInterval, SettingNotify FROM "
-                         "INDIVIDUAL_SORT INNER "
-                         "JOIN INDIVIDUAL ON INDIVIDUAL_SORT.SortIndex = INDIVIDUAL.ID");
+    const QString select = HrbSortedSelect("INDIVIDUAL",
+        "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "
+        "ReceiptInterval, SettingNotify");
     spec.calendarQueries = {
         select,
         select + QStringLiteral(" WHERE SettingNotify <> 0"),
-        QStringLiteral(
-            "SELECT INDIVIDUAL_SORT.DataID, SettingNotify FROM INDIVIDUAL_SORT INNER JOIN INDIVIDUAL ON "
-            "INDIVIDUAL_SORT.SortIndex = INDIVIDUAL.ID WHERE INDIVIDUAL_SORT.DataID = %d"),
+        HrbSortedSelect("INDIVIDUAL", "SettingNotify") + QStringLiteral(" WHERE INDIVIDUAL_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbIndividualModFormView; };
     return spec;
 }

@@ -73,6 +73,17 @@ protected:
         BindField(field + 2, address);
         ConnectSearches(telSearch, postSearch, tel, post, address, company);
     }
+
+    // An amount in yen: its label, the money edit bound to field as format
+    // says, and the "円" after it.
+    void AddMoney(int label, const char *caption, int field, int id, int unit, HrbFieldFormat format)
+    {
+        AddStatic(label, QString::fromUtf8(caption));
+        QLineEdit *edit = AddEdit(id, true);
+        SetMoneyEdit(edit);
+        BindField(field, edit, format);
+        AddStatic(unit, QStringLiteral("円"));
+    }
 };
 
 } // namespace hrb::insurance

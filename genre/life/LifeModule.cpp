@@ -4,6 +4,7 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -113,32 +114,18 @@ public:
         AddTexts({{29015, "保険内容", 6, IDC_CONTENTS}, {29016, "保険名", 7, IDC_INSURANCENAME},
             {29017, "証書番号", 8, IDC_BONDNUMBER}, {29018, "契約者", 9, IDC_CONTRACTOR, TextKind::Person},
             {29019, "受取人", 10, IDC_RECIPIENT, TextKind::Person}});
-        AddStatic(29020, QStringLiteral("月支払額"));
-        QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
-        SetMoneyEdit(payment);
-        BindField(11, payment, kHrbMoneyAsShown);
-        AddStatic(29024, QStringLiteral("円"));
+        AddMoney(29020, "月支払額", 11, IDC_PAYMENT, 29024, kHrbMoneyAsShown);
         AddStatic(29021, QStringLiteral("効力満了日"));
         BindDate(13, 12, 14, AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY), dateRule);
         AddStatic(29022, QStringLiteral("払込満了日"));
         BindDate(16, 15, 17, AddDateControl<CHrbCalNormNotify>(IDC_SECURITYDAY), dateRule);
-        AddStatic(29023, QStringLiteral("備考"));
-        BindField(18, AddMemo(IDC_MEMO));
+        AddTexts({{29023, "備考", 18, IDC_MEMO, TextKind::Memo}});
         FinishCard(kLayout);
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    switch (dateNo) {
-    case 0:
-        return QStringLiteral("効力満了日（%1）").arg(row.value(2));
-    case 1:
-        return QStringLiteral("払込満了日（%1）").arg(row.value(2));
-    default:
-        return {};
-    }
-}
+// The calendar's names of the two dates.
+constexpr const char *kDateNames[] = {"効力満了日", "払込満了日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -163,26 +150,23 @@ HrbGenreSpec makeSpec()
         {HrbListKind::EraDate, 12, 13, 3}, {HrbListKind::Notify, 14, 0, 3}, {HrbListKind::EraDate, 15, 16, 3},
         {HrbListKind::Notify, 17, 0, 3}, HrbTextColumn(18)};
 
-    const QString join = QStringLiteral(" FROM LIFE_SORT INNER JOIN LIFE ON LIFE_SORT.SortIndex = LIFE.ID");
-    const QString payment = QStringLiteral(
-        "SELECT LIFE_SORT.DataID, Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
-    const QString security = QStringLiteral(
-        "SELECT LIFE_SORT.DataID, Format(SecurityDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Dday");
+    const QString payment
+        = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
+    const QString security
+        = HrbSortedSelect("LIFE", "Format(SecurityDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Dday");
     spec.calendarQueries = {
-        payment + join + QStringLiteral(" where PaymentDay between [FromDate] and [ToDate]"),
-        security + join + QStringLiteral(" where SecurityDay between [FromDate] and [ToDate]"),
-        payment + join
+        payment + QStringLiteral(" where PaymentDay between [FromDate] and [ToDate]"),
+        security + QStringLiteral(" where SecurityDay between [FromDate] and [ToDate]"),
+        payment
             + QStringLiteral(
                 " where (SettingNotify_Pday <> 0) and (PaymentDay between [FromDate] and [ToDate])"),
-        security + join
+        security
             + QStringLiteral(
                 " where (SettingNotify_Dday <> 0) and (SecurityDay between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT LIFE_SORT.DataID, SettingNotify_Pday") + join
-            + QStringLiteral(" where LIFE_SORT.DataID = %d"),
-        QStringLiteral("SELECT LIFE_SORT.DataID, SettingNotify_Dday") + join
-            + QStringLiteral(" where LIFE_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("LIFE", "SettingNotify_Pday"),
+        HrbNotifyFlagQuery("LIFE", "SettingNotify_Dday"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLifeModFormView; };
     return spec;
 }
