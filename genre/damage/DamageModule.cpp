@@ -2,22 +2,13 @@
 // car, accident ...), with the insurer, start and due dates, the kind of
 // insurance, the contract, its holder and the premium.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
 #include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
-
-#include <QComboBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -98,29 +89,23 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbDamageModFormView final : public hrb::insurance::CHrbInsurerCard
-{
-public:
-    CHrbDamageModFormView()
-        : CHrbInsurerCard(28001)
-    {
-        // A selected date that cannot be read is today; a pasted one leaves
-        // the start date as it was, and only the due date's day.
-        const HrbDateRule startRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        const HrbDateRule dueRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
-        QLineEdit *company = AddCompany(1, "Damage", 28010, IDC_COMPANY, 28011, IDC_PERSON);
-        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
-        AddStatic(30030, QStringLiteral("開始日"));
-        BindDate(7, 6, AddDateControl<CHrbCalNorm>(IDC_STARTDAY), startRule);
-        AddStatic(30031, QStringLiteral("満期日"));
-        BindDate(9, 8, 10, AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY), dueRule);
-        AddTexts({{28023, "保険種類", 11, IDC_KIND}, {30034, "契約内容", 12, IDC_CONTENTS},
-            {28015, "証書番号", 13, IDC_BONDNUMBER},
-            {28016, "契約者", 14, IDC_CONTRACTOR, TextKind::Person}});
-        AddMoney(28017, "保険料", 15, IDC_PAYMENT, 28020, kHrbMoneyField);
-        AddTexts({{28019, "備考", 16, IDC_MEMO, TextKind::Memo}});
-        FinishCard(kLayout);
-    }
+using Row = hrb::insurance::CHrbInsuranceCard::Row;
+using Kind = Row::Kind;
+
+// A selected date that cannot be read is today; a pasted one leaves the start
+// date as it was, and only the due date's day.
+const Row kCard[] = {
+    {Kind::Company, 28010, nullptr, 1, IDC_COMPANY, 28011, IDC_PERSON},
+    {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
+    {Kind::Date, 30030, "開始日", 6, IDC_STARTDAY, 0, 0, {}, {HrbDateRule::Unreadable::PastedKeepsAll, true}},
+    {Kind::NotifyDate, 30031, "満期日", 8, IDC_DUEDAY, 0, 0, {},
+        {HrbDateRule::Unreadable::PastedKeepsDate, true}},
+    {Kind::Text, 28023, "保険種類", 11, IDC_KIND},
+    {Kind::Text, 30034, "契約内容", 12, IDC_CONTENTS},
+    {Kind::Text, 28015, "証書番号", 13, IDC_BONDNUMBER},
+    {Kind::Person, 28016, "契約者", 14, IDC_CONTRACTOR},
+    {Kind::Money, 28017, "保険料", 15, IDC_PAYMENT, 28020, 0, kHrbMoneyField},
+    {Kind::Memo, 28019, "備考", 16, IDC_MEMO},
 };
 
 constexpr const char *kDateNames[] = {"損害保険満期日"};
@@ -157,7 +142,9 @@ HrbGenreSpec makeSpec()
         HrbSortedSelect("DAMAGE", "SettingNotify_Dday") + QStringLiteral(" WHERE DAMAGE_SORT.DataID = %d"),
     };
     spec.calendarComment = HrbNamedDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDamageModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::insurance::CHrbInsuranceCard(28001, "Damage", kCard, kLayout);
+    };
     return spec;
 }
 

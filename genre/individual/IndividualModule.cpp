@@ -2,21 +2,12 @@
 // insurer, the plan, three amounts, the contract date, the contractor, the
 // receipt date (once or recurring) and the recipient.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/insurance/InsurerCard.h"
 #include "genre/recurring/RecurringGenre.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
-
-#include <QComboBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -108,33 +99,25 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbIndividualModFormView final : public hrb::insurance::CHrbInsurerCard
-{
-public:
-    CHrbIndividualModFormView()
-        : CHrbInsurerCard(30001)
-    {
-        QLineEdit *company = AddCompany(1, "Individual", 30008, IDC_COMPANY, 30009, IDC_PERSON);
-        AddStatic(30012, QStringLiteral("年金名"));
-        BindField(3, AddEdit(IDC_PENSIONNAME, false));
-        AddContact(4, IDC_TELNO, IDC_POSTNO, company);
-        AddStatic(30013, QStringLiteral("証書番号"));
-        BindField(7, AddEdit(IDC_BONDNUMBER, false));
-        AddMoney(30014, "月払込金額", 8, IDC_MONTHPAYMENT, 30020, kHrbMoneyAsShown);
-        AddMoney(30015, "最終総払込金額", 9, IDC_TOTALPAYMENT, 30021, kHrbMoneyAsShown);
-        AddMoney(30016, "最終総受取額", 10, IDC_TOTALRECEIPT, 30022, kHrbMoneyAsShown);
-        AddStatic(30011, QStringLiteral("契約日"));
-        // A pasted contract date that cannot be read leaves the card's date.
-        BindDate(12, 11, AddDateControl<CHrbCalNorm>(IDC_CONTRACTDAY),
-            {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        AddStatic(30024, QStringLiteral("契約者"));
-        BindField(13, AddCombo(IDC_CONTRACTOR, {}, true));
-        AddStatic(30017, QStringLiteral("受取開始日"));
-        BindRecurring(14, AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY), NoBase::Today);
-        AddTexts({{30018, "受取人", 19, IDC_RECIPIENT, TextKind::Person},
-            {30019, "備考", 20, IDC_MEMO, TextKind::Memo}});
-        FinishCard(kLayout);
-    }
+using Row = hrb::insurance::CHrbInsuranceCard::Row;
+using Kind = Row::Kind;
+
+const Row kCard[] = {
+    {Kind::Company, 30008, nullptr, 1, IDC_COMPANY, 30009, IDC_PERSON},
+    {Kind::Text, 30012, "年金名", 3, IDC_PENSIONNAME},
+    {Kind::Contact, 0, nullptr, 4, IDC_TELNO, IDC_POSTNO},
+    {Kind::Text, 30013, "証書番号", 7, IDC_BONDNUMBER},
+    {Kind::Money, 30014, "月払込金額", 8, IDC_MONTHPAYMENT, 30020, 0, kHrbMoneyAsShown},
+    {Kind::Money, 30015, "最終総払込金額", 9, IDC_TOTALPAYMENT, 30021, 0, kHrbMoneyAsShown},
+    {Kind::Money, 30016, "最終総受取額", 10, IDC_TOTALRECEIPT, 30022, 0, kHrbMoneyAsShown},
+    // A pasted contract date that cannot be read leaves the card's date.
+    {Kind::Date, 30011, "契約日", 11, IDC_CONTRACTDAY, 0, 0, {},
+        {HrbDateRule::Unreadable::PastedKeepsAll, true}},
+    {Kind::Person, 30024, "契約者", 13, IDC_CONTRACTOR},
+    {Kind::Recurring, 30017, "受取開始日", 14, IDC_RECEIPTDAY, 0, 0, {}, {},
+        hrb::insurance::CHrbInsuranceCard::NoBase::Today},
+    {Kind::Person, 30018, "受取人", 19, IDC_RECIPIENT},
+    {Kind::Memo, 30019, "備考", 20, IDC_MEMO},
 };
 
 constexpr const char *kDateNames[] = {"年金受取日"};
@@ -177,7 +160,9 @@ HrbGenreSpec makeSpec()
         HrbSortedSelect("INDIVIDUAL", "SettingNotify") + QStringLiteral(" WHERE INDIVIDUAL_SORT.DataID = %d"),
     };
     spec.calendarComment = HrbNamedDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbIndividualModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::insurance::CHrbInsuranceCard(30001, "Individual", kCard, kLayout);
+    };
     return spec;
 }
 

@@ -4,6 +4,9 @@
 // pensions) share: the insurer's company with its list of companies, the
 // person in charge, and the insurer's contact with its searches.
 
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <span>
 
 // The walk rows of the company, its "選択" button and the person in charge.
 // clang-format off
@@ -83,6 +88,90 @@ protected:
         SetMoneyEdit(edit);
         BindField(field, edit, format);
         AddStatic(unit, QStringLiteral("円"));
+    }
+};
+
+// The card of an insurance genre, made from its rows in their order; the
+// contact's telephone search names the company.
+class CHrbInsuranceCard final : public CHrbInsurerCard
+{
+public:
+    using CHrbGenreCard::NoBase;
+
+    // One row of the card. Dated rows keep the display choice in field, the
+    // date in field + 1 and the notify in field + 2.
+    struct Row
+    {
+        enum class Kind {
+            Company, // label, control: the company; extra, extra2: the person in charge's label and edit
+            Contact, // control: the telephone edit; extra: the postal code edit
+            Text, // an edit
+            Person, // a person combo
+            Memo,
+            Money, // extra: the label of its "円"; money: how it is kept
+            Date,
+            NotifyDate,
+            Recurring, // noBase: how a missing base date is stored
+        };
+        Kind kind;
+        int label;
+        const char *caption;
+        int field;
+        int control;
+        int extra = 0;
+        int extra2 = 0;
+        HrbFieldFormat money = {};
+        HrbDateRule rule = {};
+        NoBase noBase = NoBase::AsIs;
+    };
+
+    CHrbInsuranceCard(
+        int dialogId, const char *genreId, std::span<const Row> rows, const st_Layout_Infomation *layout)
+        : CHrbInsurerCard(dialogId)
+    {
+        QLineEdit *company = nullptr;
+        for (const Row &row : rows)
+            company = AddRow(row, genreId, company);
+        FinishCard(layout);
+    }
+
+private:
+    QLineEdit *AddRow(const Row &row, const char *genreId, QLineEdit *company)
+    {
+        using Kind = Row::Kind;
+        switch (row.kind) {
+        case Kind::Company:
+            return AddCompany(row.field, genreId, row.label, row.control, row.extra, row.extra2);
+        case Kind::Contact:
+            AddContact(row.field, row.control, row.extra, company);
+            break;
+        case Kind::Text:
+            AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Edit}});
+            break;
+        case Kind::Person:
+            AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Person}});
+            break;
+        case Kind::Memo:
+            AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Memo}});
+            break;
+        case Kind::Money:
+            AddMoney(row.label, row.caption, row.field, row.control, row.extra, row.money);
+            break;
+        case Kind::Date:
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            BindDate(row.field + 1, row.field, AddDateControl<CHrbCalNorm>(row.control), row.rule);
+            break;
+        case Kind::NotifyDate:
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            BindDate(row.field + 1, row.field, row.field + 2, AddDateControl<CHrbCalNormNotify>(row.control),
+                row.rule);
+            break;
+        case Kind::Recurring:
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.noBase);
+            break;
+        }
+        return company;
     }
 };
 

@@ -2,21 +2,13 @@
 // insurer and its contact, the policy, its holder and beneficiary, the
 // monthly premium, the end of cover and the end of payments.
 
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
 #include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
-
-#include <QComboBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -100,28 +92,25 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbLifeModFormView final : public hrb::insurance::CHrbInsurerCard
-{
-public:
-    CHrbLifeModFormView()
-        : CHrbInsurerCard(29000)
-    {
-        // A selected date that cannot be read shows today; a pasted one
-        // leaves the control's date as it was.
-        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
-        QLineEdit *company = AddCompany(1, "Life", 29012, IDC_COMPANY, 29013, IDC_PERSON);
-        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
-        AddTexts({{29015, "保険内容", 6, IDC_CONTENTS}, {29016, "保険名", 7, IDC_INSURANCENAME},
-            {29017, "証書番号", 8, IDC_BONDNUMBER}, {29018, "契約者", 9, IDC_CONTRACTOR, TextKind::Person},
-            {29019, "受取人", 10, IDC_RECIPIENT, TextKind::Person}});
-        AddMoney(29020, "月支払額", 11, IDC_PAYMENT, 29024, kHrbMoneyAsShown);
-        AddStatic(29021, QStringLiteral("効力満了日"));
-        BindDate(13, 12, 14, AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY), dateRule);
-        AddStatic(29022, QStringLiteral("払込満了日"));
-        BindDate(16, 15, 17, AddDateControl<CHrbCalNormNotify>(IDC_SECURITYDAY), dateRule);
-        AddTexts({{29023, "備考", 18, IDC_MEMO, TextKind::Memo}});
-        FinishCard(kLayout);
-    }
+using Row = hrb::insurance::CHrbInsuranceCard::Row;
+using Kind = Row::Kind;
+
+// A selected date that cannot be read shows today; a pasted one leaves the
+// control's date as it was.
+constexpr HrbDateRule kDateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
+
+const Row kCard[] = {
+    {Kind::Company, 29012, nullptr, 1, IDC_COMPANY, 29013, IDC_PERSON},
+    {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
+    {Kind::Text, 29015, "保険内容", 6, IDC_CONTENTS},
+    {Kind::Text, 29016, "保険名", 7, IDC_INSURANCENAME},
+    {Kind::Text, 29017, "証書番号", 8, IDC_BONDNUMBER},
+    {Kind::Person, 29018, "契約者", 9, IDC_CONTRACTOR},
+    {Kind::Person, 29019, "受取人", 10, IDC_RECIPIENT},
+    {Kind::Money, 29020, "月支払額", 11, IDC_PAYMENT, 29024, 0, kHrbMoneyAsShown},
+    {Kind::NotifyDate, 29021, "効力満了日", 12, IDC_PAYMENTDAY, 0, 0, {}, kDateRule},
+    {Kind::NotifyDate, 29022, "払込満了日", 15, IDC_SECURITYDAY, 0, 0, {}, kDateRule},
+    {Kind::Memo, 29023, "備考", 18, IDC_MEMO},
 };
 
 // The calendar's names of the two dates.
@@ -167,7 +156,9 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("LIFE", "SettingNotify_Dday"),
     };
     spec.calendarComment = HrbNamedDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLifeModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::insurance::CHrbInsuranceCard(29000, "Life", kCard, kLayout);
+    };
     return spec;
 }
 
