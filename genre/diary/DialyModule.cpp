@@ -5,6 +5,7 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
+#include "genre/framework/engine/FixedText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -93,11 +94,6 @@ QString temperatureRule(const QString &text)
     return HrbFormatFixed(HrbAtof(number), 1);
 }
 
-QString temperatureText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
-}
-
 class CHrbDialyModFormView final : public CHrbGenreCard
 {
 public:
@@ -115,7 +111,7 @@ public:
         QLineEdit *temperature = AddEdit(IDC_TEMPERATURE, true);
         SetKillFocusRule(temperature, temperatureRule);
         // A pasted temperature goes in as it was copied.
-        BindField(5, temperature, {temperatureText, temperatureText, nullptr});
+        BindField(5, temperature, {HrbFixedOrEmpty<1>, HrbFixedOrEmpty<1>, nullptr});
         BindField(6, AddMemo(IDC_CONTENTS));
         BindField(7, AddMemo(IDC_MEMO));
         AddStatic(29022, QStringLiteral("日付"));
