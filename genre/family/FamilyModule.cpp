@@ -7,6 +7,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
+#include "genre/framework/engine/ContactCard.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -40,10 +41,7 @@ enum : int {
     IDC_CONSTELLATION = 24013,
     IDC_ZODIAC = 24017,
     IDC_TELNO = 29025,
-    IDC_TELSEARCH = 30029,
     IDC_POSTNO = 29014,
-    IDC_POSTSEARCH = 30027,
-    IDC_ADDRESS = 29002,
     IDC_POCKET = 24014,
     IDC_EMAIL = 24015,
     IDC_PASSPORTNO = 24016,
@@ -97,7 +95,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
+    HRB_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -123,11 +121,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {24036, 140, 1, 0x103}, {IDC_AGE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
     LINE, GROUP, {24038, 140, 1, 0x103}, {IDC_CONSTELLATION, 80, 1, 0x101}, END_GROUP,
           GROUP, {24059, 140, 1, 0x103}, {IDC_ZODIAC, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_TELSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 80, 1, 0x101}, END_GROUP, END_LINE,
+    HRB_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 80),
     LINE, GROUP, {24039, 140, 1, 0x103}, {IDC_POCKET, 80, 1, 0x101}, END_GROUP,
           GROUP, {24040, 140, 1, 0x103}, {IDC_EMAIL, 80, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {24041, 140, 1, 0x103}, {IDC_PASSPORTNO, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP,
@@ -217,11 +211,11 @@ bool isKana(const QString &text)
     return true;
 }
 
-class CHrbFamilyModFormView final : public CHrbGenreCard
+class CHrbFamilyModFormView final : public CHrbContactCard
 {
 public:
     CHrbFamilyModFormView()
-        : CHrbGenreCard(3001)
+        : CHrbContactCard(3001)
     {
         AddStatic(24032, QStringLiteral("氏名"));
         m_name = AddEdit(IDC_NAME, false);
@@ -248,17 +242,7 @@ public:
         AddStatic(24059, QStringLiteral("干支"));
         m_zodiac = AddList(IDC_ZODIAC, texts(kZodiacs));
         BindField(10, m_zodiac);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(IDC_TELNO, false);
-        BindField(11, tel);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(IDC_POSTNO, false);
-        BindField(12, post);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(13, address);
+        AddContact(11, IDC_TELNO, IDC_POSTNO, m_name);
         AddTexts({{24039, "携帯番号", 14, IDC_POCKET}, {24040, "E-Mail", 15, IDC_EMAIL}});
         AddStatic(24041, QStringLiteral("パスポート番号"));
         m_passportNo = AddEdit(IDC_PASSPORTNO, false);
@@ -295,7 +279,6 @@ public:
             [this](const QString &text) { m_passport->UseControl(!text.isEmpty()); });
         QObject::connect(m_licenseNo, &QLineEdit::textChanged, m_license,
             [this](const QString &text) { m_license->UseControl(!text.isEmpty()); });
-        ConnectSearches(telSearch, postSearch, tel, post, address, m_name);
     }
 
     // The passport and the licence dates are the card's own: each is used

@@ -8,6 +8,7 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/CompanyList.h"
+#include "genre/framework/engine/ContactCard.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
@@ -24,24 +25,14 @@
     {company, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {30025, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {person, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-// The walk rows of the contact AddContact makes.
-#define HRB_INSURER_CONTACT_WALK(tel, post) HRB_ADDRESS_WALK(tel, 30029, post, 30027, 29002)
-// The card lines of the contact AddContact makes: telephone, postal code
-// and address, the telephone search and the address as wide as given.
-#define HRB_INSURER_CONTACT_LAYOUT(tel, post, telSearchWidth, addressWidth) \
-    LINE, GROUP, {30028, 140, 1, 0x103}, {tel, 80, 1, 0x101}, END_GROUP, \
-          GROUP, {30029, telSearchWidth, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
-    LINE, GROUP, {30026, 140, 1, 0x103}, {post, 80, 1, 0x101}, END_GROUP, \
-          GROUP, {30027, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
-    LINE, GROUP, {30010, 140, 1, 0x103}, {29002, addressWidth, 1, 0x101}, END_GROUP, END_LINE
 // clang-format on
 
 namespace hrb::insurance {
 
-class CHrbInsurerCard : public CHrbGenreCard
+class CHrbInsurerCard : public CHrbContactCard
 {
 protected:
-    using CHrbGenreCard::CHrbGenreCard;
+    using CHrbContactCard::CHrbContactCard;
 
     // The company (field) with its "選択" button, which fills it from the
     // company list of genreId, and the person in charge (field + 1).
@@ -58,25 +49,6 @@ protected:
         // The insurance cards' list has a window of its own.
         HrbConnectCompanyList(this, companyList, company, genreId, false);
         return company;
-    }
-
-    // The telephone number (field), postal code (field + 1) and address
-    // (field + 2) with their searches; the telephone search names the
-    // company.
-    void AddContact(int field, int telId, int postId, QLineEdit *company)
-    {
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(telId, false);
-        BindField(field, tel);
-        QToolButton *telSearch = AddSearchButton(30029, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(postId, false);
-        BindField(field + 1, post);
-        QToolButton *postSearch = AddSearchButton(30027, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(29002, false);
-        BindField(field + 2, address);
-        ConnectSearches(telSearch, postSearch, tel, post, address, company);
     }
 
     // An amount in yen: its label, the money edit bound to field as format
