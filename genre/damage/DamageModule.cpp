@@ -10,6 +10,8 @@
 #include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
 
+#include <vector>
+
 namespace {
 
 using namespace hrb::layout::table;
@@ -52,23 +54,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kCurrencyLimit = 922337203685477.625;
-
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
-    HRB_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
-    HRB_DATE_WALK(IDC_STARTDAY, 1),
-    HRB_NOTIFY_DATE_WALK(IDC_DUEDAY, 2),
-    {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -100,13 +86,16 @@ const Row kCard[] = {
     {Kind::Date, 30030, "開始日", 6, IDC_STARTDAY, 0, 0, {}, {HrbDateRule::Unreadable::PastedKeepsAll, true}},
     {Kind::NotifyDate, 30031, "満期日", 8, IDC_DUEDAY, 0, 0, {},
         {HrbDateRule::Unreadable::PastedKeepsDate, true}},
-    {Kind::Text, 28023, "保険種類", 11, IDC_KIND},
-    {Kind::Text, 30034, "契約内容", 12, IDC_CONTENTS},
-    {Kind::Text, 28015, "証書番号", 13, IDC_BONDNUMBER},
-    {Kind::Person, 28016, "契約者", 14, IDC_CONTRACTOR},
+    {Kind::Text, 28023, "保険種類", 11, IDC_KIND, 50},
+    {Kind::Text, 30034, "契約内容", 12, IDC_CONTENTS, 2048},
+    {Kind::Text, 28015, "証書番号", 13, IDC_BONDNUMBER, 50},
+    {Kind::Person, 28016, "契約者", 14, IDC_CONTRACTOR, 50},
     {Kind::Money, 28017, "保険料", 15, IDC_PAYMENT, 28020, 0, kHrbMoneyField},
-    {Kind::Memo, 28019, "備考", 16, IDC_MEMO},
+    {Kind::Memo, 28019, "備考", 16, IDC_MEMO, 2048},
 };
+
+// The walk goes through the card in the order of its rows.
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
 
 constexpr const char *kDateNames[] = {"損害保険満期日"};
 
@@ -124,7 +113,7 @@ HrbGenreSpec makeSpec()
             {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},
             {"通知", 1, 11, 0, 0, 0, -1, -1}, {"保険種類", 1, 12}, {"契約内容", 1, 13, 1},
             {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns += HrbTextColumns(1, 5);
     spec.listColumns += {

@@ -9,6 +9,8 @@
 #include "genre/recurring/RecurringGenre.h"
 #include "platform/datetime/DateTime.h"
 
+#include <vector>
+
 namespace {
 
 using namespace hrb::layout::table;
@@ -59,25 +61,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kCurrencyLimit = 922337203685477.625;
-
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
-    {IDC_PENSIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
-    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MONTHPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {IDC_TOTALPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {IDC_TOTALRECEIPT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_CONTRACTDAY, 1),
-    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_RECURRING_WALK(IDC_RECEIPTDAY, 2),
-    {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -104,21 +88,24 @@ using Kind = Row::Kind;
 
 const Row kCard[] = {
     {Kind::Company, 30008, nullptr, 1, IDC_COMPANY, 30009, IDC_PERSON},
-    {Kind::Text, 30012, "年金名", 3, IDC_PENSIONNAME},
+    {Kind::Text, 30012, "年金名", 3, IDC_PENSIONNAME, 50},
     {Kind::Contact, 0, nullptr, 4, IDC_TELNO, IDC_POSTNO},
-    {Kind::Text, 30013, "証書番号", 7, IDC_BONDNUMBER},
+    {Kind::Text, 30013, "証書番号", 7, IDC_BONDNUMBER, 50},
     {Kind::Money, 30014, "月払込金額", 8, IDC_MONTHPAYMENT, 30020, 0, kHrbMoneyAsShown},
     {Kind::Money, 30015, "最終総払込金額", 9, IDC_TOTALPAYMENT, 30021, 0, kHrbMoneyAsShown},
     {Kind::Money, 30016, "最終総受取額", 10, IDC_TOTALRECEIPT, 30022, 0, kHrbMoneyAsShown},
     // A pasted contract date that cannot be read leaves the card's date.
     {Kind::Date, 30011, "契約日", 11, IDC_CONTRACTDAY, 0, 0, {},
         {HrbDateRule::Unreadable::PastedKeepsAll, true}},
-    {Kind::Person, 30024, "契約者", 13, IDC_CONTRACTOR},
+    {Kind::Person, 30024, "契約者", 13, IDC_CONTRACTOR, 50},
     {Kind::Recurring, 30017, "受取開始日", 14, IDC_RECEIPTDAY, 0, 0, {}, {},
         hrb::insurance::CHrbInsuranceCard::NoBase::Today},
-    {Kind::Person, 30018, "受取人", 19, IDC_RECIPIENT},
-    {Kind::Memo, 30019, "備考", 20, IDC_MEMO},
+    {Kind::Person, 30018, "受取人", 19, IDC_RECIPIENT, 50},
+    {Kind::Memo, 30019, "備考", 20, IDC_MEMO, 2048},
 };
+
+// The walk goes through the card in the order of its rows.
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
 
 constexpr const char *kDateNames[] = {"年金受取日"};
 
@@ -140,7 +127,7 @@ HrbGenreSpec makeSpec()
         {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},
         {"契約者", 1, 14}, {"受取開始日", 2, 16, 0, 15, 1}, {"通知", 1, 19, 0, 0, 0, 18, 17},
         {"受取人", 1, 20}, {"備考", 1, 21, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns += HrbTextColumns(1, 7);
     // The three amounts grouped by thousands ("0" when none); column 14 (the

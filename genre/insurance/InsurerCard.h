@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <span>
+#include <vector>
 
 // The walk rows of the company, its "選択" button and the person in charge.
 // clang-format off
@@ -77,10 +78,12 @@ public:
         enum class Kind {
             Company, // label, control: the company; extra, extra2: the person in charge's label and edit
             Contact, // control: the telephone edit; extra: the postal code edit
-            Text, // an edit
-            Person, // a person combo
-            Memo,
-            Money, // extra: the label of its "円"; money: how it is kept
+            Text, // an edit; extra: its most characters
+            Person, // a person combo; extra: its most characters
+            Memo, // extra: its most characters
+            // extra: the label of its "円"; money: how it is kept; extra2: the
+            // most characters typed, from 0 up (0: any amount the data file holds)
+            Money,
             Date,
             NotifyDate,
             Recurring, // noBase: how a missing base date is stored
@@ -146,5 +149,53 @@ private:
         return company;
     }
 };
+
+// The walk rows of an insurance card, one or more for each of its rows in
+// their order; the dates are check groups 1, 2, ... in their order.
+inline std::vector<st_CtrlWalk_Infomation> InsuranceWalk(std::span<const CHrbInsuranceCard::Row> rows)
+{
+    using Kind = CHrbInsuranceCard::Row::Kind;
+    std::vector<st_CtrlWalk_Infomation> walk;
+    const auto add = [&walk](std::initializer_list<st_CtrlWalk_Infomation> entries) {
+        walk.insert(walk.end(), entries);
+    };
+    int group = 0;
+    for (const CHrbInsuranceCard::Row &row : rows) {
+        const int id = row.control;
+        switch (row.kind) {
+        case Kind::Company:
+            add({HRB_INSURER_WALK(id, row.extra2)});
+            break;
+        case Kind::Contact:
+            add({HRB_CONTACT_WALK(id, row.extra)});
+            break;
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Memo:
+            add({{id, 0x0004, row.extra, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+            break;
+        case Kind::Money:
+            if (row.extra2 == 0)
+                add({HRB_MONEY_WALK(id)});
+            else
+                add({{id, 0x00A9, row.extra2, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0}});
+            break;
+        case Kind::Date:
+            ++group; // the macro names its group more than once
+            add({HRB_DATE_WALK(id, group)});
+            break;
+        case Kind::NotifyDate:
+            ++group; // the macro names its group more than once
+            add({HRB_NOTIFY_DATE_WALK(id, group)});
+            break;
+        case Kind::Recurring:
+            ++group; // the macro names its group more than once
+            add({HRB_RECURRING_WALK(id, group)});
+            break;
+        }
+    }
+    add({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    return walk;
+}
 
 } // namespace hrb::insurance

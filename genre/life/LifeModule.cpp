@@ -10,6 +10,8 @@
 #include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
 
+#include <vector>
+
 namespace {
 
 using namespace hrb::layout::table;
@@ -56,21 +58,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
-    HRB_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
-    {IDC_CONTENTS, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_INSURANCENAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PAYMENT, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
-    HRB_NOTIFY_DATE_WALK(IDC_PAYMENTDAY, 1),
-    HRB_NOTIFY_DATE_WALK(IDC_SECURITYDAY, 2),
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -102,16 +89,19 @@ constexpr HrbDateRule kDateRule {HrbDateRule::Unreadable::PastedKeepsDate, true}
 const Row kCard[] = {
     {Kind::Company, 29012, nullptr, 1, IDC_COMPANY, 29013, IDC_PERSON},
     {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
-    {Kind::Text, 29015, "保険内容", 6, IDC_CONTENTS},
-    {Kind::Text, 29016, "保険名", 7, IDC_INSURANCENAME},
-    {Kind::Text, 29017, "証書番号", 8, IDC_BONDNUMBER},
-    {Kind::Person, 29018, "契約者", 9, IDC_CONTRACTOR},
-    {Kind::Person, 29019, "受取人", 10, IDC_RECIPIENT},
-    {Kind::Money, 29020, "月支払額", 11, IDC_PAYMENT, 29024, 0, kHrbMoneyAsShown},
+    {Kind::Text, 29015, "保険内容", 6, IDC_CONTENTS, 50},
+    {Kind::Text, 29016, "保険名", 7, IDC_INSURANCENAME, 50},
+    {Kind::Text, 29017, "証書番号", 8, IDC_BONDNUMBER, 50},
+    {Kind::Person, 29018, "契約者", 9, IDC_CONTRACTOR, 50},
+    {Kind::Person, 29019, "受取人", 10, IDC_RECIPIENT, 50},
+    {Kind::Money, 29020, "月支払額", 11, IDC_PAYMENT, 29024, 15, kHrbMoneyAsShown},
     {Kind::NotifyDate, 29021, "効力満了日", 12, IDC_PAYMENTDAY, 0, 0, {}, kDateRule},
     {Kind::NotifyDate, 29022, "払込満了日", 15, IDC_SECURITYDAY, 0, 0, {}, kDateRule},
-    {Kind::Memo, 29023, "備考", 18, IDC_MEMO},
+    {Kind::Memo, 29023, "備考", 18, IDC_MEMO, 2048},
 };
+
+// The walk goes through the card in the order of its rows.
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
 
 // The calendar's names of the two dates.
 constexpr const char *kDateNames[] = {"効力満了日", "払込満了日"};
@@ -131,7 +121,7 @@ HrbGenreSpec makeSpec()
         {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},
         {"効力満了日", 2, 14, 0, 13, 1}, {"効力満了日通知", 1, 15, 0, 0, 0, -1, -1},
         {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns += HrbTextColumns(1, 10);
     // The premium grouped by thousands ("0" when none).
