@@ -2,21 +2,15 @@
 // car, accident ...), with the insurer, start and due dates, the kind of
 // insurance, the contract, its holder and the premium.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
 #include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
 
-#include <QComboBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <vector>
 
 namespace {
 
@@ -60,30 +54,14 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kCurrencyLimit = 922337203685477.625;
-
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
-    HRB_INSURER_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
-    HRB_DATE_WALK(IDC_STARTDAY, 1),
-    HRB_NOTIFY_DATE_WALK(IDC_DUEDAY, 2),
-    {IDC_KIND, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28010, 140, 1, 0x103}, {IDC_COMPANY, 280, 1, 0x101}, {IDC_COMPANYLIST, 100, 1, 0x103}, END_GROUP,
           END_LINE,
     LINE, GROUP, {28011, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
-    HRB_INSURER_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 32, 80),
+    HRB_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 32, 80),
     LINE, GROUP, {30030, 140, 1, 0x103}, {IDC_STARTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {30031, 140, 1, 0x103}, {IDC_DUEDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {28023, 140, 1, 0x103}, {IDC_KIND, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
@@ -97,40 +75,29 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbDamageModFormView final : public hrb::insurance::CHrbInsurerCard
-{
-public:
-    CHrbDamageModFormView()
-        : CHrbInsurerCard(28001)
-    {
-        // A selected date that cannot be read is today; a pasted one leaves
-        // the start date as it was, and only the due date's day.
-        const HrbDateRule startRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        const HrbDateRule dueRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
-        QLineEdit *company = AddCompany(1, "Damage", 28010, IDC_COMPANY, 28011, IDC_PERSON);
-        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
-        AddStatic(30030, QStringLiteral("開始日"));
-        BindDate(7, 6, AddDateControl<CHrbCalNorm>(IDC_STARTDAY), startRule);
-        AddStatic(30031, QStringLiteral("満期日"));
-        BindDate(9, 8, 10, AddDateControl<CHrbCalNormNotify>(IDC_DUEDAY), dueRule);
-        AddTexts({{28023, "保険種類", 11, IDC_KIND}, {30034, "契約内容", 12, IDC_CONTENTS},
-            {28015, "証書番号", 13, IDC_BONDNUMBER},
-            {28016, "契約者", 14, IDC_CONTRACTOR, TextKind::Person}});
-        AddStatic(28017, QStringLiteral("保険料"));
-        QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
-        SetMoneyEdit(payment);
-        BindField(15, payment, kHrbMoneyField);
-        AddStatic(28020, QStringLiteral("円"));
-        AddStatic(28019, QStringLiteral("備考"));
-        BindField(16, AddMemo(IDC_MEMO));
-        FinishCard(kLayout);
-    }
+using Row = hrb::insurance::CHrbInsuranceCard::Row;
+using Kind = Row::Kind;
+
+// A selected date that cannot be read is today; a pasted one leaves the start
+// date as it was, and only the due date's day.
+const Row kCard[] = {
+    {Kind::Company, 28010, nullptr, 1, IDC_COMPANY, 28011, IDC_PERSON},
+    {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
+    {Kind::Date, 30030, "開始日", 6, IDC_STARTDAY, 0, 0, {}, {HrbDateRule::Unreadable::PastedKeepsAll, true}},
+    {Kind::NotifyDate, 30031, "満期日", 8, IDC_DUEDAY, 0, 0, {},
+        {HrbDateRule::Unreadable::PastedKeepsDate, true}},
+    {Kind::Text, 28023, "保険種類", 11, IDC_KIND, 50},
+    {Kind::Text, 30034, "契約内容", 12, IDC_CONTENTS, 2048},
+    {Kind::Text, 28015, "証書番号", 13, IDC_BONDNUMBER, 50},
+    {Kind::Person, 28016, "契約者", 14, IDC_CONTRACTOR, 50},
+    {Kind::Money, 28017, "保険料", 15, IDC_PAYMENT, 28020, 0, kHrbMoneyField},
+    {Kind::Memo, 28019, "備考", 16, IDC_MEMO, 2048},
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("損害保険満期日（%1）").arg(row.value(2)) : QString();
-}
+// The walk goes through the card in the order of its rows.
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
+
+constexpr const char *kDateNames[] = {"損害保険満期日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -146,7 +113,7 @@ HrbGenreSpec makeSpec()
             {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},
             {"通知", 1, 11, 0, 0, 0, -1, -1}, {"保険種類", 1, 12}, {"契約内容", 1, 13, 1},
             {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns += HrbTextColumns(1, 5);
     spec.listColumns += {
@@ -155,18 +122,18 @@ HrbGenreSpec makeSpec()
     // The premium grouped by thousands ("0" when none).
     spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, HrbTextColumn(16)};
 
-    const QString select = QStringLiteral(
-        "SELECT DAMAGE_SORT.DataID, Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, "
-        "SettingNotify_Dday FROM DAMAGE_SORT INNER JOIN DAMAGE ON DAMAGE_SORT.SortIndex = DAMAGE.ID");
+    const QString select = HrbSortedSelect(
+        "DAMAGE", "Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, SettingNotify_Dday");
     spec.calendarQueries = {
         select + QStringLiteral(" WHERE DueDay between [FromDate] and [ToDate]"),
         select
             + QStringLiteral(" WHERE (SettingNotify_Dday <> 0) AND (DueDay between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT DAMAGE_SORT.DataID, SettingNotify_Dday FROM DAMAGE_SORT INNER JOIN DAMAGE ON "
-                       "DAMAGE_SORT.SortIndex = DAMAGE.ID WHERE DAMAGE_SORT.DataID = %d"),
+        HrbSortedSelect("DAMAGE", "SettingNotify_Dday") + QStringLiteral(" WHERE DAMAGE_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDamageModFormView; };
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::insurance::CHrbInsuranceCard(28001, "Damage", kCard, kLayout);
+    };
     return spec;
 }
 

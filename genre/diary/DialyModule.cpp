@@ -4,6 +4,8 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
+#include "genre/framework/engine/FixedText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -92,11 +94,6 @@ QString temperatureRule(const QString &text)
     return HrbFormatFixed(HrbAtof(number), 1);
 }
 
-QString temperatureText(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
-}
-
 class CHrbDialyModFormView final : public CHrbGenreCard
 {
 public:
@@ -114,7 +111,7 @@ public:
         QLineEdit *temperature = AddEdit(IDC_TEMPERATURE, true);
         SetKillFocusRule(temperature, temperatureRule);
         // A pasted temperature goes in as it was copied.
-        BindField(5, temperature, {temperatureText, temperatureText, nullptr});
+        BindField(5, temperature, {HrbFixedOrEmpty<1>, HrbFixedOrEmpty<1>, nullptr});
         BindField(6, AddMemo(IDC_CONTENTS));
         BindField(7, AddMemo(IDC_MEMO));
         AddStatic(29022, QStringLiteral("日付"));
@@ -128,10 +125,7 @@ public:
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("予定（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateNames[] = {"予定"};
 
 HrbGenreSpec makeSpec()
 {
@@ -147,19 +141,13 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     spec.listColumns = {{HrbListKind::EraDate, 1, 2, 3}, {HrbListKind::Notify, 3, 0, 3}, HrbTextColumn(4),
         {HrbListKind::Fixed1OrEmpty, 5, 0, 6}, HrbTextColumn(6), HrbTextColumn(7)};
+    const QString select = HrbSortedSelect("DIALY", "Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify");
     spec.calendarQueries = {
-        QStringLiteral(
-            "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "
-            "INNER JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID where Date between [FromDate] and "
-            "[ToDate]"),
-        QStringLiteral(
-            "SELECT DIALY_SORT.DataID, Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify FROM DIALY_SORT "
-            "INNER JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID where (SettingNotify <> 0) and (Date "
-            "between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT DIALY_SORT.DataID, SettingNotify FROM DIALY_SORT INNER JOIN DIALY ON "
-                       "DIALY_SORT.SortIndex = DIALY.ID where DIALY_SORT.DataID = %d"),
+        select + QStringLiteral(" where Date between [FromDate] and [ToDate]"),
+        select + QStringLiteral(" where (SettingNotify <> 0) and (Date between [FromDate] and [ToDate])"),
+        HrbNotifyFlagQuery("DIALY", "SettingNotify"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDialyModFormView; };
     return spec;
 }

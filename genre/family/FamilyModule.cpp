@@ -6,6 +6,8 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
+#include "genre/framework/engine/ContactCard.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -39,10 +41,7 @@ enum : int {
     IDC_CONSTELLATION = 24013,
     IDC_ZODIAC = 24017,
     IDC_TELNO = 29025,
-    IDC_TELSEARCH = 30029,
     IDC_POSTNO = 29014,
-    IDC_POSTSEARCH = 30027,
-    IDC_ADDRESS = 29002,
     IDC_POCKET = 24014,
     IDC_EMAIL = 24015,
     IDC_PASSPORTNO = 24016,
@@ -96,7 +95,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(IDC_TELNO, IDC_TELSEARCH, IDC_POSTNO, IDC_POSTSEARCH, IDC_ADDRESS),
+    HRB_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -122,11 +121,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {24036, 140, 1, 0x103}, {IDC_AGE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
     LINE, GROUP, {24038, 140, 1, 0x103}, {IDC_CONSTELLATION, 80, 1, 0x101}, END_GROUP,
           GROUP, {24059, 140, 1, 0x103}, {IDC_ZODIAC, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {30028, 140, 1, 0x103}, {IDC_TELNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_TELSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30026, 140, 1, 0x103}, {IDC_POSTNO, 80, 1, 0x101}, END_GROUP,
-          GROUP, {IDC_POSTSEARCH, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE,
-    LINE, GROUP, {30010, 140, 1, 0x103}, {IDC_ADDRESS, 80, 1, 0x101}, END_GROUP, END_LINE,
+    HRB_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 80),
     LINE, GROUP, {24039, 140, 1, 0x103}, {IDC_POCKET, 80, 1, 0x101}, END_GROUP,
           GROUP, {24040, 140, 1, 0x103}, {IDC_EMAIL, 80, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {24041, 140, 1, 0x103}, {IDC_PASSPORTNO, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP,
@@ -216,11 +211,11 @@ bool isKana(const QString &text)
     return true;
 }
 
-class CHrbFamilyModFormView final : public CHrbGenreCard
+class CHrbFamilyModFormView final : public CHrbContactCard
 {
 public:
     CHrbFamilyModFormView()
-        : CHrbGenreCard(3001)
+        : CHrbContactCard(3001)
     {
         AddStatic(24032, QStringLiteral("氏名"));
         m_name = AddEdit(IDC_NAME, false);
@@ -247,17 +242,7 @@ public:
         AddStatic(24059, QStringLiteral("干支"));
         m_zodiac = AddList(IDC_ZODIAC, texts(kZodiacs));
         BindField(10, m_zodiac);
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(IDC_TELNO, false);
-        BindField(11, tel);
-        QToolButton *telSearch = AddSearchButton(IDC_TELSEARCH, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(IDC_POSTNO, false);
-        BindField(12, post);
-        QToolButton *postSearch = AddSearchButton(IDC_POSTSEARCH, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(IDC_ADDRESS, false);
-        BindField(13, address);
+        AddContact(11, IDC_TELNO, IDC_POSTNO, m_name);
         AddTexts({{24039, "携帯番号", 14, IDC_POCKET}, {24040, "E-Mail", 15, IDC_EMAIL}});
         AddStatic(24041, QStringLiteral("パスポート番号"));
         m_passportNo = AddEdit(IDC_PASSPORTNO, false);
@@ -294,7 +279,6 @@ public:
             [this](const QString &text) { m_passport->UseControl(!text.isEmpty()); });
         QObject::connect(m_licenseNo, &QLineEdit::textChanged, m_license,
             [this](const QString &text) { m_license->UseControl(!text.isEmpty()); });
-        ConnectSearches(telSearch, postSearch, tel, post, address, m_name);
     }
 
     // The passport and the licence dates are the card's own: each is used
@@ -461,19 +445,7 @@ private:
     QString m_preedit;
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    switch (dateNo) {
-    case 0:
-        return QStringLiteral("誕生日（%1）").arg(row.value(2));
-    case 1:
-        return QStringLiteral("パスポート更新（%1）").arg(row.value(2));
-    case 2:
-        return QStringLiteral("運転免許更新（%1）").arg(row.value(2));
-    default:
-        return {};
-    }
-}
+constexpr const char *kDateNames[] = {"誕生日", "パスポート更新", "運転免許更新"};
 
 // The family's engine: the PASSWORD table is made with the genre's tables,
 // the list leaves the expiry cells of a member without passport or licence
@@ -602,40 +574,35 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Text, 20, 0, 0}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}};
     spec.listColumns += HrbTextColumns(24, 26);
 
-    const QString join
-        = QStringLiteral(" FROM FAMILY_SORT INNER JOIN FAMILY ON FAMILY_SORT.SortIndex = FAMILY.ID");
-    const QString birthday = QStringLiteral("SELECT FAMILY_SORT.DataID, Format(BirthDay, \"yyyy/mm/dd\"), "
-                                            "Name, Format(BirthDay, \"yyyy/mm/dd\") AS "
-                                            "BirthDayInterval, 12 AS IntervalDay, BirthSettingNotify");
-    const QString passport = QStringLiteral(
-        "SELECT FAMILY_SORT.DataID, Format(PassportLimit, \"yyyy/mm/dd\"), Name, PassSettingNotify");
-    const QString licence = QStringLiteral(
-        "SELECT FAMILY_SORT.DataID, Format(DriverYear, \"yyyy/mm/dd\"), Name, DriverSettingNotify");
+    const QString birthday = HrbSortedSelect("FAMILY",
+        "Format(BirthDay, \"yyyy/mm/dd\"), Name, Format(BirthDay, \"yyyy/mm/dd\") AS BirthDayInterval, 12 AS "
+        "IntervalDay, BirthSettingNotify");
+    const QString passport
+        = HrbSortedSelect("FAMILY", "Format(PassportLimit, \"yyyy/mm/dd\"), Name, PassSettingNotify");
+    const QString licence
+        = HrbSortedSelect("FAMILY", "Format(DriverYear, \"yyyy/mm/dd\"), Name, DriverSettingNotify");
     spec.calendarQueries = {
-        birthday + join,
-        passport + join
+        birthday,
+        passport
             + QStringLiteral(
                 " where ((PassportNo <>'') AND (PassportLimit between [FromDate] and [ToDate]))"),
-        licence + join
+        licence
             + QStringLiteral(
                 " where ((DriverLicense <> '') AND (DriverYear between [FromDate] and [ToDate]))"),
-        birthday + join + QStringLiteral(" WHERE BirthSettingNotify <> 0"),
-        passport + join
+        birthday + QStringLiteral(" WHERE BirthSettingNotify <> 0"),
+        passport
             + QStringLiteral(
                 " where ((PassportNo <>'') AND (PassSettingNotify <> 0) and (PassportLimit between "
                 "[FromDate] and [ToDate]))"),
-        licence + join
+        licence
             + QStringLiteral(
                 " where ((DriverLicense <> '') AND (DriverSettingNotify <> 0) and (DriverYear between "
                 "[FromDate] and [ToDate]))"),
-        QStringLiteral("SELECT FAMILY_SORT.DataID, BirthSettingNotify") + join
-            + QStringLiteral(" WHERE FAMILY_SORT.DataID = %d"),
-        QStringLiteral("SELECT FAMILY_SORT.DataID, PassSettingNotify") + join
-            + QStringLiteral(" where FAMILY_SORT.DataID = %d"),
-        QStringLiteral("SELECT FAMILY_SORT.DataID, DriverSettingNotify") + join
-            + QStringLiteral(" where FAMILY_SORT.DataID = %d"),
+        HrbSortedSelect("FAMILY", "BirthSettingNotify") + QStringLiteral(" WHERE FAMILY_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("FAMILY", "PassSettingNotify"),
+        HrbNotifyFlagQuery("FAMILY", "DriverSettingNotify"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbFamilyModFormView; };
     return spec;
 }

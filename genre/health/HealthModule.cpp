@@ -3,6 +3,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/FixedText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
@@ -113,12 +114,6 @@ QString numberEditRule(const QString &text)
     return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 2)), 2);
 }
 
-// A stored measurement on the card: two decimals; an empty one stays empty.
-QString shownNumber(const QString &stored)
-{
-    return stored.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(stored), 2);
-}
-
 class CHrbHealthModFormView final : public CHrbGenreCard
 {
 public:
@@ -152,8 +147,9 @@ public:
             QLineEdit *edit = AddEdit(n.edit, true);
             edit->setMaxLength(7);
             SetKillFocusRule(edit, numberEditRule);
-            // A pasted number goes in as it was copied.
-            BindField(field++, edit, {storedNumber, shownNumber, nullptr});
+            // A stored measurement shows with two decimals; a pasted one
+            // goes in as it was copied.
+            BindField(field++, edit, {storedNumber, HrbFixedOrEmpty<2>, nullptr});
             if (n.unitText)
                 AddStatic(n.unit, QString::fromUtf8(n.unitText));
         }

@@ -2,20 +2,14 @@
 // insurer, the plan, three amounts, the contract date, the contractor, the
 // receipt date (once or recurring) and the recipient.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/insurance/InsurerCard.h"
 #include "genre/recurring/RecurringGenre.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
 
-#include <QComboBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <vector>
 
 namespace {
 
@@ -67,25 +61,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kCurrencyLimit = 922337203685477.625;
-
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
-    {IDC_PENSIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_INSURER_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
-    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MONTHPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {IDC_TOTALPAYMENT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    {IDC_TOTALRECEIPT, 0x00A9, 0, 0, -kCurrencyLimit, kCurrencyLimit, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_CONTRACTDAY, 1),
-    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_RECURRING_WALK(IDC_RECEIPTDAY, 2),
-    {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -93,7 +69,7 @@ const st_Layout_Infomation kLayout[] = {
           END_LINE,
     LINE, GROUP, {30009, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP,
           GROUP, {30012, 140, 1, 0x103}, {IDC_PENSIONNAME, 80, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_INSURER_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 280),
+    HRB_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 280),
     LINE, GROUP, {30013, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP,
           GROUP, {30014, 140, 1, 0x103}, {IDC_MONTHPAYMENT, 80, 1, 0x101}, {30020, 20, 1, 0x103}, END_GROUP, END_LINE,
     LINE, GROUP, {30015, 140, 1, 0x103}, {IDC_TOTALPAYMENT, 80, 1, 0x101}, {30021, 20, 1, 0x103}, END_GROUP,
@@ -107,55 +83,31 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbIndividualModFormView final : public hrb::insurance::CHrbInsurerCard
-{
-public:
-    CHrbIndividualModFormView()
-        : CHrbInsurerCard(30001)
-    {
-        QLineEdit *company = AddCompany(1, "Individual", 30008, IDC_COMPANY, 30009, IDC_PERSON);
-        AddStatic(30012, QStringLiteral("年金名"));
-        BindField(3, AddEdit(IDC_PENSIONNAME, false));
-        AddContact(4, IDC_TELNO, IDC_POSTNO, company);
-        AddStatic(30013, QStringLiteral("証書番号"));
-        BindField(7, AddEdit(IDC_BONDNUMBER, false));
-        const struct
-        {
-            int label;
-            const char *caption;
-            int edit;
-            int unit;
-        } money[] = {
-            {30014, "月払込金額", IDC_MONTHPAYMENT, 30020},
-            {30015, "最終総払込金額", IDC_TOTALPAYMENT, 30021},
-            {30016, "最終総受取額", IDC_TOTALRECEIPT, 30022},
-        };
-        int field = 8;
-        for (const auto &m : money) {
-            AddStatic(m.label, QString::fromUtf8(m.caption));
-            QLineEdit *edit = AddEdit(m.edit, true);
-            SetMoneyEdit(edit);
-            BindField(field++, edit, kHrbMoneyAsShown);
-            AddStatic(m.unit, QStringLiteral("円"));
-        }
-        AddStatic(30011, QStringLiteral("契約日"));
-        // A pasted contract date that cannot be read leaves the card's date.
-        BindDate(12, 11, AddDateControl<CHrbCalNorm>(IDC_CONTRACTDAY),
-            {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        AddStatic(30024, QStringLiteral("契約者"));
-        BindField(13, AddCombo(IDC_CONTRACTOR, {}, true));
-        AddStatic(30017, QStringLiteral("受取開始日"));
-        BindRecurring(14, AddDateControl<CHrbCalRegNotify>(IDC_RECEIPTDAY), NoBase::Today);
-        AddTexts({{30018, "受取人", 19, IDC_RECIPIENT, TextKind::Person},
-            {30019, "備考", 20, IDC_MEMO, TextKind::Memo}});
-        FinishCard(kLayout);
-    }
+using Row = hrb::insurance::CHrbInsuranceCard::Row;
+using Kind = Row::Kind;
+
+const Row kCard[] = {
+    {Kind::Company, 30008, nullptr, 1, IDC_COMPANY, 30009, IDC_PERSON},
+    {Kind::Text, 30012, "年金名", 3, IDC_PENSIONNAME, 50},
+    {Kind::Contact, 0, nullptr, 4, IDC_TELNO, IDC_POSTNO},
+    {Kind::Text, 30013, "証書番号", 7, IDC_BONDNUMBER, 50},
+    {Kind::Money, 30014, "月払込金額", 8, IDC_MONTHPAYMENT, 30020, 0, kHrbMoneyAsShown},
+    {Kind::Money, 30015, "最終総払込金額", 9, IDC_TOTALPAYMENT, 30021, 0, kHrbMoneyAsShown},
+    {Kind::Money, 30016, "最終総受取額", 10, IDC_TOTALRECEIPT, 30022, 0, kHrbMoneyAsShown},
+    // A pasted contract date that cannot be read leaves the card's date.
+    {Kind::Date, 30011, "契約日", 11, IDC_CONTRACTDAY, 0, 0, {},
+        {HrbDateRule::Unreadable::PastedKeepsAll, true}},
+    {Kind::Person, 30024, "契約者", 13, IDC_CONTRACTOR, 50},
+    {Kind::Recurring, 30017, "受取開始日", 14, IDC_RECEIPTDAY, 0, 0, {}, {},
+        hrb::insurance::CHrbInsuranceCard::NoBase::Today},
+    {Kind::Person, 30018, "受取人", 19, IDC_RECIPIENT, 50},
+    {Kind::Memo, 30019, "備考", 20, IDC_MEMO, 2048},
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("年金受取日（%1）").arg(row.value(2)) : QString();
-}
+// The walk goes through the card in the order of its rows.
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
+
+constexpr const char *kDateNames[] = {"年金受取日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -175,7 +127,7 @@ HrbGenreSpec makeSpec()
         {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},
         {"契約者", 1, 14}, {"受取開始日", 2, 16, 0, 15, 1}, {"通知", 1, 19, 0, 0, 0, 18, 17},
         {"受取人", 1, 20}, {"備考", 1, 21, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns += HrbTextColumns(1, 7);
     // The three amounts grouped by thousands ("0" when none); column 14 (the
@@ -186,20 +138,18 @@ HrbGenreSpec makeSpec()
         += {{HrbListKind::EraDate, 11, 12, 3}, HrbTextColumn(13), {HrbListKind::EraDate, 14, 15, 3},
             {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(19), HrbTextColumn(20)};
 
-    const QString select
-        = QStringLiteral("SELECT INDIVIDUAL_SORT.DataID, Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, "
-                         "Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), ReceiptInterval, SettingNotify FROM "
-                         "INDIVIDUAL_SORT INNER "
-                         "JOIN INDIVIDUAL ON INDIVIDUAL_SORT.SortIndex = INDIVIDUAL.ID");
+    const QString select = HrbSortedSelect("INDIVIDUAL",
+        "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "
+        "ReceiptInterval, SettingNotify");
     spec.calendarQueries = {
         select,
         select + QStringLiteral(" WHERE SettingNotify <> 0"),
-        QStringLiteral(
-            "SELECT INDIVIDUAL_SORT.DataID, SettingNotify FROM INDIVIDUAL_SORT INNER JOIN INDIVIDUAL ON "
-            "INDIVIDUAL_SORT.SortIndex = INDIVIDUAL.ID WHERE INDIVIDUAL_SORT.DataID = %d"),
+        HrbSortedSelect("INDIVIDUAL", "SettingNotify") + QStringLiteral(" WHERE INDIVIDUAL_SORT.DataID = %d"),
     };
-    spec.calendarComment = comment;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbIndividualModFormView; };
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::insurance::CHrbInsuranceCard(30001, "Individual", kCard, kLayout);
+    };
     return spec;
 }
 

@@ -4,7 +4,11 @@
 // pensions) share: the insurer's company with its list of companies, the
 // person in charge, and the insurer's contact with its searches.
 
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/CompanyList.h"
+#include "genre/framework/engine/ContactCard.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
@@ -13,30 +17,23 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <span>
+#include <vector>
+
 // The walk rows of the company, its "選択" button and the person in charge.
 // clang-format off
 #define HRB_INSURER_WALK(company, person) \
     {company, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {30025, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {person, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-// The walk rows of the contact AddContact makes.
-#define HRB_INSURER_CONTACT_WALK(tel, post) HRB_ADDRESS_WALK(tel, 30029, post, 30027, 29002)
-// The card lines of the contact AddContact makes: telephone, postal code
-// and address, the telephone search and the address as wide as given.
-#define HRB_INSURER_CONTACT_LAYOUT(tel, post, telSearchWidth, addressWidth) \
-    LINE, GROUP, {30028, 140, 1, 0x103}, {tel, 80, 1, 0x101}, END_GROUP, \
-          GROUP, {30029, telSearchWidth, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
-    LINE, GROUP, {30026, 140, 1, 0x103}, {post, 80, 1, 0x101}, END_GROUP, \
-          GROUP, {30027, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
-    LINE, GROUP, {30010, 140, 1, 0x103}, {29002, addressWidth, 1, 0x101}, END_GROUP, END_LINE
 // clang-format on
 
 namespace hrb::insurance {
 
-class CHrbInsurerCard : public CHrbGenreCard
+class CHrbInsurerCard : public CHrbContactCard
 {
 protected:
-    using CHrbGenreCard::CHrbGenreCard;
+    using CHrbContactCard::CHrbContactCard;
 
     // The company (field) with its "選択" button, which fills it from the
     // company list of genreId, and the person in charge (field + 1).
@@ -55,24 +52,150 @@ protected:
         return company;
     }
 
-    // The telephone number (field), postal code (field + 1) and address
-    // (field + 2) with their searches; the telephone search names the
-    // company.
-    void AddContact(int field, int telId, int postId, QLineEdit *company)
+    // An amount in yen: its label, the money edit bound to field as format
+    // says, and the "円" after it.
+    void AddMoney(int label, const char *caption, int field, int id, int unit, HrbFieldFormat format)
     {
-        AddStatic(30028, QStringLiteral("電話番号"));
-        QLineEdit *tel = AddEdit(telId, false);
-        BindField(field, tel);
-        QToolButton *telSearch = AddSearchButton(30029, QStringLiteral("℡"));
-        AddStatic(30026, QStringLiteral("郵便番号"));
-        QLineEdit *post = AddEdit(postId, false);
-        BindField(field + 1, post);
-        QToolButton *postSearch = AddSearchButton(30027, QStringLiteral("〒"));
-        AddStatic(30010, QStringLiteral("住所"));
-        QLineEdit *address = AddEdit(29002, false);
-        BindField(field + 2, address);
-        ConnectSearches(telSearch, postSearch, tel, post, address, company);
+        AddStatic(label, QString::fromUtf8(caption));
+        QLineEdit *edit = AddEdit(id, true);
+        SetMoneyEdit(edit);
+        BindField(field, edit, format);
+        AddStatic(unit, QStringLiteral("円"));
     }
 };
+
+// The card of an insurance genre, made from its rows in their order; the
+// contact's telephone search names the company.
+class CHrbInsuranceCard final : public CHrbInsurerCard
+{
+public:
+    using CHrbGenreCard::NoBase;
+
+    // One row of the card. Dated rows keep the display choice in field, the
+    // date in field + 1 and the notify in field + 2.
+    struct Row
+    {
+        enum class Kind {
+            Company, // label, control: the company; extra, extra2: the person in charge's label and edit
+            Contact, // control: the telephone edit; extra: the postal code edit
+            Text, // an edit; extra: its most characters
+            Person, // a person combo; extra: its most characters
+            Memo, // extra: its most characters
+            // extra: the label of its "円"; money: how it is kept; extra2: the
+            // most characters typed, from 0 up (0: any amount the data file holds)
+            Money,
+            Date,
+            NotifyDate,
+            Recurring, // noBase: how a missing base date is stored
+        };
+        Kind kind;
+        int label;
+        const char *caption;
+        int field;
+        int control;
+        int extra = 0;
+        int extra2 = 0;
+        HrbFieldFormat money = {};
+        HrbDateRule rule = {};
+        NoBase noBase = NoBase::AsIs;
+    };
+
+    CHrbInsuranceCard(
+        int dialogId, const char *genreId, std::span<const Row> rows, const st_Layout_Infomation *layout)
+        : CHrbInsurerCard(dialogId)
+    {
+        QLineEdit *company = nullptr;
+        for (const Row &row : rows)
+            company = AddRow(row, genreId, company);
+        FinishCard(layout);
+    }
+
+private:
+    QLineEdit *AddRow(const Row &row, const char *genreId, QLineEdit *company)
+    {
+        using Kind = Row::Kind;
+        switch (row.kind) {
+        case Kind::Company:
+            return AddCompany(row.field, genreId, row.label, row.control, row.extra, row.extra2);
+        case Kind::Contact:
+            AddContact(row.field, row.control, row.extra, company);
+            break;
+        case Kind::Text:
+            AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Edit}});
+            break;
+        case Kind::Person:
+            AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Person}});
+            break;
+        case Kind::Memo:
+            AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Memo}});
+            break;
+        case Kind::Money:
+            AddMoney(row.label, row.caption, row.field, row.control, row.extra, row.money);
+            break;
+        case Kind::Date:
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            BindDate(row.field + 1, row.field, AddDateControl<CHrbCalNorm>(row.control), row.rule);
+            break;
+        case Kind::NotifyDate:
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            BindDate(row.field + 1, row.field, row.field + 2, AddDateControl<CHrbCalNormNotify>(row.control),
+                row.rule);
+            break;
+        case Kind::Recurring:
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.noBase);
+            break;
+        }
+        return company;
+    }
+};
+
+// The walk rows of an insurance card, one or more for each of its rows in
+// their order; the dates are check groups 1, 2, ... in their order.
+inline std::vector<st_CtrlWalk_Infomation> InsuranceWalk(std::span<const CHrbInsuranceCard::Row> rows)
+{
+    using Kind = CHrbInsuranceCard::Row::Kind;
+    std::vector<st_CtrlWalk_Infomation> walk;
+    const auto add = [&walk](std::initializer_list<st_CtrlWalk_Infomation> entries) {
+        walk.insert(walk.end(), entries);
+    };
+    int group = 0;
+    for (const CHrbInsuranceCard::Row &row : rows) {
+        const int id = row.control;
+        switch (row.kind) {
+        case Kind::Company:
+            add({HRB_INSURER_WALK(id, row.extra2)});
+            break;
+        case Kind::Contact:
+            add({HRB_CONTACT_WALK(id, row.extra)});
+            break;
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Memo:
+            add({{id, 0x0004, row.extra, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+            break;
+        case Kind::Money:
+            if (row.extra2 == 0)
+                add({HRB_MONEY_WALK(id)});
+            else
+                add({{id, 0x00A9, row.extra2, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0}});
+            break;
+        case Kind::Date:
+            ++group; // the macro names its group more than once
+            add({HRB_DATE_WALK(id, group)});
+            break;
+        case Kind::NotifyDate:
+            ++group; // the macro names its group more than once
+            add({HRB_NOTIFY_DATE_WALK(id, group)});
+            break;
+        case Kind::Recurring:
+            ++group; // the macro names its group more than once
+            add({HRB_RECURRING_WALK(id, group)});
+            break;
+        }
+    }
+    add({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    return walk;
+}
 
 } // namespace hrb::insurance

@@ -2,20 +2,15 @@
 // insurer and its contact, the policy, its holder and beneficiary, the
 // monthly premium, the end of cover and the end of payments.
 
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
-#include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
 #include "genre/insurance/InsurerCard.h"
 #include "platform/datetime/DateTime.h"
-#include "platform/ui/DialogUnits.h"
 
-#include <QComboBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <vector>
 
 namespace {
 
@@ -63,28 +58,13 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSURER_WALK(IDC_COMPANY, IDC_PERSON),
-    HRB_INSURER_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
-    {IDC_CONTENTS, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_INSURANCENAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BONDNUMBER, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTRACTOR, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_RECIPIENT, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PAYMENT, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
-    HRB_NOTIFY_DATE_WALK(IDC_PAYMENTDAY, 1),
-    HRB_NOTIFY_DATE_WALK(IDC_SECURITYDAY, 2),
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {29012, 140, 1, 0x103}, {IDC_COMPANY, 280, 1, 0x101}, {IDC_COMPANYLIST, 100, 1, 0x103}, END_GROUP,
           END_LINE,
     LINE, GROUP, {29013, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
-    HRB_INSURER_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 280),
+    HRB_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 280),
     LINE, GROUP, {29015, 140, 1, 0x103}, {IDC_CONTENTS, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {29016, 140, 1, 0x103}, {IDC_INSURANCENAME, 80, 1, 0x101}, END_GROUP,
           GROUP, {29017, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP, END_LINE,
@@ -99,46 +79,32 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbLifeModFormView final : public hrb::insurance::CHrbInsurerCard
-{
-public:
-    CHrbLifeModFormView()
-        : CHrbInsurerCard(29000)
-    {
-        // A selected date that cannot be read shows today; a pasted one
-        // leaves the control's date as it was.
-        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
-        QLineEdit *company = AddCompany(1, "Life", 29012, IDC_COMPANY, 29013, IDC_PERSON);
-        AddContact(3, IDC_TELNO, IDC_POSTNO, company);
-        AddTexts({{29015, "保険内容", 6, IDC_CONTENTS}, {29016, "保険名", 7, IDC_INSURANCENAME},
-            {29017, "証書番号", 8, IDC_BONDNUMBER}, {29018, "契約者", 9, IDC_CONTRACTOR, TextKind::Person},
-            {29019, "受取人", 10, IDC_RECIPIENT, TextKind::Person}});
-        AddStatic(29020, QStringLiteral("月支払額"));
-        QLineEdit *payment = AddEdit(IDC_PAYMENT, true);
-        SetMoneyEdit(payment);
-        BindField(11, payment, kHrbMoneyAsShown);
-        AddStatic(29024, QStringLiteral("円"));
-        AddStatic(29021, QStringLiteral("効力満了日"));
-        BindDate(13, 12, 14, AddDateControl<CHrbCalNormNotify>(IDC_PAYMENTDAY), dateRule);
-        AddStatic(29022, QStringLiteral("払込満了日"));
-        BindDate(16, 15, 17, AddDateControl<CHrbCalNormNotify>(IDC_SECURITYDAY), dateRule);
-        AddStatic(29023, QStringLiteral("備考"));
-        BindField(18, AddMemo(IDC_MEMO));
-        FinishCard(kLayout);
-    }
+using Row = hrb::insurance::CHrbInsuranceCard::Row;
+using Kind = Row::Kind;
+
+// A selected date that cannot be read shows today; a pasted one leaves the
+// control's date as it was.
+constexpr HrbDateRule kDateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
+
+const Row kCard[] = {
+    {Kind::Company, 29012, nullptr, 1, IDC_COMPANY, 29013, IDC_PERSON},
+    {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
+    {Kind::Text, 29015, "保険内容", 6, IDC_CONTENTS, 50},
+    {Kind::Text, 29016, "保険名", 7, IDC_INSURANCENAME, 50},
+    {Kind::Text, 29017, "証書番号", 8, IDC_BONDNUMBER, 50},
+    {Kind::Person, 29018, "契約者", 9, IDC_CONTRACTOR, 50},
+    {Kind::Person, 29019, "受取人", 10, IDC_RECIPIENT, 50},
+    {Kind::Money, 29020, "月支払額", 11, IDC_PAYMENT, 29024, 15, kHrbMoneyAsShown},
+    {Kind::NotifyDate, 29021, "効力満了日", 12, IDC_PAYMENTDAY, 0, 0, {}, kDateRule},
+    {Kind::NotifyDate, 29022, "払込満了日", 15, IDC_SECURITYDAY, 0, 0, {}, kDateRule},
+    {Kind::Memo, 29023, "備考", 18, IDC_MEMO, 2048},
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    switch (dateNo) {
-    case 0:
-        return QStringLiteral("効力満了日（%1）").arg(row.value(2));
-    case 1:
-        return QStringLiteral("払込満了日（%1）").arg(row.value(2));
-    default:
-        return {};
-    }
-}
+// The walk goes through the card in the order of its rows.
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
+
+// The calendar's names of the two dates.
+constexpr const char *kDateNames[] = {"効力満了日", "払込満了日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -155,7 +121,7 @@ HrbGenreSpec makeSpec()
         {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},
         {"効力満了日", 2, 14, 0, 13, 1}, {"効力満了日通知", 1, 15, 0, 0, 0, -1, -1},
         {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns += HrbTextColumns(1, 10);
     // The premium grouped by thousands ("0" when none).
@@ -163,27 +129,26 @@ HrbGenreSpec makeSpec()
         {HrbListKind::EraDate, 12, 13, 3}, {HrbListKind::Notify, 14, 0, 3}, {HrbListKind::EraDate, 15, 16, 3},
         {HrbListKind::Notify, 17, 0, 3}, HrbTextColumn(18)};
 
-    const QString join = QStringLiteral(" FROM LIFE_SORT INNER JOIN LIFE ON LIFE_SORT.SortIndex = LIFE.ID");
-    const QString payment = QStringLiteral(
-        "SELECT LIFE_SORT.DataID, Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
-    const QString security = QStringLiteral(
-        "SELECT LIFE_SORT.DataID, Format(SecurityDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Dday");
+    const QString payment
+        = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
+    const QString security
+        = HrbSortedSelect("LIFE", "Format(SecurityDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Dday");
     spec.calendarQueries = {
-        payment + join + QStringLiteral(" where PaymentDay between [FromDate] and [ToDate]"),
-        security + join + QStringLiteral(" where SecurityDay between [FromDate] and [ToDate]"),
-        payment + join
+        payment + QStringLiteral(" where PaymentDay between [FromDate] and [ToDate]"),
+        security + QStringLiteral(" where SecurityDay between [FromDate] and [ToDate]"),
+        payment
             + QStringLiteral(
                 " where (SettingNotify_Pday <> 0) and (PaymentDay between [FromDate] and [ToDate])"),
-        security + join
+        security
             + QStringLiteral(
                 " where (SettingNotify_Dday <> 0) and (SecurityDay between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT LIFE_SORT.DataID, SettingNotify_Pday") + join
-            + QStringLiteral(" where LIFE_SORT.DataID = %d"),
-        QStringLiteral("SELECT LIFE_SORT.DataID, SettingNotify_Dday") + join
-            + QStringLiteral(" where LIFE_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("LIFE", "SettingNotify_Pday"),
+        HrbNotifyFlagQuery("LIFE", "SettingNotify_Dday"),
     };
-    spec.calendarComment = comment;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLifeModFormView; };
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::insurance::CHrbInsuranceCard(29000, "Life", kCard, kLayout);
+    };
     return spec;
 }
 

@@ -5,6 +5,7 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/recurring/RecurringGenre.h"
@@ -99,10 +100,7 @@ public:
     }
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("会員更新日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateNames[] = {"会員更新日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -122,17 +120,15 @@ HrbGenreSpec makeSpec()
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
         {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3},
         HrbTextColumn(12), HrbTextColumn(13)};
-    const QString select = QStringLiteral(
-        "SELECT MEMBER_SORT.DataID, Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, "
-        "\"yyyy/mm/dd\"), Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday FROM "
-        "MEMBER_SORT INNER JOIN MEMBER ON MEMBER_SORT.SortIndex = MEMBER.ID");
+    const QString select = HrbSortedSelect("MEMBER",
+        "Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, \"yyyy/mm/dd\"), "
+        "Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday");
     spec.calendarQueries = {
         select,
         select + QStringLiteral(" WHERE SettingNotify_Uday <> 0"),
-        QStringLiteral("SELECT MEMBER_SORT.DataID, SettingNotify_Uday FROM MEMBER_SORT INNER JOIN MEMBER ON "
-                       "MEMBER_SORT.SortIndex = MEMBER.ID where MEMBER_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("MEMBER", "SettingNotify_Uday"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbMemberModFormView; };
     return spec;
 }

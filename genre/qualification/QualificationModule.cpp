@@ -5,6 +5,7 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/recurring/RecurringGenre.h"
@@ -165,10 +166,7 @@ private:
     CHrbCalRegNotNotify *m_validity = nullptr;
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    return dateNo == 0 ? QStringLiteral("資格更新日（%1）").arg(row.value(2)) : QString();
-}
+constexpr const char *kDateNames[] = {"資格更新日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -187,20 +185,15 @@ HrbGenreSpec makeSpec()
     // recurring-term engine.
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), {HrbListKind::EraDate, 4, 5, 3},
         {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(11), HrbTextColumn(12)};
-    const QString select = QStringLiteral(
-        "SELECT QUALIFICATION_SORT.DataID, Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, "
-        "Format(AcquisitionDay, \"yyyy/mm/dd\"), Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), "
-        "ValidityTermInterval, SettingNotify_Vday FROM QUALIFICATION_SORT INNER JOIN QUALIFICATION ON "
-        "QUALIFICATION_SORT.SortIndex = QUALIFICATION.ID");
+    const QString select = HrbSortedSelect("QUALIFICATION",
+        "Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, Format(AcquisitionDay, \"yyyy/mm/dd\"), "
+        "Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), ValidityTermInterval, SettingNotify_Vday");
     spec.calendarQueries = {
         select + QStringLiteral(" WHERE (((QUALIFICATION.ValidityTermDay) Is Not Null))"),
         select + QStringLiteral(" where SettingNotify_Vday <> 0"),
-        QStringLiteral(
-            "SELECT QUALIFICATION_SORT.DataID, SettingNotify_Vday FROM QUALIFICATION_SORT INNER JOIN "
-            "QUALIFICATION ON QUALIFICATION_SORT.SortIndex = QUALIFICATION.ID where "
-            "QUALIFICATION_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("QUALIFICATION", "SettingNotify_Vday"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbNamedDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbQualificationModFormView; };
     return spec;
 }
