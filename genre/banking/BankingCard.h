@@ -29,11 +29,11 @@
       GROUP, {0, 250, 1, SPACER_H}, CLOSE, \
     CLOSE
 // The walk rows of a contact (see ContactIds).
-#define HRB_CONTACT_WALK(ids) \
+#define HRB_CONTACT_IDS_WALK(ids) \
     HRB_ADDRESS_WALK(ids.tel, ids.telSearch, ids.post, ids.postSearch, ids.address)
 // Its three layout lines: the telephone number and the postal code each with
 // its search button, and the address; the labels labelWidth wide.
-#define HRB_CONTACT_LINES(labelWidth, ids) \
+#define HRB_CONTACT_IDS_LINES(labelWidth, ids) \
     LINE, GROUP, {ids.telLabel, labelWidth, 1, F}, {ids.tel, 124, 1, F}, {ids.telSearch, 20, 1, F}, CLOSE, CLOSE, \
     LINE, GROUP, {ids.postLabel, labelWidth, 1, F}, {ids.post, 124, 1, F}, {ids.postSearch, 20, 1, F}, CLOSE, CLOSE, \
     LINE, GROUP, {ids.addressLabel, labelWidth, 1, F}, {ids.address, 80, 1, H}, CLOSE, CLOSE

@@ -130,7 +130,7 @@ HrbGenreSpec makeSpec()
             + QStringLiteral(" WHERE (SettingNotify_Dday <> 0) AND (DueDay between [FromDate] and [ToDate])"),
         HrbSortedSelect("DAMAGE", "SettingNotify_Dday") + QStringLiteral(" WHERE DAMAGE_SORT.DataID = %d"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * {
         return new hrb::insurance::CHrbInsuranceCard(28001, "Damage", kCard, kLayout);
     };

@@ -147,7 +147,7 @@ HrbGenreSpec makeSpec()
         select + QStringLiteral(" where (SettingNotify <> 0) and (Date between [FromDate] and [ToDate])"),
         HrbNotifyFlagQuery("DIALY", "SettingNotify"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDialyModFormView; };
     return spec;
 }

@@ -602,7 +602,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("FAMILY", "PassSettingNotify"),
         HrbNotifyFlagQuery("FAMILY", "DriverSettingNotify"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbFamilyModFormView; };
     return spec;
 }

@@ -146,7 +146,7 @@ HrbGenreSpec makeSpec()
         select + QStringLiteral(" WHERE SettingNotify <> 0"),
         HrbSortedSelect("INDIVIDUAL", "SettingNotify") + QStringLiteral(" WHERE INDIVIDUAL_SORT.DataID = %d"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * {
         return new hrb::insurance::CHrbInsuranceCard(30001, "Individual", kCard, kLayout);
     };

@@ -145,7 +145,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("LIFE", "SettingNotify_Pday"),
         HrbNotifyFlagQuery("LIFE", "SettingNotify_Dday"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * {
         return new hrb::insurance::CHrbInsuranceCard(29000, "Life", kCard, kLayout);
     };

@@ -128,7 +128,7 @@ HrbGenreSpec makeSpec()
         select + QStringLiteral(" WHERE SettingNotify_Uday <> 0"),
         HrbNotifyFlagQuery("MEMBER", "SettingNotify_Uday"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbMemberModFormView; };
     return spec;
 }

@@ -193,7 +193,7 @@ HrbGenreSpec makeSpec()
         select + QStringLiteral(" where SettingNotify_Vday <> 0"),
         HrbNotifyFlagQuery("QUALIFICATION", "SettingNotify_Vday"),
     };
-    spec.calendarComment = HrbNamedDateComment<kDateNames>;
+    spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbQualificationModFormView; };
     return spec;
 }
