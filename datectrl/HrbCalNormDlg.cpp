@@ -32,25 +32,9 @@ public:
         m_digitsOnly = false; // refused with a message below instead
     }
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override
-    {
-        createFrame(parent, 113, 15);
-        addDateFields(true);
-        fillEraList();
-        showToday();
-        finishCreate();
-        show();
-        return true;
-    }
-
     void setValue(int eraFlag, int year, int month, int day)
     {
-        m_eraFlag = eraFlag;
-        m_year = year;
-        m_month = month;
-        m_day = day;
-        m_setDataFlg = true;
+        takeValue(eraFlag, year, month, day);
         showValue();
     }
 
@@ -173,6 +157,7 @@ CHrbCalNormDlg::CHrbCalNormDlg(QWidget *parent)
     setModal(true);
     m_fields = new Fields(this);
     m_fields->Create(this);
+    m_fields->show();
     m_fields->move(0, 0);
     setFixedSize(m_fields->size());
 }

@@ -26,7 +26,6 @@ public:
     virtual void GetChoiceData(
         int &eraFlag, int &year, int &month, int &day, int &notify, int &kind, hrb::DateTime &base);
     void UseControl(bool enable);
-    void SetFocusCalCtrl(bool first);
 
     QPushButton *settingsButton() const { return m_btnSet; }
     QPushButton *recurButton() const { return m_btnReg; }
@@ -35,7 +34,8 @@ public:
     bool isDateMode() const { return m_dateMode; }
 
 protected:
-    void build(QWidget *parent, int widthDu, bool withNotify);
+    // Builds the fields, lists the eras after leadingRows and shows the value.
+    bool build(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows = {});
     virtual void DspInitData();
     void DspChg(bool recurrence);
     void putDateIntoFields();
@@ -47,7 +47,7 @@ protected:
     void onEraActivated(int entry) override;
     bool handleKey(QWidget *field, QKeyEvent *event) override;
     void fieldTextChanged(QLineEdit *edit) override;
-    QWidget *lastField() const override;
+    QWidget *firstField() const override;
 
     QList<QWidget *> m_dateWidgets; // shown in date mode only (with "定期")
     CHrbStrEdit *m_strEdit = nullptr;
@@ -58,7 +58,6 @@ protected:
     int m_dateNotation = 0;
     int m_regMonth = 0;
     int m_regDay = 0;
-    int m_notify = 0;
     bool m_dateMode = true;
     int m_kind = 0;
 };
@@ -104,7 +103,6 @@ public:
 
     void SetChoiceData(int eraFlag, int year, int month, int day, int kind, const hrb::DateTime &base);
     void GetChoiceData(int &eraFlag, int &year, int &month, int &day, int &kind, hrb::DateTime &base);
-    void SetFocusCalCtrl(bool first);
 
 protected:
     QWidget *lastField() const override;
