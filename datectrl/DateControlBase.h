@@ -147,6 +147,7 @@ protected:
     static void focusOuter(QWidget *target, bool forward);
 
     void setBackground(bool on);
+    const Layout &controlLayout() const { return m_layout; }
 
     EraTable m_eras;
     QComboBox *m_eraList = nullptr;

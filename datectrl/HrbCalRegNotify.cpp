@@ -26,15 +26,20 @@ void sendCalendarEnable(int enable)
 } // namespace
 
 CHrbCalRegNotify::CHrbCalRegNotify(QWidget *parent)
-    : DateControlBase(parent)
+    : CHrbCalRegNotify(parent, 202, true, {})
+{ }
+
+CHrbCalRegNotify::CHrbCalRegNotify(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows)
+    : DateControlBase(parent, {.widthDu = widthDu, .notify = withNotify})
+    , m_leadingRows(leadingRows)
 {
     m_selectOnFocus = false;
     m_eraOwnerIsSelf = true;
 }
 
-bool CHrbCalRegNotify::build(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows)
+bool CHrbCalRegNotify::Create(QWidget *parent)
 {
-    createFrame(parent, widthDu, 15);
+    createFrame(parent, controlLayout().widthDu, controlLayout().heightDu);
     addDateFields(true, 32711);
     m_strEdit = new CHrbStrEdit(this);
     placeDu(m_strEdit, kStrEditId, QRect(0, 0, 70, 12));
@@ -46,7 +51,7 @@ bool CHrbCalRegNotify::build(QWidget *parent, int widthDu, bool withNotify, cons
     m_btnSet = addButton(kBtnSetId, QStringLiteral("設定"), QRect(72, 0, 30, 12));
     m_btnReg = addButton(kBtnRegId, QStringLiteral("定期"), QRect(105, 0, 30, 12));
     m_btnDay = addButton(kBtnDayId, QStringLiteral("日時"), QRect(105, 0, 30, 12));
-    if (withNotify)
+    if (controlLayout().notify)
         addNotifyCheck(QRect(137, 2, 37, 10));
     connect(m_btnReg, &QPushButton::clicked, this, [this] { OnBtnReg(); });
     connect(m_btnDay, &QPushButton::clicked, this, [this] { OnBtnDay(); });
@@ -54,15 +59,10 @@ bool CHrbCalRegNotify::build(QWidget *parent, int widthDu, bool withNotify, cons
     m_dateWidgets = {m_eraList, m_yearEdit, m_monthEdit, m_dayEdit, m_btnReg};
     for (int id = 32711; id <= 32713; ++id)
         m_dateWidgets.append(hrb::controlById(this, id));
-    fillEraList(leadingRows);
+    fillEraList(m_leadingRows);
     DspInitData();
     finishCreate();
     return true;
-}
-
-bool CHrbCalRegNotify::Create(QWidget *parent)
-{
-    return build(parent, 202, true);
 }
 
 void CHrbCalRegNotify::DspChg(bool recurrence)
@@ -236,16 +236,19 @@ bool CHrbCalRegNotify::handleKey(QWidget *field, QKeyEvent *event)
 
 // ---- CHrbCalRegNotNotify
 
-CHrbCalRegNotNotify::CHrbCalRegNotNotify(QWidget *parent)
-    : CHrbCalRegNotify(parent)
-{ }
-
-bool CHrbCalRegNotNotify::Create(QWidget *parent)
+namespace {
+// The first entry of the era list that stands for no date.
+CHrbEra noDateRow()
 {
     CHrbEra none;
     none.SetEraInfo(1, QStringLiteral("なし"), 0, 0);
-    return build(parent, 202, true, {none});
+    return none;
 }
+} // namespace
+
+CHrbCalRegNotNotify::CHrbCalRegNotNotify(QWidget *parent)
+    : CHrbCalRegNotify(parent, 202, true, {noDateRow()})
+{ }
 
 int CHrbCalRegNotNotify::westernEntryForDisplay() const
 {
@@ -328,13 +331,8 @@ void CHrbCalRegNotNotify::OnBtnDay()
 // ---- CHrbCalReg
 
 CHrbCalReg::CHrbCalReg(QWidget *parent)
-    : CHrbCalRegNotify(parent)
+    : CHrbCalRegNotify(parent, 165, false, {})
 { }
-
-bool CHrbCalReg::Create(QWidget *parent)
-{
-    return build(parent, 165, false);
-}
 
 void CHrbCalReg::SetChoiceData(int eraFlag, int year, int month, int day, int kind, const hrb::DateTime &base)
 {

@@ -34,8 +34,10 @@ public:
     bool isDateMode() const { return m_dateMode; }
 
 protected:
-    // Builds the fields, lists the eras after leadingRows and shows the value.
-    bool build(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows = {});
+    // The recurring controls differ in their width, the check box and the
+    // rows listed before the eras.
+    CHrbCalRegNotify(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows);
+
     virtual void DspInitData();
     void DspChg(bool recurrence);
     void putDateIntoFields();
@@ -60,6 +62,9 @@ protected:
     int m_regDay = 0;
     bool m_dateMode = true;
     int m_kind = 0;
+
+private:
+    EraTable m_leadingRows;
 };
 
 // The recurring date whose era list starts with "なし": with it the date is
@@ -69,9 +74,6 @@ class CHrbCalRegNotNotify : public CHrbCalRegNotify
     Q_OBJECT
 public:
     explicit CHrbCalRegNotNotify(QWidget *parent = nullptr);
-
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
 
     void SetChoiceData(
         int eraFlag, int year, int month, int day, int notify, int kind, const hrb::DateTime &base);
@@ -97,9 +99,6 @@ class CHrbCalReg : public CHrbCalRegNotify
     Q_OBJECT
 public:
     explicit CHrbCalReg(QWidget *parent = nullptr);
-
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
 
     void SetChoiceData(int eraFlag, int year, int month, int day, int kind, const hrb::DateTime &base);
     void GetChoiceData(int &eraFlag, int &year, int &month, int &day, int &kind, hrb::DateTime &base);
