@@ -27,7 +27,12 @@ constexpr int kNotifyId = 32704;
 } // namespace
 
 DateControlBase::DateControlBase(QWidget *parent)
+    : DateControlBase(parent, Layout())
+{ }
+
+DateControlBase::DateControlBase(QWidget *parent, Layout layout)
     : QWidget(nullptr)
+    , m_layout(std::move(layout))
     , m_constructParent(parent)
 { }
 
@@ -37,6 +42,24 @@ bool DateControlBase::Create(
     const QString &, const QString &, unsigned, const QRect &, QWidget *parent, unsigned, void *)
 {
     return Create(parent ? parent : m_constructParent.data());
+}
+
+bool DateControlBase::Create(QWidget *parent)
+{
+    createFrame(parent, m_layout.widthDu, m_layout.heightDu);
+    addDateFields(m_layout.monthAndDay);
+    if (!m_layout.yearText.isEmpty())
+        addLabel(-1, m_layout.yearText, QRect(50, 3, 50, 9));
+    if (m_layout.notify)
+        addNotifyCheck(QRect(105, 2, 37, 10));
+    fillEraList();
+    // No value yet shows today.
+    if (m_year == 0 && m_month == 0 && m_day == 0)
+        showToday();
+    else
+        showValue();
+    finishCreate();
+    return true;
 }
 
 void DateControlBase::SetParentCtrl(QWidget *previous, QWidget *next)
@@ -53,6 +76,17 @@ void DateControlBase::EnableMainWindow(bool enable)
 void DateControlBase::SendErrorMessage()
 {
     hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB_DATE_ERROR_MESSAGE")), 0);
+}
+
+void DateControlBase::UseControl(bool enable)
+{
+    for (QWidget *field : std::as_const(m_tabStops))
+        field->setEnabled(enable);
+}
+
+void DateControlBase::SetFocusCalCtrl(bool first)
+{
+    (first ? firstField() : lastField())->setFocus(Qt::OtherFocusReason);
 }
 
 void DateControlBase::createFrame(QWidget *parent, int widthDu, int heightDu)
@@ -126,6 +160,10 @@ QCheckBox *DateControlBase::addNotifyCheck(const QRect &du)
         resize(qMax(width(), m_notifyCheck->geometry().right() + 1), height());
     }
     watchField(m_notifyCheck);
+    connect(m_notifyCheck, &QCheckBox::clicked, this, [this](bool checked) {
+        m_notify = checked ? 1 : 0;
+        reportChange();
+    });
     return m_notifyCheck;
 }
 
@@ -293,6 +331,28 @@ void DateControlBase::readEraAndYear(int &eraFlag, int &year)
     m_year = year;
 }
 
+void DateControlBase::readValue(int &eraFlag, int &year, int &month, int &day)
+{
+    readEraAndYear(eraFlag, year);
+    month = m_month;
+    day = m_day;
+}
+
+void DateControlBase::takeValue(int eraFlag, int year, int month, int day)
+{
+    m_eraFlag = eraFlag;
+    m_year = year;
+    m_month = month;
+    m_day = day;
+    m_setDataFlg = true;
+}
+
+void DateControlBase::showNotify(int notify)
+{
+    m_notify = notify ? 1 : 0;
+    m_notifyCheck->setChecked(m_notify != 0);
+}
+
 void DateControlBase::clearDate()
 {
     m_eraList->setCurrentIndex(westernEntry());
@@ -432,16 +492,28 @@ bool DateControlBase::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QWidget *DateControlBase::firstField() const
+{
+    return m_eraList;
+}
+
 QWidget *DateControlBase::lastField() const
 {
+    if (m_notifyCheck)
+        return m_notifyCheck;
     return m_dayEdit ? m_dayEdit : m_yearEdit;
+}
+
+bool DateControlBase::isBackwardKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Backtab || (key == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
 }
 
 bool DateControlBase::handleKey(QWidget *field, QKeyEvent *event)
 {
     const int key = event->key();
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift)) {
+    if (isBackwardKey(event)) {
         if (field == m_eraList)
             focusOuter(m_previous, false);
         else

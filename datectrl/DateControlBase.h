@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -28,17 +29,29 @@ enum class MsgIcon;
 // A control is constructed without a window; Create builds its fields as a
 // child of the given parent (hidden, like a child dialog before the owner
 // shows it). Inner fields carry the system's control IDs, scoped to the
-// control (hrb::controlById).
+// control (hrb::controlById). The plain controls differ only in their
+// Layout; the recurring ones build their own fields.
 class DateControlBase : public QWidget, public CHrbCardDateSource
 {
     Q_OBJECT
     Q_INTERFACES(CHrbCardDateSource)
 public:
+    // What a plain control shows: its size in dialog units, the month and
+    // day edits or a text after a lone year, and the "通知設定" box.
+    struct Layout
+    {
+        int widthDu = 113;
+        int heightDu = 15;
+        bool monthAndDay = true;
+        QString yearText;
+        bool notify = false;
+    };
+
     ~DateControlBase() override;
 
     // Create(parent) is the working form; the long form keeps the shape the
     // owners know and, like it, uses the parent only.
-    virtual bool Create(QWidget *parent) = 0;
+    virtual bool Create(QWidget *parent);
     bool Create(const QString &className, const QString &windowName, unsigned style, const QRect &rect,
         QWidget *parent, unsigned id, void *context = nullptr);
 
@@ -48,6 +61,10 @@ public:
     void EnableMainWindow(bool enable);
     // Tells the main window that a date entry was wrong (HRB_DATE_ERROR_MESSAGE).
     void SendErrorMessage();
+    // Enables or disables every field of the control.
+    void UseControl(bool enable);
+    // Focuses the first field, or with first false the last one.
+    void SetFocusCalCtrl(bool first);
 
     QComboBox *eraList() const { return m_eraList; }
     QLineEdit *yearEdit() const { return m_yearEdit; }
@@ -63,11 +80,13 @@ public:
 
 protected:
     explicit DateControlBase(QWidget *parent);
+    DateControlBase(QWidget *parent, Layout layout);
 
     // Building, positions in dialog units of the control's font.
     void createFrame(QWidget *parent, int widthDu, int heightDu);
     void addDateFields(bool withMonthAndDay, int labelId = -1);
     QLabel *addLabel(int id, const QString &text, const QRect &du);
+    // The box's clicks set m_notify and are reported as a change.
     QCheckBox *addNotifyCheck(const QRect &du);
     QPushButton *addButton(int id, const QString &text, const QRect &du);
     void placeDu(QWidget *widget, int id, const QRect &du);
@@ -93,6 +112,11 @@ protected:
     // The shown value: era flag and western year from the list and the year
     // edit (stored as well).
     void readEraAndYear(int &eraFlag, int &year);
+    // The same with the month and day.
+    void readValue(int &eraFlag, int &year, int &month, int &day);
+    // Takes a value the owner sets (year western); the caller shows it.
+    void takeValue(int eraFlag, int year, int month, int day);
+    void showNotify(int notify);
     void showValue();
     void showToday();
     // The western year in the notation eraFlag asks for; western when no era
@@ -113,14 +137,17 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     virtual bool handleKey(QWidget *field, QKeyEvent *event);
+    static bool isBackwardKey(const QKeyEvent *event);
     virtual void fieldFocusIn(QWidget *field);
     virtual void fieldFocusOut(QWidget *field);
     virtual void fieldTextChanged(QLineEdit *edit);
+    virtual QWidget *firstField() const;
     virtual QWidget *lastField() const;
     void focusStep(QWidget *from, bool forward);
     static void focusOuter(QWidget *target, bool forward);
 
     void setBackground(bool on);
+    const Layout &controlLayout() const { return m_layout; }
 
     EraTable m_eras;
     QComboBox *m_eraList = nullptr;
@@ -139,6 +166,7 @@ protected:
     int m_year = 0;
     int m_month = 0;
     int m_day = 0;
+    int m_notify = 0;
     bool m_setDataFlg = false;
 
     // What the classes do differently.
@@ -149,6 +177,7 @@ protected:
     bool m_digitsOnly = true; // date fields refuse anything but ASCII digits
 
 private:
+    Layout m_layout;
     QPointer<QWidget> m_constructParent;
     bool m_created = false;
     bool m_background = false;

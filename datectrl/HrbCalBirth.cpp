@@ -4,55 +4,36 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/winmsg/NamedGuard.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 
+namespace {
+// A year-only control: the year, then this text.
+DateControlBase::Layout yearOnly(bool notify)
+{
+    return {.widthDu = notify ? 148 : 111,
+        .heightDu = 14,
+        .monthAndDay = false,
+        .yearText = QStringLiteral("年  誕生日まで"),
+        .notify = notify};
+}
+} // namespace
+
 CHrbCalBirth::CHrbCalBirth(QWidget *parent)
-    : DateControlBase(parent)
+    : DateControlBase(parent, yearOnly(false))
 {
     m_selectOnFocus = false;
     m_eraOwnerIsSelf = true;
 }
 
-bool CHrbCalBirth::Create(QWidget *parent)
-{
-    createFrame(parent, 111, 14);
-    addDateFields(false);
-    addLabel(-1, QStringLiteral("年  誕生日まで"), QRect(50, 3, 50, 9));
-    fillEraList();
-    // An empty year shows the current one.
-    if (m_year == 0)
-        showToday();
-    else
-        showValue();
-    finishCreate();
-    return true;
-}
-
 void CHrbCalBirth::SetChoiceData(int eraFlag, int year)
 {
-    m_eraFlag = eraFlag;
-    m_year = year;
-    m_setDataFlg = true;
+    takeValue(eraFlag, year, m_month, m_day);
     showValue();
 }
 
 void CHrbCalBirth::GetChoiceData(int &eraFlag, int &year)
 {
     readEraAndYear(eraFlag, year);
-}
-
-void CHrbCalBirth::UseControl(bool enable)
-{
-    m_eraList->setEnabled(enable);
-    m_yearEdit->setEnabled(enable);
-}
-
-void CHrbCalBirth::SetFocusCalCtrl(bool first)
-{
-    (first ? static_cast<QWidget *>(m_eraList) : m_yearEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 void CHrbCalBirth::fieldFocusOut(QWidget *field)
@@ -82,61 +63,21 @@ void CHrbCalBirth::fieldFocusOut(QWidget *field)
 }
 
 CHrbCalBirthNotify::CHrbCalBirthNotify(QWidget *parent)
-    : DateControlBase(parent)
+    : DateControlBase(parent, yearOnly(true))
 {
     m_selectOnFocus = false;
     m_eraOwnerIsSelf = true;
 }
 
-bool CHrbCalBirthNotify::Create(QWidget *parent)
-{
-    createFrame(parent, 148, 14);
-    addDateFields(false);
-    addLabel(-1, QStringLiteral("年  誕生日まで"), QRect(50, 3, 50, 9));
-    addNotifyCheck(QRect(105, 2, 37, 10));
-    connect(m_notifyCheck, &QCheckBox::clicked, this, [this](bool checked) {
-        m_notify = checked ? 1 : 0;
-        reportChange();
-    });
-    fillEraList();
-    // An empty year shows the current one.
-    if (m_year == 0)
-        showToday();
-    else
-        showValue();
-    finishCreate();
-    return true;
-}
-
 void CHrbCalBirthNotify::SetChoiceData(int eraFlag, int year, int notify)
 {
-    m_eraFlag = eraFlag;
-    m_year = year;
-    m_notify = notify ? 1 : 0;
-    m_setDataFlg = true;
+    takeValue(eraFlag, year, m_month, m_day);
     showValue();
-    m_notifyCheck->setChecked(m_notify != 0);
+    showNotify(notify);
 }
 
 void CHrbCalBirthNotify::GetChoiceData(int &eraFlag, int &year, int &notify)
 {
     readEraAndYear(eraFlag, year);
     notify = m_notify;
-}
-
-void CHrbCalBirthNotify::UseControl(bool enable)
-{
-    m_eraList->setEnabled(enable);
-    m_yearEdit->setEnabled(enable);
-    m_notifyCheck->setEnabled(enable);
-}
-
-void CHrbCalBirthNotify::SetFocusCalCtrl(bool first)
-{
-    (first ? static_cast<QWidget *>(m_eraList) : m_notifyCheck)->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget *CHrbCalBirthNotify::lastField() const
-{
-    return m_notifyCheck;
 }

@@ -10,13 +10,8 @@ class CHrbCalBirth : public DateControlBase
 public:
     explicit CHrbCalBirth(QWidget *parent = nullptr);
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
-
     void SetChoiceData(int eraFlag, int year);
     void GetChoiceData(int &eraFlag, int &year);
-    void UseControl(bool enable);
-    void SetFocusCalCtrl(bool first);
 
 protected:
     void fieldFocusOut(QWidget *field) override;
@@ -29,17 +24,6 @@ class CHrbCalBirthNotify : public DateControlBase
 public:
     explicit CHrbCalBirthNotify(QWidget *parent = nullptr);
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
-
     void SetChoiceData(int eraFlag, int year, int notify);
     void GetChoiceData(int &eraFlag, int &year, int &notify);
-    void UseControl(bool enable);
-    void SetFocusCalCtrl(bool first);
-
-protected:
-    QWidget *lastField() const override;
-
-private:
-    int m_notify = 0;
 };

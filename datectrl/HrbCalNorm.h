@@ -11,12 +11,7 @@ class CHrbCalNorm : public DateControlBase
 public:
     explicit CHrbCalNorm(QWidget *parent = nullptr);
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
-
     void SetChoiceData(int eraFlag, int year, int month, int day);
     void GetChoiceData(int &eraFlag, int &year, int &month, int &day);
-    void UseControl(bool enable);
-    void SetFocusCalCtrl(bool first);
     void cancelBkColor(int unused = 0);
 };

@@ -32,25 +32,9 @@ public:
         m_digitsOnly = false; // refused with a message below instead
     }
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override
-    {
-        createFrame(parent, 113, 15);
-        addDateFields(true);
-        fillEraList();
-        showToday();
-        finishCreate();
-        show();
-        return true;
-    }
-
     void setValue(int eraFlag, int year, int month, int day)
     {
-        m_eraFlag = eraFlag;
-        m_year = year;
-        m_month = month;
-        m_day = day;
-        m_setDataFlg = true;
+        takeValue(eraFlag, year, month, day);
         showValue();
     }
 
@@ -173,6 +157,7 @@ CHrbCalNormDlg::CHrbCalNormDlg(QWidget *parent)
     setModal(true);
     m_fields = new Fields(this);
     m_fields->Create(this);
+    m_fields->show();
     m_fields->move(0, 0);
     setFixedSize(m_fields->size());
 }
@@ -186,22 +171,18 @@ DateControlBase *CHrbCalNormDlg::fields() const
 
 int CHrbCalNormDlg::DoModal(int &eraFlag, int &year, int &month, int &day, int x, int y)
 {
-    m_inEraFlag = eraFlag;
-    m_inYear = year;
-    m_inMonth = month;
-    m_inDay = day;
+    m_value = {eraFlag, year, month, day};
     m_preset = true;
-    m_x = x;
-    m_y = y;
+    m_at = QPoint(x, y);
     const unsigned int calendarEnable = hrb::registerMessage(QStringLiteral("HRB2_CALWND_ENABLE"));
     hrb::MainWindow::sendCommand(calendarEnable, 0);
     const int result = exec() == QDialog::Accepted ? hrb::IdOk : hrb::IdCancel;
     hrb::MainWindow::sendCommand(calendarEnable, 1);
     if (result == hrb::IdOk) {
-        eraFlag = m_inEraFlag;
-        year = m_inYear;
-        month = m_inMonth;
-        day = m_inDay;
+        eraFlag = m_value.eraFlag;
+        year = m_value.year;
+        month = m_value.month;
+        day = m_value.day;
     }
     return result;
 }
@@ -225,8 +206,8 @@ void CHrbCalNormDlg::showEvent(QShowEvent *event)
 {
     if (m_preset) {
         m_preset = false;
-        SetChoiceData(m_inEraFlag, m_inYear, m_inMonth, m_inDay);
-        move(m_x, m_y);
+        SetChoiceData(m_value.eraFlag, m_value.year, m_value.month, m_value.day);
+        move(m_at);
     }
     QDialog::showEvent(event);
 }
@@ -235,6 +216,6 @@ void CHrbCalNormDlg::done(int result)
 {
     // The value shown when the pop-up closes, however it closes; DoModal
     // passes it on only for IdOk.
-    GetChoiceData(m_inEraFlag, m_inYear, m_inMonth, m_inDay);
+    GetChoiceData(m_value.eraFlag, m_value.year, m_value.month, m_value.day);
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 class DateControlBase;
 
@@ -34,11 +35,15 @@ protected:
 private:
     class Fields;
     Fields *m_fields = nullptr;
-    int m_inEraFlag = 1;
-    int m_inYear = 0;
-    int m_inMonth = 0;
-    int m_inDay = 0;
+    // The value passed in, and on closing the value shown.
+    struct Value
+    {
+        int eraFlag = 1;
+        int year = 0;
+        int month = 0;
+        int day = 0;
+    };
+    Value m_value;
     bool m_preset = false;
-    int m_x = 0;
-    int m_y = 0;
+    QPoint m_at;
 };

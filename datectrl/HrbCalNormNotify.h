@@ -10,17 +10,6 @@ class CHrbCalNormNotify : public DateControlBase
 public:
     explicit CHrbCalNormNotify(QWidget *parent = nullptr);
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
-
     void SetChoiceData(int eraFlag, int year, int month, int day, int notify);
     void GetChoiceData(int &eraFlag, int &year, int &month, int &day, int &notify);
-    void UseControl(bool enable);
-    void SetFocusCalCtrl(bool first);
-
-protected:
-    QWidget *lastField() const override;
-
-private:
-    int m_notify = 0;
 };

@@ -26,15 +26,20 @@ void sendCalendarEnable(int enable)
 } // namespace
 
 CHrbCalRegNotify::CHrbCalRegNotify(QWidget *parent)
-    : DateControlBase(parent)
+    : CHrbCalRegNotify(parent, 202, true, {})
+{ }
+
+CHrbCalRegNotify::CHrbCalRegNotify(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows)
+    : DateControlBase(parent, {.widthDu = widthDu, .notify = withNotify})
+    , m_leadingRows(leadingRows)
 {
     m_selectOnFocus = false;
     m_eraOwnerIsSelf = true;
 }
 
-void CHrbCalRegNotify::build(QWidget *parent, int widthDu, bool withNotify)
+bool CHrbCalRegNotify::Create(QWidget *parent)
 {
-    createFrame(parent, widthDu, 15);
+    createFrame(parent, controlLayout().widthDu, controlLayout().heightDu);
     addDateFields(true, 32711);
     m_strEdit = new CHrbStrEdit(this);
     placeDu(m_strEdit, kStrEditId, QRect(0, 0, 70, 12));
@@ -46,25 +51,15 @@ void CHrbCalRegNotify::build(QWidget *parent, int widthDu, bool withNotify)
     m_btnSet = addButton(kBtnSetId, QStringLiteral("設定"), QRect(72, 0, 30, 12));
     m_btnReg = addButton(kBtnRegId, QStringLiteral("定期"), QRect(105, 0, 30, 12));
     m_btnDay = addButton(kBtnDayId, QStringLiteral("日時"), QRect(105, 0, 30, 12));
-    if (withNotify) {
+    if (controlLayout().notify)
         addNotifyCheck(QRect(137, 2, 37, 10));
-        connect(m_notifyCheck, &QCheckBox::clicked, this, [this](bool checked) {
-            m_notify = checked ? 1 : 0;
-            reportChange();
-        });
-    }
     connect(m_btnReg, &QPushButton::clicked, this, [this] { OnBtnReg(); });
     connect(m_btnDay, &QPushButton::clicked, this, [this] { OnBtnDay(); });
     connect(m_btnSet, &QPushButton::clicked, this, [this] { OnBtnSet(); });
-    m_dateWidgets = { m_eraList, m_yearEdit, m_monthEdit, m_dayEdit, m_btnReg };
+    m_dateWidgets = {m_eraList, m_yearEdit, m_monthEdit, m_dayEdit, m_btnReg};
     for (int id = 32711; id <= 32713; ++id)
         m_dateWidgets.append(hrb::controlById(this, id));
-}
-
-bool CHrbCalRegNotify::Create(QWidget *parent)
-{
-    build(parent, 202, true);
-    fillEraList();
+    fillEraList(m_leadingRows);
     DspInitData();
     finishCreate();
     return true;
@@ -115,13 +110,9 @@ void CHrbCalRegNotify::DspInitData()
 void CHrbCalRegNotify::SetChoiceData(
     int eraFlag, int year, int month, int day, int notify, int kind, const hrb::DateTime &base)
 {
-    m_eraFlag = eraFlag;
-    m_year = year;
-    m_month = month;
-    m_day = day;
+    takeValue(eraFlag, year, month, day);
     m_notify = notify ? 1 : 0;
     m_kind = kind;
-    m_setDataFlg = true;
     if (kind != 0) {
         m_regMonth = base.month();
         m_regDay = base.day();
@@ -132,10 +123,8 @@ void CHrbCalRegNotify::SetChoiceData(
 void CHrbCalRegNotify::GetChoiceData(
     int &eraFlag, int &year, int &month, int &day, int &notify, int &kind, hrb::DateTime &base)
 {
-    readEraAndYear(eraFlag, year);
+    readValue(eraFlag, year, month, day);
     m_dateNotation = eraFlag;
-    month = m_month;
-    day = m_day;
     notify = m_notify;
     kind = m_kind;
     if (kind == 0)
@@ -148,22 +137,14 @@ void CHrbCalRegNotify::GetChoiceData(
 
 void CHrbCalRegNotify::UseControl(bool enable)
 {
-    for (QWidget *w : { static_cast<QWidget *>(m_btnSet), static_cast<QWidget *>(m_btnReg),
-             static_cast<QWidget *>(m_btnDay), static_cast<QWidget *>(m_notifyCheck),
-             static_cast<QWidget *>(m_strEdit), static_cast<QWidget *>(m_eraList),
-             static_cast<QWidget *>(m_yearEdit), static_cast<QWidget *>(m_monthEdit),
-             static_cast<QWidget *>(m_dayEdit) }) {
+    for (QWidget *w :
+        {static_cast<QWidget *>(m_btnSet), static_cast<QWidget *>(m_btnReg), static_cast<QWidget *>(m_btnDay),
+            static_cast<QWidget *>(m_notifyCheck), static_cast<QWidget *>(m_strEdit),
+            static_cast<QWidget *>(m_eraList), static_cast<QWidget *>(m_yearEdit),
+            static_cast<QWidget *>(m_monthEdit), static_cast<QWidget *>(m_dayEdit)}) {
         if (w)
             w->setEnabled(enable);
     }
-}
-
-void CHrbCalRegNotify::SetFocusCalCtrl(bool first)
-{
-    if (!first && m_notifyCheck)
-        m_notifyCheck->setFocus(Qt::OtherFocusReason);
-    else if (first)
-        (m_dateMode ? static_cast<QWidget *>(m_eraList) : m_btnSet)->setFocus(Qt::OtherFocusReason);
 }
 
 void CHrbCalRegNotify::OnBtnReg()
@@ -233,56 +214,41 @@ void CHrbCalRegNotify::fieldTextChanged(QLineEdit *edit)
     DateControlBase::fieldTextChanged(edit);
 }
 
-QWidget *CHrbCalRegNotify::lastField() const
+QWidget *CHrbCalRegNotify::firstField() const
 {
-    return m_notifyCheck;
+    return m_dateMode ? static_cast<QWidget *>(m_eraList) : m_btnSet;
 }
 
 bool CHrbCalRegNotify::handleKey(QWidget *field, QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift)) {
-        if (m_dateMode) {
-            if (field == m_eraList)
-                focusOuter(m_previous, false);
-            else
-                focusStep(field, false);
-        } else if (field == m_btnSet) {
-            focusOuter(m_previous, false);
-        } else if (field == m_notifyCheck) {
-            m_btnDay->setFocus(Qt::BacktabFocusReason);
-        } else if (field == m_btnDay) {
-            m_btnSet->setFocus(Qt::BacktabFocusReason);
-        }
-        return true;
-    }
-    if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (field == lastField())
-            focusOuter(m_next, true);
-        else
-            focusStep(field, true);
-        return true;
-    }
-    return key == Qt::Key_Escape;
+    // Only Shift+Tab in recurrence mode takes its own way back, over the
+    // buttons shown.
+    if (m_dateMode || !isBackwardKey(event))
+        return DateControlBase::handleKey(field, event);
+    if (field == m_btnSet)
+        focusOuter(m_previous, false);
+    else if (field == m_notifyCheck)
+        m_btnDay->setFocus(Qt::BacktabFocusReason);
+    else if (field == m_btnDay)
+        m_btnSet->setFocus(Qt::BacktabFocusReason);
+    return true;
 }
 
 // ---- CHrbCalRegNotNotify
 
-CHrbCalRegNotNotify::CHrbCalRegNotNotify(QWidget *parent)
-    : CHrbCalRegNotify(parent)
-{ }
-
-bool CHrbCalRegNotNotify::Create(QWidget *parent)
+namespace {
+// The first entry of the era list that stands for no date.
+CHrbEra noDateRow()
 {
-    build(parent, 202, true);
     CHrbEra none;
     none.SetEraInfo(1, QStringLiteral("なし"), 0, 0);
-    fillEraList({ none });
-    DspInitData();
-    finishCreate();
-    return true;
+    return none;
 }
+} // namespace
+
+CHrbCalRegNotNotify::CHrbCalRegNotNotify(QWidget *parent)
+    : CHrbCalRegNotify(parent, 202, true, {noDateRow()})
+{ }
 
 int CHrbCalRegNotNotify::westernEntryForDisplay() const
 {
@@ -322,9 +288,9 @@ void CHrbCalRegNotNotify::DspInitData()
 
 void CHrbCalRegNotNotify::enableDateInput(bool enable)
 {
-    for (QWidget *w : { static_cast<QWidget *>(m_btnReg), static_cast<QWidget *>(m_notifyCheck),
+    for (QWidget *w : {static_cast<QWidget *>(m_btnReg), static_cast<QWidget *>(m_notifyCheck),
              static_cast<QWidget *>(m_yearEdit), static_cast<QWidget *>(m_monthEdit),
-             static_cast<QWidget *>(m_dayEdit) }) {
+             static_cast<QWidget *>(m_dayEdit)}) {
         if (w->isVisibleTo(this))
             w->setEnabled(enable);
     }
@@ -365,17 +331,8 @@ void CHrbCalRegNotNotify::OnBtnDay()
 // ---- CHrbCalReg
 
 CHrbCalReg::CHrbCalReg(QWidget *parent)
-    : CHrbCalRegNotify(parent)
+    : CHrbCalRegNotify(parent, 165, false, {})
 { }
-
-bool CHrbCalReg::Create(QWidget *parent)
-{
-    build(parent, 165, false);
-    fillEraList();
-    DspInitData();
-    finishCreate();
-    return true;
-}
 
 void CHrbCalReg::SetChoiceData(int eraFlag, int year, int month, int day, int kind, const hrb::DateTime &base)
 {
@@ -386,14 +343,6 @@ void CHrbCalReg::GetChoiceData(int &eraFlag, int &year, int &month, int &day, in
 {
     int notify = 0;
     CHrbCalRegNotify::GetChoiceData(eraFlag, year, month, day, notify, kind, base);
-}
-
-void CHrbCalReg::SetFocusCalCtrl(bool first)
-{
-    if (first)
-        CHrbCalRegNotify::SetFocusCalCtrl(true);
-    else
-        (m_btnReg->isVisibleTo(this) ? m_btnReg : m_btnDay)->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *CHrbCalReg::lastField() const

@@ -26,7 +26,6 @@ public:
     virtual void GetChoiceData(
         int &eraFlag, int &year, int &month, int &day, int &notify, int &kind, hrb::DateTime &base);
     void UseControl(bool enable);
-    void SetFocusCalCtrl(bool first);
 
     QPushButton *settingsButton() const { return m_btnSet; }
     QPushButton *recurButton() const { return m_btnReg; }
@@ -35,7 +34,10 @@ public:
     bool isDateMode() const { return m_dateMode; }
 
 protected:
-    void build(QWidget *parent, int widthDu, bool withNotify);
+    // The recurring controls differ in their width, the check box and the
+    // rows listed before the eras.
+    CHrbCalRegNotify(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows);
+
     virtual void DspInitData();
     void DspChg(bool recurrence);
     void putDateIntoFields();
@@ -47,7 +49,7 @@ protected:
     void onEraActivated(int entry) override;
     bool handleKey(QWidget *field, QKeyEvent *event) override;
     void fieldTextChanged(QLineEdit *edit) override;
-    QWidget *lastField() const override;
+    QWidget *firstField() const override;
 
     QList<QWidget *> m_dateWidgets; // shown in date mode only (with "定期")
     CHrbStrEdit *m_strEdit = nullptr;
@@ -58,9 +60,11 @@ protected:
     int m_dateNotation = 0;
     int m_regMonth = 0;
     int m_regDay = 0;
-    int m_notify = 0;
     bool m_dateMode = true;
     int m_kind = 0;
+
+private:
+    EraTable m_leadingRows;
 };
 
 // The recurring date whose era list starts with "なし": with it the date is
@@ -70,9 +74,6 @@ class CHrbCalRegNotNotify : public CHrbCalRegNotify
     Q_OBJECT
 public:
     explicit CHrbCalRegNotNotify(QWidget *parent = nullptr);
-
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
 
     void SetChoiceData(
         int eraFlag, int year, int month, int day, int notify, int kind, const hrb::DateTime &base);
@@ -99,12 +100,8 @@ class CHrbCalReg : public CHrbCalRegNotify
 public:
     explicit CHrbCalReg(QWidget *parent = nullptr);
 
-    using DateControlBase::Create;
-    bool Create(QWidget *parent) override;
-
     void SetChoiceData(int eraFlag, int year, int month, int day, int kind, const hrb::DateTime &base);
     void GetChoiceData(int &eraFlag, int &year, int &month, int &day, int &kind, hrb::DateTime &base);
-    void SetFocusCalCtrl(bool first);
 
 protected:
     QWidget *lastField() const override;

@@ -46,31 +46,37 @@ CHrbRegSetDlg::CHrbRegSetDlg(QWidget *parent)
         if (id != -1)
             hrb::setControlId(w, id);
     };
-    auto dayEdit = [this, &place](int id, const QRect &du) {
+    // Each row of the choice (its top at y): the radio button, the list it
+    // may have and the day edit followed by "日".
+    auto radio = [this, &place](int id, const QString &text, int y) {
+        auto *button = new QRadioButton(text, this);
+        place(button, id, QRect(29, y + 2, 23, 10));
+        return button;
+    };
+    auto list = [this, &place](int id, int y, const QString &format, int first) {
+        auto *box = new QComboBox(this);
+        for (int number = first; number <= 12; ++number)
+            box->addItem(format.arg(number));
+        place(box, id, QRect(53, y, 62, 12));
+        return box;
+    };
+    auto dayEdit = [this, &place](int id, int x, int y) {
         auto *edit = new QLineEdit(this);
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(2);
-        place(edit, id, du);
+        place(edit, id, QRect(x, y, 40, 12));
         edit->installEventFilter(this);
+        place(new QLabel(QStringLiteral("日"), this), -1, QRect(x + 41, y + 2, 8, 8));
         return edit;
     };
-    m_everyMonth = new QRadioButton(QStringLiteral("毎月"), this);
-    place(m_everyMonth, kEveryMonthRadio, QRect(29, 9, 23, 10));
-    m_everyDayEdit = dayEdit(kEveryDayEdit, QRect(53, 7, 40, 12));
-    m_eachMonth = new QRadioButton(QStringLiteral("隔月"), this);
-    place(m_eachMonth, kEachMonthRadio, QRect(29, 24, 23, 10));
-    m_monthsList = new QComboBox(this);
-    for (int months = 2; months <= 12; ++months)
-        m_monthsList->addItem(QStringLiteral("%1ヶ月に1回").arg(months));
-    place(m_monthsList, kMonthsList, QRect(53, 22, 62, 12));
-    m_eachDayEdit = dayEdit(kEachDayEdit, QRect(116, 22, 40, 12));
-    m_everyYear = new QRadioButton(QStringLiteral("毎年"), this);
-    place(m_everyYear, kEveryYearRadio, QRect(29, 38, 23, 10));
-    m_yearMonthList = new QComboBox(this);
-    for (int month = 1; month <= 12; ++month)
-        m_yearMonthList->addItem(QStringLiteral("%1月").arg(month));
-    place(m_yearMonthList, kYearMonthList, QRect(53, 36, 62, 12));
-    m_yearDayEdit = dayEdit(kYearDayEdit, QRect(116, 36, 40, 12));
+    m_everyMonth = radio(kEveryMonthRadio, QStringLiteral("毎月"), 7);
+    m_everyDayEdit = dayEdit(kEveryDayEdit, 53, 7);
+    m_eachMonth = radio(kEachMonthRadio, QStringLiteral("隔月"), 22);
+    m_monthsList = list(kMonthsList, 22, QStringLiteral("%1ヶ月に1回"), 2);
+    m_eachDayEdit = dayEdit(kEachDayEdit, 116, 22);
+    m_everyYear = radio(kEveryYearRadio, QStringLiteral("毎年"), 36);
+    m_yearMonthList = list(kYearMonthList, 36, QStringLiteral("%1月"), 1);
+    m_yearDayEdit = dayEdit(kYearDayEdit, 116, 36);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     place(m_ok, 1, QRect(168, 7, 50, 14));
@@ -78,9 +84,6 @@ CHrbRegSetDlg::CHrbRegSetDlg(QWidget *parent)
     m_cancel->setAutoDefault(false);
     place(m_cancel, 2, QRect(168, 24, 50, 14));
     place(new QLabel(QStringLiteral("内容："), this), -1, QRect(7, 7, 19, 8));
-    place(new QLabel(QStringLiteral("日"), this), -1, QRect(94, 9, 8, 8));
-    place(new QLabel(QStringLiteral("日"), this), -1, QRect(157, 24, 8, 8));
-    place(new QLabel(QStringLiteral("日"), this), -1, QRect(157, 38, 8, 8));
     setFixedSize(hrb::dialogUnitsToPixelsX(this, 225) + extra, hrb::dialogUnitsToPixelsY(this, 57));
 
     m_monthsList->setCurrentIndex(-1);

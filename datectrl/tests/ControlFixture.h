@@ -8,6 +8,7 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QPair>
 #include <QTest>
@@ -85,4 +86,26 @@ protected:
     QWidget mainWindow;
     QWidget card;
     QList<QPair<hrb::WParam, hrb::LParam>> commands;
+};
+
+// A control of the given class created on the card and shown, and a line
+// edit below it to take the focus next; what the control reported while it
+// was built is forgotten.
+template<class Control> class ShownControl : public ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        control = new Control;
+        control->Create(&card);
+        control->show();
+        next = new QLineEdit(&card);
+        next->move(10, 100);
+        next->show();
+        commands.clear();
+    }
+
+    Control *control = nullptr;
+    QLineEdit *next = nullptr;
 };

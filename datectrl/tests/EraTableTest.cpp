@@ -6,6 +6,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/NamedBytes.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/text/TextCodec.h"
 
@@ -70,14 +71,9 @@ TEST_F(EraFileTest, ExistingFileIsReadAsItStands)
     EXPECT_EQ(eraFileBytes(), old);
 }
 
-struct LineEndingCase
-{
-    const char *name;
-    QByteArray bytes;
-};
-HRB_CASE_NAME(LineEndingCase)
+using hrb::test::NamedBytes;
 
-class EraFileLineEndings : public EraFileTest, public ::testing::WithParamInterface<LineEndingCase>
+class EraFileLineEndings : public EraFileTest, public ::testing::WithParamInterface<NamedBytes>
 { };
 
 // Files written on Linux end their lines in LF, and editors drop the last
@@ -95,13 +91,12 @@ TEST_P(EraFileLineEndings, EveryRowIsRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EraFileLineEndings,
-    ::testing::Values(LineEndingCase {"CrLf",
+    ::testing::Values(NamedBytes {"CrLf",
                           QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n").toUtf8()},
-        LineEndingCase {
-            "LfOnly", QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1926,1988,昭和,0\n").toUtf8()},
-        LineEndingCase {"LastLineWithoutNewline",
+        NamedBytes {"LfOnly", QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1926,1988,昭和,0\n").toUtf8()},
+        NamedBytes {"LastLineWithoutNewline",
             QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0").toUtf8()},
-        LineEndingCase {"Cp932FromWindows",
+        NamedBytes {"Cp932FromWindows",
             hrb::encodeCp932(QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n"))}),
     [](const auto &info) { return std::string(info.param.name); });
 

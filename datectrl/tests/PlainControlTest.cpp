@@ -15,29 +15,19 @@ namespace {
 
 const QString kInputError = QStringLiteral("日付の入力に誤りがあります。(入力不正)");
 
-class PlainControl : public ControlFixture
+class PlainControl : public ShownControl<CHrbCalNorm>
 {
 protected:
     void SetUp() override
     {
-        ControlFixture::SetUp();
-        control = new CHrbCalNorm;
-        control->Create(&card);
+        ShownControl::SetUp();
         hrb::setControlId(control, 1001);
         control->move(10, 10);
-        control->show();
-        next = new QLineEdit(&card);
-        next->move(10, 100);
-        next->show();
-        commands.clear();
     }
     void get(int &eraFlag, int &year, int &month, int &day)
     {
         control->GetChoiceData(eraFlag, year, month, day);
     }
-
-    CHrbCalNorm *control = nullptr;
-    QLineEdit *next = nullptr;
 };
 
 TEST_F(PlainControl, NewControlListsErasAndShowsToday)
@@ -246,23 +236,7 @@ TEST_F(PlainControl, UseControlAndBackground)
 
 // ---- calendar-window control
 
-class CalendarControl : public ControlFixture
-{
-protected:
-    void SetUp() override
-    {
-        ControlFixture::SetUp();
-        control = new CHrbCalNormCal;
-        control->Create(&card);
-        control->show();
-        other = new QLineEdit(&card);
-        other->move(10, 100);
-        other->show();
-        commands.clear();
-    }
-    CHrbCalNormCal *control = nullptr;
-    QLineEdit *other = nullptr;
-};
+using CalendarControl = ShownControl<CHrbCalNormCal>;
 
 const QString kDateError = QStringLiteral("日付の入力に誤りがあります。");
 
@@ -275,7 +249,7 @@ TEST_F(CalendarControl, LeavingAnEditWithAnImpossibleDateKeepsTheFocus)
     EXPECT_TRUE(control->dayEdit()->hasFocus());
 
     boxes.clear();
-    other->setFocus(); // leaving by focus change: one box only, focus back
+    next->setFocus(); // leaving by focus change: one box only, focus back
     EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
     EXPECT_TRUE(control->dayEdit()->hasFocus());
     EXPECT_EQ(count("HRB2_DATE_CHANGE"), 0);
@@ -284,7 +258,7 @@ TEST_F(CalendarControl, LeavingAnEditWithAnImpossibleDateKeepsTheFocus)
 TEST_F(CalendarControl, CheckDateFocusesTheFieldFoundWrong)
 {
     control->SetChoiceData(1, 2002, 13, 32);
-    other->setFocus();
+    next->setFocus();
     boxes.clear();
     EXPECT_FALSE(control->CheckDate(true));
     EXPECT_TRUE(control->dayEdit()->hasFocus());
@@ -306,23 +280,7 @@ TEST_F(CalendarControl, TypingIsNeverReported)
 
 // ---- notify control
 
-class NotifyControl : public ControlFixture
-{
-protected:
-    void SetUp() override
-    {
-        ControlFixture::SetUp();
-        control = new CHrbCalNormNotify;
-        control->Create(&card);
-        control->show();
-        next = new QLineEdit(&card);
-        next->move(10, 100);
-        next->show();
-        commands.clear();
-    }
-    CHrbCalNormNotify *control = nullptr;
-    QLineEdit *next = nullptr;
-};
+using NotifyControl = ShownControl<CHrbCalNormNotify>;
 
 TEST_F(NotifyControl, ValueAndClicks)
 {

@@ -3,8 +3,8 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "datectrl/HrbRegSetDlg.h"
 #include "datectrl/HrbStrEdit.h"
-#include "platform/ui/DialogUnits.h"
 #include "platform/testing/CaseName.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -176,25 +176,19 @@ TEST_F(ControlFixture, SettingsDialogDayIsCheckedWhenLeft)
 
 // ---- recurring date controls
 
-class RecurringControl : public ControlFixture
+// A recurring date control with the check box, and its value as a list.
+template<class Control> class ShownRecurring : public ShownControl<Control>
 {
 protected:
-    void SetUp() override
-    {
-        ControlFixture::SetUp();
-        control = new CHrbCalRegNotify;
-        control->Create(&card);
-        control->show();
-        commands.clear();
-    }
     QList<int> value(hrb::DateTime &base)
     {
         int e, y, m, d, n, k;
-        control->GetChoiceData(e, y, m, d, n, k, base);
+        this->control->GetChoiceData(e, y, m, d, n, k, base);
         return {e, y, m, d, n, k};
     }
-    CHrbCalRegNotify *control = nullptr;
 };
+
+using RecurringControl = ShownRecurring<CHrbCalRegNotify>;
 
 TEST_F(RecurringControl, YearlyRecurrenceShowsItsText)
 {
@@ -319,25 +313,7 @@ TEST_F(ControlFixture, RecurringControlWithoutCheckBox)
     EXPECT_TRUE(next->hasFocus());
 }
 
-class NoDateControl : public ControlFixture
-{
-protected:
-    void SetUp() override
-    {
-        ControlFixture::SetUp();
-        control = new CHrbCalRegNotNotify;
-        control->Create(&card);
-        control->show();
-        commands.clear();
-    }
-    QList<int> value(hrb::DateTime &base)
-    {
-        int e, y, m, d, n, k;
-        control->GetChoiceData(e, y, m, d, n, k, base);
-        return {e, y, m, d, n, k};
-    }
-    CHrbCalRegNotNotify *control = nullptr;
-};
+using NoDateControl = ShownRecurring<CHrbCalRegNotNotify>;
 
 TEST_F(NoDateControl, ZeroDateIsNone)
 {
