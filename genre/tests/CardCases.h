@@ -17,9 +17,6 @@
 
 namespace genretest {
 
-// A row's name as GoogleTest lists it.
-inline const auto kRowName = [](const auto &info) { return std::string(info.param.name); };
-
 // A text put into a new card's control and whether a write keeps the record.
 struct LimitCase
 {
@@ -46,6 +43,29 @@ protected:
         boxes.answer(hrb::IdOk);
         agent->CommandWrite();
         EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    }
+};
+
+// A run of characters ("あ", two bytes, or "1") put into a new card's
+// control and whether a write keeps the record.
+struct LengthCase
+{
+    const char *name;
+    int id;
+    int length; // characters typed
+    bool fullWidth;
+    bool accepted;
+};
+HRB_CASE_NAME(LengthCase)
+
+// Byte limits and ranges, by the length of what is typed.
+class LengthLimitTest : public GenreTest, public ::testing::WithParamInterface<LengthCase>
+{
+protected:
+    void writeOnlyWithinLength(const QString &genre)
+    {
+        const LengthCase &c = GetParam();
+        writesOnlyWithinLength(genre, c.id, c.length, c.fullWidth, c.accepted);
     }
 };
 
@@ -146,6 +166,12 @@ protected:
         e->setText(QString::fromUtf8(GetParam().typed));
         edit(otherId)->setFocus();
         return e;
+    }
+
+    // The same when the user types key by key and leaves with Tab.
+    void tabbingShowsTheRule(const QString &genre)
+    {
+        tabbingShows(genre, GetParam().id, GetParam().typed, GetParam().shown);
     }
 
     void leavingShowsTheRule(const QString &genre, int otherId)

@@ -73,10 +73,7 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 
     hrb::CardGridBase *g = grid(HLIST);
     ASSERT_NE(g, nullptr);
-    QStringList captions;
-    for (int c = 0; c < g->cols(); ++c)
-        captions.append(g->textMatrix(0, c));
-    EXPECT_EQ(captions,
+    EXPECT_EQ(listRow(HLIST, 0),
         QStringList({"No", "氏名", "日付", "身長", "体重", "体脂肪率", "視力(右)", "視力(左)", "血圧(上)",
             "血圧(下)", "備考"}));
     EXPECT_EQ(column(g, 0), QStringList({"1", "2"}));
@@ -88,11 +85,7 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
     ASSERT_EQ(activate(kHealth), 0);
     EXPECT_EQ(count(), 2);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
-    EXPECT_EQ(edit(HEIGHT)->text(), QStringLiteral("170.45"));
-    EXPECT_EQ(edit(EYE_R)->text(), QStringLiteral("1.50"));
-    EXPECT_EQ(edit(WEIGHT)->text(), QString());
-    EXPECT_EQ(memo(HMEMO)->toPlainText(), QStringLiteral("定期健診"));
+    expectShown({{NAME, "山田花子"}, {HEIGHT, "170.45"}, {EYE_R, "1.50"}, {WEIGHT, ""}, {HMEMO, "定期健診"}});
 
     // An existing record is rewritten in place.
     edit(WEIGHT)->setText(QStringLiteral("65.5"));
@@ -170,9 +163,7 @@ TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
 TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kDiary));
-    combo(WEATHER)->setEditText(QStringLiteral("晴れ"));
-    edit(TEMPERATURE)->setText(QStringLiteral("21.5"));
-    memo(CONTENTS)->setPlainText(QStringLiteral("花見\n公園"));
+    fill({{WEATHER, "晴れ"}, {TEMPERATURE, "21.5"}, {CONTENTS, "花見\n公園"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
 
@@ -180,9 +171,7 @@ TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
     EXPECT_EQ(memo(CONTENTS)->toPlainText(), QString());
     ASSERT_EQ(agent->CommandPaste(), 0);
     EXPECT_TRUE(agent->IsCardChanged());
-    EXPECT_EQ(combo(WEATHER)->currentText(), QStringLiteral("晴れ"));
-    EXPECT_EQ(edit(TEMPERATURE)->text(), QStringLiteral("21.5"));
-    EXPECT_EQ(memo(CONTENTS)->toPlainText(), QStringLiteral("花見\n公園"));
+    expectShown({{WEATHER, "晴れ"}, {TEMPERATURE, "21.5"}, {CONTENTS, "花見\n公園"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored
         = rows(QStringLiteral("SELECT DayDivision, Date, SettingNotify, Weather, Temperature, "
@@ -246,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
         BadClipboard {"Empty", QByteArray()},
         BadClipboard {
             "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 {

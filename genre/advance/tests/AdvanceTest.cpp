@@ -78,10 +78,9 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
         rows(QStringLiteral("SELECT Name, AdvanceMoney, LoanTerm, LDayDivision, SettingNotify_Lday FROM "
                             "ADVANCE ORDER BY ID")),
         QStringList({"佐藤|1500000|2024/04/07|1|1", "鈴木||2024/04/07|1|1"}));
-    EXPECT_EQ(column(2), QStringList({"1,500,000", "0"}));
-    EXPECT_EQ(column(3), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(4), QStringList({"通知する", "通知する"}));
-    EXPECT_EQ(column(6), QStringList({"2.5000", ""}));
+    expectColumns(LIST,
+        {{2, {"1,500,000", "0"}}, {3, {"2024/04/07", "2024/04/07"}}, {4, {"通知する", "通知する"}},
+            {6, {"2.5000", ""}}});
 
     // A due date the record does not hold: no date in the list, today on
     // the card.
@@ -100,9 +99,7 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     EXPECT_EQ(QDate(y, m, d), QDate(2024, 5, 1));
 
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("佐藤"));
-    EXPECT_EQ(edit(MONEY)->text(), QStringLiteral("1,500,000"));
-    EXPECT_EQ(edit(INTEREST)->text(), QStringLiteral("2.5000"));
+    expectShown({{NAME, "佐藤"}, {MONEY, "1,500,000"}, {INTEREST, "2.5000"}});
     date->SetChoiceData(0, 2025, 3, 31, 0);
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
@@ -136,32 +133,22 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
         rows(QStringLiteral("SELECT SettingNotify_Lday FROM ADVANCE ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class AdvanceInterest : public Advance, public ::testing::WithParamInterface<EditCase>
+class AdvanceInterest : public EditRuleTest
 { };
 
 TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
-    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kAdvance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AdvanceInterest,
-    ::testing::Values(EditCase {"CutNotRounded", "3.14159", "3.1415"}, EditCase {"ZeroStays", "0", "0"},
-        EditCase {"LeadingZeros", "007.5", "7.5000"}, EditCase {"SmallFraction", "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", "0012.5", "0012.5"},
-        EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"CommaIsGrouping", "1,5", "15.0000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(EditCase {"CutNotRounded", INTEREST, "3.14159", "3.1415"},
+        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"LeadingZeros", INTEREST, "007.5", "7.5000"},
+        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
+        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"},
+        EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"}),
+    kRowName);
 
 class AdvanceFieldLimit : public FieldLimitTest
 { };
@@ -178,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,
         LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
         LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
         LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 {
@@ -223,9 +210,7 @@ TEST_F(Advance, ScreenshotOfTheCard)
     showWindow();
     ASSERT_EQ(activate(kAdvance), 0);
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
-    edit(USE)->setText(QStringLiteral("住宅購入の頭金"));
-    edit(TELNO)->setText(QStringLiteral("0312345678"));
-    edit(ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
+    fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_advance_card"));
 }

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
         RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
             "922337203685478000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
 {
@@ -142,40 +142,22 @@ TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
         INSTITUTION, QStringLiteral("東京電力"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    int kind; // 0 line edit, 2 combo
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class AutoPullFieldLimit : public AutoPull, public ::testing::WithParamInterface<LimitCase>
+class AutoPullFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(AutoPullFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kAutoPull));
-    if (c.kind == 0)
-        edit(c.id)->setText(QString::fromUtf8(c.text));
-    else
-        combo(c.id)->setEditText(QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kAutoPull);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AutoPullFieldLimit,
-    ::testing::Values(LimitCase {"PurposeOf50Bytes", PURPOSE, 0,
-                          "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
+    ::testing::Values(
+        LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
         LimitCase {
-            "PurposeOf52Bytes", PURPOSE, 0, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
-        LimitCase {"KindOf21Bytes", KIND, 2, "123456789012345678901", false},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, 0, "99999999999999999999", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+            "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+        LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
+    kRowName);
 
 TEST_F(AutoPull, ScreenshotOfTheCard)
 {
@@ -183,18 +165,8 @@ TEST_F(AutoPull, ScreenshotOfTheCard)
     showWindow();
     ASSERT_EQ(activate(kAutoPull), 0);
     writeDebit(QStringLiteral("りそな銀行"), QStringLiteral("8000"));
-    edit(PURPOSE)->setText(QStringLiteral("電気料金"));
-    combo(KIND)->setEditText(QStringLiteral("普通"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_autopull_card"));
-    QWidget *date = hrb::controlById(card(), PULLDAY);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_autopull_list"));
+    fill({{PURPOSE, "電気料金"}, {KIND, "普通"}, {NAME, "山田太郎"}});
+    screenshotsOfCardAndList(QStringLiteral("autopull"), PULLDAY);
 }
 
 } // namespace

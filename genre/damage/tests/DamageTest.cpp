@@ -8,11 +8,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kDamage = QStringLiteral("保険$/損害保険");
@@ -31,15 +26,8 @@ class Damage : public OpenedGenreTest
 {
 protected:
     Damage()
-        : OpenedGenreTest(kDamage, QDate(2024, 5, 7))
+        : OpenedGenreTest(kDamage, QDate(2024, 5, 7), LIST)
     { }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
-    {
-        return calendarItems(from, to, notifyOnly, false);
-    }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 
     // Types into the premium box and leaves it.
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
@@ -78,8 +66,8 @@ TEST_F(Damage, PremiumIsWrittenWithoutSeparatorsOrDecimals)
             << c.typed;
         ASSERT_EQ(agent->CommandNew(), 0);
     }
-    EXPECT_EQ(listRow(1).value(13), QStringLiteral("-1,234"));
-    EXPECT_EQ(listRow(3).value(13), QStringLiteral("0"));
+    EXPECT_EQ(listed(1).value(13), QStringLiteral("-1,234"));
+    EXPECT_EQ(listed(3).value(13), QStringLiteral("0"));
 }
 
 TEST_F(Damage, OnlyTheDueDayIsACalendarItem)
@@ -97,7 +85,7 @@ TEST_F(Damage, OnlyTheDueDayIsACalendarItem)
     EXPECT_EQ(items(QDate(2026, 1, 1), QDate(2026, 12, 31), 1), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT StartDay, DueDay, SettingNotify_Dday FROM DAMAGE")),
         QStringList({"2025/04/01|2026/04/01|0"}));
-    EXPECT_EQ(listRow(1).mid(6, 3), QStringList({"2025/04/01", "2026/04/01", "通知しない"}));
+    EXPECT_EQ(listed(1).mid(6, 3), QStringList({"2025/04/01", "2026/04/01", "通知しない"}));
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山"));

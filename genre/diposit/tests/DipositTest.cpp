@@ -76,16 +76,9 @@ TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT")),
         QStringList({"1|||||||1|2024/04/07|1|2024/04/07|2024/04/07|0|1|1|2024/04/07|1|なし||なし|1|"}));
-    EXPECT_EQ(column(5), QStringList({"0"}));
-    EXPECT_EQ(column(8), QStringList({"2024/04/07"}));
-    EXPECT_EQ(column(11), QStringList({"通知する"}));
-    EXPECT_EQ(column(13), QStringList({""}));
-    EXPECT_EQ(column(15), QStringList({"する"}));
+    expectColumns(LIST, {{5, {"0"}}, {8, {"2024/04/07"}}, {11, {"通知する"}}, {13, {""}}, {15, {"する"}}});
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(edit(AMOUNT)->text(), QString());
-    EXPECT_EQ(edit(RATE)->text(), QString());
-    EXPECT_EQ(combo(RATETYPE)->currentText(), QStringLiteral("なし"));
-    EXPECT_EQ(combo(FORMULA)->currentText(), QStringLiteral("なし"));
+    expectShown({{AMOUNT, ""}, {RATE, ""}, {RATETYPE, "なし"}, {FORMULA, "なし"}});
 }
 
 TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
@@ -104,9 +97,7 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     EXPECT_EQ(edit(RATE)->text(), QStringLiteral("0.0500"));
 
     // Copy and paste carry every field: the second record equals the first.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral(
         "SELECT FinancialInstitutionName, ToTalDepositPayment, DepositDay, DepositDayInt, DepositInterval, "
@@ -115,16 +106,12 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     EXPECT_EQ(stored[0], stored[1]);
 }
 
-class DipositEdit : public Diposit, public ::testing::WithParamInterface<EditCase>
+class DipositEdit : public EditRuleTest
 { };
 
 TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
-    QLineEdit *e = typeAndTab(GetParam().id, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kDiposit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
@@ -137,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
         EditCase {"RateEmptyStaysEmpty", RATE, "", ""},
         EditCase {"AmountGrouped", AMOUNT, "1234567", "1,234,567"},
         EditCase {"AmountDecimalsDropped", AMOUNT, "12.5", "12"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
 {
@@ -194,43 +181,22 @@ TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
         INSTITUTION, QStringLiteral("三井銀行"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    int kind; // 0 line edit, 1 memo, 2 combo
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class DipositFieldLimit : public Diposit, public ::testing::WithParamInterface<LimitCase>
+class DipositFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(DipositFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kDiposit));
-    const QString text = QString::fromUtf8(c.text);
-    if (c.kind == 0)
-        edit(c.id)->setText(text);
-    else if (c.kind == 1)
-        memo(c.id)->setPlainText(text);
-    else
-        combo(c.id)->setEditText(text);
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kDiposit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, DipositFieldLimit,
-    ::testing::Values(LimitCase {"Rate100", RATE, 0, "100", true},
-        LimitCase {"RateAbove100", RATE, 0, "100.5", false},
-        LimitCase {"KindOf20Bytes", KIND, 2, "あいうえおかきくけこ", true},
-        LimitCase {"KindOf22Bytes", KIND, 2, "あいうえおかきくけこさ", false},
-        LimitCase {"RateTypeOf21Bytes", RATETYPE, 2, "123456789012345678901", false},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, 0, "99999999999999999999", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(LimitCase {"Rate100", RATE, "100", true},
+        LimitCase {"RateAbove100", RATE, "100.5", false},
+        LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
+        LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
+        LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
+    kRowName);
 
 TEST_F(Diposit, ScreenshotOfTheCard)
 {
@@ -238,19 +204,8 @@ TEST_F(Diposit, ScreenshotOfTheCard)
     showWindow();
     ASSERT_EQ(activate(kDiposit), 0);
     writeDeposit(QStringLiteral("りそな銀行"), QStringLiteral("1000000"), QStringLiteral("0.25"));
-    edit(BRANCH)->setText(QStringLiteral("本店営業部"));
-    combo(KIND)->setEditText(QStringLiteral("スーパー定期"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    memo(MEMO)->setPlainText(QStringLiteral("満期時に見直し"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diposit_card"));
-    QWidget *date = hrb::controlById(card(), DEPOSITDAY);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diposit_list"));
+    fill({{BRANCH, "本店営業部"}, {KIND, "スーパー定期"}, {NAME, "山田太郎"}, {MEMO, "満期時に見直し"}});
+    screenshotsOfCardAndList(QStringLiteral("diposit"), DEPOSITDAY);
 }
 
 } // namespace

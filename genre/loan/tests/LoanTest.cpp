@@ -88,9 +88,7 @@ TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
     QComboBox *guarantee = combo(GUARANTEE);
     guarantee->setFocus();
     // Japanese arrives from the input method as committed text.
-    QInputMethodEvent typed;
-    typed.setCommitString(QStringLiteral("担保"));
-    QApplication::sendEvent(guarantee->lineEdit(), &typed);
+    typeThroughInputMethod(guarantee->lineEdit(), QString(), QStringLiteral("担保"));
     EXPECT_EQ(guarantee->currentText(), QStringLiteral("担保"));
     EXPECT_TRUE(edit(GUARANTOR)->isEnabled());
     guarantee->setCurrentIndex(guarantee->findText(QStringLiteral("なし")));
@@ -112,10 +110,8 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
         rows(QStringLiteral("SELECT LoanAmount, RePaymentBeginDay, SettingNotify_Bday, RePaymentDay FROM "
                             "LOAN ORDER BY ID")),
         QStringList({"1234567|2024/04/07|1|2024/04/07", "|2024/04/07|1|2024/04/07"}));
-    EXPECT_EQ(column(5), QStringList({"1,234,567", "0"}));
-    EXPECT_EQ(column(8), QStringList({"0", "0"}));
-    EXPECT_EQ(column(13), QStringList({"3.5000", ""}));
-    EXPECT_EQ(column(10), QStringList({"通知する", "通知する"}));
+    expectColumns(LIST,
+        {{5, {"1,234,567", "0"}}, {8, {"0", "0"}}, {13, {"3.5000", ""}}, {10, {"通知する", "通知する"}}});
 
     // A date of borrowing the record does not hold shows no date.
     execute("UPDATE LOAN SET RePaymentBeginDay = NULL WHERE ID = 2");
@@ -159,33 +155,22 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
         rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class LoanInterest : public Loan, public ::testing::WithParamInterface<EditCase>
+class LoanInterest : public EditRuleTest
 { };
 
 TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
-    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kLoan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LoanInterest,
-    ::testing::Values(EditCase {"FourDecimals", "2.5", "2.5000"},
-        EditCase {"CutNotRounded", "12.34567", "12.3456"}, EditCase {"ZeroStays", "0", "0"},
-        EditCase {"CommaIsGrouping", "1,5", "15.0000"}, EditCase {"SmallFraction", "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", "0012.5", "0012.5"},
-        EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(EditCase {"FourDecimals", INTEREST, "2.5", "2.5000"},
+        EditCase {"CutNotRounded", INTEREST, "12.34567", "12.3456"},
+        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"},
+        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
+        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", INTEREST, "", ""}),
+    kRowName);
 
 class LoanFieldLimit : public FieldLimitTest
 { };
@@ -201,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,
         LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
         LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
         LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Loan, ScreenshotOfTheCard)
 {
@@ -212,15 +197,7 @@ TEST_F(Loan, ScreenshotOfTheCard)
         QStringLiteral("30000000"), QStringLiteral("1.2"));
     edit(USE)->setText(QStringLiteral("住宅購入"));
     edit(ORDINARYAMOUNT)->setText(QStringLiteral("85,000"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_loan_card"));
-    QWidget *date = hrb::controlById(card(), ENDDAY);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_loan_list"));
+    screenshotsOfCardAndList(QStringLiteral("loan"), ENDDAY);
 }
 
 } // namespace
