@@ -17,13 +17,15 @@
 
 namespace genretest {
 
-// A text put into a new card's control and whether a write keeps the record.
+// A text (repeated, when a run of characters) put into a new card's control
+// and whether a write keeps the record.
 struct LimitCase
 {
     const char *name;
     int id;
     const char *text;
     bool accepted;
+    int repeat = 1;
 };
 HRB_CASE_NAME(LimitCase)
 
@@ -34,38 +36,7 @@ protected:
     void writeOnlyWithinLimit(const QString &genre)
     {
         const LimitCase &c = GetParam();
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
-        newCard();
-        QWidget *w = hrb::controlById(card(), c.id);
-        ASSERT_NE(w, nullptr);
-        CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-        boxes.answer(hrb::IdOk);
-        agent->CommandWrite();
-        EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
-    }
-};
-
-// A run of characters ("あ", two bytes, or "1") put into a new card's
-// control and whether a write keeps the record.
-struct LengthCase
-{
-    const char *name;
-    int id;
-    int length; // characters typed
-    bool fullWidth;
-    bool accepted;
-};
-HRB_CASE_NAME(LengthCase)
-
-// Byte limits and ranges, by the length of what is typed.
-class LengthLimitTest : public GenreTest, public ::testing::WithParamInterface<LengthCase>
-{
-protected:
-    void writeOnlyWithinLength(const QString &genre)
-    {
-        const LengthCase &c = GetParam();
-        writesOnlyWithinLength(genre, c.id, c.length, c.fullWidth, c.accepted);
+        writesOnlyWithin(genre, c.id, QString::fromUtf8(c.text).repeated(c.repeat), c.accepted);
     }
 };
 

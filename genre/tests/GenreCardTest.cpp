@@ -61,8 +61,8 @@ class GenreFieldLimit : public GenreTest, public ::testing::WithParamInterface<L
 TEST_P(GenreFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
     const LimitCase &c = GetParam();
-    writesOnlyWithinLength(QString::fromLatin1(c.genre) == QLatin1String("health") ? kHealth : kDiary, c.id,
-        c.length, c.fullWidth, c.accepted);
+    writesOnlyWithin(QString::fromLatin1(c.genre) == QLatin1String("health") ? kHealth : kDiary, c.id,
+        QString(c.length, c.fullWidth ? QChar(u'あ') : QChar(u'1')), c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, GenreFieldLimit,

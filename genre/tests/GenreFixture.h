@@ -426,12 +426,12 @@ protected:
         expectNoCalendarItems();
     }
 
-    // Types length characters ("あ", two bytes, or "1") into a new card's
-    // control: the record is written, without a word, only when accepted.
-    void writesOnlyWithinLength(const QString &genre, int id, int length, bool fullWidth, bool accepted)
+    // Puts text into a new card's control: the record is written, without a
+    // word, only when accepted.
+    void writesOnlyWithin(const QString &genre, int id, const QString &text, bool accepted)
     {
         ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
-        setText(id, QString(length, fullWidth ? QChar(u'あ') : QChar(u'1')));
+        setText(id, text);
         boxes.answer(hrb::IdOk);
         agent->CommandWrite();
         EXPECT_EQ(count(), accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();

@@ -136,28 +136,28 @@ INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
         RegroupCase {"EmptyStaysEmpty", "", "", ""}),
     kRowName);
 
-class AccountFieldLimit : public LengthLimitTest
+class AccountFieldLimit : public FieldLimitTest
 { };
 
 // A record is written only when every field keeps within its byte limit or
 // range.
 TEST_P(AccountFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    writeOnlyWithinLength(kAccount);
+    writeOnlyWithinLimit(kAccount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AccountFieldLimit,
-    ::testing::Values(LengthCase {"Institution50Bytes", INSTITUTION, 25, true, true},
-        LengthCase {"Institution51Bytes", INSTITUTION, 51, false, false},
-        LengthCase {"Branch52Bytes", BRANCH, 26, true, false},
-        LengthCase {"Kind20Bytes", KIND, 10, true, true}, LengthCase {"Kind21Bytes", KIND, 21, false, false},
-        LengthCase {"AccountNo50Bytes", ACCOUNTNO, 50, false, true},
-        LengthCase {"AccountNo51Bytes", ACCOUNTNO, 51, false, false},
-        LengthCase {"Holder51Bytes", NAME, 51, false, false},
-        LengthCase {"Memo2048Bytes", MEMO, 1024, true, true},
-        LengthCase {"Memo2049Bytes", MEMO, 2049, false, false},
-        LengthCase {"BalanceFifteenDigits", BALANCE, 15, false, true},
-        LengthCase {"BalanceBeyondTheCurrencyRange", BALANCE, 20, false, false}),
+    ::testing::Values(LimitCase {"Institution50Bytes", INSTITUTION, "あ", true, 25},
+        LimitCase {"Institution51Bytes", INSTITUTION, "1", false, 51},
+        LimitCase {"Branch52Bytes", BRANCH, "あ", false, 26}, LimitCase {"Kind20Bytes", KIND, "あ", true, 10},
+        LimitCase {"Kind21Bytes", KIND, "1", false, 21},
+        LimitCase {"AccountNo50Bytes", ACCOUNTNO, "1", true, 50},
+        LimitCase {"AccountNo51Bytes", ACCOUNTNO, "1", false, 51},
+        LimitCase {"Holder51Bytes", NAME, "1", false, 51},
+        LimitCase {"Memo2048Bytes", MEMO, "あ", true, 1024},
+        LimitCase {"Memo2049Bytes", MEMO, "1", false, 2049},
+        LimitCase {"BalanceFifteenDigits", BALANCE, "1", true, 15},
+        LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, "1", false, 20}),
     kRowName);
 
 TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
