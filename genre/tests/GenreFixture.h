@@ -211,6 +211,14 @@ protected:
             EXPECT_EQ(shownText(f.id), f.text) << f.id;
     }
 
+    // A new card with the fields filled, written.
+    void writeNewCard(std::initializer_list<FieldText> fields)
+    {
+        newCard();
+        fill(fields);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
     // Copies the card, and pastes it into a new one.
     void copyIntoNewCard()
     {
@@ -673,6 +681,21 @@ protected:
         ASSERT_NE(editor, nullptr) << row << "," << col;
         editor->setPlainText(text);
         QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // Types into the selected detail cell key by key: the first key opens
+    // the editor. Then, leaving with Tab.
+    void typeKeys(const QString &text)
+    {
+        hrb::CardGridBase *g = details();
+        QTest::keyClick(g, text.at(0).toLatin1());
+        ASSERT_NE(g->editWindow(), nullptr);
+        QTest::keyClicks(g->editWindow(), text.mid(1));
+    }
+    void typeKeysAndTab(const QString &text)
+    {
+        ASSERT_NO_FATAL_FAILURE(typeKeys(text));
+        QTest::keyClick(details()->editWindow(), Qt::Key_Tab);
     }
 
     static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }

@@ -36,13 +36,8 @@ protected:
     void writeAccount(const QString &institution, const QString &kind, const QString &balance,
         const QString &memoText = QString())
     {
-        newCard();
-        edit(INSTITUTION)->setText(institution);
-        combo(KIND)->setEditText(kind);
-        edit(ACCOUNTNO)->setText(QStringLiteral("1234567"));
-        edit(BALANCE)->setText(balance);
-        memo(MEMO)->setPlainText(memoText);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{INSTITUTION, institution}, {KIND, kind}, {ACCOUNTNO, QStringLiteral("1234567")},
+            {BALANCE, balance}, {MEMO, memoText}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }

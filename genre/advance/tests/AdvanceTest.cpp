@@ -37,11 +37,7 @@ class Advance : public GenreTest
 protected:
     void writeLoan(const QString &name, const QString &money = QString(), const QString &interest = QString())
     {
-        newCard();
-        combo(NAME)->setEditText(name);
-        edit(MONEY)->setText(money);
-        edit(INTEREST)->setText(interest);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{NAME, name}, {MONEY, money}, {INTEREST, interest}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }

@@ -234,15 +234,9 @@ TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
     hrb::CardGridBase *g = details();
     g->setFocus();
     g->select(1, PERSON);
-    QTest::keyClick(g, 'y');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("amada"));
-    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("yamada")));
     EXPECT_EQ(g->col(), PAID);
-    QTest::keyClick(g, '5');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("000"));
-    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("5000")));
     EXPECT_EQ(g->textMatrix(1, PERSON), QStringLiteral("yamada"));
     EXPECT_EQ(g->textMatrix(1, PAID).remove(u','), QStringLiteral("5000"));
     EXPECT_EQ(g->col(), RECEIVED);

@@ -33,10 +33,7 @@ class AutoPull : public GenreFolderTest
 protected:
     void writeDebit(const QString &institution, const QString &amount = QString())
     {
-        newCard();
-        edit(INSTITUTION)->setText(institution);
-        edit(AMOUNT)->setText(amount);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }

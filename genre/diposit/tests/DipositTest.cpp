@@ -38,11 +38,7 @@ protected:
     void writeDeposit(
         const QString &institution, const QString &amount = QString(), const QString &rate = QString())
     {
-        newCard();
-        edit(INSTITUTION)->setText(institution);
-        edit(AMOUNT)->setText(amount);
-        edit(RATE)->setText(rate);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}, {RATE, rate}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }

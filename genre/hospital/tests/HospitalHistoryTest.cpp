@@ -235,15 +235,10 @@ TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
     hrb::CardGridBase *g = details();
     g->setFocus();
     g->select(1, DATE);
-    QTest::keyClick(g, '2');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("024/01/05"));
-    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("2024/01/05")));
     EXPECT_EQ(g->editWindow(), nullptr);
     EXPECT_EQ(g->col(), CONTENT);
-    QTest::keyClick(g, 'a');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("bc"));
+    ASSERT_NO_FATAL_FAILURE(typeKeys(QStringLiteral("abc")));
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_tab_to_next_cell"));
     QTest::keyClick(g->editWindow(), Qt::Key_Tab);
     EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2024/01/05"));

@@ -36,13 +36,8 @@ protected:
         const QString &guarantor = QString(), const QString &amount = QString(),
         const QString &interest = QString())
     {
-        newCard();
-        edit(LENDER)->setText(lender);
-        combo(GUARANTEE)->setEditText(guarantee);
-        edit(GUARANTOR)->setText(guarantor);
-        edit(AMOUNT)->setText(amount);
-        edit(INTEREST)->setText(interest);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{LENDER, lender}, {GUARANTEE, guarantee}, {GUARANTOR, guarantor}, {AMOUNT, amount},
+            {INTEREST, interest}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }

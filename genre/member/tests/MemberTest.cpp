@@ -34,13 +34,7 @@ protected:
         : OpenedGenreTest(kMember, QDate(2024, 5, 7), LIST)
     { }
 
-    void write(const QString &member, const QString &name)
-    {
-        newCard();
-        edit(MNAME)->setText(member);
-        combo(NAME)->setEditText(name);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    }
+    void write(const QString &member, const QString &name) { writeNewCard({{MNAME, member}, {NAME, name}}); }
 };
 
 TEST_F(Member, TablesAreCreatedOnceWithTheirDefaultRows)

@@ -29,11 +29,7 @@ protected:
 
     void write(const QString &qualification, const QString &name, const QString &kind = QString())
     {
-        newCard();
-        edit(QNAME)->setText(qualification);
-        combo(NAME)->setEditText(name);
-        combo(KIND)->setEditText(kind);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{QNAME, qualification}, {NAME, name}, {KIND, kind}});
     }
 
     // The user picks "なし" from the validity's era list.

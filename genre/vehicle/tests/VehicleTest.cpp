@@ -31,10 +31,7 @@ protected:
 
     void writeVehicle(const QString &carName, const QString &price = QString())
     {
-        newCard();
-        edit(CARNAME)->setText(carName);
-        edit(PRICE)->setText(price);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{CARNAME, carName}, {PRICE, price}});
     }
 
     // The calendar items of a period, as "dataID field date comment".
