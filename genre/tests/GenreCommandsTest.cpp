@@ -58,8 +58,7 @@ TEST_F(GenreCommands, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 
 TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田花子"), QStringLiteral("170.456"), QStringLiteral("1.5"),
         QStringLiteral("定期健診"));
     writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
@@ -96,8 +95,7 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 
 TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
     {
         CHrbDaoRecordSet set;
@@ -113,8 +111,7 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));
@@ -134,8 +131,7 @@ TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
         ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("INSERT INTO FAMILY (NAME) VALUES ('山田太郎'), ('山田')"));
         set.CloseDB();
     }
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     QComboBox *name = combo(NAME);
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->count(), 2);
@@ -147,8 +143,7 @@ TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
 
 TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     for (const char *c : {"一", "二", "三"})
         writeDiary(QString::fromUtf8(c));
     ASSERT_EQ(agent->CommandSelect(1), 0);
@@ -187,8 +182,7 @@ TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
 
 TEST_F(GenreCommands, PastedMeasurementsAreWrittenAsCopied)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田"), QStringLiteral("170"), QStringLiteral("1.5"), QStringLiteral("memo"));
     ASSERT_EQ(agent->CommandCopy(), 0);
     newCard();
@@ -239,8 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     for (const char *c : {"ccc", "aaa", "bbb"})
         writeDiary(QString::fromUtf8(c));
     const QStringList dataIds = rows(QStringLiteral("SELECT DataID FROM DIALY_SORT ORDER BY DataID"));
@@ -268,8 +261,7 @@ TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 
 TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     writeDiary(QStringLiteral("歯医者"));
     writeDiary(QStringLiteral("買い物"));
     // Give the entries days of April 2024; the second is not to be notified.
@@ -316,8 +308,7 @@ TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
 
 TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田花子"), QStringLiteral("158.2"), QStringLiteral("1.2"),
         QStringLiteral("定期健診"));
     edit(WEIGHT)->setText(QStringLiteral("52.00"));

@@ -269,11 +269,17 @@ protected:
         return n;
     }
 
-    // The genre's card, new, in the shown window.
-    void openNewCard(const QString &genre)
+    // The genre's card in the shown window.
+    void openGenre(const QString &genre)
     {
         showWindow();
         ASSERT_EQ(activate(genre), 0);
+    }
+
+    // The genre's card, new, in the shown window.
+    void openNewCard(const QString &genre)
+    {
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         newCard();
     }
 
@@ -390,6 +396,17 @@ protected:
     {
         for (const ColumnTexts &c : columns)
             EXPECT_EQ(listColumn(listId, c.col), c.texts) << c.col;
+    }
+
+    // The print-control table of the genre's table holds count rows, some of
+    // them (by their place, from 0) as given.
+    void expectPrintRows(
+        const QString &table, qsizetype count, std::initializer_list<std::pair<int, QString>> some)
+    {
+        const QStringList print = rows(QStringLiteral("SELECT * FROM %1_PRINT_CTRL ORDER BY ID").arg(table));
+        ASSERT_EQ(print.size(), count);
+        for (const auto &[place, row] : some)
+            EXPECT_EQ(print[place], row) << place;
     }
 
     // The genre's main table and its three companions are in the version

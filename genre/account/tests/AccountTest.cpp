@@ -60,8 +60,7 @@ TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("みずほ銀行"), QStringLiteral("普通"), QStringLiteral("1,234,567"),
         QStringLiteral("給与振込"));
     // The beginning of a listed kind, and a balance never entered.
@@ -97,8 +96,7 @@ TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 
 TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QStringLiteral("1"));
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE ACCOUNT SET DayDivision = 0, AccountDay = #2002/08/05#"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
@@ -159,8 +157,7 @@ TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
 {
     ASSERT_TRUE(
         folder.writeFile(QStringLiteral("data/CompanyAccount.dat"), "1,三井銀行\r\n2,りそな銀行\r\n"));
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     QPushButton *button = field<QPushButton>(COMPANY);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("選択"));
@@ -195,8 +192,7 @@ TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
 
 TEST_F(Account, AccountsAreNeverCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QString());
     for (int notifyOnly : {0, 1}) {
         hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
@@ -214,8 +210,7 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
 TEST_F(Account, ScreenshotOfTheCardAndTheList)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("りそな銀行"), QStringLiteral("普通"), QStringLiteral("1234567"),
         QStringLiteral("給与振込口座"));
     edit(BRANCH)->setText(QStringLiteral("本店営業部"));

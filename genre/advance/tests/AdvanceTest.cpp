@@ -55,19 +55,16 @@ TEST_F(Advance, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
                                   "UseQualification, TelNo, PostNo, Address, Memo FROM ADVANCE_CTRL")),
         QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ADVANCE_CTRL")), QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM ADVANCE_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 13);
-    EXPECT_EQ(print[3], QStringLiteral("4|貸付期間|1|4|4|0|2|||0|5|0|0|4"));
-    EXPECT_EQ(print[4], QStringLiteral("5|通知|1|5|5|0|1|||0|0|-1|-1|6"));
-    EXPECT_EQ(print[12], QStringLiteral("13|備考|1|13|13|1|1|||0|0|0|0|14"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("ADVANCE"), 13,
+        {{3, "4|貸付期間|1|4|4|0|2|||0|5|0|0|4"}, {4, "5|通知|1|5|5|0|1|||0|0|-1|-1|6"},
+            {12, "13|備考|1|13|13|1|1|||0|0|0|0|14"}}));
     expectTablesVersionedOnce(QStringLiteral("ADVANCE"));
 }
 
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤"), QStringLiteral("1,500,000"), QStringLiteral("2.5"));
     writeLoan(QStringLiteral("鈴木"));
     EXPECT_EQ(
@@ -113,8 +110,7 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 
 TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤"));
     writeLoan(QStringLiteral("鈴木"));
     execute("UPDATE ADVANCE SET LoanTerm = #2002/05/10#");
@@ -165,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,
 
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("12345"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
@@ -182,8 +177,7 @@ TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
                   folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
         0);
     hrb::setProgramFolder(folder.path());
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
@@ -203,8 +197,7 @@ TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 TEST_F(Advance, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
     fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
     QCoreApplication::processEvents();

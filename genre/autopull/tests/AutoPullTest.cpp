@@ -49,19 +49,16 @@ TEST_F(AutoPull, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(
         rows(QStringLiteral("SELECT * FROM AUTOPULL_CTRL")), QStringList({"4|4|4|4|4|2|6|1|1|4|6|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM AUTOPULL_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 11);
-    EXPECT_EQ(print[7], QStringLiteral("8|引落日|1|8|8|0|1|||0|8|0|0|9"));
-    EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|11|10|12"));
-    EXPECT_EQ(print[10], QStringLiteral("11|備考|1|11|11|1|1|||0|0|0|0|14"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("AUTOPULL"), 11,
+        {{7, "8|引落日|1|8|8|0|1|||0|8|0|0|9"}, {8, "9|通知|1|9|9|0|1|||0|0|11|10|12"},
+            {10, "11|備考|1|11|11|1|1|||0|0|0|0|14"}}));
     expectTablesVersionedOnce(QStringLiteral("AUTOPULL"));
 }
 
 TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     writeDebit(QStringLiteral("A銀行"), QStringLiteral("15,000"));
@@ -86,8 +83,7 @@ TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 
 TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
     writeDebit(QStringLiteral("A銀行"));
     writeDebit(QStringLiteral("B銀行"));
     writeDebit(QStringLiteral("C銀行"));
@@ -159,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Card, AutoPullFieldLimit,
 TEST_F(AutoPull, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
     writeDebit(QStringLiteral("りそな銀行"), QStringLiteral("8000"));
     fill({{PURPOSE, "電気料金"}, {KIND, "普通"}, {NAME, "山田太郎"}});
     screenshotsOfCardAndList(QStringLiteral("autopull"), PULLDAY);

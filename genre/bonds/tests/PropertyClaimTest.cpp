@@ -80,8 +80,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 
 TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kBonds));
     QCoreApplication::processEvents();
     QWidget *yen = hrb::controlById(card(), YEN);
     ASSERT_NE(yen, nullptr);
@@ -91,8 +90,7 @@ TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)
 
 TEST_F(Bonds, MoneyEditsGroupWhenLeftAndUngroupWhenEntered)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kBonds));
     edit(PRICE)->setFocus();
     edit(PRICE)->setText(QStringLiteral("1000000"));
     edit(CURRENT)->setFocus();
@@ -104,8 +102,7 @@ TEST_F(Bonds, MoneyEditsGroupWhenLeftAndUngroupWhenEntered)
 // A letter typed into the bond number is refused as it is typed.
 TEST_F(Bonds, TheBondNumberKeepsNoLetter)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kBonds));
     edit(NUMBER)->setFocus();
     QTest::keyClicks(edit(NUMBER), QStringLiteral("12A"));
     EXPECT_FALSE(edit(NUMBER)->text().contains(u'A'));

@@ -45,17 +45,14 @@ TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD_CTRL")),
         QStringList({"2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM CREDITCARD_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[8], QStringLiteral("9|ポイント数|1|9|9|0|3|||0|0|0|0|9"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|17"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("CREDITCARD"), 17,
+        {{8, "9|ポイント数|1|9|9|0|3|||0|0|0|0|9"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|17"}}));
     expectTablesVersionedOnce(QStringLiteral("CREDITCARD"));
 }
 
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     EXPECT_EQ(combo(DIVISION)->currentText(), QString());
     EXPECT_EQ(combo(DIVISION)->count(), 12);
     EXPECT_EQ(combo(PAYMENTWAY)->currentText(), QStringLiteral("なし"));
@@ -102,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Card, CreditCardPoints,
 
 TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     QTest::mouseClick(field<QPushButton>(POSTSEARCH), Qt::LeftButton);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
@@ -121,8 +117,7 @@ TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
                   folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
         0);
     hrb::setProgramFolder(folder.path());
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     edit(ADDRESS)->setText(QStringLiteral("自宅"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
@@ -156,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Card, CreditCardFieldLimit,
 
 TEST_F(CreditCard, CardsAreNeverCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(COMPANYNAME)->setText(QStringLiteral("A"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
@@ -171,8 +165,7 @@ TEST_F(CreditCard, CardsAreNeverCalendarItems)
 
 TEST_F(CreditCard, ScreenshotOfTheCard)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     fill({{NAME, "山田花子"}, {DIVISION, "VISA"}, {COMPANYNAME, "三井住友カード"}, {PAYLIMIT, "500,000"},
         {POINT, "1200"}, {CARDNO, "4980-0000-0000-0000"}, {TELNO, "0312345678"}, {CASSING, "100,000"}});
     QCoreApplication::processEvents();

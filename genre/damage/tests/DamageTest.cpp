@@ -37,12 +37,9 @@ TEST_F(Damage, TablesAreCreatedOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(
         rows(QStringLiteral("SELECT * FROM DAMAGE_CTRL")), QStringList({"4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM DAMAGE_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 15);
-    EXPECT_EQ(print[6], QStringLiteral("7|開始日|1|7|7|0|1|||0|7|0|0|8"));
-    EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|-1|-1|11"));
-    EXPECT_EQ(print[10], QStringLiteral("11|契約内容|1|11|11|1|1|||0|0|0|0|13"));
-    EXPECT_EQ(print[13], QStringLiteral("14|保険料|1|14|14|0|3|||0|0|0|0|16"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DAMAGE"), 15,
+        {{6, "7|開始日|1|7|7|0|1|||0|7|0|0|8"}, {8, "9|通知|1|9|9|0|1|||0|0|-1|-1|11"},
+            {10, "11|契約内容|1|11|11|1|1|||0|0|0|0|13"}, {13, "14|保険料|1|14|14|0|3|||0|0|0|0|16"}}));
     expectTablesListedOnce(QStringLiteral("DAMAGE"), 4);
 }
 

@@ -54,20 +54,16 @@ TEST_F(Diposit, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT_CTRL")),
         QStringList({"4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM DIPOSIT_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[7], QStringLiteral("8|口座開設日|1|8|8|0|2|||0|8|0|0|9"));
-    EXPECT_EQ(print[9], QStringLiteral("10|預入日通知|1|10|10|0|1|||0|0|13|12|14"));
-    EXPECT_EQ(print[11], QStringLiteral("12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|22"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DIPOSIT"), 17,
+        {{7, "8|口座開設日|1|8|8|0|2|||0|8|0|0|9"}, {9, "10|預入日通知|1|10|10|0|1|||0|0|13|12|14"},
+            {11, "12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|22"}}));
     expectTablesVersionedOnce(QStringLiteral("DIPOSIT"));
 }
 
 TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT")),
@@ -79,8 +75,7 @@ TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
 
 TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("A銀行"), QStringLiteral("1,234,567"), QStringLiteral("0.05"));
     EXPECT_EQ(rows(QStringLiteral("SELECT ToTalDepositPayment, AutoContinue FROM DIPOSIT")),
         QStringList({"1234567|1"}));
@@ -124,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("A銀行"));
     writeDeposit(QStringLiteral("B銀行"));
     // A monthly instalment on the 25th from 2002/01/25, maturing 2002/03/10;
@@ -156,8 +150,7 @@ TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
 
 TEST_F(Diposit, ClickingAutomaticContinuationMarksTheCardChanged)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("A銀行"));
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_FALSE(agent->IsCardChanged());
@@ -197,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Card, DipositFieldLimit,
 TEST_F(Diposit, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("りそな銀行"), QStringLiteral("1000000"), QStringLiteral("0.25"));
     fill({{BRANCH, "本店営業部"}, {KIND, "スーパー定期"}, {NAME, "山田太郎"}, {MEMO, "満期時に見直し"}});
     screenshotsOfCardAndList(QStringLiteral("diposit"), DEPOSITDAY);

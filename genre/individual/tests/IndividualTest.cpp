@@ -36,11 +36,9 @@ TEST_F(Individual, TablesAreCreatedOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM INDIVIDUAL_CTRL")),
         QStringList({"4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM INDIVIDUAL_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[11], QStringLiteral("12|契約日|1|12|12|0|2|||1|12|0|0|13"));
-    EXPECT_EQ(print[14], QStringLiteral("15|通知|1|15|15|0|1|||0|0|18|17|19"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|21"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("INDIVIDUAL"), 17,
+        {{11, "12|契約日|1|12|12|0|2|||1|12|0|0|13"}, {14, "15|通知|1|15|15|0|1|||0|0|18|17|19"},
+            {16, "17|備考|1|17|17|1|1|||0|0|0|0|21"}}));
     expectTablesListedOnce(QStringLiteral("INDIVIDUAL"), 4);
 }
 

@@ -100,8 +100,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 
 TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
 {
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
     edit(APPRAISED)->setFocus();
     edit(APPRAISED)->setText(QStringLiteral("7654321"));
     edit(CURRENT)->setFocus();
@@ -132,8 +131,7 @@ TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
 {
     const TelCase &c = GetParam();
     useTelephoneDictionary();
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
     const bool purchase = c.button == P_TELSEARCH;
     QLineEdit *tel = edit(purchase ? P_TEL : J_TEL);
     QLineEdit *who = edit(purchase ? PLACE : JUDGE);

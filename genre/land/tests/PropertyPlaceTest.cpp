@@ -159,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Card, LandEditRule,
 
 TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLand));
     edit(CURRENT)->setText(QStringLiteral("1,234,567"));
     edit(CURRENT)->setFocus();
     EXPECT_EQ(edit(CURRENT)->text(), QStringLiteral("1234567"));

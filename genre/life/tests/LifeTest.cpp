@@ -40,12 +40,9 @@ TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LIFE_CTRL")),
         QStringList({"4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM LIFE_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[11], QStringLiteral("12|月支払額|1|12|12|0|3|||0|0|0|0|12"));
-    EXPECT_EQ(print[12], QStringLiteral("13|効力満了日|1|13|13|0|2|||1|13|0|0|14"));
-    EXPECT_EQ(print[13], QStringLiteral("14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|19"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LIFE"), 17,
+        {{11, "12|月支払額|1|12|12|0|3|||0|0|0|0|12"}, {12, "13|効力満了日|1|13|13|0|2|||1|13|0|0|14"},
+            {13, "14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|19"}}));
     expectTablesListedOnce(QStringLiteral("LIFE"), 4);
 }
 

@@ -52,17 +52,14 @@ TEST_F(Loan, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LOAN_CTRL")),
         QStringList({"4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM LOAN_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[9], QStringLiteral("10|借入日|1|10|10|0|1|||1|10|0|0|11"));
-    EXPECT_EQ(print[12], QStringLiteral("13|完済日|1|13|13|0|1|||1|14|0|0|15"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LOAN"), 17,
+        {{9, "10|借入日|1|10|10|0|1|||1|10|0|0|11"}, {12, "13|完済日|1|13|13|0|1|||1|14|0|0|15"}}));
     expectTablesVersionedOnce(QStringLiteral("LOAN"));
 }
 
 TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(QStringLiteral("A銀行"), QStringLiteral("保証人"), QStringLiteral("田中"));
     writeLoan(QStringLiteral("B銀行"), QStringLiteral("なし"), QStringLiteral("残った文字"));
     EXPECT_EQ(rows(QStringLiteral("SELECT GarantyWay, GuarantorCollateral FROM LOAN ORDER BY ID")),
@@ -96,8 +93,7 @@ TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(
         QStringLiteral("A銀行"), QString(), QString(), QStringLiteral("1,234,567"), QStringLiteral("3.5"));
     writeLoan(QStringLiteral("B銀行"));
@@ -133,8 +129,7 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
 
 TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(QStringLiteral("A銀行"));
     writeLoan(QStringLiteral("B銀行"));
     execute("UPDATE LOAN SET RePaymentBeginDay = #2002/04/01#, RePaymentDay = #2002/04/20#");
@@ -186,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,
 TEST_F(Loan, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(QStringLiteral("住宅金融公庫"), QStringLiteral("担保"), QStringLiteral("自宅土地建物"),
         QStringLiteral("30000000"), QStringLiteral("1.2"));
     edit(USE)->setText(QStringLiteral("住宅購入"));

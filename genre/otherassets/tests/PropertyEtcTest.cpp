@@ -116,8 +116,7 @@ TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)
 
 TEST_F(Etc, MoneyEditsGroupWhenLeftAndStayEmptyWhenEmpty)
 {
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
     edit(PRICE)->setFocus();
     edit(PRICE)->setText(QStringLiteral("1234567"));
     edit(CURRENT)->setFocus();
@@ -147,8 +146,7 @@ TEST_P(EtcTelephoneSearch, FillsOnlyEmptyFields)
     hrb::setProgramFolder(folder.path());
     hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
         QStringLiteral(HRB_POSTAL_FIXTURES));
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
     edit(TEL)->setText(QStringLiteral("０３－３２１１－０００１"));
     edit(PLACE)->setText(QString::fromUtf8(GetParam().place));
     auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), TELSEARCH));
@@ -182,8 +180,7 @@ class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<Pas
 TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
     QByteArray block("gold");
     block += '\0' + QByteArray("yamada") + '\0' + QByteArray(GetParam().text) + '\0' + QByteArray("0");
     for (int i = 5; i <= 11; ++i)

@@ -92,8 +92,7 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kVehicle), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kVehicle));
     writeVehicle(QStringLiteral("カローラ"));
     writeVehicle(QString());
     {
