@@ -17,16 +17,15 @@
 
 namespace genretest {
 
-// A row's name as GoogleTest lists it.
-inline const auto kRowName = [](const auto &info) { return std::string(info.param.name); };
-
-// A text put into a new card's control and whether a write keeps the record.
+// A text (repeated, when a run of characters) put into a new card's control
+// and whether a write keeps the record.
 struct LimitCase
 {
     const char *name;
     int id;
     const char *text;
     bool accepted;
+    int repeat = 1;
 };
 HRB_CASE_NAME(LimitCase)
 
@@ -37,15 +36,7 @@ protected:
     void writeOnlyWithinLimit(const QString &genre)
     {
         const LimitCase &c = GetParam();
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
-        newCard();
-        QWidget *w = hrb::controlById(card(), c.id);
-        ASSERT_NE(w, nullptr);
-        CHrbGenreCard::SetFieldText(w, QString::fromUtf8(c.text));
-        boxes.answer(hrb::IdOk);
-        agent->CommandWrite();
-        EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+        writesOnlyWithin(genre, c.id, QString::fromUtf8(c.text).repeated(c.repeat), c.accepted);
     }
 };
 
@@ -146,6 +137,12 @@ protected:
         e->setText(QString::fromUtf8(GetParam().typed));
         edit(otherId)->setFocus();
         return e;
+    }
+
+    // The same when the user types key by key and leaves with Tab.
+    void tabbingShowsTheRule(const QString &genre)
+    {
+        tabbingShows(genre, GetParam().id, GetParam().typed, GetParam().shown);
     }
 
     void leavingShowsTheRule(const QString &genre, int otherId)

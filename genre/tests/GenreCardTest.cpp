@@ -21,12 +21,9 @@ class GenreEditRule : public GenreTest, public ::testing::WithParamInterface<Edi
 // What an edit shows after the user typed into it and left it.
 TEST_P(GenreEditRule, LeavingTheEditFormatsItsNumber)
 {
-    showWindow();
-    ASSERT_EQ(
-        activate(QString::fromLatin1(GetParam().genre) == QLatin1String("health") ? kHealth : kDiary), 0);
-    QLineEdit *e = typeAndTab(GetParam().id, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    const EditCase &c = GetParam();
+    tabbingShows(
+        QString::fromLatin1(c.genre) == QLatin1String("health") ? kHealth : kDiary, c.id, c.typed, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, GenreEditRule,
@@ -43,14 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Card, GenreEditRule,
         EditCase {"TemperatureAllZeros", "diary", 29008, "000", "0.0"},
         EditCase {"TemperatureEmpty", "diary", 29008, "", ""},
         EditCase {"TemperatureTooLongKept", "diary", 29008, "1234", "1234"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 struct LimitCase
 {
     const char *name;
     const char *genre;
     int id;
-    int kind; // 0 line edit, 1 memo, 2 combo
     int length; // characters typed
     bool fullWidth; // "あ" (2 bytes) or "a"
     bool accepted;
@@ -65,38 +61,24 @@ class GenreFieldLimit : public GenreTest, public ::testing::WithParamInterface<L
 TEST_P(GenreFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
     const LimitCase &c = GetParam();
-    showWindow();
-    ASSERT_EQ(activate(QString::fromLatin1(c.genre) == QLatin1String("health") ? kHealth : kDiary), 0);
-    newCard();
-    const QString text = QString(c.length, c.fullWidth ? QChar(u'あ') : QChar(u'1'));
-    if (c.kind == 0)
-        edit(c.id)->setText(text);
-    else if (c.kind == 1)
-        memo(c.id)->setPlainText(text);
-    else
-        combo(c.id)->setEditText(text);
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    int n = -1;
-    (*agent)[agent->ActiveIndex()].DataCount(n);
-    EXPECT_EQ(n, c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
-    EXPECT_EQ(boxes.texts().isEmpty(), c.accepted) << boxes.texts().join(u'/').toStdString();
+    writesOnlyWithin(QString::fromLatin1(c.genre) == QLatin1String("health") ? kHealth : kDiary, c.id,
+        QString(c.length, c.fullWidth ? QChar(u'あ') : QChar(u'1')), c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, GenreFieldLimit,
-    ::testing::Values(LimitCase {"Name50Bytes", "health", 28024, 2, 25, true, true},
-        LimitCase {"Name51Bytes", "health", 28024, 2, 51, false, false},
-        LimitCase {"HealthMemo2048Bytes", "health", 28025, 1, 1024, true, true},
-        LimitCase {"HealthMemo2049Bytes", "health", 28025, 1, 2049, false, false},
-        LimitCase {"Height9999", "health", 26002, 0, 4, false, true},
-        LimitCase {"Height10000", "health", 26002, 0, 5, false, false},
-        LimitCase {"Weather20Bytes", "diary", 29006, 2, 10, true, true},
-        LimitCase {"Weather21Bytes", "diary", 29006, 2, 21, false, false},
-        LimitCase {"Contents2048Bytes", "diary", 29003, 1, 2048, false, true},
-        LimitCase {"Contents2050Bytes", "diary", 29003, 1, 1025, true, false},
-        LimitCase {"Memo2049Bytes", "diary", 29011, 1, 2049, false, false},
-        LimitCase {"Temperature11IsInRange", "diary", 29008, 0, 2, false, true},
-        LimitCase {"Temperature111IsOutOfRange", "diary", 29008, 0, 3, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(LimitCase {"Name50Bytes", "health", 28024, 25, true, true},
+        LimitCase {"Name51Bytes", "health", 28024, 51, false, false},
+        LimitCase {"HealthMemo2048Bytes", "health", 28025, 1024, true, true},
+        LimitCase {"HealthMemo2049Bytes", "health", 28025, 2049, false, false},
+        LimitCase {"Height9999", "health", 26002, 4, false, true},
+        LimitCase {"Height10000", "health", 26002, 5, false, false},
+        LimitCase {"Weather20Bytes", "diary", 29006, 10, true, true},
+        LimitCase {"Weather21Bytes", "diary", 29006, 21, false, false},
+        LimitCase {"Contents2048Bytes", "diary", 29003, 2048, false, true},
+        LimitCase {"Contents2050Bytes", "diary", 29003, 1025, true, false},
+        LimitCase {"Memo2049Bytes", "diary", 29011, 2049, false, false},
+        LimitCase {"Temperature11IsInRange", "diary", 29008, 2, false, true},
+        LimitCase {"Temperature111IsOutOfRange", "diary", 29008, 3, false, false}),
+    kRowName);
 
 } // namespace

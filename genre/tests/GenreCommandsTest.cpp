@@ -58,8 +58,7 @@ TEST_F(GenreCommands, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 
 TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田花子"), QStringLiteral("170.456"), QStringLiteral("1.5"),
         QStringLiteral("定期健診"));
     writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
@@ -73,10 +72,7 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 
     hrb::CardGridBase *g = grid(HLIST);
     ASSERT_NE(g, nullptr);
-    QStringList captions;
-    for (int c = 0; c < g->cols(); ++c)
-        captions.append(g->textMatrix(0, c));
-    EXPECT_EQ(captions,
+    EXPECT_EQ(listRow(HLIST, 0),
         QStringList({"No", "氏名", "日付", "身長", "体重", "体脂肪率", "視力(右)", "視力(左)", "血圧(上)",
             "血圧(下)", "備考"}));
     EXPECT_EQ(column(g, 0), QStringList({"1", "2"}));
@@ -88,11 +84,7 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
     ASSERT_EQ(activate(kHealth), 0);
     EXPECT_EQ(count(), 2);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
-    EXPECT_EQ(edit(HEIGHT)->text(), QStringLiteral("170.45"));
-    EXPECT_EQ(edit(EYE_R)->text(), QStringLiteral("1.50"));
-    EXPECT_EQ(edit(WEIGHT)->text(), QString());
-    EXPECT_EQ(memo(HMEMO)->toPlainText(), QStringLiteral("定期健診"));
+    expectShown({{NAME, "山田花子"}, {HEIGHT, "170.45"}, {EYE_R, "1.50"}, {WEIGHT, ""}, {HMEMO, "定期健診"}});
 
     // An existing record is rewritten in place.
     edit(WEIGHT)->setText(QStringLiteral("65.5"));
@@ -103,8 +95,7 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
 
 TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
     {
         CHrbDaoRecordSet set;
@@ -120,8 +111,7 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));
@@ -141,8 +131,7 @@ TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
         ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("INSERT INTO FAMILY (NAME) VALUES ('山田太郎'), ('山田')"));
         set.CloseDB();
     }
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     QComboBox *name = combo(NAME);
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->count(), 2);
@@ -154,8 +143,7 @@ TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
 
 TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     for (const char *c : {"一", "二", "三"})
         writeDiary(QString::fromUtf8(c));
     ASSERT_EQ(agent->CommandSelect(1), 0);
@@ -170,9 +158,7 @@ TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
 TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kDiary));
-    combo(WEATHER)->setEditText(QStringLiteral("晴れ"));
-    edit(TEMPERATURE)->setText(QStringLiteral("21.5"));
-    memo(CONTENTS)->setPlainText(QStringLiteral("花見\n公園"));
+    fill({{WEATHER, "晴れ"}, {TEMPERATURE, "21.5"}, {CONTENTS, "花見\n公園"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
 
@@ -180,9 +166,7 @@ TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
     EXPECT_EQ(memo(CONTENTS)->toPlainText(), QString());
     ASSERT_EQ(agent->CommandPaste(), 0);
     EXPECT_TRUE(agent->IsCardChanged());
-    EXPECT_EQ(combo(WEATHER)->currentText(), QStringLiteral("晴れ"));
-    EXPECT_EQ(edit(TEMPERATURE)->text(), QStringLiteral("21.5"));
-    EXPECT_EQ(memo(CONTENTS)->toPlainText(), QStringLiteral("花見\n公園"));
+    expectShown({{WEATHER, "晴れ"}, {TEMPERATURE, "21.5"}, {CONTENTS, "花見\n公園"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored
         = rows(QStringLiteral("SELECT DayDivision, Date, SettingNotify, Weather, Temperature, "
@@ -198,8 +182,7 @@ TEST_F(GenreCommands, CopyAndPasteCarryEveryFieldExactly)
 
 TEST_F(GenreCommands, PastedMeasurementsAreWrittenAsCopied)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田"), QStringLiteral("170"), QStringLiteral("1.5"), QStringLiteral("memo"));
     ASSERT_EQ(agent->CommandCopy(), 0);
     newCard();
@@ -246,12 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
         BadClipboard {"Empty", QByteArray()},
         BadClipboard {
             "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     for (const char *c : {"ccc", "aaa", "bbb"})
         writeDiary(QString::fromUtf8(c));
     const QStringList dataIds = rows(QStringLiteral("SELECT DataID FROM DIALY_SORT ORDER BY DataID"));
@@ -279,8 +261,7 @@ TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 
 TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiary), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     writeDiary(QStringLiteral("歯医者"));
     writeDiary(QStringLiteral("買い物"));
     // Give the entries days of April 2024; the second is not to be notified.
@@ -327,8 +308,7 @@ TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
 
 TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
 {
-    showWindow();
-    ASSERT_EQ(activate(kHealth), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田花子"), QStringLiteral("158.2"), QStringLiteral("1.2"),
         QStringLiteral("定期健診"));
     edit(WEIGHT)->setText(QStringLiteral("52.00"));

@@ -14,6 +14,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -21,9 +22,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
@@ -32,10 +35,36 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace genretest {
+
+// A row's name as GoogleTest lists it.
+inline const auto kRowName = [](const auto &info) { return std::string(info.param.name); };
+
+// A control of the card and the text it holds.
+struct FieldText
+{
+    int id;
+    QString text;
+};
+
+// A column of a list grid and its texts, top data row first.
+struct ColumnTexts
+{
+    int col;
+    QStringList texts;
+};
 
 inline const QString kHealth = QStringLiteral("健康$/健康状態");
 inline const QString kDiary = QStringLiteral("記録$/日記・予定");
@@ -144,6 +173,75 @@ protected:
     QPlainTextEdit *memo(int id) const { return field<QPlainTextEdit>(id); }
     QComboBox *combo(int id) const { return field<QComboBox>(id); }
 
+    // Puts text into an edit, a memo or an editable combo of the card.
+    void setText(int id, const QString &text) const
+    {
+        if (QLineEdit *e = edit(id))
+            e->setText(text);
+        else if (QPlainTextEdit *m = memo(id))
+            m->setPlainText(text);
+        else if (QComboBox *c = combo(id))
+            c->setEditText(text);
+        else
+            ADD_FAILURE() << "no text control " << id;
+    }
+
+    // The text an edit, a memo or a combo of the card shows.
+    QString shownText(int id) const
+    {
+        if (QLineEdit *e = edit(id))
+            return e->text();
+        if (QPlainTextEdit *m = memo(id))
+            return m->toPlainText();
+        if (QComboBox *c = combo(id))
+            return c->currentText();
+        ADD_FAILURE() << "no text control " << id;
+        return {};
+    }
+
+    void fill(std::initializer_list<FieldText> fields) const
+    {
+        for (const FieldText &f : fields)
+            setText(f.id, f.text);
+    }
+
+    void expectShown(std::initializer_list<FieldText> fields) const
+    {
+        for (const FieldText &f : fields)
+            EXPECT_EQ(shownText(f.id), f.text) << f.id;
+    }
+
+    // A new card with the fields filled, written.
+    void writeNewCard(std::initializer_list<FieldText> fields)
+    {
+        newCard();
+        fill(fields);
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    }
+
+    // Copies the card, and pastes it into a new one.
+    void copyIntoNewCard()
+    {
+        ASSERT_EQ(agent->CommandCopy(), 0);
+        ASSERT_EQ(agent->CommandNew(), 0);
+        ASSERT_EQ(agent->CommandPaste(), 0);
+    }
+
+    // Fills the card and copies it; the new card clears cleared, and pasting
+    // gives back every text filled, the others as also shown, without a word.
+    void pasteShows(
+        std::initializer_list<FieldText> filled, int cleared, std::initializer_list<FieldText> also)
+    {
+        fill(filled);
+        ASSERT_EQ(agent->CommandCopy(), 0);
+        ASSERT_EQ(agent->CommandNew(), 0);
+        EXPECT_EQ(shownText(cleared), QString());
+        ASSERT_EQ(agent->CommandPaste(), 0);
+        expectShown(filled);
+        expectShown(also);
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    }
+
     hrb::CardGridBase *grid(int id) const
     {
         for (int i = 0; i < tabView->GetItemCount(); ++i) {
@@ -171,11 +269,17 @@ protected:
         return n;
     }
 
-    // The genre's card, new, in the shown window.
-    void openNewCard(const QString &genre)
+    // The genre's card in the shown window.
+    void openGenre(const QString &genre)
     {
         showWindow();
         ASSERT_EQ(activate(genre), 0);
+    }
+
+    // The genre's card, new, in the shown window.
+    void openNewCard(const QString &genre)
+    {
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         newCard();
     }
 
@@ -206,6 +310,19 @@ protected:
         QTest::keyClicks(e, text);
         next->setFocus();
         QCoreApplication::processEvents();
+    }
+
+    // What the input method sends while a word is typed (none when typed is
+    // empty) and then committed: Japanese comes as committed text.
+    static void typeThroughInputMethod(QWidget *target, const QString &typed, const QString &committed)
+    {
+        if (!typed.isEmpty()) {
+            QInputMethodEvent preedit(typed, {});
+            QCoreApplication::sendEvent(target, &preedit);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QCoreApplication::sendEvent(target, &commit);
     }
 
     // The rows of a query on the data file, each row's texts joined by "|".
@@ -275,6 +392,23 @@ protected:
         set.CloseDB();
     }
 
+    void expectColumns(int listId, std::initializer_list<ColumnTexts> columns) const
+    {
+        for (const ColumnTexts &c : columns)
+            EXPECT_EQ(listColumn(listId, c.col), c.texts) << c.col;
+    }
+
+    // The print-control table of the genre's table holds count rows, some of
+    // them (by their place, from 0) as given.
+    void expectPrintRows(
+        const QString &table, qsizetype count, std::initializer_list<std::pair<int, QString>> some)
+    {
+        const QStringList print = rows(QStringLiteral("SELECT * FROM %1_PRINT_CTRL ORDER BY ID").arg(table));
+        ASSERT_EQ(print.size(), count);
+        for (const auto &[place, row] : some)
+            EXPECT_EQ(print[place], row) << place;
+    }
+
     // The genre's main table and its three companions are in the version
     // list, and a second start adds none.
     void expectTablesVersionedOnce(const QString &table)
@@ -287,15 +421,24 @@ protected:
         EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
     }
 
-    // The data rows' texts in one column of a grid (a list or a card's grid).
     // The version list holds tables of the genre's prefix, and a second
     // start adds none.
     void expectTablesListedOnce(const QString &prefix, qsizetype tables)
     {
-        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
+        const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
         EXPECT_EQ(versions.filter(prefix).size(), tables);
         restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+    }
+
+    // No genre has a calendar item in any year.
+    void expectNoCalendarItems()
+    {
+        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
+        CalendarItemList list;
+        agent->GetNotifyData(from, to, &list, 0);
+        EXPECT_TRUE(list.isEmpty());
+        qDeleteAll(list);
     }
 
     // A saved new card of the genre is no calendar item in any year.
@@ -305,13 +448,32 @@ protected:
         ASSERT_EQ(activate(genre), 0);
         newCard();
         ASSERT_EQ(agent->CommandWrite(), 0);
-        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-        CalendarItemList list;
-        agent->GetNotifyData(from, to, &list, 0);
-        EXPECT_TRUE(list.isEmpty());
-        qDeleteAll(list);
+        expectNoCalendarItems();
     }
 
+    // Puts text into a new card's control: the record is written, without a
+    // word, only when accepted.
+    void writesOnlyWithin(const QString &genre, int id, const QString &text, bool accepted)
+    {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
+        setText(id, text);
+        boxes.answer(hrb::IdOk);
+        agent->CommandWrite();
+        EXPECT_EQ(count(), accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+        EXPECT_EQ(boxes.texts().isEmpty(), accepted) << boxes.texts().join(u'/').toStdString();
+    }
+
+    // What an edit shows after the user typed into it and left it with Tab.
+    void tabbingShows(const QString &genre, int id, const char *typed, const char *shown)
+    {
+        showWindow();
+        ASSERT_EQ(activate(genre), 0);
+        QLineEdit *e = typeAndTab(id, typed);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), QString::fromUtf8(shown));
+    }
+
+    // The data rows' texts in one column of a grid (a list or a card's grid).
     static QStringList gridColumn(const hrb::CardGridBase *g, int col)
     {
         QStringList texts;
@@ -387,6 +549,21 @@ protected:
         EXPECT_EQ(window.focusWidget(), button);
     }
 
+    // Screenshots of the card and of the list page (genre_<name>_card and
+    // _list); the date control shows only on the card.
+    void screenshotsOfCardAndList(const QString &name, int dateId)
+    {
+        QCoreApplication::processEvents();
+        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_card").arg(name));
+        QWidget *date = hrb::controlById(card(), dateId);
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->isVisible());
+        tabView->SetActiveItem(1);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(date->isVisible());
+        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_list").arg(name));
+    }
+
     hrb::test::TempProgramFolder folder;
     hrb::test::MessageBoxRecorder boxes;
     QWidget window;
@@ -453,9 +630,10 @@ protected:
 class OpenedGenreTest : public GenreTest
 {
 protected:
-    OpenedGenreTest(QString genre, QDate today)
+    OpenedGenreTest(QString genre, QDate today, int listId = 0)
         : genre(std::move(genre))
         , clock(today)
+        , listId(listId)
     { }
 
     void SetUp() override
@@ -465,9 +643,83 @@ protected:
         ASSERT_EQ(activate(genre), 0);
     }
 
+    // A row of the genre's list, the captions first.
+    QStringList listed(int row) const { return listRow(listId, row); }
+
+    // The calendar items of a period, with their field numbers when the
+    // genre's items have them.
+    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+    {
+        return calendarItems(from, to, notifyOnly, itemFields);
+    }
+
     const QString genre;
     // Every new card is of this day.
     hrb::test::FixedClock clock;
+    const int listId;
+    bool itemFields = false;
+};
+
+// A genre whose card holds a grid of detail rows in a frame of its own; a
+// change the card reports marks it changed, as in the main window.
+class DetailGridTest : public GenreTest
+{
+protected:
+    DetailGridTest(QString genre, int frameId, int gridId)
+        : genre(std::move(genre))
+        , frameId(frameId)
+        , gridId(gridId)
+    { }
+
+    void SetUp() override
+    {
+        GenreTest::SetUp();
+        installMainWindow(true);
+    }
+
+    void openCard() { openNewCard(genre); }
+
+    hrb::CardGridBase *details() const
+    {
+        QWidget *frame = card() ? hrb::controlById(card(), frameId) : nullptr;
+        return qobject_cast<hrb::CardGridBase *>(hrb::controlById(frame, gridId));
+    }
+    QPushButton *button(int id) const { return field<QPushButton>(id); }
+
+    // Types text into a detail cell as the user does: a key opens the editor
+    // (its text then replaced by the whole text), Enter ends the edit.
+    void typeCell(int row, int col, const QString &text, char opener = 'x')
+    {
+        hrb::CardGridBase *g = details();
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClick(g, opener);
+        QPlainTextEdit *editor = g->editWindow();
+        ASSERT_NE(editor, nullptr) << row << "," << col;
+        editor->setPlainText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // Types into the selected detail cell key by key: the first key opens
+    // the editor. Then, leaving with Tab.
+    void typeKeys(const QString &text)
+    {
+        hrb::CardGridBase *g = details();
+        QTest::keyClick(g, text.at(0).toLatin1());
+        ASSERT_NE(g->editWindow(), nullptr);
+        QTest::keyClicks(g->editWindow(), text.mid(1));
+    }
+    void typeKeysAndTab(const QString &text)
+    {
+        ASSERT_NO_FATAL_FAILURE(typeKeys(text));
+        QTest::keyClick(details()->editWindow(), Qt::Key_Tab);
+    }
+
+    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
+
+    const QString genre;
+    const int frameId;
+    const int gridId;
 };
 
 } // namespace genretest

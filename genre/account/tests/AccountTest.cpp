@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
@@ -36,13 +36,8 @@ protected:
     void writeAccount(const QString &institution, const QString &kind, const QString &balance,
         const QString &memoText = QString())
     {
-        newCard();
-        edit(INSTITUTION)->setText(institution);
-        combo(KIND)->setEditText(kind);
-        edit(ACCOUNTNO)->setText(QStringLiteral("1234567"));
-        edit(BALANCE)->setText(balance);
-        memo(MEMO)->setPlainText(memoText);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{INSTITUTION, institution}, {KIND, kind}, {ACCOUNTNO, QStringLiteral("1234567")},
+            {BALANCE, balance}, {MEMO, memoText}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -65,8 +60,7 @@ TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("みずほ銀行"), QStringLiteral("普通"), QStringLiteral("1,234,567"),
         QStringLiteral("給与振込"));
     // The beginning of a listed kind, and a balance never entered.
@@ -78,26 +72,17 @@ TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
         QStringList({"みずほ銀行|普通|1|2024/04/07|1234567|給与振込", "ゆうちょ銀行|通|1|2024/04/07||"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT WHERE Balance IS NULL")), QStringList({"1"}));
 
-    hrb::CardGridBase *g = grid(LIST);
-    ASSERT_NE(g, nullptr);
-    QStringList captions;
-    for (int c = 0; c < g->cols(); ++c)
-        captions.append(g->textMatrix(0, c));
-    EXPECT_EQ(captions,
+    ASSERT_NE(grid(LIST), nullptr);
+    EXPECT_EQ(listRow(LIST, 0),
         QStringList({"No", "金融機関名", "支店名", "口座種別", "口座番号", "名義", "口座開設日", "現在の残高",
             "備考"}));
-    EXPECT_EQ(column(3), QStringList({"普通", "通"}));
-    EXPECT_EQ(column(6), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(7), QStringList({"1,234,567", "0"}));
+    expectColumns(LIST, {{3, {"普通", "通"}}, {6, {"2024/04/07", "2024/04/07"}}, {7, {"1,234,567", "0"}}});
 
     restart();
     ASSERT_EQ(activate(kAccount), 0);
     EXPECT_EQ(column(7), QStringList({"1,234,567", "0"}));
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(edit(INSTITUTION)->text(), QStringLiteral("みずほ銀行"));
-    EXPECT_EQ(combo(KIND)->currentText(), QStringLiteral("普通"));
-    EXPECT_EQ(edit(BALANCE)->text(), QStringLiteral("1,234,567"));
-    EXPECT_EQ(memo(MEMO)->toPlainText(), QStringLiteral("給与振込"));
+    expectShown({{INSTITUTION, "みずほ銀行"}, {KIND, "普通"}, {BALANCE, "1,234,567"}, {MEMO, "給与振込"}});
     ASSERT_EQ(agent->CommandSelect(1), 0);
     EXPECT_EQ(combo(KIND)->currentText(), QStringLiteral("通"));
     EXPECT_EQ(edit(BALANCE)->text(), QString());
@@ -111,21 +96,13 @@ TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 
 TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QStringLiteral("1"));
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE ACCOUNT SET DayDivision = 0, AccountDay = #2002/08/05#"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE ACCOUNT SET DayDivision = 0, AccountDay = #2002/08/05#"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(6), QStringList({"平成14/08/05"}));
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral(
         "SELECT FinancialInstitutionName, Branch, AccountType, AccountNo, Name, DayDivision, AccountDay, "
@@ -150,62 +127,37 @@ INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
             "99999999999999999999"},
         RegroupCase {"EmptyStaysEmpty", "", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    int kind; // 0 line edit, 1 memo, 2 combo
-    int length; // characters typed
-    bool fullWidth; // "あ" (2 bytes) or "1"
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class AccountFieldLimit : public Account, public ::testing::WithParamInterface<LimitCase>
+class AccountFieldLimit : public FieldLimitTest
 { };
 
 // A record is written only when every field keeps within its byte limit or
 // range.
 TEST_P(AccountFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kAccount));
-    const QString text = QString(c.length, c.fullWidth ? QChar(u'あ') : QChar(u'1'));
-    if (c.kind == 0)
-        edit(c.id)->setText(text);
-    else if (c.kind == 1)
-        memo(c.id)->setPlainText(text);
-    else
-        combo(c.id)->setEditText(text);
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
-    EXPECT_EQ(boxes.texts().isEmpty(), c.accepted) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kAccount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AccountFieldLimit,
-    ::testing::Values(LimitCase {"Institution50Bytes", INSTITUTION, 0, 25, true, true},
-        LimitCase {"Institution51Bytes", INSTITUTION, 0, 51, false, false},
-        LimitCase {"Branch52Bytes", BRANCH, 0, 26, true, false},
-        LimitCase {"Kind20Bytes", KIND, 2, 10, true, true},
-        LimitCase {"Kind21Bytes", KIND, 2, 21, false, false},
-        LimitCase {"AccountNo50Bytes", ACCOUNTNO, 0, 50, false, true},
-        LimitCase {"AccountNo51Bytes", ACCOUNTNO, 0, 51, false, false},
-        LimitCase {"Holder51Bytes", NAME, 2, 51, false, false},
-        LimitCase {"Memo2048Bytes", MEMO, 1, 1024, true, true},
-        LimitCase {"Memo2049Bytes", MEMO, 1, 2049, false, false},
-        LimitCase {"BalanceFifteenDigits", BALANCE, 0, 15, false, true},
-        LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, 0, 20, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(LimitCase {"Institution50Bytes", INSTITUTION, "あ", true, 25},
+        LimitCase {"Institution51Bytes", INSTITUTION, "1", false, 51},
+        LimitCase {"Branch52Bytes", BRANCH, "あ", false, 26}, LimitCase {"Kind20Bytes", KIND, "あ", true, 10},
+        LimitCase {"Kind21Bytes", KIND, "1", false, 21},
+        LimitCase {"AccountNo50Bytes", ACCOUNTNO, "1", true, 50},
+        LimitCase {"AccountNo51Bytes", ACCOUNTNO, "1", false, 51},
+        LimitCase {"Holder51Bytes", NAME, "1", false, 51},
+        LimitCase {"Memo2048Bytes", MEMO, "あ", true, 1024},
+        LimitCase {"Memo2049Bytes", MEMO, "1", false, 2049},
+        LimitCase {"BalanceFifteenDigits", BALANCE, "1", true, 15},
+        LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, "1", false, 20}),
+    kRowName);
 
 TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
 {
     ASSERT_TRUE(
         folder.writeFile(QStringLiteral("data/CompanyAccount.dat"), "1,三井銀行\r\n2,りそな銀行\r\n"));
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     QPushButton *button = field<QPushButton>(COMPANY);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("選択"));
@@ -240,8 +192,7 @@ TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
 
 TEST_F(Account, AccountsAreNeverCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QString());
     for (int notifyOnly : {0, 1}) {
         hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
@@ -259,21 +210,12 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
 TEST_F(Account, ScreenshotOfTheCardAndTheList)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAccount), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("りそな銀行"), QStringLiteral("普通"), QStringLiteral("1234567"),
         QStringLiteral("給与振込口座"));
     edit(BRANCH)->setText(QStringLiteral("本店営業部"));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_account_card"));
-    QWidget *date = hrb::controlById(card(), DATE);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_account_list"));
+    screenshotsOfCardAndList(QStringLiteral("account"), DATE);
 }
 
 } // namespace

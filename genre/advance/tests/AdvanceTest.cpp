@@ -37,11 +37,7 @@ class Advance : public GenreTest
 protected:
     void writeLoan(const QString &name, const QString &money = QString(), const QString &interest = QString())
     {
-        newCard();
-        combo(NAME)->setEditText(name);
-        edit(MONEY)->setText(money);
-        edit(INTEREST)->setText(interest);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{NAME, name}, {MONEY, money}, {INTEREST, interest}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -59,29 +55,25 @@ TEST_F(Advance, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
                                   "UseQualification, TelNo, PostNo, Address, Memo FROM ADVANCE_CTRL")),
         QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ADVANCE_CTRL")), QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM ADVANCE_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 13);
-    EXPECT_EQ(print[3], QStringLiteral("4|貸付期間|1|4|4|0|2|||0|5|0|0|4"));
-    EXPECT_EQ(print[4], QStringLiteral("5|通知|1|5|5|0|1|||0|0|-1|-1|6"));
-    EXPECT_EQ(print[12], QStringLiteral("13|備考|1|13|13|1|1|||0|0|0|0|14"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("ADVANCE"), 13,
+        {{3, "4|貸付期間|1|4|4|0|2|||0|5|0|0|4"}, {4, "5|通知|1|5|5|0|1|||0|0|-1|-1|6"},
+            {12, "13|備考|1|13|13|1|1|||0|0|0|0|14"}}));
     expectTablesVersionedOnce(QStringLiteral("ADVANCE"));
 }
 
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤"), QStringLiteral("1,500,000"), QStringLiteral("2.5"));
     writeLoan(QStringLiteral("鈴木"));
     EXPECT_EQ(
         rows(QStringLiteral("SELECT Name, AdvanceMoney, LoanTerm, LDayDivision, SettingNotify_Lday FROM "
                             "ADVANCE ORDER BY ID")),
         QStringList({"佐藤|1500000|2024/04/07|1|1", "鈴木||2024/04/07|1|1"}));
-    EXPECT_EQ(column(2), QStringList({"1,500,000", "0"}));
-    EXPECT_EQ(column(3), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(4), QStringList({"通知する", "通知する"}));
-    EXPECT_EQ(column(6), QStringList({"2.5000", ""}));
+    expectColumns(LIST,
+        {{2, {"1,500,000", "0"}}, {3, {"2024/04/07", "2024/04/07"}}, {4, {"通知する", "通知する"}},
+            {6, {"2.5000", ""}}});
 
     // A due date the record does not hold: no date in the list, today on
     // the card.
@@ -100,9 +92,7 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     EXPECT_EQ(QDate(y, m, d), QDate(2024, 5, 1));
 
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("佐藤"));
-    EXPECT_EQ(edit(MONEY)->text(), QStringLiteral("1,500,000"));
-    EXPECT_EQ(edit(INTEREST)->text(), QStringLiteral("2.5000"));
+    expectShown({{NAME, "佐藤"}, {MONEY, "1,500,000"}, {INTEREST, "2.5000"}});
     date->SetChoiceData(0, 2025, 3, 31, 0);
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
@@ -120,8 +110,7 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 
 TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤"));
     writeLoan(QStringLiteral("鈴木"));
     execute("UPDATE ADVANCE SET LoanTerm = #2002/05/10#");
@@ -136,32 +125,22 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
         rows(QStringLiteral("SELECT SettingNotify_Lday FROM ADVANCE ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class AdvanceInterest : public Advance, public ::testing::WithParamInterface<EditCase>
+class AdvanceInterest : public EditRuleTest
 { };
 
 TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
-    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kAdvance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AdvanceInterest,
-    ::testing::Values(EditCase {"CutNotRounded", "3.14159", "3.1415"}, EditCase {"ZeroStays", "0", "0"},
-        EditCase {"LeadingZeros", "007.5", "7.5000"}, EditCase {"SmallFraction", "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", "0012.5", "0012.5"},
-        EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"CommaIsGrouping", "1,5", "15.0000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(EditCase {"CutNotRounded", INTEREST, "3.14159", "3.1415"},
+        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"LeadingZeros", INTEREST, "007.5", "7.5000"},
+        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
+        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"},
+        EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"}),
+    kRowName);
 
 class AdvanceFieldLimit : public FieldLimitTest
 { };
@@ -178,12 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,
         LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
         LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
         LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("12345"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
@@ -199,8 +177,7 @@ TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
                   folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
         0);
     hrb::setProgramFolder(folder.path());
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
@@ -220,12 +197,9 @@ TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 TEST_F(Advance, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAdvance), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
-    edit(USE)->setText(QStringLiteral("住宅購入の頭金"));
-    edit(TELNO)->setText(QStringLiteral("0312345678"));
-    edit(ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
+    fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_advance_card"));
 }

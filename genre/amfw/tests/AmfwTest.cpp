@@ -64,58 +64,29 @@ INSTANTIATE_TEST_SUITE_P(Amfw, GiftCheck,
         CheckCase {"AmountLetters", PAID, "12a", kRange, ""},
         CheckCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), "", QString(25, QChar(0x540D))},
         CheckCase {"Name26Wide", PERSON, QString(26, QChar(0x540D)), "25文字以内で入力してください", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-class Amfw : public GenreTest
+class Amfw : public DetailGridTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        installMainWindow(true);
-    }
+    Amfw()
+        : DetailGridTest(kAmfw, GRIDDLG, GIFTS)
+    { }
 
-    void openAmfw()
-    {
-        showWindow();
-        ASSERT_EQ(activate(kAmfw), 0);
-        newCard();
-    }
-
-    hrb::CardGridBase *gifts() const
-    {
-        QWidget *dialog = card() ? hrb::controlById(card(), GRIDDLG) : nullptr;
-        return qobject_cast<hrb::CardGridBase *>(hrb::controlById(dialog, GIFTS));
-    }
-    QPushButton *button(int id) const { return field<QPushButton>(id); }
-
-    // Types text into a gift cell as the user does: a key opens the editor
-    // (its text then replaced by the whole text), Enter ends the edit.
-    void typeCell(int row, int col, const QString &text)
-    {
-        hrb::CardGridBase *g = gifts();
-        g->setFocus();
-        g->select(row, col);
-        QTest::keyClick(g, '1');
-        QPlainTextEdit *editor = g->editWindow();
-        ASSERT_NE(editor, nullptr) << row << "," << col;
-        editor->setPlainText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    // A gift cell opens its editor on a digit.
+    void typeCell(int row, int col, const QString &text) { DetailGridTest::typeCell(row, col, text, '1'); }
 
     // A gift row; an empty text leaves its cell alone.
     void addGift(const QString &person, const QString &paid, const QString &received)
     {
         QTest::mouseClick(button(ADD), Qt::LeftButton);
-        const int r = gifts()->rows() - 1;
+        const int r = details()->rows() - 1;
         const QString texts[] = {person, paid, received};
         for (int c = 0; c < 3; ++c) {
             if (!texts[c].isEmpty())
                 typeCell(r, c, texts[c]);
         }
     }
-
-    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Amfw, LoadingCreatesEveryTableOnce)
@@ -127,15 +98,12 @@ TEST_F(Amfw, LoadingCreatesEveryTableOnce)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_PRINT_CTRL WHERE JapaneseFieldName = '通知'")),
         QStringList({"5|通知|1|5|5|0|1|||0|0|-1|-1|6"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
-    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("|AMFW")).size(), 5);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("|AMFW"), 5);
 }
 
 TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
 {
-    openAmfw();
+    openCard();
     EXPECT_EQ(combo(DIVISION)->count(), 15);
     EXPECT_EQ(combo(DIVISION)->itemText(13), QStringLiteral("葬儀"));
     combo(NAME)->setEditText(QStringLiteral("花子"));
@@ -146,9 +114,9 @@ TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
     // A named row with one amount, an empty row and an unnamed row.
     addGift(QStringLiteral("山田"), QStringLiteral("10000"), QString());
     QTest::mouseClick(button(ADD), Qt::LeftButton);
-    typeCell(gifts()->rows() - 1, PAID, QStringLiteral("1"));
-    typeCell(gifts()->rows() - 1, PAID, QString());
-    gifts()->SetCellText(gifts()->rows() - 1, PAID, QString());
+    typeCell(details()->rows() - 1, PAID, QStringLiteral("1"));
+    typeCell(details()->rows() - 1, PAID, QString());
+    details()->SetCellText(details()->rows() - 1, PAID, QString());
     addGift(QString(), QString(), QStringLiteral("5000"));
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // The empty row is gone; the named row's missing amount is 0.
@@ -166,15 +134,15 @@ TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
     // Selecting shows the amounts with separators; writing again replaces
     // the rows.
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(column(gifts(), PAID).value(0), QStringLiteral("10,000"));
-    const int before = gifts()->rows();
-    gifts()->setFocus();
-    gifts()->select(1, PERSON);
+    EXPECT_EQ(column(details(), PAID).value(0), QStringLiteral("10,000"));
+    const int before = details()->rows();
+    details()->setFocus();
+    details()->select(1, PERSON);
     ASSERT_TRUE(button(DEL)->isEnabled());
     boxes.answer(hrb::IdYes);
-    QTest::keyClick(gifts(), Qt::Key_Delete);
+    QTest::keyClick(details(), Qt::Key_Delete);
     EXPECT_EQ(boxes.texts(), QStringList({"選択した行を削除しますか？"}));
-    EXPECT_EQ(gifts()->rows(), before - 1);
+    EXPECT_EQ(details()->rows(), before - 1);
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(
         rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST WHERE AmfwName = '山田'")), QStringList({"0"}));
@@ -186,7 +154,7 @@ TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
 
 TEST_F(Amfw, OccasionsAppearInTheCalendarByKindAndPerson)
 {
-    openAmfw();
+    openCard();
     combo(NAME)->setEditText(QStringLiteral("花子"));
     combo(DIVISION)->setEditText(QStringLiteral("入学祝い"));
     field<CHrbCalNormNotify>(DATE)->SetChoiceData(1, 2024, 4, 10, 1);
@@ -211,7 +179,7 @@ TEST_F(Amfw, OccasionsAppearInTheCalendarByKindAndPerson)
 
 TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
 {
-    openAmfw();
+    openCard();
     combo(NAME)->setEditText(QStringLiteral("花子"));
     field<CHrbCalNormNotify>(DATE)->SetChoiceData(0, 2004, 5, 1, 0);
     addGift(QStringLiteral("鈴木"), QStringLiteral("3000"), QStringLiteral("0"));
@@ -222,39 +190,36 @@ TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
     int div = -1, year = 0, month = 0, day = 0, notify = -1;
     field<CHrbCalNormNotify>(DATE)->GetChoiceData(div, year, month, day, notify);
     EXPECT_EQ(QList<int>({div, year, month, day, notify}), QList<int>({0, 2004, 5, 1, 0}));
-    EXPECT_EQ(column(gifts(), PERSON), QStringList({"鈴木"}));
+    EXPECT_EQ(column(details(), PERSON), QStringList({"鈴木"}));
     // The copy was taken of the card as the data file shows it.
-    EXPECT_EQ(column(gifts(), PAID), QStringList({"3,000"}));
+    EXPECT_EQ(column(details(), PAID), QStringList({"3,000"}));
     // An amount is edited without its separators.
-    gifts()->setFocus();
-    gifts()->select(1, PAID);
-    QTest::keyClick(gifts(), Qt::Key_F2);
-    ASSERT_NE(gifts()->editWindow(), nullptr);
-    EXPECT_EQ(gifts()->editText(), QStringLiteral("3000"));
-    EXPECT_EQ(gifts()->editSelText(), QStringLiteral("3000"));
-    QTest::keyClick(gifts()->editWindow(), Qt::Key_Escape);
+    details()->setFocus();
+    details()->select(1, PAID);
+    QTest::keyClick(details(), Qt::Key_F2);
+    ASSERT_NE(details()->editWindow(), nullptr);
+    EXPECT_EQ(details()->editText(), QStringLiteral("3000"));
+    EXPECT_EQ(details()->editSelText(), QStringLiteral("3000"));
+    QTest::keyClick(details()->editWindow(), Qt::Key_Escape);
 
     // A refused paste into an amount cell leaves it as it was.
     QApplication::clipboard()->setText(QStringLiteral("12a"));
-    gifts()->setFocus();
-    gifts()->select(1, PAID);
-    QTest::keyClick(gifts(), Qt::Key_V, Qt::ControlModifier);
+    details()->setFocus();
+    details()->select(1, PAID);
+    QTest::keyClick(details(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(boxes.texts(), QStringList({"値が範囲外です"}));
-    EXPECT_EQ(gifts()->textMatrix(1, PAID), QStringLiteral("3,000"));
+    EXPECT_EQ(details()->textMatrix(1, PAID), QStringLiteral("3,000"));
     QApplication::clipboard()->setText(QStringLiteral("12000"));
-    QTest::keyClick(gifts(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(gifts()->textMatrix(1, PAID), QStringLiteral("12000"));
+    QTest::keyClick(details(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(details()->textMatrix(1, PAID), QStringLiteral("12000"));
     // Shown through the column's "#,###" all the same.
-    EXPECT_EQ(gifts()->model()->index(0, PAID).data().toString(), QStringLiteral("12,000"));
+    EXPECT_EQ(details()->model()->index(0, PAID).data().toString(), QStringLiteral("12,000"));
 }
 
 TEST_F(Amfw, ScreenshotOfTheCard)
 {
-    openAmfw();
-    combo(NAME)->setEditText(QStringLiteral("花子"));
-    combo(DIVISION)->setEditText(QStringLiteral("入学祝い"));
-    edit(AREANAME)->setText(QStringLiteral("市民会館"));
-    memo(MEMO)->setPlainText(QStringLiteral("お礼状を送る"));
+    openCard();
+    fill({{NAME, "花子"}, {DIVISION, "入学祝い"}, {AREANAME, "市民会館"}, {MEMO, "お礼状を送る"}});
     addGift(QStringLiteral("山田"), QStringLiteral("10000"), QStringLiteral("0"));
     addGift(QStringLiteral("鈴木"), QStringLiteral("0"), QStringLiteral("5000"));
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_amfw_card"));
@@ -264,20 +229,14 @@ TEST_F(Amfw, ScreenshotOfTheCard)
 // "yamada" and Tab became the name.
 TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
 {
-    openAmfw();
+    openCard();
     QTest::mouseClick(button(ADD), Qt::LeftButton);
-    hrb::CardGridBase *g = gifts();
+    hrb::CardGridBase *g = details();
     g->setFocus();
     g->select(1, PERSON);
-    QTest::keyClick(g, 'y');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("amada"));
-    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("yamada")));
     EXPECT_EQ(g->col(), PAID);
-    QTest::keyClick(g, '5');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("000"));
-    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("5000")));
     EXPECT_EQ(g->textMatrix(1, PERSON), QStringLiteral("yamada"));
     EXPECT_EQ(g->textMatrix(1, PAID).remove(u','), QStringLiteral("5000"));
     EXPECT_EQ(g->col(), RECEIVED);

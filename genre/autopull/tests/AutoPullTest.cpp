@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
@@ -33,10 +33,7 @@ class AutoPull : public GenreFolderTest
 protected:
     void writeDebit(const QString &institution, const QString &amount = QString())
     {
-        newCard();
-        edit(INSTITUTION)->setText(institution);
-        edit(AMOUNT)->setText(amount);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -52,19 +49,16 @@ TEST_F(AutoPull, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(
         rows(QStringLiteral("SELECT * FROM AUTOPULL_CTRL")), QStringList({"4|4|4|4|4|2|6|1|1|4|6|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM AUTOPULL_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 11);
-    EXPECT_EQ(print[7], QStringLiteral("8|引落日|1|8|8|0|1|||0|8|0|0|9"));
-    EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|11|10|12"));
-    EXPECT_EQ(print[10], QStringLiteral("11|備考|1|11|11|1|1|||0|0|0|0|14"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("AUTOPULL"), 11,
+        {{7, "8|引落日|1|8|8|0|1|||0|8|0|0|9"}, {8, "9|通知|1|9|9|0|1|||0|0|11|10|12"},
+            {10, "11|備考|1|11|11|1|1|||0|0|0|0|14"}}));
     expectTablesVersionedOnce(QStringLiteral("AUTOPULL"));
 }
 
 TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     writeDebit(QStringLiteral("A銀行"), QStringLiteral("15,000"));
@@ -89,8 +83,7 @@ TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 
 TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
 {
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
     writeDebit(QStringLiteral("A銀行"));
     writeDebit(QStringLiteral("B銀行"));
     writeDebit(QStringLiteral("C銀行"));
@@ -134,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
         RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
             "922337203685478000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
 {
@@ -142,59 +135,30 @@ TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
         INSTITUTION, QStringLiteral("東京電力"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    int kind; // 0 line edit, 2 combo
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class AutoPullFieldLimit : public AutoPull, public ::testing::WithParamInterface<LimitCase>
+class AutoPullFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(AutoPullFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kAutoPull));
-    if (c.kind == 0)
-        edit(c.id)->setText(QString::fromUtf8(c.text));
-    else
-        combo(c.id)->setEditText(QString::fromUtf8(c.text));
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kAutoPull);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, AutoPullFieldLimit,
-    ::testing::Values(LimitCase {"PurposeOf50Bytes", PURPOSE, 0,
-                          "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
+    ::testing::Values(
+        LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
         LimitCase {
-            "PurposeOf52Bytes", PURPOSE, 0, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
-        LimitCase {"KindOf21Bytes", KIND, 2, "123456789012345678901", false},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, 0, "99999999999999999999", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+            "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+        LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
+    kRowName);
 
 TEST_F(AutoPull, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kAutoPull), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
     writeDebit(QStringLiteral("りそな銀行"), QStringLiteral("8000"));
-    edit(PURPOSE)->setText(QStringLiteral("電気料金"));
-    combo(KIND)->setEditText(QStringLiteral("普通"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_autopull_card"));
-    QWidget *date = hrb::controlById(card(), PULLDAY);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_autopull_list"));
+    fill({{PURPOSE, "電気料金"}, {KIND, "普通"}, {NAME, "山田太郎"}});
+    screenshotsOfCardAndList(QStringLiteral("autopull"), PULLDAY);
 }
 
 } // namespace

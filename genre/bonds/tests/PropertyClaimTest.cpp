@@ -8,12 +8,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kBonds = QStringLiteral("資産$/債券");
@@ -45,20 +39,14 @@ TEST_F(Bonds, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
         rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_PRINT_CTRL WHERE ID IN (3, 5, 9) ORDER BY ID")),
         QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "5|償還日|1|5|5|0|2|||1|6|0|0|7",
             "9|備考|1|9|9|1|1|||0|0|0|0|11"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_CLAIM")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("PROPERTY_CLAIM"), 4);
 }
 
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    combo(CLASS)->setEditText(QStringLiteral("個人向け国債"));
-    edit(NUMBER)->setText(QStringLiteral("12-345"));
-    edit(PRICE)->setText(QStringLiteral("1,000,000"));
+    fill({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {NUMBER, "12-345"}, {PRICE, "1,000,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged keeps both dates and display choices.
     newCard();
@@ -66,29 +54,22 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM ORDER BY ID")),
         QStringList({"1|山田太郎|1|2024/04/07|個人向け国債|1|2024/04/07|12-345|1000000||",
             "2||1|2024/04/07||1|2024/04/07||||"}));
-    EXPECT_EQ(column(2), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(3), QStringList({"個人向け国債", ""}));
-    EXPECT_EQ(column(4), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(6), QStringList({"1,000,000", "0"}));
-    EXPECT_EQ(column(7), QStringList({"0", "0"}));
+    expectColumns(LIST,
+        {{2, {"2024/04/07", "2024/04/07"}}, {3, {"個人向け国債", ""}}, {4, {"2024/04/07", "2024/04/07"}},
+            {6, {"1,000,000", "0"}}, {7, {"0", "0"}}});
 
     restart();
     ASSERT_EQ(activate(kBonds), 0);
     ASSERT_EQ(agent->CommandSelect(1), 0);
     EXPECT_EQ(combo(CLASS)->currentText(), QString());
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(combo(CLASS)->currentText(), QStringLiteral("個人向け国債"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,000,000"));
-    EXPECT_EQ(edit(CURRENT)->text(), QString());
+    expectShown({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {PRICE, "1,000,000"}, {CURRENT, ""}});
 
     // Pasted texts go back exactly as copied.
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,000,000"));
-    EXPECT_EQ(edit(CURRENT)->text(), QString());
-    EXPECT_EQ(edit(NUMBER)->text(), QStringLiteral("12-345"));
+    expectShown({{PRICE, "1,000,000"}, {CURRENT, ""}, {NUMBER, "12-345"}});
 
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
     CalendarItemList list;
@@ -99,8 +80,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 
 TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kBonds));
     QCoreApplication::processEvents();
     QWidget *yen = hrb::controlById(card(), YEN);
     ASSERT_NE(yen, nullptr);
@@ -110,8 +90,7 @@ TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)
 
 TEST_F(Bonds, MoneyEditsGroupWhenLeftAndUngroupWhenEntered)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kBonds));
     edit(PRICE)->setFocus();
     edit(PRICE)->setText(QStringLiteral("1000000"));
     edit(CURRENT)->setFocus();
@@ -123,8 +102,7 @@ TEST_F(Bonds, MoneyEditsGroupWhenLeftAndUngroupWhenEntered)
 // A letter typed into the bond number is refused as it is typed.
 TEST_F(Bonds, TheBondNumberKeepsNoLetter)
 {
-    showWindow();
-    ASSERT_EQ(activate(kBonds), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kBonds));
     edit(NUMBER)->setFocus();
     QTest::keyClicks(edit(NUMBER), QStringLiteral("12A"));
     EXPECT_FALSE(edit(NUMBER)->text().contains(u'A'));
@@ -152,10 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
 TEST_F(Bonds, ScreenshotOfTheCard)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    combo(CLASS)->setEditText(QStringLiteral("国債"));
-    edit(NUMBER)->setText(QStringLiteral("1234567"));
-    edit(PRICE)->setText(QStringLiteral("1,000,000"));
+    fill({{NAME, "山田太郎"}, {CLASS, "国債"}, {NUMBER, "1234567"}, {PRICE, "1,000,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_bonds_card"));

@@ -13,12 +13,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kBuildings = QStringLiteral("資産$/建物");
@@ -73,13 +67,8 @@ TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(PRICE)->setText(QStringLiteral("12,345,678"));
-    edit(FLOORAREA)->setText(QStringLiteral("85.5000"));
-    edit(YEAR)->setText(QStringLiteral("1998"));
-    combo(STRUCTURE)->setEditText(QStringLiteral("木造"));
-    edit(SELLER)->setText(QStringLiteral("工務店"));
-    edit(TAX)->setText(QStringLiteral("123,400"));
+    fill({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {FLOORAREA, "85.5000"}, {YEAR, "1998"},
+        {STRUCTURE, "木造"}, {SELLER, "工務店"}, {TAX, "123,400"}});
     // A new card saved unchanged keeps only its date and display choice.
     ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
 
@@ -92,44 +81,22 @@ TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
         HrbAtof(rows(QStringLiteral("SELECT TotalFloorArea FROM PROPERTY_BUILDING ORDER BY ID")).value(0)),
         85.5);
 
-    EXPECT_EQ(column(1), QStringList({"山田太郎", ""}));
-    EXPECT_EQ(column(2), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(3), QStringList({"12,345,678", "0"}));
-    EXPECT_EQ(column(8), QStringList({"工務店", ""}));
-    EXPECT_EQ(column(12), QStringList({"85.5000", ""}));
-    EXPECT_EQ(column(14), QStringList({"1,998", "0"}));
-    EXPECT_EQ(column(17), QStringList({"木造", ""}));
-    EXPECT_EQ(column(18), QStringList({"123,400", "0"}));
+    expectColumns(LIST,
+        {{1, {"山田太郎", ""}}, {2, {"2024/04/07", "2024/04/07"}}, {3, {"12,345,678", "0"}},
+            {8, {"工務店", ""}}, {12, {"85.5000", ""}}, {14, {"1,998", "0"}}, {17, {"木造", ""}},
+            {18, {"123,400", "0"}}});
 
     ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kBuildings));
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("12,345,678"));
-    EXPECT_EQ(edit(CURRENT)->text(), QString());
-    EXPECT_EQ(edit(FLOORAREA)->text(), QStringLiteral("85.5000"));
-    EXPECT_EQ(edit(YEAR)->text(), QStringLiteral("1998"));
-    EXPECT_EQ(combo(STRUCTURE)->currentText(), QStringLiteral("木造"));
-    EXPECT_EQ(edit(TAX)->text(), QStringLiteral("123,400"));
+    expectShown({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {CURRENT, ""}, {FLOORAREA, "85.5000"},
+        {YEAR, "1998"}, {STRUCTURE, "木造"}, {TAX, "123,400"}});
 }
 
 TEST_F(Buildings, PastePutsEveryTextBackAsCopied)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
-    combo(NAME)->setEditText(QStringLiteral("山田"));
-    edit(PRICE)->setText(QStringLiteral("5,000"));
-    edit(COVERAGE)->setText(QStringLiteral("60.0000"));
-    edit(ROOMS)->setText(QStringLiteral("3LDK"));
-    memo(MEMO)->setPlainText(QStringLiteral("一行目\n二行目"));
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    EXPECT_EQ(edit(PRICE)->text(), QString());
-    ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("5,000"));
-    EXPECT_EQ(edit(TAX)->text(), QString());
-    EXPECT_EQ(edit(COVERAGE)->text(), QStringLiteral("60.0000"));
-    EXPECT_EQ(edit(ROOMS)->text(), QStringLiteral("3LDK"));
-    EXPECT_EQ(memo(MEMO)->toPlainText(), QStringLiteral("一行目\n二行目"));
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    pasteShows(
+        {{NAME, "山田"}, {PRICE, "5,000"}, {COVERAGE, "60.0000"}, {ROOMS, "3LDK"}, {MEMO, "一行目\n二行目"}},
+        PRICE, {{TAX, ""}});
 }
 
 TEST_F(Buildings, TheCalendarNeverShowsABuilding)
@@ -239,12 +206,8 @@ TEST_F(Buildings, ScreenshotOfTheCard)
     window.resize(900, 820);
     ASSERT_EQ(activate(kBuildings), 0);
     newCard();
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(PRICE)->setText(QStringLiteral("28,000,000"));
-    edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
-    edit(FLOORAREA)->setText(QStringLiteral("98.5000"));
-    edit(YEAR)->setText(QStringLiteral("1998"));
-    combo(STRUCTURE)->setEditText(QStringLiteral("木造"));
+    fill({{NAME, "山田太郎"}, {PRICE, "28,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
+        {FLOORAREA, "98.5000"}, {YEAR, "1998"}, {STRUCTURE, "木造"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_buildings_card"));

@@ -45,42 +45,30 @@ TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD_CTRL")),
         QStringList({"2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM CREDITCARD_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[8], QStringLiteral("9|ポイント数|1|9|9|0|3|||0|0|0|0|9"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|17"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("CREDITCARD"), 17,
+        {{8, "9|ポイント数|1|9|9|0|3|||0|0|0|0|9"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|17"}}));
     expectTablesVersionedOnce(QStringLiteral("CREDITCARD"));
 }
 
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     EXPECT_EQ(combo(DIVISION)->currentText(), QString());
     EXPECT_EQ(combo(DIVISION)->count(), 12);
     EXPECT_EQ(combo(PAYMENTWAY)->currentText(), QStringLiteral("なし"));
     EXPECT_EQ(combo(PAYMENTWAY)->count(), 5);
-    combo(NAME)->setEditText(QStringLiteral("山田花子"));
-    combo(DIVISION)->setEditText(QStringLiteral("VISA"));
-    edit(PAYLIMIT)->setText(QStringLiteral("500,000"));
-    edit(POINT)->setText(QStringLiteral("1200"));
-    edit(CARDNO)->setText(QStringLiteral("4980-0000-0000-0000"));
-    edit(TELNO)->setText(QStringLiteral("0312345678"));
-    memo(MEMO)->setPlainText(QStringLiteral("紛失時は連絡"));
+    fill({{NAME, "山田花子"}, {DIVISION, "VISA"}, {PAYLIMIT, "500,000"}, {POINT, "1200"},
+        {CARDNO, "4980-0000-0000-0000"}, {TELNO, "0312345678"}, {MEMO, "紛失時は連絡"}});
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD")),
         QStringList({"1|山田花子|VISA|||500000||なし|1200|4980-0000-0000-0000|0312345678|||||"
                      "|紛失時は連絡"}));
-    EXPECT_EQ(column(5), QStringList({"500,000"}));
-    EXPECT_EQ(column(6), QStringList({"0"}));
-    EXPECT_EQ(column(8), QStringList({"1200"}));
+    expectColumns(LIST, {{5, {"500,000"}}, {6, {"0"}}, {8, {"1200"}}});
 
     restart();
     ASSERT_EQ(activate(kCreditCard), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
-    EXPECT_EQ(edit(PAYLIMIT)->text(), QStringLiteral("500,000"));
-    EXPECT_EQ(edit(RIBO)->text(), QString());
+    expectShown({{NAME, "山田花子"}, {PAYLIMIT, "500,000"}, {RIBO, ""}});
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     EXPECT_EQ(combo(NAME)->currentText(), QString());
@@ -92,38 +80,26 @@ TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
     EXPECT_EQ(stored[1].mid(stored[1].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class CreditCardPoints : public CreditCard, public ::testing::WithParamInterface<EditCase>
+class CreditCardPoints : public EditRuleTest
 { };
 
 TEST_P(CreditCardPoints, LeavingThePointsMakesAWholeNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
-    QLineEdit *e = typeAndTab(POINT, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kCreditCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, CreditCardPoints,
-    ::testing::Values(EditCase {"GroupingDropped", "1,500", "1500"}, EditCase {"LeadingZeros", "007", "7"},
-        EditCase {"ZeroStays", "0", "0"}, EditCase {"AllZeros", "000", "0"},
+    ::testing::Values(EditCase {"GroupingDropped", POINT, "1,500", "1500"},
+        EditCase {"LeadingZeros", POINT, "007", "7"}, EditCase {"ZeroStays", POINT, "0", "0"},
+        EditCase {"AllZeros", POINT, "000", "0"},
         // Decimals are dropped, not joined to the whole part (never 125).
-        EditCase {"DecimalsDropped", "12.5", "12"}, EditCase {"NonDigitKeptAsTyped", "1-2", "1-2"},
-        EditCase {"EmptyStaysEmpty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+        EditCase {"DecimalsDropped", POINT, "12.5", "12"},
+        EditCase {"NonDigitKeptAsTyped", POINT, "1-2", "1-2"}, EditCase {"EmptyStaysEmpty", POINT, "", ""}),
+    kRowName);
 
 TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
     QTest::mouseClick(field<QPushButton>(POSTSEARCH), Qt::LeftButton);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
@@ -141,8 +117,7 @@ TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
                   folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
         0);
     hrb::setProgramFolder(folder.path());
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     edit(ADDRESS)->setText(QStringLiteral("自宅"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
@@ -172,12 +147,11 @@ INSTANTIATE_TEST_SUITE_P(Card, CreditCardFieldLimit,
             "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきく"
             "けこ",
             true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(CreditCard, CardsAreNeverCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(COMPANYNAME)->setText(QStringLiteral("A"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
@@ -191,16 +165,9 @@ TEST_F(CreditCard, CardsAreNeverCalendarItems)
 
 TEST_F(CreditCard, ScreenshotOfTheCard)
 {
-    showWindow();
-    ASSERT_EQ(activate(kCreditCard), 0);
-    combo(NAME)->setEditText(QStringLiteral("山田花子"));
-    combo(DIVISION)->setEditText(QStringLiteral("VISA"));
-    edit(COMPANYNAME)->setText(QStringLiteral("三井住友カード"));
-    edit(PAYLIMIT)->setText(QStringLiteral("500,000"));
-    edit(POINT)->setText(QStringLiteral("1200"));
-    edit(CARDNO)->setText(QStringLiteral("4980-0000-0000-0000"));
-    edit(TELNO)->setText(QStringLiteral("0312345678"));
-    edit(CASSING)->setText(QStringLiteral("100,000"));
+    ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
+    fill({{NAME, "山田花子"}, {DIVISION, "VISA"}, {COMPANYNAME, "三井住友カード"}, {PAYLIMIT, "500,000"},
+        {POINT, "1200"}, {CARDNO, "4980-0000-0000-0000"}, {TELNO, "0312345678"}, {CASSING, "100,000"}});
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_creditcard_card"));
 }

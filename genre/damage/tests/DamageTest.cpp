@@ -8,11 +8,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kDamage = QStringLiteral("保険$/損害保険");
@@ -31,15 +26,8 @@ class Damage : public OpenedGenreTest
 {
 protected:
     Damage()
-        : OpenedGenreTest(kDamage, QDate(2024, 5, 7))
+        : OpenedGenreTest(kDamage, QDate(2024, 5, 7), LIST)
     { }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
-    {
-        return calendarItems(from, to, notifyOnly, false);
-    }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 
     // Types into the premium box and leaves it.
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
@@ -49,12 +37,9 @@ TEST_F(Damage, TablesAreCreatedOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(
         rows(QStringLiteral("SELECT * FROM DAMAGE_CTRL")), QStringList({"4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM DAMAGE_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 15);
-    EXPECT_EQ(print[6], QStringLiteral("7|開始日|1|7|7|0|1|||0|7|0|0|8"));
-    EXPECT_EQ(print[8], QStringLiteral("9|通知|1|9|9|0|1|||0|0|-1|-1|11"));
-    EXPECT_EQ(print[10], QStringLiteral("11|契約内容|1|11|11|1|1|||0|0|0|0|13"));
-    EXPECT_EQ(print[13], QStringLiteral("14|保険料|1|14|14|0|3|||0|0|0|0|16"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DAMAGE"), 15,
+        {{6, "7|開始日|1|7|7|0|1|||0|7|0|0|8"}, {8, "9|通知|1|9|9|0|1|||0|0|-1|-1|11"},
+            {10, "11|契約内容|1|11|11|1|1|||0|0|0|0|13"}, {13, "14|保険料|1|14|14|0|3|||0|0|0|0|16"}}));
     expectTablesListedOnce(QStringLiteral("DAMAGE"), 4);
 }
 
@@ -78,8 +63,8 @@ TEST_F(Damage, PremiumIsWrittenWithoutSeparatorsOrDecimals)
             << c.typed;
         ASSERT_EQ(agent->CommandNew(), 0);
     }
-    EXPECT_EQ(listRow(1).value(13), QStringLiteral("-1,234"));
-    EXPECT_EQ(listRow(3).value(13), QStringLiteral("0"));
+    EXPECT_EQ(listed(1).value(13), QStringLiteral("-1,234"));
+    EXPECT_EQ(listed(3).value(13), QStringLiteral("0"));
 }
 
 TEST_F(Damage, OnlyTheDueDayIsACalendarItem)
@@ -97,7 +82,7 @@ TEST_F(Damage, OnlyTheDueDayIsACalendarItem)
     EXPECT_EQ(items(QDate(2026, 1, 1), QDate(2026, 12, 31), 1), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT StartDay, DueDay, SettingNotify_Dday FROM DAMAGE")),
         QStringList({"2025/04/01|2026/04/01|0"}));
-    EXPECT_EQ(listRow(1).mid(6, 3), QStringList({"2025/04/01", "2026/04/01", "通知しない"}));
+    EXPECT_EQ(listed(1).mid(6, 3), QStringList({"2025/04/01", "2026/04/01", "通知しない"}));
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山"));

@@ -38,11 +38,7 @@ protected:
     void writeDeposit(
         const QString &institution, const QString &amount = QString(), const QString &rate = QString())
     {
-        newCard();
-        edit(INSTITUTION)->setText(institution);
-        edit(AMOUNT)->setText(amount);
-        edit(RATE)->setText(rate);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}, {RATE, rate}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -58,40 +54,28 @@ TEST_F(Diposit, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT_CTRL")),
         QStringList({"4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM DIPOSIT_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[7], QStringLiteral("8|口座開設日|1|8|8|0|2|||0|8|0|0|9"));
-    EXPECT_EQ(print[9], QStringLiteral("10|預入日通知|1|10|10|0|1|||0|0|13|12|14"));
-    EXPECT_EQ(print[11], QStringLiteral("12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|22"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DIPOSIT"), 17,
+        {{7, "8|口座開設日|1|8|8|0|2|||0|8|0|0|9"}, {9, "10|預入日通知|1|10|10|0|1|||0|0|13|12|14"},
+            {11, "12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|22"}}));
     expectTablesVersionedOnce(QStringLiteral("DIPOSIT"));
 }
 
 TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT")),
         QStringList({"1|||||||1|2024/04/07|1|2024/04/07|2024/04/07|0|1|1|2024/04/07|1|なし||なし|1|"}));
-    EXPECT_EQ(column(5), QStringList({"0"}));
-    EXPECT_EQ(column(8), QStringList({"2024/04/07"}));
-    EXPECT_EQ(column(11), QStringList({"通知する"}));
-    EXPECT_EQ(column(13), QStringList({""}));
-    EXPECT_EQ(column(15), QStringList({"する"}));
+    expectColumns(LIST, {{5, {"0"}}, {8, {"2024/04/07"}}, {11, {"通知する"}}, {13, {""}}, {15, {"する"}}});
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(edit(AMOUNT)->text(), QString());
-    EXPECT_EQ(edit(RATE)->text(), QString());
-    EXPECT_EQ(combo(RATETYPE)->currentText(), QStringLiteral("なし"));
-    EXPECT_EQ(combo(FORMULA)->currentText(), QStringLiteral("なし"));
+    expectShown({{AMOUNT, ""}, {RATE, ""}, {RATETYPE, "なし"}, {FORMULA, "なし"}});
 }
 
 TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("A銀行"), QStringLiteral("1,234,567"), QStringLiteral("0.05"));
     EXPECT_EQ(rows(QStringLiteral("SELECT ToTalDepositPayment, AutoContinue FROM DIPOSIT")),
         QStringList({"1234567|1"}));
@@ -104,9 +88,7 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     EXPECT_EQ(edit(RATE)->text(), QStringLiteral("0.0500"));
 
     // Copy and paste carry every field: the second record equals the first.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral(
         "SELECT FinancialInstitutionName, ToTalDepositPayment, DepositDay, DepositDayInt, DepositInterval, "
@@ -115,16 +97,12 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     EXPECT_EQ(stored[0], stored[1]);
 }
 
-class DipositEdit : public Diposit, public ::testing::WithParamInterface<EditCase>
+class DipositEdit : public EditRuleTest
 { };
 
 TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
-    QLineEdit *e = typeAndTab(GetParam().id, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kDiposit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
@@ -137,12 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
         EditCase {"RateEmptyStaysEmpty", RATE, "", ""},
         EditCase {"AmountGrouped", AMOUNT, "1234567", "1,234,567"},
         EditCase {"AmountDecimalsDropped", AMOUNT, "12.5", "12"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("A銀行"));
     writeDeposit(QStringLiteral("B銀行"));
     // A monthly instalment on the 25th from 2002/01/25, maturing 2002/03/10;
@@ -173,8 +150,7 @@ TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
 
 TEST_F(Diposit, ClickingAutomaticContinuationMarksTheCardChanged)
 {
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("A銀行"));
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_FALSE(agent->IsCardChanged());
@@ -194,63 +170,30 @@ TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
         INSTITUTION, QStringLiteral("三井銀行"));
 }
 
-struct LimitCase
-{
-    const char *name;
-    int id;
-    int kind; // 0 line edit, 1 memo, 2 combo
-    const char *text;
-    bool accepted;
-};
-HRB_CASE_NAME(LimitCase)
-
-class DipositFieldLimit : public Diposit, public ::testing::WithParamInterface<LimitCase>
+class DipositFieldLimit : public FieldLimitTest
 { };
 
 TEST_P(DipositFieldLimit, WritesOnlyFieldsWithinTheirLimits)
 {
-    const LimitCase &c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kDiposit));
-    const QString text = QString::fromUtf8(c.text);
-    if (c.kind == 0)
-        edit(c.id)->setText(text);
-    else if (c.kind == 1)
-        memo(c.id)->setPlainText(text);
-    else
-        combo(c.id)->setEditText(text);
-    boxes.answer(hrb::IdOk);
-    agent->CommandWrite();
-    EXPECT_EQ(count(), c.accepted ? 1 : 0) << boxes.texts().join(u'/').toStdString();
+    writeOnlyWithinLimit(kDiposit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, DipositFieldLimit,
-    ::testing::Values(LimitCase {"Rate100", RATE, 0, "100", true},
-        LimitCase {"RateAbove100", RATE, 0, "100.5", false},
-        LimitCase {"KindOf20Bytes", KIND, 2, "あいうえおかきくけこ", true},
-        LimitCase {"KindOf22Bytes", KIND, 2, "あいうえおかきくけこさ", false},
-        LimitCase {"RateTypeOf21Bytes", RATETYPE, 2, "123456789012345678901", false},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, 0, "99999999999999999999", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(LimitCase {"Rate100", RATE, "100", true},
+        LimitCase {"RateAbove100", RATE, "100.5", false},
+        LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
+        LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
+        LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
+    kRowName);
 
 TEST_F(Diposit, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kDiposit), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
     writeDeposit(QStringLiteral("りそな銀行"), QStringLiteral("1000000"), QStringLiteral("0.25"));
-    edit(BRANCH)->setText(QStringLiteral("本店営業部"));
-    combo(KIND)->setEditText(QStringLiteral("スーパー定期"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    memo(MEMO)->setPlainText(QStringLiteral("満期時に見直し"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diposit_card"));
-    QWidget *date = hrb::controlById(card(), DEPOSITDAY);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diposit_list"));
+    fill({{BRANCH, "本店営業部"}, {KIND, "スーパー定期"}, {NAME, "山田太郎"}, {MEMO, "満期時に見直し"}});
+    screenshotsOfCardAndList(QStringLiteral("diposit"), DEPOSITDAY);
 }
 
 } // namespace

@@ -11,11 +11,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kFamily = QStringLiteral("家族$/家族");
@@ -36,18 +31,12 @@ enum Ids {
     LIST = 30037,
 };
 
-class Family : public GenreTest
+class Family : public OpenedGenreTest
 {
 protected:
-    // Every new card is of this day.
-    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
-
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kFamily), 0);
-    }
+    Family()
+        : OpenedGenreTest(kFamily, QDate(2024, 5, 7), LIST)
+    { }
 
     CHrbCalNormNotify *birthday() { return field<CHrbCalNormNotify>(BIRTHDAY); }
     CHrbCalNormNotify *passport() { return field<CHrbCalNormNotify>(PASSPORT); }
@@ -78,29 +67,9 @@ protected:
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     }
 
-    void sql(const char *statement)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement)) << statement;
-        set.CloseDB();
-    }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
-    {
-        return calendarItems(from, to, notifyOnly, false);
-    }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
-
-    // What the input method sends while a word is typed and converted.
     void convert(const QString &typed, const QString &result)
     {
-        QInputMethodEvent preedit(typed, {});
-        QCoreApplication::sendEvent(edit(NAME), &preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(result);
-        QCoreApplication::sendEvent(edit(NAME), &commit);
+        typeThroughInputMethod(edit(NAME), typed, result);
     }
 };
 
@@ -108,20 +77,13 @@ TEST_F(Family, TablesAndThePasswordTableAreCreatedOnce)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM FAMILY_CTRL")),
         QStringList({"4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM FAMILY_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 24);
-    EXPECT_EQ(print[0], QStringLiteral("1|No|1|1|1|0|3|||0|0|0|0|1"));
-    EXPECT_EQ(print[5], QStringLiteral("6|誕生日|1|6|6|0|1|||0|6|0|0|7"));
-    EXPECT_EQ(print[6], QStringLiteral("7|誕生日通知|1|7|7|0|1|||0|0|-1|-1|8"));
-    EXPECT_EQ(print[7], QStringLiteral("8|年齢|1|8|8|0|3|||0|0|0|0|9"));
-    EXPECT_EQ(print[19], QStringLiteral("20|運転免許証期限|1|20|20|0|1|||0|22|0|0|23"));
-    EXPECT_EQ(print[23], QStringLiteral("24|備考|1|24|24|1|1|||0|0|0|0|27"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("FAMILY"), 24,
+        {{0, "1|No|1|1|1|0|3|||0|0|0|0|1"}, {5, "6|誕生日|1|6|6|0|1|||0|6|0|0|7"},
+            {6, "7|誕生日通知|1|7|7|0|1|||0|0|-1|-1|8"}, {7, "8|年齢|1|8|8|0|3|||0|0|0|0|9"},
+            {19, "20|運転免許証期限|1|20|20|0|1|||0|22|0|0|23"}, {23, "24|備考|1|24|24|1|1|||0|0|0|0|27"}}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("FAMILY")).size(), 4);
-    EXPECT_TRUE(versions.filter(QStringLiteral("PASSWORD")).isEmpty());
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("FAMILY"), 4);
+    expectTablesListedOnce(QStringLiteral("PASSWORD"), 0);
 }
 
 // Typing the birthday works out the age, star sign and zodiac animal; the
@@ -133,9 +95,7 @@ TEST_F(Family, BirthdayTypedGivesAgeSignAndZodiacAndTheLicenceDate)
     EXPECT_FALSE(inUse(license()));
     EXPECT_TRUE(inUse(birthday()));
     typeBirthday(QStringLiteral("2000"), QStringLiteral("1"), QStringLiteral("15"));
-    EXPECT_EQ(edit(AGE)->text(), QStringLiteral("24"));
-    EXPECT_EQ(combo(STAR)->currentText(), QStringLiteral("山羊座"));
-    EXPECT_EQ(combo(ZODIAC)->currentText(), QStringLiteral("辰"));
+    expectShown({{AGE, "24"}, {STAR, "山羊座"}, {ZODIAC, "辰"}});
     edit(LICENSENO)->setText(QStringLiteral("123456789012"));
     license()->SetChoiceData(1, 2027, 1);
     combo(RELATION)->setEditText(QStringLiteral("長"));
@@ -194,10 +154,10 @@ TEST_F(Family, LeapBirthdayAndExpiriesInTheCalendarAndList)
     edit(PASSPORTNO)->setText(QStringLiteral("TK1234567"));
     passport()->SetChoiceData(1, 2024, 3, 10, 1);
     write(QStringLiteral("次郎"));
-    sql("UPDATE FAMILY SET Age = NULL, Birthday = #1990/03/05# WHERE Name = '次郎'");
+    execute("UPDATE FAMILY SET Age = NULL, Birthday = #1990/03/05# WHERE Name = '次郎'");
     // A member without a birthday has no birthday items.
-    sql("INSERT INTO FAMILY (Name, PassSettingNotify, PassportLimit) VALUES ('三郎', 1, #2024/03/01#)");
-    sql("INSERT INTO FAMILY_SORT (SortIndex) VALUES (3)");
+    execute("INSERT INTO FAMILY (Name, PassSettingNotify, PassportLimit) VALUES ('三郎', 1, #2024/03/01#)");
+    execute("INSERT INTO FAMILY_SORT (SortIndex) VALUES (3)");
     EXPECT_EQ(
         rows(QStringLiteral("SELECT DriverYear FROM FAMILY WHERE ID = 1")), QStringList({"2024/02/28"}));
     EXPECT_EQ(items(QDate(2023, 2, 1), QDate(2024, 3, 31)),
@@ -209,7 +169,7 @@ TEST_F(Family, LeapBirthdayAndExpiriesInTheCalendarAndList)
 
     restart();
     ASSERT_EQ(activate(kFamily), 0);
-    const QStringList hanako = listRow(1), jiro = listRow(2);
+    const QStringList hanako = listed(1), jiro = listed(2);
     EXPECT_EQ(hanako.mid(15, 6), QStringList({"", "", "", "L1", "2024/02/28", "通知する"}));
     EXPECT_EQ(jiro.value(7), QStringLiteral("0"));
     EXPECT_EQ(jiro.mid(15, 6), QStringList({"TK1234567", "2024/03/10", "通知する", "", "", ""}));
@@ -229,9 +189,7 @@ TEST_F(Family, LeapBirthdayAndExpiriesInTheCalendarAndList)
 TEST_F(Family, CopyAndPasteKeepTheRelationshipAsTyped)
 {
     newCard();
-    combo(RELATION)->setEditText(QStringLiteral("長"));
-    edit(PASSPORTNO)->setText(QStringLiteral("P1"));
-    edit(AGE)->setText(QStringLiteral("30"));
+    fill({{RELATION, "長"}, {PASSPORTNO, "P1"}, {AGE, "30"}});
     write(QStringLiteral("一郎"));
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);

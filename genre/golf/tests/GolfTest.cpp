@@ -24,49 +24,20 @@ enum GolfIds {
 };
 enum Cols { DATE = 0, COMPE = 1, WEATHER = 2, AREA = 3, IN = 4, OUT = 5, TOTAL = 6, AVE = 7, MEMO = 8 };
 
-class Golf : public GenreTest
+class Golf : public DetailGridTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        installMainWindow(true);
-    }
+    Golf()
+        : DetailGridTest(kGolf, GRIDDLG, SCORES)
+    { }
 
-    void openGolf()
-    {
-        showWindow();
-        ASSERT_EQ(activate(kGolf), 0);
-        newCard();
-    }
-
-    hrb::CardGridBase *scores() const
-    {
-        QWidget *dialog = card() ? hrb::controlById(card(), GRIDDLG) : nullptr;
-        return qobject_cast<hrb::CardGridBase *>(hrb::controlById(dialog, SCORES));
-    }
-    QPushButton *button(int id) const { return field<QPushButton>(id); }
     CHrbCalNorm *dateControl(int id) const { return field<CHrbCalNorm>(id); }
-
-    // Types text into a score cell as the user does: the first key opens the
-    // editor (its text then replaced by the whole text), Enter ends the edit.
-    void typeCell(int row, int col, const QString &text)
-    {
-        hrb::CardGridBase *g = scores();
-        g->setFocus();
-        g->select(row, col);
-        QTest::keyClick(g, 'x');
-        QPlainTextEdit *editor = g->editWindow();
-        ASSERT_NE(editor, nullptr) << row << "," << col;
-        editor->setPlainText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 
     void addRow(const QString &date, const QString &compe, const QString &in, const QString &out,
         const QString &memoText = QString())
     {
         QTest::mouseClick(button(ADD), Qt::LeftButton);
-        const int r = scores()->rows() - 1;
+        const int r = details()->rows() - 1;
         typeCell(r, DATE, date);
         typeCell(r, COMPE, compe);
         typeCell(r, IN, in);
@@ -74,8 +45,6 @@ protected:
         if (!memoText.isEmpty())
             typeCell(r, MEMO, memoText);
     }
-
-    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Golf, LoadingCreatesEveryGolfTableOnce)
@@ -88,16 +57,13 @@ TEST_F(Golf, LoadingCreatesEveryGolfTableOnce)
         QStringList({"4|期間(まで)|1|4|4|0|2|||0|6|0|0|5"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_COURCE")), QStringList({"0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("GOLF")).size(), 5);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("GOLF"), 5);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_PRINT_CTRL")), QStringList({"13"}));
 }
 
 TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
 {
-    openGolf();
+    openCard();
     combo(NAME)->setEditText(QStringLiteral("山田"));
     // A period entered backwards is stored from the earlier day.
     dateControl(FROMDATE)->SetChoiceData(1, 2004, 5, 1);
@@ -105,7 +71,7 @@ TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
     addRow(QStringLiteral("2004/04/10"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"),
         QStringLiteral("雨\r\n寒い"));
     addRow(QStringLiteral("2004/04/20"), QStringLiteral("月例"), QStringLiteral("042"), QStringLiteral("44"));
-    hrb::CardGridBase *g = scores();
+    hrb::CardGridBase *g = details();
     EXPECT_EQ(column(g, IN), QStringList({"40", "42"}));
     EXPECT_EQ(column(g, TOTAL), QStringList({"85.00", "86.00"}));
     EXPECT_EQ(column(g, AVE), QStringList({"85.00", "85.50"}));
@@ -129,8 +95,8 @@ TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
 
     // Deleting the first row and writing renumbers the rest from 1.
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(column(scores(), COMPE), QStringList({"春季杯", "月例"}));
-    g = scores();
+    EXPECT_EQ(column(details(), COMPE), QStringList({"春季杯", "月例"}));
+    g = details();
     g->setFocus();
     g->select(1, COMPE);
     ASSERT_TRUE(button(DEL)->isEnabled());
@@ -144,14 +110,14 @@ TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandErase(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_COURCE")), QStringList({"0"}));
-    EXPECT_EQ(scores()->rows(), 1);
+    EXPECT_EQ(details()->rows(), 1);
 }
 
 TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)
 {
-    openGolf();
+    openCard();
     QTest::mouseClick(button(ADD), Qt::LeftButton);
-    hrb::CardGridBase *g = scores();
+    hrb::CardGridBase *g = details();
     ASSERT_EQ(g->rows(), 2);
     EXPECT_EQ(g->row(), 1);
     EXPECT_EQ(g->col(), DATE);
@@ -201,10 +167,10 @@ TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)
 
 TEST_F(Golf, WeatherIsPickedFromItsListAndTotalsShowWholeNumbers)
 {
-    openGolf();
+    openCard();
     addRow(
         QStringLiteral("2004/05/06"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"));
-    hrb::CardGridBase *g = scores();
+    hrb::CardGridBase *g = details();
     // 合計 keeps its two decimals and shows through the column's "###".
     EXPECT_EQ(g->textMatrix(1, TOTAL).trimmed(), QStringLiteral("85.00"));
     EXPECT_EQ(g->model()->index(0, TOTAL).data().toString(), QStringLiteral("85"));
@@ -237,17 +203,17 @@ TEST_F(Golf, WeatherIsPickedFromItsListAndTotalsShowWholeNumbers)
 
 TEST_F(Golf, PasteBringsBackTheCopiedScoreRows)
 {
-    openGolf();
+    openCard();
     combo(NAME)->setEditText(QStringLiteral("佐藤"));
     addRow(QStringLiteral("2004/06/01"), QStringLiteral("夏"), QStringLiteral("50"), QStringLiteral("51"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
     newCard();
-    EXPECT_EQ(scores()->rows(), 1);
+    EXPECT_EQ(details()->rows(), 1);
     ASSERT_EQ(agent->CommandPaste(), 0);
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("佐藤"));
-    EXPECT_EQ(column(scores(), COMPE), QStringList({"夏"}));
-    EXPECT_EQ(column(scores(), TOTAL), QStringList({"101.00"}));
+    EXPECT_EQ(column(details(), COMPE), QStringList({"夏"}));
+    EXPECT_EQ(column(details(), TOTAL), QStringList({"101.00"}));
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT ID, SeqNo, Date, CompeName FROM GOLF_COURCE ORDER BY ID")),
         QStringList({"1|1|2004/06/01|夏", "2|1|2004/06/01|夏"}));
@@ -255,7 +221,7 @@ TEST_F(Golf, PasteBringsBackTheCopiedScoreRows)
 
 TEST_F(Golf, ScreenshotOfTheCard)
 {
-    openGolf();
+    openCard();
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     addRow(QStringLiteral("2004/04/10"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"),
         QStringLiteral("雨"));

@@ -56,56 +56,24 @@ INSTANTIATE_TEST_SUITE_P(Hospital, VisitCheck,
         CheckCase {"Content26Wide", CONTENT, QString(26, QChar(0x75C5)), "25文字以内で入力してください"},
         CheckCase {"Memo2048", MEMO, QString(2048, u'a'), ""},
         CheckCase {"Memo2049", MEMO, QString(2049, u'a'), "1024文字以内で入力してください"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
-class Hospital : public GenreTest
+class Hospital : public DetailGridTest
 {
 protected:
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        installMainWindow(true);
-    }
-
-    void openHospital()
-    {
-        showWindow();
-        ASSERT_EQ(activate(kHospital), 0);
-        newCard();
-    }
-
-    hrb::CardGridBase *visits() const
-    {
-        QWidget *dialog = card() ? hrb::controlById(card(), GRIDDLG) : nullptr;
-        return qobject_cast<hrb::CardGridBase *>(hrb::controlById(dialog, VISITS));
-    }
-    QPushButton *button(int id) const { return field<QPushButton>(id); }
-
-    // Types text into a visit cell as the user does: a key opens the editor
-    // (its text then replaced by the whole text), Enter ends the edit.
-    void typeCell(int row, int col, const QString &text)
-    {
-        hrb::CardGridBase *g = visits();
-        g->setFocus();
-        g->select(row, col);
-        QTest::keyClick(g, 'x');
-        QPlainTextEdit *editor = g->editWindow();
-        ASSERT_NE(editor, nullptr) << row << "," << col;
-        editor->setPlainText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    Hospital()
+        : DetailGridTest(kHospital, GRIDDLG, VISITS)
+    { }
 
     void addVisit(const QString &date, const QString &content, const QString &memoText = QString())
     {
         QTest::mouseClick(button(ADD), Qt::LeftButton);
-        const int r = visits()->rows() - 1;
+        const int r = details()->rows() - 1;
         typeCell(r, DATE, date);
         typeCell(r, CONTENT, content);
         if (!memoText.isEmpty())
             typeCell(r, MEMO, memoText);
     }
-
-    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(Hospital, LoadingCreatesEveryTableOnce)
@@ -118,19 +86,14 @@ TEST_F(Hospital, LoadingCreatesEveryTableOnce)
         QStringList({"7|通院日付|1|7|7|0|2|||0|8|0|0|7"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("HOSPITAL_HISTORY")).size(), 4);
-    EXPECT_EQ(versions.filter(QStringLiteral("ILLNESS_HISTORY")).size(), 1);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("HOSPITAL_HISTORY"), 4);
+    expectTablesListedOnce(QStringLiteral("ILLNESS_HISTORY"), 1);
 }
 
 TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
 {
-    openHospital();
-    combo(NAME)->setEditText(QStringLiteral("山田"));
-    edit(HOSPITAL)->setText(QStringLiteral("中央病院"));
-    edit(TELNO)->setText(QStringLiteral("03-1234-5678"));
+    openCard();
+    fill({{NAME, "山田"}, {HOSPITAL, "中央病院"}, {TELNO, "03-1234-5678"}});
     addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬"));
     addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
     addVisit(QStringLiteral("2001/04/05"), QStringLiteral("再診"));
@@ -147,7 +110,7 @@ TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
 
     // Deleting the middle visit and writing numbers the rest 1 and 2.
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    hrb::CardGridBase *g = visits();
+    hrb::CardGridBase *g = details();
     EXPECT_EQ(column(g, CONTENT), QStringList({"風邪", "検査", "再診"}));
     g->setFocus();
     g->select(2, CONTENT);
@@ -162,15 +125,15 @@ TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandErase(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
-    EXPECT_EQ(visits()->rows(), 1);
+    EXPECT_EQ(details()->rows(), 1);
 }
 
 TEST_F(Hospital, GridKeysStayInTheGridAndRefusedTextsStayOpen)
 {
-    openHospital();
+    openCard();
     QTest::mouseClick(button(ADD), Qt::LeftButton);
     QTest::mouseClick(button(ADD), Qt::LeftButton);
-    hrb::CardGridBase *g = visits();
+    hrb::CardGridBase *g = details();
     ASSERT_EQ(g->rows(), 3);
 
     // Enter after the last column of the last row goes to the first date;
@@ -212,16 +175,16 @@ TEST_F(Hospital, GridKeysStayInTheGridAndRefusedTextsStayOpen)
 
 TEST_F(Hospital, PasteBringsBackTheCopiedVisits)
 {
-    openHospital();
+    openCard();
     edit(HOSPITAL)->setText(QStringLiteral("北病院"));
     addVisit(QStringLiteral("2002/05/06"), QStringLiteral("歯科"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
     newCard();
-    EXPECT_EQ(visits()->rows(), 1);
+    EXPECT_EQ(details()->rows(), 1);
     ASSERT_EQ(agent->CommandPaste(), 0);
     EXPECT_EQ(edit(HOSPITAL)->text(), QStringLiteral("北病院"));
-    EXPECT_EQ(column(visits(), CONTENT), QStringList({"歯科"}));
+    EXPECT_EQ(column(details(), CONTENT), QStringList({"歯科"}));
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral(
                   "SELECT ID, SeqNo, IllnessDate, IllnessHistory FROM ILLNESS_HISTORY ORDER BY ID")),
@@ -230,7 +193,7 @@ TEST_F(Hospital, PasteBringsBackTheCopiedVisits)
 
 TEST_F(Hospital, AVisitKeepsTheNotationItWasEnteredIn)
 {
-    openHospital();
+    openCard();
     addVisit(QStringLiteral("2002/05/06"), QStringLiteral("歯科"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     {
@@ -246,7 +209,7 @@ TEST_F(Hospital, AVisitKeepsTheNotationItWasEnteredIn)
     restart();
     ASSERT_EQ(activate(kHospital), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(visits()->textMatrix(1, DATE), QStringLiteral("平成14/05/06"));
+    EXPECT_EQ(details()->textMatrix(1, DATE), QStringLiteral("平成14/05/06"));
     EXPECT_EQ(grid(LIST)->textMatrix(1, 6), QStringLiteral("平成14/05/06"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT IllnessDate, DayDivision FROM ILLNESS_HISTORY")),
@@ -255,12 +218,9 @@ TEST_F(Hospital, AVisitKeepsTheNotationItWasEnteredIn)
 
 TEST_F(Hospital, ScreenshotOfTheCard)
 {
-    openHospital();
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(HOSPITAL)->setText(QStringLiteral("中央病院"));
-    edit(TELNO)->setText(QStringLiteral("03-1234-5678"));
-    edit(POSTNO)->setText(QStringLiteral("100-0001"));
-    edit(ADDRESS)->setText(QStringLiteral("東京都千代田区"));
+    openCard();
+    fill({{NAME, "山田太郎"}, {HOSPITAL, "中央病院"}, {TELNO, "03-1234-5678"}, {POSTNO, "100-0001"},
+        {ADDRESS, "東京都千代田区"}});
     addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬を受け取る"));
     addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_card"));
@@ -270,20 +230,15 @@ TEST_F(Hospital, ScreenshotOfTheCard)
 // cell and stay there, so the next typing went into the date again.
 TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
 {
-    openHospital();
+    openCard();
     QTest::mouseClick(button(ADD), Qt::LeftButton);
-    hrb::CardGridBase *g = visits();
+    hrb::CardGridBase *g = details();
     g->setFocus();
     g->select(1, DATE);
-    QTest::keyClick(g, '2');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("024/01/05"));
-    QTest::keyClick(g->editWindow(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("2024/01/05")));
     EXPECT_EQ(g->editWindow(), nullptr);
     EXPECT_EQ(g->col(), CONTENT);
-    QTest::keyClick(g, 'a');
-    ASSERT_NE(g->editWindow(), nullptr);
-    QTest::keyClicks(g->editWindow(), QStringLiteral("bc"));
+    ASSERT_NO_FATAL_FAILURE(typeKeys(QStringLiteral("abc")));
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_tab_to_next_cell"));
     QTest::keyClick(g->editWindow(), Qt::Key_Tab);
     EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2024/01/05"));
@@ -297,11 +252,11 @@ TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
 // out anew.
 TEST_F(Hospital, MemoColumnFillsTheGridAfterEnteringTheGenreAgain)
 {
-    openHospital();
+    openCard();
     addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     const auto fills = [this] {
-        hrb::CardGridBase *g = visits();
+        hrb::CardGridBase *g = details();
         int total = 0;
         for (int c = 0; c < g->cols(); ++c)
             total += g->columnWidth(c);

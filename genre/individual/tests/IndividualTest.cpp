@@ -7,11 +7,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kIndividual = QStringLiteral("保険$/個人年金");
@@ -27,49 +22,24 @@ enum Ids {
     LIST = 30000,
 };
 
-class Individual : public GenreTest
+class Individual : public OpenedGenreTest
 {
 protected:
-    // Every new card is of this day.
-    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+    Individual()
+        : OpenedGenreTest(kIndividual, QDate(2024, 5, 7), LIST)
+    { }
 
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kIndividual), 0);
-    }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
-    {
-        return calendarItems(from, to, notifyOnly, false);
-    }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
-
-    void typeAmount(int id, const QString &text)
-    {
-        edit(id)->setFocus();
-        edit(id)->selectAll();
-        QTest::keyClicks(edit(id), text);
-        memo(MEMO)->setFocus();
-        QCoreApplication::processEvents();
-    }
+    void typeAmount(int id, const QString &text) { typeOver(id, text, memo(MEMO)); }
 };
 
 TEST_F(Individual, TablesAreCreatedOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM INDIVIDUAL_CTRL")),
         QStringList({"4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM INDIVIDUAL_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[11], QStringLiteral("12|契約日|1|12|12|0|2|||1|12|0|0|13"));
-    EXPECT_EQ(print[14], QStringLiteral("15|通知|1|15|15|0|1|||0|0|18|17|19"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|21"));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("INDIVIDUAL")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("INDIVIDUAL"), 17,
+        {{11, "12|契約日|1|12|12|0|2|||1|12|0|0|13"}, {14, "15|通知|1|15|15|0|1|||0|0|18|17|19"},
+            {16, "17|備考|1|17|17|1|1|||0|0|0|0|21"}}));
+    expectTablesListedOnce(QStringLiteral("INDIVIDUAL"), 4);
 }
 
 // Amounts never entered are stored empty and listed as 0; typed ones are
@@ -87,14 +57,11 @@ TEST_F(Individual, NewCardAmountsAndPersons)
                             "ReceiptDay, ReceiptDayIntervalDay, ReceiptInterval, SettingNotify, Recipient "
                             "FROM INDIVIDUAL")),
         QStringList({"15000|||2024/05/07|山|2024/05/07|2024/05/07|0|1|山田花子"}));
-    EXPECT_EQ(listRow(1).mid(8, 3), QStringList({"15,000", "0", "0"}));
-    EXPECT_EQ(listRow(1).value(14), QStringLiteral("通知する"));
+    EXPECT_EQ(listed(1).mid(8, 3), QStringList({"15,000", "0", "0"}));
+    EXPECT_EQ(listed(1).value(14), QStringLiteral("通知する"));
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(edit(MONTHPAYMENT)->text(), QStringLiteral("15,000"));
-    EXPECT_EQ(edit(TOTALRECEIPT)->text(), QString());
-    EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山"));
-    EXPECT_EQ(combo(RECIPIENT)->currentText(), QStringLiteral("山田花子"));
+    expectShown({{MONTHPAYMENT, "15,000"}, {TOTALRECEIPT, ""}, {CONTRACTOR, "山"}, {RECIPIENT, "山田花子"}});
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandPaste(), 0);
@@ -123,7 +90,7 @@ TEST_F(Individual, ReceiptDatesInTheCalendar)
             "2 2024-06-25 年金受取日（個人年金B）"}));
     EXPECT_EQ(items(QDate(2024, 4, 1), QDate(2024, 6, 30), 1),
         QStringList({"1 2024-04-25 年金受取日（個人年金A）"}));
-    EXPECT_EQ(listRow(2).mid(13, 2), QStringList({"2024/04/25", "通知しない"}));
+    EXPECT_EQ(listed(2).mid(13, 2), QStringList({"2024/04/25", "通知しない"}));
     agent->ChangeNotifyState(agent->IndexOfName(kIndividual), 2, 0, 1);
     EXPECT_EQ(
         rows(QStringLiteral("SELECT SettingNotify FROM INDIVIDUAL ORDER BY ID")), QStringList({"1", "1"}));

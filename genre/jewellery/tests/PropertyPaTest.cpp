@@ -12,12 +12,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kPa = QStringLiteral("資産$/宝飾品・美術品");
@@ -60,19 +54,14 @@ TEST_F(Pa, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_PRINT_CTRL WHERE ID IN (6, 7, 18) ORDER BY ID")),
         QStringList({"6|購入日|1|6|6|0|2|美術品購入日|2|1|6|0|0|7", "7|購入価格|1|7|8|0|3|||0|0|0|0|8",
             "18|備考|1|18|18|1|1|||0|0|0|0|19"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_PA")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("PROPERTY_PA"), 4);
 }
 
 TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kPa));
-    edit(CLASS)->setText(QStringLiteral("絵画"));
-    edit(ARTNAME)->setText(QStringLiteral("富士"));
-    combo(NAME)->setEditText(QStringLiteral("山田花子"));
+    fill({{CLASS, "絵画"}, {ARTNAME, "富士"}, {NAME, "山田花子"}});
     edit(PRICE)->setFocus();
     edit(PRICE)->setText(QStringLiteral("1234567"));
     edit(PLACE)->setFocus();
@@ -81,10 +70,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(rows(QStringLiteral("SELECT Class, ArtName, Name, DayDivision, PurchaseDay, PurchaseMoney, "
                                   "CurrentPrice, AmountAppraised, PurchasePlace FROM PROPERTY_PA")),
         QStringList({"絵画|富士|山田花子|1|2024/04/07|1234567|||画廊"}));
-    EXPECT_EQ(column(5), QStringList({"2024/04/07"}));
-    EXPECT_EQ(column(6), QStringList({"1,234,567"}));
-    EXPECT_EQ(column(8), QStringList({"0"}));
-    EXPECT_EQ(column(9), QStringList({"画廊"}));
+    expectColumns(LIST, {{5, {"2024/04/07"}}, {6, {"1,234,567"}}, {8, {"0"}}, {9, {"画廊"}}});
 
     // The chronology query picks the pieces bought in a period.
     EXPECT_EQ(
@@ -99,15 +85,11 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     restart();
     ASSERT_EQ(activate(kPa), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
-    EXPECT_EQ(edit(APPRAISED)->text(), QString());
+    expectShown({{NAME, "山田花子"}, {PRICE, "1,234,567"}, {APPRAISED, ""}});
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
-    EXPECT_EQ(edit(APPRAISED)->text(), QString());
-    EXPECT_EQ(edit(ARTNAME)->text(), QStringLiteral("富士"));
+    expectShown({{PRICE, "1,234,567"}, {APPRAISED, ""}, {ARTNAME, "富士"}});
 
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
     CalendarItemList list;
@@ -118,8 +100,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 
 TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
 {
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
     edit(APPRAISED)->setFocus();
     edit(APPRAISED)->setText(QStringLiteral("7654321"));
     edit(CURRENT)->setFocus();
@@ -150,8 +131,7 @@ TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
 {
     const TelCase &c = GetParam();
     useTelephoneDictionary();
-    showWindow();
-    ASSERT_EQ(activate(kPa), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
     const bool purchase = c.button == P_TELSEARCH;
     QLineEdit *tel = edit(purchase ? P_TEL : J_TEL);
     QLineEdit *who = edit(purchase ? PLACE : JUDGE);
@@ -182,12 +162,8 @@ TEST_F(Pa, ScreenshotOfTheCard)
     window.resize(900, 760);
     ASSERT_EQ(activate(kPa), 0);
     newCard();
-    edit(CLASS)->setText(QStringLiteral("絵画"));
-    edit(ARTNAME)->setText(QStringLiteral("富士山図"));
-    edit(AUTHOR)->setText(QStringLiteral("山田一郎"));
-    combo(NAME)->setEditText(QStringLiteral("山田花子"));
-    edit(PRICE)->setText(QStringLiteral("1,500,000"));
-    edit(PLACE)->setText(QStringLiteral("銀座画廊"));
+    fill({{CLASS, "絵画"}, {ARTNAME, "富士山図"}, {AUTHOR, "山田一郎"}, {NAME, "山田花子"},
+        {PRICE, "1,500,000"}, {PLACE, "銀座画廊"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_jewellery_card"));

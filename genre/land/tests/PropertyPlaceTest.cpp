@@ -15,12 +15,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kLand = QStringLiteral("資産$/土地");
@@ -76,13 +70,8 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(PRICE)->setText(QStringLiteral("12,345,678"));
-    edit(AREA)->setText(QStringLiteral("250.5"));
-    combo(CLASSLAND)->setEditText(QStringLiteral("宅地"));
-    edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区"));
-    edit(SELLER)->setText(QStringLiteral("不動産"));
-    memo(SPECIAL)->setPlainText(QStringLiteral("角地"));
+    fill({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {AREA, "250.5"}, {CLASSLAND, "宅地"},
+        {LOC_ADDRESS, "東京都千代田区"}, {SELLER, "不動産"}, {SPECIAL, "角地"}});
     // A new card saved unchanged keeps only its date and display choice.
     ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
 
@@ -94,23 +83,14 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(
         HrbAtof(rows(QStringLiteral("SELECT PurchaseArea FROM PROPERTY_PLACE ORDER BY ID")).value(0)), 250.5);
 
-    EXPECT_EQ(column(1), QStringList({"山田太郎", ""}));
-    EXPECT_EQ(column(2), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(3), QStringList({"12,345,678", "0"}));
-    EXPECT_EQ(column(4), QStringList({"0", "0"}));
-    EXPECT_EQ(column(7), QStringList({"東京都千代田区", ""}));
-    EXPECT_EQ(column(8), QStringList({"不動産", ""}));
-    EXPECT_EQ(column(12), QStringList({"250.5000", ""}));
-    EXPECT_EQ(column(13), QStringList({"宅地", ""}));
-    EXPECT_EQ(column(22), QStringList({"角地", ""}));
+    expectColumns(LIST,
+        {{1, {"山田太郎", ""}}, {2, {"2024/04/07", "2024/04/07"}}, {3, {"12,345,678", "0"}}, {4, {"0", "0"}},
+            {7, {"東京都千代田区", ""}}, {8, {"不動産", ""}}, {12, {"250.5000", ""}}, {13, {"宅地", ""}},
+            {22, {"角地", ""}}});
 
     ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kLand));
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("12,345,678"));
-    EXPECT_EQ(edit(CURRENT)->text(), QString());
-    EXPECT_EQ(edit(AREA)->text(), QStringLiteral("250.5000"));
-    EXPECT_EQ(combo(CLASSLAND)->currentText(), QStringLiteral("宅地"));
-    EXPECT_EQ(memo(SPECIAL)->toPlainText(), QStringLiteral("角地"));
+    expectShown({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {CURRENT, ""}, {AREA, "250.5000"},
+        {CLASSLAND, "宅地"}, {SPECIAL, "角地"}});
 }
 
 // A purchase date the record does not hold is no date (it used to show as
@@ -120,12 +100,7 @@ TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(2), QStringList({""}));
 }
@@ -133,21 +108,8 @@ TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
-    combo(NAME)->setEditText(QStringLiteral("山田"));
-    edit(PRICE)->setText(QStringLiteral("5,000"));
-    edit(COVERAGE)->setText(QStringLiteral("60.0000"));
-    memo(MEMO)->setPlainText(QStringLiteral("一行目\n二行目"));
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    EXPECT_EQ(edit(PRICE)->text(), QString());
-    ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("5,000"));
-    EXPECT_EQ(edit(TAX)->text(), QStringLiteral("0"));
-    EXPECT_EQ(edit(COVERAGE)->text(), QStringLiteral("60.0000"));
-    EXPECT_EQ(edit(AREA)->text(), QString());
-    EXPECT_EQ(memo(MEMO)->toPlainText(), QStringLiteral("一行目\n二行目"));
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    pasteShows({{NAME, "山田"}, {PRICE, "5,000"}, {COVERAGE, "60.0000"}, {MEMO, "一行目\n二行目"}}, PRICE,
+        {{TAX, "0"}, {AREA, ""}});
 }
 
 TEST_F(Land, TheCalendarNeverShowsALandRecord)
@@ -197,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Card, LandEditRule,
 
 TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLand), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLand));
     edit(CURRENT)->setText(QStringLiteral("1,234,567"));
     edit(CURRENT)->setFocus();
     EXPECT_EQ(edit(CURRENT)->text(), QStringLiteral("1234567"));
@@ -231,10 +192,8 @@ TEST_F(Land, ScreenshotOfTheCard)
     window.resize(900, 900);
     ASSERT_EQ(activate(kLand), 0);
     newCard();
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(PRICE)->setText(QStringLiteral("35,000,000"));
-    edit(LOC_ADDRESS)->setText(QStringLiteral("東京都千代田区千代田1-1"));
-    edit(AREA)->setText(QStringLiteral("165.2900"));
+    fill({{NAME, "山田太郎"}, {PRICE, "35,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
+        {AREA, "165.2900"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));

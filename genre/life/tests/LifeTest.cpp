@@ -7,11 +7,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kLife = QStringLiteral("保険$/生命保険");
@@ -32,15 +27,10 @@ class Life : public OpenedGenreTest
 {
 protected:
     Life()
-        : OpenedGenreTest(kLife, QDate(2024, 5, 7))
-    { }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
+        : OpenedGenreTest(kLife, QDate(2024, 5, 7), LIST)
     {
-        return calendarItems(from, to, notifyOnly, true);
+        itemFields = true;
     }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 
     // Types into the premium box and leaves it.
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
@@ -50,12 +40,9 @@ TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LIFE_CTRL")),
         QStringList({"4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM LIFE_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[11], QStringLiteral("12|月支払額|1|12|12|0|3|||0|0|0|0|12"));
-    EXPECT_EQ(print[12], QStringLiteral("13|効力満了日|1|13|13|0|2|||1|13|0|0|14"));
-    EXPECT_EQ(print[13], QStringLiteral("14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"));
-    EXPECT_EQ(print[16], QStringLiteral("17|備考|1|17|17|1|1|||0|0|0|0|19"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LIFE"), 17,
+        {{11, "12|月支払額|1|12|12|0|3|||0|0|0|0|12"}, {12, "13|効力満了日|1|13|13|0|2|||1|13|0|0|14"},
+            {13, "14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|19"}}));
     expectTablesListedOnce(QStringLiteral("LIFE"), 4);
 }
 
@@ -67,7 +54,7 @@ TEST_F(Life, NewCardWithoutPremiumIsStoredEmptyAndListedAsZero)
         rows(QStringLiteral("SELECT Payment, PDayDivision, PaymentDay, SettingNotify_Pday, SDayDivision, "
                             "SecurityDay, SettingNotify_Dday FROM LIFE")),
         QStringList({"|1|2024/05/07|1|1|2024/05/07|1"}));
-    EXPECT_EQ(listRow(1).mid(11, 5), QStringList({"0", "2024/05/07", "通知する", "2024/05/07", "通知する"}));
+    EXPECT_EQ(listed(1).mid(11, 5), QStringList({"0", "2024/05/07", "通知する", "2024/05/07", "通知する"}));
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_EQ(edit(PAYMENT)->text(), QString());
@@ -82,7 +69,7 @@ TEST_F(Life, PremiumIsGroupedWhenLeftAndStoredAsAWholeAmount)
     EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("1234567"));
     memo(MEMO)->setFocus();
     ASSERT_EQ(agent->CommandWrite(), 0);
-    EXPECT_EQ(listRow(1).value(11), QStringLiteral("1,234,567"));
+    EXPECT_EQ(listed(1).value(11), QStringLiteral("1,234,567"));
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("1,234,567"));
@@ -101,7 +88,7 @@ TEST_F(Life, BothDatesAreCalendarItemsWithTheirOwnFlags)
         QStringList({"1 0 2030-03-31 効力満了日（終身保険）", "1 1 2030-01-10 払込満了日（終身保険）"}));
     EXPECT_EQ(items(QDate(2030, 1, 1), QDate(2030, 12, 31), 1),
         QStringList({"1 1 2030-01-10 払込満了日（終身保険）"}));
-    EXPECT_TRUE(listRow(1).value(14).startsWith(QStringLiteral("令和")));
+    EXPECT_TRUE(listed(1).value(14).startsWith(QStringLiteral("令和")));
     agent->ChangeNotifyState(agent->IndexOfName(kLife), 1, 0, 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Pday, SettingNotify_Dday FROM LIFE")),
         QStringList({"1|1"}));
@@ -110,19 +97,14 @@ TEST_F(Life, BothDatesAreCalendarItemsWithTheirOwnFlags)
 TEST_F(Life, CopyAndPasteRestoreEveryFieldAndBothPersons)
 {
     newCard();
-    edit(COMPANY)->setText(QStringLiteral("ドミバ生命"));
-    edit(TELNO)->setText(QStringLiteral("03-1234-5678"));
-    combo(CONTRACTOR)->setEditText(QStringLiteral("山田"));
-    combo(RECIPIENT)->setEditText(QStringLiteral("山田花子"));
+    fill({{COMPANY, "ドミバ生命"}, {TELNO, "03-1234-5678"}, {CONTRACTOR, "山田"}, {RECIPIENT, "山田花子"}});
     typePayment(QStringLiteral("12000"));
     memo(MEMO)->setPlainText(QStringLiteral("特約あり"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(combo(CONTRACTOR)->currentText(), QStringLiteral("山田"));
-    EXPECT_EQ(combo(RECIPIENT)->currentText(), QStringLiteral("山田花子"));
-    EXPECT_EQ(edit(PAYMENT)->text(), QStringLiteral("12,000"));
+    expectShown({{CONTRACTOR, "山田"}, {RECIPIENT, "山田花子"}, {PAYMENT, "12,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral("SELECT * FROM LIFE ORDER BY ID"));
     ASSERT_EQ(stored.size(), 2);
@@ -133,9 +115,7 @@ TEST_F(Life, CopyAndPasteRestoreEveryFieldAndBothPersons)
 TEST_F(Life, ScreenshotOfTheCard)
 {
     newCard();
-    edit(COMPANY)->setText(QStringLiteral("ドミバ生命"));
-    edit(INSURANCENAME)->setText(QStringLiteral("終身保険"));
-    combo(CONTRACTOR)->setEditText(QStringLiteral("山田太郎"));
+    fill({{COMPANY, "ドミバ生命"}, {INSURANCENAME, "終身保険"}, {CONTRACTOR, "山田太郎"}});
     typePayment(QStringLiteral("12000"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();

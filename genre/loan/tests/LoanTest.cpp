@@ -36,13 +36,8 @@ protected:
         const QString &guarantor = QString(), const QString &amount = QString(),
         const QString &interest = QString())
     {
-        newCard();
-        edit(LENDER)->setText(lender);
-        combo(GUARANTEE)->setEditText(guarantee);
-        edit(GUARANTOR)->setText(guarantor);
-        edit(AMOUNT)->setText(amount);
-        edit(INTEREST)->setText(interest);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{LENDER, lender}, {GUARANTEE, guarantee}, {GUARANTOR, guarantor}, {AMOUNT, amount},
+            {INTEREST, interest}});
     }
 
     QStringList column(int col) const { return listColumn(LIST, col); }
@@ -57,17 +52,14 @@ TEST_F(Loan, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
 {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LOAN_CTRL")),
         QStringList({"4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5"}));
-    const QStringList print = rows(QStringLiteral("SELECT * FROM LOAN_PRINT_CTRL ORDER BY ID"));
-    ASSERT_EQ(print.size(), 17);
-    EXPECT_EQ(print[9], QStringLiteral("10|借入日|1|10|10|0|1|||1|10|0|0|11"));
-    EXPECT_EQ(print[12], QStringLiteral("13|完済日|1|13|13|0|1|||1|14|0|0|15"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LOAN"), 17,
+        {{9, "10|借入日|1|10|10|0|1|||1|10|0|0|11"}, {12, "13|完済日|1|13|13|0|1|||1|14|0|0|15"}}));
     expectTablesVersionedOnce(QStringLiteral("LOAN"));
 }
 
 TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(QStringLiteral("A銀行"), QStringLiteral("保証人"), QStringLiteral("田中"));
     writeLoan(QStringLiteral("B銀行"), QStringLiteral("なし"), QStringLiteral("残った文字"));
     EXPECT_EQ(rows(QStringLiteral("SELECT GarantyWay, GuarantorCollateral FROM LOAN ORDER BY ID")),
@@ -88,9 +80,7 @@ TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
     QComboBox *guarantee = combo(GUARANTEE);
     guarantee->setFocus();
     // Japanese arrives from the input method as committed text.
-    QInputMethodEvent typed;
-    typed.setCommitString(QStringLiteral("担保"));
-    QApplication::sendEvent(guarantee->lineEdit(), &typed);
+    typeThroughInputMethod(guarantee->lineEdit(), QString(), QStringLiteral("担保"));
     EXPECT_EQ(guarantee->currentText(), QStringLiteral("担保"));
     EXPECT_TRUE(edit(GUARANTOR)->isEnabled());
     guarantee->setCurrentIndex(guarantee->findText(QStringLiteral("なし")));
@@ -103,8 +93,7 @@ TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(
         QStringLiteral("A銀行"), QString(), QString(), QStringLiteral("1,234,567"), QStringLiteral("3.5"));
     writeLoan(QStringLiteral("B銀行"));
@@ -112,10 +101,8 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
         rows(QStringLiteral("SELECT LoanAmount, RePaymentBeginDay, SettingNotify_Bday, RePaymentDay FROM "
                             "LOAN ORDER BY ID")),
         QStringList({"1234567|2024/04/07|1|2024/04/07", "|2024/04/07|1|2024/04/07"}));
-    EXPECT_EQ(column(5), QStringList({"1,234,567", "0"}));
-    EXPECT_EQ(column(8), QStringList({"0", "0"}));
-    EXPECT_EQ(column(13), QStringList({"3.5000", ""}));
-    EXPECT_EQ(column(10), QStringList({"通知する", "通知する"}));
+    expectColumns(LIST,
+        {{5, {"1,234,567", "0"}}, {8, {"0", "0"}}, {13, {"3.5000", ""}}, {10, {"通知する", "通知する"}}});
 
     // A date of borrowing the record does not hold shows no date.
     execute("UPDATE LOAN SET RePaymentBeginDay = NULL WHERE ID = 2");
@@ -142,8 +129,7 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
 
 TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(QStringLiteral("A銀行"));
     writeLoan(QStringLiteral("B銀行"));
     execute("UPDATE LOAN SET RePaymentBeginDay = #2002/04/01#, RePaymentDay = #2002/04/20#");
@@ -159,33 +145,22 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
         rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-struct EditCase
-{
-    const char *name;
-    const char *typed;
-    const char *shown; // after the edit lost the focus
-};
-HRB_CASE_NAME(EditCase)
-
-class LoanInterest : public Loan, public ::testing::WithParamInterface<EditCase>
+class LoanInterest : public EditRuleTest
 { };
 
 TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
 {
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
-    QLineEdit *e = typeAndTab(INTEREST, GetParam().typed);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
+    tabbingShowsTheRule(kLoan);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, LoanInterest,
-    ::testing::Values(EditCase {"FourDecimals", "2.5", "2.5000"},
-        EditCase {"CutNotRounded", "12.34567", "12.3456"}, EditCase {"ZeroStays", "0", "0"},
-        EditCase {"CommaIsGrouping", "1,5", "15.0000"}, EditCase {"SmallFraction", "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", "0012.5", "0012.5"},
-        EditCase {"LongKept", "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(EditCase {"FourDecimals", INTEREST, "2.5", "2.5000"},
+        EditCase {"CutNotRounded", INTEREST, "12.34567", "12.3456"},
+        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"},
+        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
+        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", INTEREST, "", ""}),
+    kRowName);
 
 class LoanFieldLimit : public FieldLimitTest
 { };
@@ -201,26 +176,17 @@ INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,
         LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
         LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
         LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Loan, ScreenshotOfTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kLoan), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
     writeLoan(QStringLiteral("住宅金融公庫"), QStringLiteral("担保"), QStringLiteral("自宅土地建物"),
         QStringLiteral("30000000"), QStringLiteral("1.2"));
     edit(USE)->setText(QStringLiteral("住宅購入"));
     edit(ORDINARYAMOUNT)->setText(QStringLiteral("85,000"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_loan_card"));
-    QWidget *date = hrb::controlById(card(), ENDDAY);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_loan_list"));
+    screenshotsOfCardAndList(QStringLiteral("loan"), ENDDAY);
 }
 
 } // namespace

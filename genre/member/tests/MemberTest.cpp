@@ -12,11 +12,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kMember = QStringLiteral("会員・資格$/会員");
@@ -32,41 +27,14 @@ enum Ids {
     LIST = 30036
 };
 
-class Member : public GenreTest
+class Member : public OpenedGenreTest
 {
 protected:
-    // Every new card is of this day.
-    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
+    Member()
+        : OpenedGenreTest(kMember, QDate(2024, 5, 7), LIST)
+    { }
 
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kMember), 0);
-    }
-
-    void write(const QString &member, const QString &name)
-    {
-        newCard();
-        edit(MNAME)->setText(member);
-        combo(NAME)->setEditText(name);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    }
-
-    void sql(const char *statement)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement)) << statement;
-        set.CloseDB();
-    }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
-    {
-        return calendarItems(from, to, notifyOnly, false);
-    }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
+    void write(const QString &member, const QString &name) { writeNewCard({{MNAME, member}, {NAME, name}}); }
 };
 
 TEST_F(Member, TablesAreCreatedOnceWithTheirDefaultRows)
@@ -81,10 +49,7 @@ TEST_F(Member, TablesAreCreatedOnceWithTheirDefaultRows)
             "6|入会日|1|6|6|0|2|||1|6|0|0|7", "7|更新日|1|7|7|0|2|||1|8|0|0|9",
             "8|通知|1|8|8|0|1|||0|0|11|10|12", "9|内容|1|9|9|1|1|||0|0|0|0|13",
             "10|備考|1|10|10|1|1|||0|0|0|0|14"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("MEMBER")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("MEMBER"), 4);
 }
 
 TEST_F(Member, NewCardIsWrittenAsTodayListedAndNotified)
@@ -92,10 +57,10 @@ TEST_F(Member, NewCardIsWrittenAsTodayListedAndNotified)
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER")),
         QStringList({"1|スポーツクラブ||山田花子||1|2024/05/07|1|2024/05/07|2024/05/07|0|1||"}));
-    EXPECT_EQ(listRow(0),
+    EXPECT_EQ(listed(0),
         QStringList(
             {"No", "会員名称", "所属名", "氏名", "番号", "入会日", "更新日", "通知", "内容", "備考"}));
-    EXPECT_EQ(listRow(1),
+    EXPECT_EQ(listed(1),
         QStringList(
             {"1", "スポーツクラブ", "", "山田花子", "", "2024/05/07", "2024/05/07", "通知する", "", ""}));
     EXPECT_EQ(items(QDate(2024, 5, 1), QDate(2024, 5, 31)),
@@ -107,10 +72,7 @@ TEST_F(Member, NewCardIsWrittenAsTodayListedAndNotified)
 TEST_F(Member, CopyAndPasteKeepEveryFieldAndEachDatesNotation)
 {
     newCard();
-    edit(MNAME)->setText(QStringLiteral("図書館"));
-    edit(AFFILIATION)->setText(QStringLiteral("市立"));
-    combo(NAME)->setEditText(QStringLiteral("山"));
-    edit(NO)->setText(QStringLiteral("12-345"));
+    fill({{MNAME, "図書館"}, {AFFILIATION, "市立"}, {NAME, "山"}, {NO, "12-345"}});
     field<CHrbCalNorm>(ADMISSION)->SetChoiceData(0, 2019, 5, 1);
     field<CHrbCalRegNotify>(UPDATE)->SetChoiceData(1, 2025, 3, 31, 0, 0, hrb::DateTime(QDate(2025, 3, 31)));
     memo(CONTENTS)->setPlainText(QStringLiteral("貸出\n予約"));
@@ -127,8 +89,8 @@ TEST_F(Member, CopyAndPasteKeepEveryFieldAndEachDatesNotation)
         QStringLiteral(
             "1|図書館|市立|山|12-345|0|2019/05/01|1|2025/03/31|2025/03/31|0|0|貸出\n予約|更新は窓口"));
     EXPECT_EQ(stored[1].mid(1), stored[0].mid(1));
-    EXPECT_TRUE(listRow(1).value(5).startsWith(QStringLiteral("令和")));
-    EXPECT_EQ(listRow(2).value(6), QStringLiteral("2025/03/31"));
+    EXPECT_TRUE(listed(1).value(5).startsWith(QStringLiteral("令和")));
+    EXPECT_EQ(listed(2).value(6), QStringLiteral("2025/03/31"));
 }
 
 // A recurring renewal counts from the admission date and never gives the
@@ -137,10 +99,11 @@ TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
 {
     write(QStringLiteral("生協"), QStringLiteral("山田"));
     write(QStringLiteral("入会日なし"), QStringLiteral("山田"));
-    sql("UPDATE MEMBER SET AdmissionDay = #2002/02/10#, UpdateIntervalDay = #2000/12/25#, UpdateInterval = 3 "
+    execute(
+        "UPDATE MEMBER SET AdmissionDay = #2002/02/10#, UpdateIntervalDay = #2000/12/25#, UpdateInterval = 3 "
         "WHERE ID = 1");
-    sql("UPDATE MEMBER SET AdmissionDay = NULL, UpdateIntervalDay = #2000/12/25#, UpdateInterval = 3, "
-        "SettingNotify_Uday = 0 WHERE ID = 2");
+    execute("UPDATE MEMBER SET AdmissionDay = NULL, UpdateIntervalDay = #2000/12/25#, UpdateInterval = 3, "
+            "SettingNotify_Uday = 0 WHERE ID = 2");
     EXPECT_EQ(items(QDate(2001, 1, 1), QDate(2003, 3, 31)),
         QStringList({"1 2002-02-25 会員更新日（生協）", "1 2002-05-25 会員更新日（生協）",
             "1 2002-08-25 会員更新日（生協）", "1 2002-11-25 会員更新日（生協）",
@@ -149,7 +112,7 @@ TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
         QStringList({"1 2002-02-25 会員更新日（生協）", "1 2002-05-25 会員更新日（生協）"}));
     restart();
     ASSERT_EQ(activate(kMember), 0);
-    EXPECT_EQ(listRow(1).mid(5, 3), QStringList({"2002/02/10", "2002/02/10", "3ヶ月に1回の25日に通知する"}));
+    EXPECT_EQ(listed(1).mid(5, 3), QStringList({"2002/02/10", "2002/02/10", "3ヶ月に1回の25日に通知する"}));
 
     agent->ChangeNotifyState(agent->IndexOfName(kMember), 1, 0, 0);
     EXPECT_EQ(
@@ -159,9 +122,7 @@ TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
 TEST_F(Member, ScreenshotOfTheCard)
 {
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
-    edit(AFFILIATION)->setText(QStringLiteral("駅前店"));
-    edit(NO)->setText(QStringLiteral("M-0042"));
-    memo(CONTENTS)->setPlainText(QStringLiteral("プール・ジム利用可"));
+    fill({{AFFILIATION, "駅前店"}, {NO, "M-0042"}, {CONTENTS, "プール・ジム利用可"}});
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_card"));
     tabView->SetActiveItem(1);

@@ -13,12 +13,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kEtc = QStringLiteral("資産$/その他");
@@ -54,10 +48,7 @@ TEST_F(Etc, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_CTRL")), QStringList({"4|2|7|4|4|4|4|4|4|5"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_PRINT_CTRL WHERE ID IN (4, 11) ORDER BY ID")),
         QStringList({"4|購入日|1|4|4|0|2|||0|5|0|0|4", "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_ETC")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("PROPERTY_ETC"), 4);
 }
 
 TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
@@ -73,9 +64,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC")),
         QStringList({"1|金貨|山田太郎|2024/04/07|1|貴金属店||||1234567||"}));
-    EXPECT_EQ(column(0), QStringList({"1"}));
-    EXPECT_EQ(column(3), QStringList({"2024/04/07"}));
-    EXPECT_EQ(column(8), QStringList({"1,234,567"}));
+    expectColumns(LIST, {{0, {"1"}}, {3, {"2024/04/07"}}, {8, {"1,234,567"}}});
     EXPECT_EQ(column(9), QStringList({""})); // an empty amount stays empty
 
     // A record in era display is listed with its era.
@@ -92,9 +81,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     restart();
     ASSERT_EQ(activate(kEtc), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
-    EXPECT_EQ(edit(CURRENT)->text(), QString());
+    expectShown({{NAME, "山田太郎"}, {PRICE, "1,234,567"}, {CURRENT, ""}});
 
     // Copy and paste carry the date and its display choice.
     ASSERT_EQ(agent->CommandCopy(), 0);
@@ -129,8 +116,7 @@ TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)
 
 TEST_F(Etc, MoneyEditsGroupWhenLeftAndStayEmptyWhenEmpty)
 {
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
     edit(PRICE)->setFocus();
     edit(PRICE)->setText(QStringLiteral("1234567"));
     edit(CURRENT)->setFocus();
@@ -160,8 +146,7 @@ TEST_P(EtcTelephoneSearch, FillsOnlyEmptyFields)
     hrb::setProgramFolder(folder.path());
     hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
         QStringLiteral(HRB_POSTAL_FIXTURES));
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
     edit(TEL)->setText(QStringLiteral("０３－３２１１－０００１"));
     edit(PLACE)->setText(QString::fromUtf8(GetParam().place));
     auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), TELSEARCH));
@@ -177,7 +162,7 @@ TEST_P(EtcTelephoneSearch, FillsOnlyEmptyFields)
 INSTANTIATE_TEST_SUITE_P(Card, EtcTelephoneSearch,
     ::testing::Values(
         TelCase {"EmptyPlaceFilled", "", "丸の内商事"}, TelCase {"TypedPlaceKept", "宝石店", "宝石店"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 struct PastedDate
 {
@@ -195,8 +180,7 @@ class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<Pas
 TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kEtc), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
     QByteArray block("gold");
     block += '\0' + QByteArray("yamada") + '\0' + QByteArray(GetParam().text) + '\0' + QByteArray("0");
     for (int i = 5; i <= 11; ++i)
@@ -215,15 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
     ::testing::Values(PastedDate {"WellFormed", "2002/08/05", "2002/08/05|0"},
         PastedDate {"Short", "2002", "|0"}, PastedDate {"NotADate", "ab/cd/ef", "|0"},
         PastedDate {"Empty", "", "|0"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    kRowName);
 
 TEST_F(Etc, ScreenshotOfTheCard)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
-    edit(PRECIOUSNAME)->setText(QStringLiteral("金貨"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(PLACE)->setText(QStringLiteral("貴金属店"));
-    edit(PRICE)->setText(QStringLiteral("250,000"));
+    fill({{PRECIOUSNAME, "金貨"}, {NAME, "山田太郎"}, {PLACE, "貴金属店"}, {PRICE, "250,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_otherassets_card"));

@@ -7,11 +7,6 @@
 
 using namespace genretest;
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
-
 namespace {
 
 const QString kQualification = QStringLiteral("会員・資格$/資格");
@@ -25,26 +20,16 @@ enum Ids {
     LIST = 30038
 };
 
-class Qualification : public GenreTest
+class Qualification : public OpenedGenreTest
 {
 protected:
-    // Every new card is of this day.
-    hrb::test::FixedClock clock {QDate(2024, 5, 7)};
-
-    void SetUp() override
-    {
-        GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kQualification), 0);
-    }
+    Qualification()
+        : OpenedGenreTest(kQualification, QDate(2024, 5, 7), LIST)
+    { }
 
     void write(const QString &qualification, const QString &name, const QString &kind = QString())
     {
-        newCard();
-        edit(QNAME)->setText(qualification);
-        combo(NAME)->setEditText(name);
-        combo(KIND)->setEditText(kind);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{QNAME, qualification}, {NAME, name}, {KIND, kind}});
     }
 
     // The user picks "なし" from the validity's era list.
@@ -56,21 +41,6 @@ protected:
         QTest::keyClick(era, Qt::Key_Home);
         ASSERT_EQ(era->currentIndex(), 0);
     }
-
-    void sql(const char *statement)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(statement)) << statement;
-        set.CloseDB();
-    }
-
-    QStringList items(QDate from, QDate to, int notifyOnly = 0)
-    {
-        return calendarItems(from, to, notifyOnly, false);
-    }
-
-    QStringList listRow(int row) const { return GenreTest::listRow(LIST, row); }
 };
 
 TEST_F(Qualification, TablesAreCreatedOnceWithTheirDefaultRows)
@@ -82,10 +52,7 @@ TEST_F(Qualification, TablesAreCreatedOnceWithTheirDefaultRows)
             "3|氏名|1|3|3|0|1|||0|0|0|0|3", "4|番号|1|4|4|0|1|||0|0|0|0|4", "5|取得日|1|5|5|0|2|||1|5|0|0|6",
             "6|有効期限|1|6|6|0|2|||1|7|0|0|8", "7|通知|1|7|7|0|1|||0|0|10|9|11",
             "8|資格種類|1|8|8|0|1|||0|0|0|0|12", "9|備考|1|9|9|1|1|||0|0|0|0|13"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("QUALIFICATION")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("QUALIFICATION"), 4);
 }
 
 TEST_F(Qualification, NewCardIsWrittenAsTodayOnceAndListed)
@@ -94,9 +61,9 @@ TEST_F(Qualification, NewCardIsWrittenAsTodayOnceAndListed)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM QUALIFICATION")),
         QStringList({"1|普通自動車免許|山田花子||1|2024/05/07|1|2024/05/07|2024/05/07|0|1|国家資格|"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM QUALIFICATION_SORT")), QStringList({"1|1"}));
-    EXPECT_EQ(listRow(0),
+    EXPECT_EQ(listed(0),
         QStringList({"No", "資格名称", "氏名", "番号", "取得日", "有効期限", "通知", "資格種類", "備考"}));
-    EXPECT_EQ(listRow(1),
+    EXPECT_EQ(listed(1),
         QStringList(
             {"1", "普通自動車免許", "山田花子", "", "2024/05/07", "2024/05/07", "通知する", "国家資格", ""}));
     EXPECT_EQ(items(QDate(2024, 5, 1), QDate(2024, 5, 31)),
@@ -125,7 +92,7 @@ TEST_F(Qualification, ValidityWithoutDateIsStoredEmptyListedAsNoneAndNeverNotifi
     EXPECT_EQ(rows(QStringLiteral("SELECT VDayDivision, ValidityTermDay, ValidityTermIntervalDay, "
                                   "ValidityTermInterval, SettingNotify_Vday FROM QUALIFICATION")),
         QStringList({"0|||0|0"}));
-    EXPECT_EQ(listRow(1).value(5), QStringLiteral("なし"));
+    EXPECT_EQ(listed(1).value(5), QStringLiteral("なし"));
     EXPECT_EQ(items(QDate(1900, 1, 1), QDate(2100, 12, 31)), QStringList());
     EXPECT_EQ(items(QDate(1900, 1, 1), QDate(2100, 12, 31), 1), QStringList());
 
@@ -154,13 +121,14 @@ TEST_F(Qualification, RecurringValidityCountsFromTheAcquisitionDate)
     write(QStringLiteral("危険物取扱者"), QStringLiteral("山田"));
     write(QStringLiteral("一度きり"), QStringLiteral("山田"));
     write(QStringLiteral("取得日なし"), QStringLiteral("山田"));
-    sql("UPDATE QUALIFICATION SET AcquisitionDay = #2001/04/01#, ValidityTermIntervalDay = #2000/06/30#, "
-        "ValidityTermInterval = -1 WHERE ID = 1");
-    sql("UPDATE QUALIFICATION SET ValidityTermDay = #2002/03/15#, ValidityTermIntervalDay = #2002/03/15#, "
+    execute("UPDATE QUALIFICATION SET AcquisitionDay = #2001/04/01#, ValidityTermIntervalDay = #2000/06/30#, "
+            "ValidityTermInterval = -1 WHERE ID = 1");
+    execute(
+        "UPDATE QUALIFICATION SET ValidityTermDay = #2002/03/15#, ValidityTermIntervalDay = #2002/03/15#, "
         "SettingNotify_Vday = 0 WHERE ID = 2");
     // An old record without the date its recurrence counts from.
-    sql("UPDATE QUALIFICATION SET AcquisitionDay = NULL, ValidityTermIntervalDay = #2000/12/10#, "
-        "ValidityTermInterval = 3 WHERE ID = 3");
+    execute("UPDATE QUALIFICATION SET AcquisitionDay = NULL, ValidityTermIntervalDay = #2000/12/10#, "
+            "ValidityTermInterval = 3 WHERE ID = 3");
     EXPECT_EQ(items(QDate(2000, 1, 1), QDate(2003, 12, 31)),
         QStringList({"1 2001-06-30 資格更新日（危険物取扱者）", "1 2002-06-30 資格更新日（危険物取扱者）",
             "1 2003-06-30 資格更新日（危険物取扱者）", "2 2002-03-15 資格更新日（一度きり）"}));
@@ -169,10 +137,10 @@ TEST_F(Qualification, RecurringValidityCountsFromTheAcquisitionDate)
 
     restart();
     ASSERT_EQ(activate(kQualification), 0);
-    EXPECT_EQ(listRow(1).mid(4, 3), QStringList({"2001/04/01", "2001/04/01", "毎年6月30日に通知する"}));
-    EXPECT_EQ(listRow(2).mid(4, 3).value(1), QStringLiteral("2002/03/15"));
-    EXPECT_EQ(listRow(2).value(6), QStringLiteral("通知しない"));
-    EXPECT_EQ(listRow(3).value(6), QStringLiteral("3ヶ月に1回の10日に通知する"));
+    EXPECT_EQ(listed(1).mid(4, 3), QStringList({"2001/04/01", "2001/04/01", "毎年6月30日に通知する"}));
+    EXPECT_EQ(listed(2).mid(4, 3).value(1), QStringLiteral("2002/03/15"));
+    EXPECT_EQ(listed(2).value(6), QStringLiteral("通知しない"));
+    EXPECT_EQ(listed(3).value(6), QStringLiteral("3ヶ月に1回の10日に通知する"));
 
     // The notification dialog clears the flag of one record only.
     agent->ChangeNotifyState(agent->IndexOfName(kQualification), 1, 0, 0);

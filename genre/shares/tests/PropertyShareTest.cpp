@@ -8,12 +8,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kShares = QStringLiteral("資産$/株");
@@ -48,23 +42,15 @@ TEST_F(Shares, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
         rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_PRINT_CTRL WHERE ID IN (3, 8, 11) ORDER BY ID")),
         QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "8|購入株数|1|8|8|0|3|||0|0|0|0|9",
             "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("PROPERTY_SHARE")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("PROPERTY_SHARE"), 4);
 }
 
 TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(CODE)->setText(QStringLiteral("7203"));
-    edit(COMPANY)->setText(QStringLiteral("自動車工業"));
-    edit(UNIT)->setText(QStringLiteral("100"));
-    edit(PRICE)->setText(QStringLiteral("1,234"));
-    edit(STOCKNO)->setText(QStringLiteral("100,000"));
-    edit(CURRENT)->setText(QStringLiteral("2,000"));
+    fill({{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {PRICE, "1,234"},
+        {STOCKNO, "100,000"}, {CURRENT, "2,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE")),
         QStringList({"1|山田太郎|1|2024/04/07|7203|自動車工業|100|1234|100000||2000|"}));
@@ -72,27 +58,19 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(rows(QStringLiteral("SELECT CurrentPrice FROM PROPERTY_SHARE")), QStringList({"2000"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT PurchaseStockNo FROM PROPERTY_SHARE")), QStringList({"100000"}));
 
-    EXPECT_EQ(column(2), QStringList({"2024/04/07"}));
-    EXPECT_EQ(column(4), QStringList({"自動車工業"}));
-    EXPECT_EQ(column(6), QStringList({"1,234"}));
-    EXPECT_EQ(column(7), QStringList({"100,000"}));
+    expectColumns(LIST, {{2, {"2024/04/07"}}, {4, {"自動車工業"}}, {6, {"1,234"}}, {7, {"100,000"}}});
     EXPECT_EQ(column(8), QStringList({"0"})); // an empty dividend
 
     restart();
     ASSERT_EQ(activate(kShares), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(edit(STOCKNO)->text(), QStringLiteral("100,000"));
-    EXPECT_EQ(edit(DIVIDEND)->text(), QString());
-    EXPECT_EQ(edit(CODE)->text(), QStringLiteral("7203"));
+    expectShown({{NAME, "山田太郎"}, {STOCKNO, "100,000"}, {DIVIDEND, ""}, {CODE, "7203"}});
 
     // A card pasted from it shows the empty dividend as 0.
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(edit(DIVIDEND)->text(), QStringLiteral("0"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234"));
-    EXPECT_EQ(edit(COMPANY)->text(), QStringLiteral("自動車工業"));
+    expectShown({{DIVIDEND, "0"}, {PRICE, "1,234"}, {COMPANY, "自動車工業"}});
 
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
     CalendarItemList list;
@@ -143,12 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
 TEST_F(Shares, ScreenshotOfTheCard)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(CODE)->setText(QStringLiteral("7203"));
-    edit(COMPANY)->setText(QStringLiteral("自動車工業"));
-    edit(UNIT)->setText(QStringLiteral("100"));
-    edit(STOCKNO)->setText(QStringLiteral("1,000"));
-    edit(CURRENT)->setText(QStringLiteral("2,500"));
+    fill({{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {STOCKNO, "1,000"},
+        {CURRENT, "2,500"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_shares_card"));

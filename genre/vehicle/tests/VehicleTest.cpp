@@ -8,12 +8,6 @@
 
 using namespace genretest;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kVehicle = QStringLiteral("車・バイク$/車・バイク");
@@ -37,10 +31,7 @@ protected:
 
     void writeVehicle(const QString &carName, const QString &price = QString())
     {
-        newCard();
-        edit(CARNAME)->setText(carName);
-        edit(PRICE)->setText(price);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{CARNAME, carName}, {PRICE, price}});
     }
 
     // The calendar items of a period, as "dataID field date comment".
@@ -63,22 +54,15 @@ TEST_F(Vehicle, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_PRINT_CTRL WHERE ID IN (8, 22, 26) ORDER BY ID")),
         QStringList({"8|購入日|1|8|8|0|2|||1|8|0|0|9", "22|次回車検日通知|1|22|22|0|1|||0|0|-1|-1|25",
             "26|備考|1|26|26|1|1|||0|0|0|0|31"}));
-    const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE"));
-    EXPECT_EQ(versions.filter(QStringLiteral("VEHICLE")).size(), 4);
-    restart();
-    EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE")), versions);
+    expectTablesListedOnce(QStringLiteral("VEHICLE"), 4);
 }
 
 TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kVehicle));
-    combo(MAKER)->setEditText(QStringLiteral("トヨタ"));
-    edit(CARNAME)->setText(QStringLiteral("カローラ"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(DISPLACEMENT)->setText(QStringLiteral("1500"));
-    edit(PRICE)->setText(QStringLiteral("1,234,567"));
-    edit(NUMBER)->setText(QStringLiteral("品川500あ1234"));
+    fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1500"},
+        {PRICE, "1,234,567"}, {NUMBER, "品川500あ1234"}});
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged: today in every date, both notifications on.
     newCard();
@@ -89,12 +73,9 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
             {"1|トヨタ|カローラ||1,500||山田太郎|1|2024/04/07|1234567|品川500あ1234||||||||||1|2024/04/07|"
              "1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|",
                 "2|||||||1|2024/04/07||||||||||||1|2024/04/07|1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|"}));
-    EXPECT_EQ(column(1), QStringList({"トヨタ", ""}));
-    EXPECT_EQ(column(4), QStringList({"1,500", "0"}));
-    EXPECT_EQ(column(7), QStringList({"2024/04/07", "2024/04/07"}));
-    EXPECT_EQ(column(8), QStringList({"1,234,567", "0"}));
-    EXPECT_EQ(column(21), QStringList({"通知する", "通知する"}));
-    EXPECT_EQ(column(25), QStringList({"", ""}));
+    expectColumns(LIST,
+        {{1, {"トヨタ", ""}}, {4, {"1,500", "0"}}, {7, {"2024/04/07", "2024/04/07"}}, {8, {"1,234,567", "0"}},
+            {21, {"通知する", "通知する"}}, {25, {"", ""}}});
 
     restart();
     ASSERT_EQ(activate(kVehicle), 0);
@@ -102,22 +83,16 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(edit(PRICE)->text(), QString());
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    EXPECT_EQ(combo(MAKER)->currentText(), QStringLiteral("トヨタ"));
-    EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田太郎"));
-    EXPECT_EQ(edit(DISPLACEMENT)->text(), QStringLiteral("1,500"));
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("1,234,567"));
+    expectShown({{MAKER, "トヨタ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1,500"}, {PRICE, "1,234,567"}});
     // The empty price of the copied card arrives as 0.
     ASSERT_EQ(agent->CommandPaste(), 0);
-    EXPECT_EQ(edit(PRICE)->text(), QStringLiteral("0"));
-    EXPECT_EQ(combo(NAME)->currentText(), QString());
-    EXPECT_EQ(edit(CARNAME)->text(), QString());
+    expectShown({{PRICE, "0"}, {NAME, ""}, {CARNAME, ""}});
 }
 
 TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    showWindow();
-    ASSERT_EQ(activate(kVehicle), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(kVehicle));
     writeVehicle(QStringLiteral("カローラ"));
     writeVehicle(QString());
     {
@@ -180,12 +155,8 @@ TEST_F(Vehicle, ScreenshotOfTheCard)
     window.resize(900, 900);
     ASSERT_EQ(activate(kVehicle), 0);
     newCard();
-    combo(MAKER)->setEditText(QStringLiteral("トヨタ"));
-    edit(CARNAME)->setText(QStringLiteral("カローラ"));
-    combo(NAME)->setEditText(QStringLiteral("山田太郎"));
-    edit(DISPLACEMENT)->setText(QStringLiteral("1,500"));
-    edit(PRICE)->setText(QStringLiteral("2,100,000"));
-    edit(SHOP)->setText(QStringLiteral("トヨタ販売店"));
+    fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1,500"},
+        {PRICE, "2,100,000"}, {SHOP, "トヨタ販売店"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     QCoreApplication::processEvents();
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_vehicle_card"));

@@ -1,6 +1,7 @@
 #include "genre/framework/dates/GenreDates.h"
 
 #include "db/HrbDaoRecordSet.h"
+#include "platform/testing/CaseName.h"
 
 #include <QTemporaryDir>
 
@@ -36,10 +37,7 @@ struct RecurrenceCase
     const char *expected; // dates joined by blanks
 };
 
-inline void PrintTo(const RecurrenceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(RecurrenceCase)
 
 class CorrespondedDates : public ::testing::TestWithParam<RecurrenceCase>
 { };
@@ -96,10 +94,7 @@ struct ReplaceCase
     const char *expected;
 };
 
-inline void PrintTo(const ReplaceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(ReplaceCase)
 
 class ReplaceDateParameter : public ::testing::TestWithParam<ReplaceCase>
 { };

@@ -1,4 +1,5 @@
 #include "genre/framework/dates/TextRoutines.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@ struct TextCase
     const char16_t *expected;
 };
 
-inline void PrintTo(const TextCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(TextCase)
 
 class InsertComma : public ::testing::TestWithParam<TextCase>
 { };
@@ -24,11 +22,10 @@ TEST_P(InsertComma, GroupsTheWholeNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InsertComma,
-    ::testing::Values(TextCase { "three_digits", u"999", u"999" },
-        TextCase { "four_digits", u"1000", u"1,000" }, TextCase { "negative", u"-1000", u"-1,000" },
-        TextCase { "negative_six_digits", u"-123456", u"-123,456" },
-        TextCase { "fraction_dropped", u"1,234.56", u"1,234" }, TextCase { "empty_is_zero", u"", u"0" },
-        TextCase { "beyond_32_bits", u"3000000000", u"3,000,000,000" }),
+    ::testing::Values(TextCase {"three_digits", u"999", u"999"}, TextCase {"four_digits", u"1000", u"1,000"},
+        TextCase {"negative", u"-1000", u"-1,000"}, TextCase {"negative_six_digits", u"-123456", u"-123,456"},
+        TextCase {"fraction_dropped", u"1,234.56", u"1,234"}, TextCase {"empty_is_zero", u"", u"0"},
+        TextCase {"beyond_32_bits", u"3000000000", u"3,000,000,000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextRoutines, DeleteCommaAndCutDecimal)
@@ -47,10 +44,7 @@ struct ParseCase
     const char16_t *textAfter;
 };
 
-inline void PrintTo(const ParseCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(ParseCase)
 
 class ParseDateText : public ::testing::TestWithParam<ParseCase>
 { };
@@ -64,10 +58,10 @@ TEST_P(ParseDateText, CutsTheWeekdayAndParses)
 
 // The weekday without a blank before it used to cut the day's last digit.
 INSTANTIATE_TEST_SUITE_P(Cases, ParseDateText,
-    ::testing::Values(ParseCase { "with_weekday", u"2004/05/06 (木)", true, u"2004/05/06" },
-        ParseCase { "weekday_without_blank", u"2004/05/06(木)", true, u"2004/05/06" },
-        ParseCase { "plain", u"2002/08/16", true, u"2002/08/16" }, ParseCase { "empty", u"", false, u"" },
-        ParseCase { "not_a_date", u"abc", false, u"abc" }),
+    ::testing::Values(ParseCase {"with_weekday", u"2004/05/06 (木)", true, u"2004/05/06"},
+        ParseCase {"weekday_without_blank", u"2004/05/06(木)", true, u"2004/05/06"},
+        ParseCase {"plain", u"2002/08/16", true, u"2002/08/16"}, ParseCase {"empty", u"", false, u""},
+        ParseCase {"not_a_date", u"abc", false, u"abc"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextRoutines, AgeAndSign)

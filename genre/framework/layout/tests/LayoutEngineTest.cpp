@@ -40,27 +40,35 @@ struct Table
     Table(std::initializer_list<st_Layout_Infomation> rows)
         : entries(rows)
     {
-        entries.push_back({ 0, 0, 0, LI_END });
+        entries.push_back({0, 0, 0, LI_END});
     }
     const st_Layout_Infomation *data() const { return entries.data(); }
 };
 
 st_Layout_Infomation open(std::uint32_t kind, int id = 0)
 {
-    return { id, 0, 0, LI_OPEN | kind };
+    return {id, 0, 0, LI_OPEN | kind};
 }
 st_Layout_Infomation close(std::uint32_t kind)
 {
-    return { 0, 0, 0, LI_CLOSE | kind };
+    return {0, 0, 0, LI_CLOSE | kind};
 }
 st_Layout_Infomation control(int id, int width, int rows, std::uint32_t flags)
 {
-    return { id, width, rows, flags };
+    return {id, width, rows, flags};
 }
 
-// A card whose controls are line edits with the given IDs.
+// A card whose controls are line edits with the given IDs (1 to controls
+// when a count is given).
 struct Card
 {
+    Card() = default;
+    explicit Card(int controls)
+    {
+        for (int id = 1; id <= controls; ++id)
+            add(id);
+    }
+
     QWidget widget;
     QWidget *add(int id, QWidget *parent = nullptr)
     {
@@ -73,12 +81,10 @@ struct Card
 
 TEST(LayoutEngine, FixedLabelKeepsItsWidthAndTheFieldTakesTheRestOfTheRow)
 {
-    const Table table { open(LI_ROW), control(1, 40, 1, kLabelFlags), control(2, 100, 1, kFieldFlags),
-        close(LI_ROW) };
+    const Table table {
+        open(LI_ROW), control(1, 40, 1, kLabelFlags), control(2, 100, 1, kFieldFlags), close(LI_ROW)};
     CHrbFormLayout layout(table.data());
-    Card card;
-    card.add(1);
-    card.add(2);
+    Card card(2);
     const int labelWidth = kEdge + 40 + kGap;
     ASSERT_EQ(layout.GetSize(), QSize(labelWidth + kEdge + 100 + kGap, kRow + kEdge + kGap));
 
@@ -91,12 +97,10 @@ TEST(LayoutEngine, StretchableWiderThanItsShareKeepsItsWidthAndLeavesTheRest)
 {
     // Measured 300 and 50: the first share of 200 is smaller than 300, so the
     // first keeps 300 and the second gets the remaining 100.
-    const Table table { control(1, 300 - kEdge - kGap, 1, kFieldFlags),
-        control(2, 50 - kEdge - kGap, 1, kFieldFlags) };
+    const Table table {
+        control(1, 300 - kEdge - kGap, 1, kFieldFlags), control(2, 50 - kEdge - kGap, 1, kFieldFlags)};
     CHrbFormLayout layout(table.data());
-    Card card;
-    card.add(1);
-    card.add(2);
+    Card card(2);
     layout.GetRoot().MoveItems(&card.widget, QRect(0, 0, 400, layout.GetSize().height()));
     EXPECT_EQ(card.at(1).x(), 0);
     EXPECT_EQ(card.at(1).width(), 300 - kGap);
@@ -106,7 +110,7 @@ TEST(LayoutEngine, StretchableWiderThanItsShareKeepsItsWidthAndLeavesTheRest)
 
 TEST(LayoutEngine, FramedGroupAddsTheFrameAroundItsChildren)
 {
-    const Table table { open(LI_FRAME, 9), control(1, 100, 1, kFieldFlags), close(LI_FRAME) };
+    const Table table {open(LI_FRAME, 9), control(1, 100, 1, kFieldFlags), close(LI_FRAME)};
     CHrbFormLayout layout(table.data());
     ASSERT_EQ(layout.GetSize(), QSize((kEdge + 100 + kGap) + 32, (kRow + kEdge + kGap) + 2 * kRow));
 
@@ -124,13 +128,11 @@ TEST(LayoutEngine, FramedGroupAddsTheFrameAroundItsChildren)
 
 TEST(LayoutEngine, AreaSmallerThanTheMeasuredSizeKeepsTheMeasuredPositions)
 {
-    const Table table { open(LI_ROW), control(1, 40, 1, kLabelFlags), control(2, 100, 1, kFieldFlags),
+    const Table table {open(LI_ROW), control(1, 40, 1, kLabelFlags), control(2, 100, 1, kFieldFlags),
         close(LI_ROW), open(LI_ROW), control(3, 40, 1, kLabelFlags), control(4, 100, 5, LI_CONTROL),
-        close(LI_ROW) };
+        close(LI_ROW)};
     CHrbFormLayout layout(table.data());
-    Card card;
-    for (int id = 1; id <= 4; ++id)
-        card.add(id);
+    Card card(4);
     const QSize used = layout.Arrange(&card.widget, QSize(60, 40));
     EXPECT_EQ(used, layout.GetSize());
     EXPECT_EQ(card.at(1).topLeft(), QPoint(kGap, kGap));
@@ -147,12 +149,10 @@ TEST(LayoutEngine, AreaSmallerThanTheMeasuredSizeKeepsTheMeasuredPositions)
 
 TEST(LayoutEngine, TableWithoutGroupsLaysEverythingOnOneLine)
 {
-    const Table table { control(1, 40, 1, kLabelFlags), control(0, 10, 1, LI_SPACER | LI_FIXEDWIDTH),
-        control(2, 60, 2, kLabelFlags), control(3, 40, 1, kLabelFlags) };
+    const Table table {control(1, 40, 1, kLabelFlags), control(0, 10, 1, LI_SPACER | LI_FIXEDWIDTH),
+        control(2, 60, 2, kLabelFlags), control(3, 40, 1, kLabelFlags)};
     CHrbFormLayout layout(table.data());
-    Card card;
-    for (int id = 1; id <= 3; ++id)
-        card.add(id);
+    Card card(3);
     EXPECT_EQ(layout.GetSize(), QSize(58 + 28 + 78 + 58, 2 * kRow + kEdge + kGap));
     layout.Arrange(&card.widget, QSize(1000, 1000));
     EXPECT_EQ(card.at(1).topLeft(), QPoint(kGap, kGap));
@@ -164,13 +164,11 @@ TEST(LayoutEngine, OnlyLinesWithAStretchableItemShareTheSpareHeight)
 {
     // Three lines: fixed, stretchable, stretchable; 100 spare pixels go half
     // to each stretchable line.
-    const Table table { open(LI_ROW), control(1, 40, 1, kLabelFlags), close(LI_ROW), open(LI_ROW),
+    const Table table {open(LI_ROW), control(1, 40, 1, kLabelFlags), close(LI_ROW), open(LI_ROW),
         control(2, 40, 1, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW), open(LI_ROW),
-        control(3, 40, 1, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW) };
+        control(3, 40, 1, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW)};
     CHrbFormLayout layout(table.data());
-    Card card;
-    for (int id = 1; id <= 3; ++id)
-        card.add(id);
+    Card card(3);
     const QSize size = layout.GetSize();
     layout.GetRoot().MoveItems(&card.widget, QRect(QPoint(0, 0), size + QSize(0, 100)));
     const int rowHeight = kRow + kEdge + kGap;
@@ -184,13 +182,11 @@ TEST(LayoutEngine, OnlyLinesWithAStretchableItemShareTheSpareHeight)
 // counted in the share, so the lines below it ran past the area's bottom.
 TEST(LayoutEngine, StretchableLineTallerThanTheShareLeavesTheRestToTheOthers)
 {
-    const Table table { control(1, 40, 1, kLabelFlags), open(LI_ROW),
+    const Table table {control(1, 40, 1, kLabelFlags), open(LI_ROW),
         control(2, 40, 5, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW), open(LI_ROW),
-        control(3, 40, 1, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW) };
+        control(3, 40, 1, LI_CONTROL | LI_FIXEDWIDTH), close(LI_ROW)};
     CHrbFormLayout layout(table.data());
-    Card card;
-    for (int id = 1; id <= 3; ++id)
-        card.add(id);
+    Card card(3);
     const int oneRow = kRow + kEdge + kGap;
     const int fiveRows = 5 * kRow + kEdge + kGap;
     ASSERT_EQ(layout.GetSize().height(), 2 * oneRow + fiveRows);
@@ -203,8 +199,8 @@ TEST(LayoutEngine, StretchableLineTallerThanTheShareLeavesTheRestToTheOthers)
 
 TEST(LayoutEngine, ChildDialogGroupPlacesItsChildrenInsideTheChildDialog)
 {
-    const Table table { open(LI_CHILDDLG, 50), control(32700, 60, 1, kLabelFlags), close(LI_CHILDDLG),
-        control(1, 40, 1, kLabelFlags) };
+    const Table table {open(LI_CHILDDLG, 50), control(32700, 60, 1, kLabelFlags), close(LI_CHILDDLG),
+        control(1, 40, 1, kLabelFlags)};
     CHrbFormLayout layout(table.data());
     Card card;
     auto *dialog = new QWidget(&card.widget);
@@ -228,9 +224,9 @@ TEST(LayoutEngine, ChildDialogGroupPlacesItsChildrenInsideTheChildDialog)
 
 TEST(LayoutEngine, TreeFollowsTheBracketsAndSurvivesBadTables)
 {
-    const Table nested { open(LI_ROW), open(LI_GROUP), control(1, 40, 1, kLabelFlags), close(LI_GROUP),
+    const Table nested {open(LI_ROW), open(LI_GROUP), control(1, 40, 1, kLabelFlags), close(LI_GROUP),
         open(LI_GROUP), control(2, 40, 1, kLabelFlags), control(3, 40, 1, kFieldFlags), close(LI_GROUP),
-        close(LI_ROW), control(4, 40, 1, kLabelFlags) };
+        close(LI_ROW), control(4, 40, 1, kLabelFlags)};
     CHrbFormLayout layout(nested.data());
     const CHrbLayoutItem &root = layout.GetRoot();
     ASSERT_EQ(root.GetItemCount(), 2);
@@ -243,9 +239,9 @@ TEST(LayoutEngine, TreeFollowsTheBracketsAndSurvivesBadTables)
     EXPECT_TRUE(root.GetItem(0)->IsFixedHeight());
 
     // A group left open ends with the table; a stray closing entry ends it.
-    const Table unclosed { open(LI_ROW), control(1, 40, 1, kLabelFlags) };
+    const Table unclosed {open(LI_ROW), control(1, 40, 1, kLabelFlags)};
     EXPECT_EQ(CHrbFormLayout(unclosed.data()).GetRoot().GetItem(0)->GetItemCount(), 1);
-    const Table stray { control(1, 40, 1, kLabelFlags), close(LI_ROW), control(2, 40, 1, kLabelFlags) };
+    const Table stray {control(1, 40, 1, kLabelFlags), close(LI_ROW), control(2, 40, 1, kLabelFlags)};
     EXPECT_EQ(CHrbFormLayout(stray.data()).GetRoot().GetItemCount(), 1);
     CHrbFormLayout empty(nullptr);
     EXPECT_EQ(empty.GetSize(), QSize(0, 0));
@@ -256,7 +252,7 @@ TEST(LayoutEngine, TreeFollowsTheBracketsAndSurvivesBadTables)
 
 TEST(LayoutEngine, CopiesAreDeep)
 {
-    const Table table { open(LI_GROUP), control(1, 40, 1, kLabelFlags), close(LI_GROUP) };
+    const Table table {open(LI_GROUP), control(1, 40, 1, kLabelFlags), close(LI_GROUP)};
     CHrbFormLayout layout(table.data());
     CHrbLayoutItem copy(layout.GetRoot());
     ASSERT_EQ(copy.GetItemCount(), 1);
@@ -278,7 +274,7 @@ TEST(LayoutEngine, RowHeightFollowsTheFont)
     font.setPixelSize(30);
     window.setFont(font);
     const int textHeight = QFontMetrics(font).height();
-    const Table table { control(1, 40, 2, kLabelFlags) };
+    const Table table {control(1, 40, 2, kLabelFlags)};
 
     CHrbFormLayout withWindow(table.data(), &window);
     EXPECT_EQ(withWindow.GetRoot().GetItem(0)->GetRowHeight(), textHeight + kEdge + 8);
@@ -291,7 +287,7 @@ TEST(LayoutEngine, RowHeightFollowsTheFont)
 
 TEST(LayoutEngine, PictureButtonKeepsThePictureSize)
 {
-    const Table table { control(1, 100, 2, LI_CONTROL), control(2, 100, 2, LI_CONTROL) };
+    const Table table {control(1, 100, 2, LI_CONTROL), control(2, 100, 2, LI_CONTROL)};
     CHrbFormLayout layout(table.data());
     QWidget card;
     auto *picture = new QToolButton(&card);
