@@ -82,13 +82,7 @@ protected:
         const hrb::DateTime intervalBase = HrbParseDateText(intervalText);
         if (!base.isValid() || (interval != 0 && !intervalBase.isValid()))
             return;
-        QList<hrb::DateTime> dates;
-        GetCorrespondedDates(base, interval, intervalBase, from, to, dates);
-        if (interval != 0)
-            RemoveDate(dates, base);
-        for (const hrb::DateTime &d : std::as_const(dates))
-            items->append(new CCalendarDataInfo(
-                -1, HrbAtoi(row[0]), k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
+        AddRecurrences(items, dateNo, k, row, base, interval, intervalBase, from, to);
     }
 
     void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override

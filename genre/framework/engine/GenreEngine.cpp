@@ -682,13 +682,20 @@ void CHrbGenreEngine::AddCalendarItems(CalendarItemList *items, int dateNo, int 
     QString intervalText = row[row.size() - 3];
     hrb::DateTime intervalBase = HrbParseDateText(intervalText);
     DefaultToToday(intervalBase);
+    AddRecurrences(items, dateNo, k, row, base, interval, intervalBase, from, to);
+}
+
+void CHrbGenreEngine::AddRecurrences(CalendarItemList *items, int dateNo, int k, const QStringList &row,
+    const hrb::DateTime &base, int interval, const hrb::DateTime &intervalBase, const hrb::DateTime &from,
+    const hrb::DateTime &to) const
+{
     QList<hrb::DateTime> dates;
     GetCorrespondedDates(base, interval, intervalBase, from, to, dates);
     if (interval != 0)
         RemoveDate(dates, base);
     for (const hrb::DateTime &d : std::as_const(dates))
         items->append(new CCalendarDataInfo(
-            -1, dataId, k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
+            -1, HrbAtoi(row[0]), k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
 }
 
 int CHrbGenreEngine::ChangeNotifyState(int dataId, int fieldId, int state)

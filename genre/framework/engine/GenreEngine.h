@@ -87,6 +87,11 @@ protected:
         const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const;
     virtual void AddCalendarItems(CalendarItemList *items, int dateNo, int k, const QStringList &row,
         bool period, const hrb::DateTime &from, const hrb::DateTime &to) const;
+    // The items of a row's date recurring from base in the period (base
+    // itself left out when it recurs).
+    void AddRecurrences(CalendarItemList *items, int dateNo, int k, const QStringList &row,
+        const hrb::DateTime &base, int interval, const hrb::DateTime &intervalBase, const hrb::DateTime &from,
+        const hrb::DateTime &to) const;
 
 private:
     struct Record
