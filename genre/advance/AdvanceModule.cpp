@@ -7,7 +7,7 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/banking/BankingCard.h"
 #include "genre/banking/BankingList.h"
-#include "genre/framework/engine/DateComment.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 
 #include <QComboBox>
@@ -145,17 +145,15 @@ HrbGenreSpec makeSpec()
         {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), hrb::banking::RateColumn(7)};
     spec.listColumns += HrbTextColumns(8, 13);
     spec.calendarQueries = {
-        QStringLiteral(
-            "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "
-            "ADVANCE.Memo FROM ADVANCE_SORT INNER JOIN ADVANCE ON ADVANCE_SORT.SortIndex = ADVANCE.ID "
-            "where ADVANCE.LoanTerm between [FromDate] and [ToDate] ORDER BY ADVANCE_SORT.DataID"),
-        QStringLiteral(
-            "SELECT ADVANCE_SORT.DataID, Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, "
-            "ADVANCE.Memo, ADVANCE.SettingNotify_Lday FROM ADVANCE_SORT INNER JOIN ADVANCE ON "
-            "ADVANCE_SORT.SortIndex = ADVANCE.ID WHERE (((ADVANCE.LoanTerm) Between [FromDate] and "
-            "[ToDate]) AND ((ADVANCE.SettingNotify_Lday)<>0)) ORDER BY ADVANCE_SORT.DataID"),
-        QStringLiteral("SELECT ADVANCE_SORT.DataID, ADVANCE.SettingNotify_Lday FROM ADVANCE_SORT INNER JOIN "
-                       "ADVANCE ON ADVANCE_SORT.SortIndex = ADVANCE.ID WHERE ADVANCE_SORT.DataID = %d"),
+        HrbSortedSelect("ADVANCE", "Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, ADVANCE.Memo")
+            + QStringLiteral(
+                " where ADVANCE.LoanTerm between [FromDate] and [ToDate] ORDER BY ADVANCE_SORT.DataID"),
+        HrbSortedSelect("ADVANCE",
+            "Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, ADVANCE.Memo, "
+            "ADVANCE.SettingNotify_Lday")
+            + QStringLiteral(" WHERE (((ADVANCE.LoanTerm) Between [FromDate] and [ToDate]) AND "
+                             "((ADVANCE.SettingNotify_Lday)<>0)) ORDER BY ADVANCE_SORT.DataID"),
+        HrbNotifyFlagQuery("ADVANCE", "ADVANCE.SettingNotify_Lday", "WHERE"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAdvanceModFormView; };

@@ -7,6 +7,7 @@
 #include "genre/detailgrid/DetailGenreEngine.h"
 #include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/NumberText.h"
 
 using namespace gift;
@@ -134,17 +135,14 @@ HrbGenreSpec makeSpec()
         // Columns 9 to 11 are the gift rows, filled after the records.
         HrbTextColumn(99), {HrbListKind::Text, 99, 0, 6}, {HrbListKind::Text, 99, 0, 6}, HrbTextColumn(10)};
     spec.calendarQueries = {
-        QStringLiteral(
-            "SELECT AMFW_SORT.DataID, Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, "
-            "AMFW.Memo FROM AMFW_SORT INNER JOIN AMFW ON AMFW_SORT.SortIndex = AMFW.ID where AMFW.Date "
-            "between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),
-        QStringLiteral(
-            "SELECT AMFW_SORT.DataID, Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, "
-            "AMFW.Memo, AMFW.SettingNotify FROM AMFW_SORT INNER JOIN AMFW ON AMFW_SORT.SortIndex = "
-            "AMFW.ID WHERE (((AMFW.Date) Between [FromDate] and [ToDate]) AND ((AMFW.SettingNotify)<>0)) "
-            "ORDER BY AMFW_SORT.DataID"),
-        QStringLiteral("SELECT AMFW_SORT.DataID, AMFW.SettingNotify FROM AMFW_SORT INNER JOIN AMFW ON "
-                       "AMFW_SORT.SortIndex = AMFW.ID WHERE AMFW_SORT.DataID = %d"),
+        HrbSortedSelect("AMFW", "Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, AMFW.Memo")
+            + QStringLiteral(" where AMFW.Date between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),
+        HrbSortedSelect("AMFW",
+            "Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, AMFW.Memo, AMFW.SettingNotify")
+            + QStringLiteral(
+                " WHERE (((AMFW.Date) Between [FromDate] and [ToDate]) AND ((AMFW.SettingNotify)<>0)) "
+                "ORDER BY AMFW_SORT.DataID"),
+        HrbNotifyFlagQuery("AMFW", "AMFW.SettingNotify", "WHERE"),
     };
     spec.calendarComment = comment;
     spec.bracketMessages = true;

@@ -6,7 +6,7 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
-#include "genre/framework/engine/DateComment.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 
 namespace {
@@ -97,15 +97,14 @@ HrbGenreSpec makeSpec()
     spec.listColumns
         += {{HrbListKind::EraDate, 7, 8, 3}, {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
             hrb::banking::MoneyColumn(12), HrbTextColumn(13)};
-    const QString select = QStringLiteral(
-        "SELECT AUTOPULL_SORT.DataID, Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
-        "Format(PullDayIntervalDay, \"yyyy/mm/dd\"), PullDayInterval, SettingNotify FROM AUTOPULL_SORT INNER "
-        "JOIN AUTOPULL ON AUTOPULL_SORT.SortIndex = AUTOPULL.ID");
+    const QString select = HrbSortedSelect("AUTOPULL",
+        "Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(PullDayIntervalDay, "
+        "\"yyyy/mm/dd\"), "
+        "PullDayInterval, SettingNotify");
     spec.calendarQueries = {
         select,
         select + QStringLiteral(" where SettingNotify <> 0"),
-        QStringLiteral("SELECT AUTOPULL_SORT.DataID, SettingNotify FROM AUTOPULL_SORT INNER JOIN AUTOPULL ON "
-                       "AUTOPULL_SORT.SortIndex = AUTOPULL.ID where AUTOPULL_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("AUTOPULL", "SettingNotify"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAutoPullModFormView; };

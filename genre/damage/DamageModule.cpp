@@ -128,7 +128,7 @@ HrbGenreSpec makeSpec()
         select + QStringLiteral(" WHERE DueDay between [FromDate] and [ToDate]"),
         select
             + QStringLiteral(" WHERE (SettingNotify_Dday <> 0) AND (DueDay between [FromDate] and [ToDate])"),
-        HrbSortedSelect("DAMAGE", "SettingNotify_Dday") + QStringLiteral(" WHERE DAMAGE_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("DAMAGE", "SettingNotify_Dday", "WHERE"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * {

@@ -9,7 +9,7 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
-#include "genre/framework/engine/DateComment.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/winmsg/WindowCommand.h"
 
@@ -201,24 +201,21 @@ HrbGenreSpec makeSpec()
         {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Notify, 16, 0, 3}, HrbTextColumn(17),
         hrb::banking::RateColumn(18), HrbTextColumn(19), {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
         HrbTextColumn(21)};
-    const QString join
-        = QStringLiteral(" FROM DIPOSIT_SORT INNER JOIN DIPOSIT ON DIPOSIT_SORT.SortIndex = DIPOSIT.ID");
-    const QString deposit = QStringLiteral(
-        "SELECT DIPOSIT_SORT.DataID, Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
-        "Format(DepositDayInt, \"yyyy/mm/dd\"), DepositInterval, SettingNotify_Dday");
-    const QString term = QStringLiteral("SELECT DIPOSIT_SORT.DataID, Format(DepositTerm, \"yyyy/mm/dd\"), "
-                                        "FinancialInstitutionName, SettingNotify_Dterm");
+    const QString deposit = HrbSortedSelect("DIPOSIT",
+        "Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(DepositDayInt, "
+        "\"yyyy/mm/dd\"), "
+        "DepositInterval, SettingNotify_Dday");
+    const QString term = HrbSortedSelect(
+        "DIPOSIT", "Format(DepositTerm, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Dterm");
     spec.calendarQueries = {
-        deposit + join,
-        term + join + QStringLiteral(" where DepositTerm between [FromDate] and [ToDate]"),
-        deposit + join + QStringLiteral(" WHERE SettingNotify_Dday <> 0"),
-        term + join
+        deposit,
+        term + QStringLiteral(" where DepositTerm between [FromDate] and [ToDate]"),
+        deposit + QStringLiteral(" WHERE SettingNotify_Dday <> 0"),
+        term
             + QStringLiteral(
                 " where (SettingNotify_Dterm <> 0) and (DepositTerm between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT DIPOSIT_SORT.DataID, SettingNotify_Dday") + join
-            + QStringLiteral(" WHERE DIPOSIT_SORT.DataID = %d"),
-        QStringLiteral("SELECT DIPOSIT_SORT.DataID, SettingNotify_Dterm") + join
-            + QStringLiteral(" where DIPOSIT_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("DIPOSIT", "SettingNotify_Dday", "WHERE"),
+        HrbNotifyFlagQuery("DIPOSIT", "SettingNotify_Dterm"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDipositModFormView; };

@@ -482,52 +482,38 @@ public:
             r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
     }
 
+    // The birthdays recur from the birth date itself: their query is read
+    // whole.
+    QString CalendarQuery(
+        const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const override
+    {
+        return period ? ReplaceDateParameter(text, dayText(from.year(), from.month(), from.day()),
+                   dayText(to.year(), to.month(), to.day()))
+                      : text;
+    }
+
     // A date the record does not hold (or that cannot be read) gives no
     // item: a member without a birthday has no birthdays.
-    int GetNotifyData(
-        hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly) override
+    void AddCalendarItems(CalendarItemList *items, int dateNo, int k, const QStringList &row, bool period,
+        const hrb::DateTime &from, const hrb::DateTime &to) const override
     {
-        const int n = int(Spec().calendarQueries.size() / 3);
-        if (n == 0 || !from || !to || !items || !DataFile())
-            return HRBGM_FAILED;
-        CHrbDaoRecordSet set;
-        if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
-            return HRBGM_FAILED;
-        const QString fromText = dayText(from->year(), from->month(), from->day());
-        const QString toText = dayText(to->year(), to->month(), to->day());
-        for (int i = 0; i < n; ++i) {
-            const QString text = Spec().calendarQueries[notifyOnly ? n + i : i];
-            const bool period = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
-            long count = 0;
-            if (!set.OpenRS(period ? ReplaceDateParameter(text, fromText, toText) : text)
-                || !set.GetRecCount(&count)) {
-                set.CloseRS();
-                continue;
-            }
-            QStringList row;
-            for (long k = 0; k < count; ++k) {
-                if (!set.GetRecValue(k, &row, 0) || row.size() < 3)
-                    continue;
-                QString baseText = row[1];
-                const hrb::DateTime base = HrbParseDateText(baseText);
-                if (!base.isValid())
-                    continue;
-                const int dataId = HrbAtoi(row[0]);
-                if (period) {
-                    items->append(new CCalendarDataInfo(-1, dataId, int(k), i, QIcon(), QIcon(),
-                        MakeRowComment(i, row), GetDateFromText(row[1])));
-                    continue;
-                }
-                QList<hrb::DateTime> dates;
-                GetCorrespondedDates(base, HrbAtoi(row.value(row.size() - 2)), *from, *to, dates);
-                for (const hrb::DateTime &d : std::as_const(dates))
-                    items->append(new CCalendarDataInfo(
-                        -1, dataId, int(k), i, QIcon(), QIcon(), MakeCalendarComment(i, row, d), d));
-            }
-            set.CloseRS();
+        if (row.size() < 3)
+            return;
+        QString baseText = row[1];
+        const hrb::DateTime base = HrbParseDateText(baseText);
+        if (!base.isValid())
+            return;
+        const int dataId = HrbAtoi(row[0]);
+        if (period) {
+            items->append(new CCalendarDataInfo(-1, dataId, k, dateNo, QIcon(), QIcon(),
+                MakeRowComment(dateNo, row), GetDateFromText(row[1])));
+            return;
         }
-        set.CloseDB();
-        return HRBGM_FAILED;
+        QList<hrb::DateTime> dates;
+        GetCorrespondedDates(base, HrbAtoi(row.value(row.size() - 2)), from, to, dates);
+        for (const hrb::DateTime &d : std::as_const(dates))
+            items->append(new CCalendarDataInfo(
+                -1, dataId, k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
     }
 
 private:
@@ -598,7 +584,7 @@ HrbGenreSpec makeSpec()
             + QStringLiteral(
                 " where ((DriverLicense <> '') AND (DriverSettingNotify <> 0) and (DriverYear between "
                 "[FromDate] and [ToDate]))"),
-        HrbSortedSelect("FAMILY", "BirthSettingNotify") + QStringLiteral(" WHERE FAMILY_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("FAMILY", "BirthSettingNotify", "WHERE"),
         HrbNotifyFlagQuery("FAMILY", "PassSettingNotify"),
         HrbNotifyFlagQuery("FAMILY", "DriverSettingNotify"),
     };

@@ -144,7 +144,7 @@ HrbGenreSpec makeSpec()
     spec.calendarQueries = {
         select,
         select + QStringLiteral(" WHERE SettingNotify <> 0"),
-        HrbSortedSelect("INDIVIDUAL", "SettingNotify") + QStringLiteral(" WHERE INDIVIDUAL_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("INDIVIDUAL", "SettingNotify", "WHERE"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * {

@@ -8,8 +8,8 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/banking/BankingCard.h"
 #include "genre/banking/BankingList.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/CompanyList.h"
-#include "genre/framework/engine/DateComment.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/list/ListGrid.h"
 
@@ -242,16 +242,14 @@ HrbGenreSpec makeSpec()
         hrb::banking::MoneyColumn(8), {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::Notify, 11, 0, 3},
         hrb::banking::MoneyColumn(12), {HrbListKind::EraDate, 13, 14, 3}, hrb::banking::RateColumn(15)};
     spec.listColumns += HrbTextColumns(16, 18);
-    const QString select = QStringLiteral(
-        "SELECT LOAN_SORT.DataID, Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, "
-        "SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON LOAN_SORT.SortIndex = LOAN.ID");
+    const QString select = HrbSortedSelect(
+        "LOAN", "Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Bday");
     spec.calendarQueries = {
         select + QStringLiteral(" where RePaymentBeginDay between [FromDate] and [ToDate]"),
         select
             + QStringLiteral(
                 " where (SettingNotify_Bday <> 0) and (RePaymentBeginDay between [FromDate] and [ToDate])"),
-        QStringLiteral("SELECT LOAN_SORT.DataID, SettingNotify_Bday FROM LOAN_SORT INNER JOIN LOAN ON "
-                       "LOAN_SORT.SortIndex = LOAN.ID where LOAN_SORT.DataID = %d"),
+        HrbNotifyFlagQuery("LOAN", "SettingNotify_Bday"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLoanModFormView; };

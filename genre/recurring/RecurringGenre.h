@@ -63,55 +63,28 @@ public:
             row);
     }
 
+protected:
     // The query rows are: DataID, the term's date, the comment's name, (the
     // start date,) the interval base date, the interval, the notify flag.
     // A recurring term counts from the start date (or from its own date
     // when it has none); a date the record does not hold (or that cannot be
     // read) gives no item.
-    int GetNotifyData(
-        hrb::DateTime *from, hrb::DateTime *to, CalendarItemList *items, int notifyOnly) override
+    void AddCalendarItems(CalendarItemList *items, int dateNo, int k, const QStringList &row, bool /*period*/,
+        const hrb::DateTime &from, const hrb::DateTime &to) const override
     {
-        const int n = int(Spec().calendarQueries.size() / 3);
-        if (n == 0 || !from || !to || !items || !DataFile())
-            return HRBGM_FAILED;
-        CHrbDaoRecordSet set;
-        if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
-            return HRBGM_FAILED;
-        for (int i = 0; i < n; ++i) {
-            long count = 0;
-            // Only the records that can have a date in the period are read.
-            if (!set.OpenRS(NarrowToPeriod(Spec().calendarQueries[notifyOnly ? n + i : i], *from, *to))
-                || !set.GetRecCount(&count)) {
-                set.CloseRS();
-                continue;
-            }
-            QStringList row;
-            for (long k = 0; k < count; ++k) {
-                if (!set.GetRecValue(k, &row, 0) || row.size() < 5)
-                    continue;
-                const int size = int(row.size());
-                const int interval = HrbAtoi(row[size - 2]);
-                QString baseText = interval == 0 || m_term.startDate < 0 ? row[1] : row[size - 4];
-                const hrb::DateTime base = HrbParseDateText(baseText);
-                QString intervalText = row[size - 3];
-                const hrb::DateTime intervalBase = HrbParseDateText(intervalText);
-                if (!base.isValid() || (interval != 0 && !intervalBase.isValid()))
-                    continue;
-                QList<hrb::DateTime> dates;
-                GetCorrespondedDates(base, interval, intervalBase, *from, *to, dates);
-                if (interval != 0)
-                    RemoveDate(dates, base);
-                for (const hrb::DateTime &d : std::as_const(dates))
-                    items->append(new CCalendarDataInfo(
-                        -1, HrbAtoi(row[0]), int(k), i, QIcon(), QIcon(), MakeCalendarComment(i, row, d), d));
-            }
-            set.CloseRS();
-        }
-        set.CloseDB();
-        return HRBGM_FAILED;
+        if (row.size() < 5)
+            return;
+        const int size = int(row.size());
+        const int interval = HrbAtoi(row[size - 2]);
+        QString baseText = interval == 0 || m_term.startDate < 0 ? row[1] : row[size - 4];
+        const hrb::DateTime base = HrbParseDateText(baseText);
+        QString intervalText = row[size - 3];
+        const hrb::DateTime intervalBase = HrbParseDateText(intervalText);
+        if (!base.isValid() || (interval != 0 && !intervalBase.isValid()))
+            return;
+        AddRecurrences(items, dateNo, k, row, base, interval, intervalBase, from, to);
     }
 
-protected:
     void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
     {
         if (row.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
 
@@ -159,14 +160,7 @@ const Row kRows[] = {
     Row::Memo(2031, "備考", IDC_MEMO, 30),
 };
 
-QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
-{
-    if (dateNo == 0)
-        return QStringLiteral("次回車検日（%1）").arg(row.value(2));
-    if (dateNo == 1)
-        return QStringLiteral("次回定期点検日（%1）").arg(row.value(2));
-    return {};
-}
+constexpr const char *kDateCaptions[] = {"次回車検日", "次回定期点検日"};
 
 HrbGenreSpec makeSpec()
 {
@@ -198,31 +192,23 @@ HrbGenreSpec makeSpec()
         HrbTextColumn(5), HrbTextColumn(6), date(7), moneyColumn(9)};
     spec.listColumns += HrbTextColumns(10, 19);
     spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), HrbTextColumn(30)};
+    const QString check
+        = HrbSortedSelect("VEHICLE", "Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_CDay");
+    const QString schedule = HrbSortedSelect(
+        "VEHICLE", "Format(NextCarSchCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_SDay");
     spec.calendarQueries = {
-        QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
-                       "SettingNotify_CDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "
-                       "VEHICLE.ID where NextCarCheckDate between [FromDate] and [ToDate]"),
-        QStringLiteral("SELECT VEHICLE_SORT.DataID, Format(NextCarSchCheckDate, \"yyyy/mm/dd\"), CarName, "
-                       "SettingNotify_SDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "
-                       "VEHICLE.ID where NextCarSchCheckDate between [FromDate] and [ToDate]"),
-        QStringLiteral(
-            "SELECT VEHICLE_SORT.DataID, Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, "
-            "SettingNotify_CDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "
-            "VEHICLE.ID where (SettingNotify_CDay <> 0) and (NextCarCheckDate between [FromDate] and "
-            "[ToDate])"),
-        QStringLiteral(
-            "SELECT VEHICLE_SORT.DataID, Format(NextCarSchCheckDate, \"yyyy/mm/dd\"), CarName, "
-            "SettingNotify_SDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON VEHICLE_SORT.SortIndex = "
-            "VEHICLE.ID where (SettingNotify_SDay <> 0) and (NextCarSchCheckDate between [FromDate] and "
-            "[ToDate])"),
-        QStringLiteral(
-            "SELECT VEHICLE_SORT.DataID, SettingNotify_CDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON "
-            "VEHICLE_SORT.SortIndex = VEHICLE.ID where VEHICLE_SORT.DataID = %d"),
-        QStringLiteral(
-            "SELECT VEHICLE_SORT.DataID, SettingNotify_SDay FROM VEHICLE_SORT INNER JOIN VEHICLE ON "
-            "VEHICLE_SORT.SortIndex = VEHICLE.ID where VEHICLE_SORT.DataID = %d"),
+        check + QStringLiteral(" where NextCarCheckDate between [FromDate] and [ToDate]"),
+        schedule + QStringLiteral(" where NextCarSchCheckDate between [FromDate] and [ToDate]"),
+        check
+            + QStringLiteral(
+                " where (SettingNotify_CDay <> 0) and (NextCarCheckDate between [FromDate] and [ToDate])"),
+        schedule
+            + QStringLiteral(
+                " where (SettingNotify_SDay <> 0) and (NextCarSchCheckDate between [FromDate] and [ToDate])"),
+        HrbNotifyFlagQuery("VEHICLE", "SettingNotify_CDay"),
+        HrbNotifyFlagQuery("VEHICLE", "SettingNotify_SDay"),
     };
-    spec.calendarComment = comment;
+    spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(2040, kRows, kLayout); };
     return spec;
 }

@@ -18,9 +18,11 @@ inline QString HrbSortedSelect(const char *table, const char *columns)
         .arg(QString::fromLatin1(table), QString::fromLatin1(columns));
 }
 
-// The query of one record's notify flag (one "%d" for its DataID).
-inline QString HrbNotifyFlagQuery(const char *table, const char *flag)
+// The query of one record's notify flag (one "%d" for its DataID); where is
+// the keyword as the genre has always written it ("where" or "WHERE").
+inline QString HrbNotifyFlagQuery(const char *table, const char *flag, const char *where = "where")
 {
     return HrbSortedSelect(table, flag)
-        + QStringLiteral(" where %1_SORT.DataID = %d").arg(QString::fromLatin1(table));
+        + QStringLiteral(" %1 %2_SORT.DataID = %d")
+              .arg(QString::fromLatin1(where), QString::fromLatin1(table));
 }

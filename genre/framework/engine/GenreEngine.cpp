@@ -640,44 +640,62 @@ int CHrbGenreEngine::GetNotifyData(
         return HRBGM_FAILED;
     for (int i = 0; i < n; ++i) {
         const QString text = m_spec.calendarQueries[notifyOnly ? n + i : i];
-        const bool range = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
-        // Only the records that can have a date in the period are read.
-        const QString sql = range ? ReplaceDateParameter(text, dayText(*from), dayText(*to))
-                                  : NarrowToPeriod(text, *from, *to);
+        const bool period = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
         QueryGuard guard(set);
         long count = 0;
-        if (!set.OpenRS(sql) || !set.GetRecCount(&count))
+        if (!set.OpenRS(CalendarQuery(text, period, *from, *to)) || !set.GetRecCount(&count))
             continue;
         QStringList row;
         for (long k = 0; k < count; ++k) {
-            if (!set.GetRecValue(k, &row, 0) || row.size() < 2)
-                continue;
-            const int dataId = HrbAtoi(row[0]);
-            if (range) {
-                items->append(new CCalendarDataInfo(-1, dataId, int(k), i, QIcon(), QIcon(),
-                    MakeRowComment(i, row), GetDateFromText(row[1])));
-                continue;
-            }
-            if (row.size() < 5)
-                continue;
-            QString baseText = row[1];
-            hrb::DateTime base = HrbParseDateText(baseText);
-            DefaultToToday(base);
-            const int interval = HrbAtoi(row[row.size() - 2]);
-            QString intervalText = row[row.size() - 3];
-            hrb::DateTime intervalBase = HrbParseDateText(intervalText);
-            DefaultToToday(intervalBase);
-            QList<hrb::DateTime> dates;
-            GetCorrespondedDates(base, interval, intervalBase, *from, *to, dates);
-            if (interval != 0)
-                RemoveDate(dates, base);
-            for (const hrb::DateTime &d : std::as_const(dates))
-                items->append(new CCalendarDataInfo(
-                    -1, dataId, int(k), i, QIcon(), QIcon(), MakeCalendarComment(i, row, d), d));
+            if (set.GetRecValue(k, &row, 0))
+                AddCalendarItems(items, i, int(k), row, period, *from, *to);
         }
     }
     set.CloseDB();
     return HRBGM_FAILED;
+}
+
+QString CHrbGenreEngine::CalendarQuery(
+    const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const
+{
+    // Only the records that can have a date in the period are read.
+    return period ? ReplaceDateParameter(text, dayText(from), dayText(to)) : NarrowToPeriod(text, from, to);
+}
+
+void CHrbGenreEngine::AddCalendarItems(CalendarItemList *items, int dateNo, int k, const QStringList &row,
+    bool period, const hrb::DateTime &from, const hrb::DateTime &to) const
+{
+    if (row.size() < 2)
+        return;
+    const int dataId = HrbAtoi(row[0]);
+    if (period) {
+        items->append(new CCalendarDataInfo(
+            -1, dataId, k, dateNo, QIcon(), QIcon(), MakeRowComment(dateNo, row), GetDateFromText(row[1])));
+        return;
+    }
+    if (row.size() < 5)
+        return;
+    QString baseText = row[1];
+    hrb::DateTime base = HrbParseDateText(baseText);
+    DefaultToToday(base);
+    const int interval = HrbAtoi(row[row.size() - 2]);
+    QString intervalText = row[row.size() - 3];
+    hrb::DateTime intervalBase = HrbParseDateText(intervalText);
+    DefaultToToday(intervalBase);
+    AddRecurrences(items, dateNo, k, row, base, interval, intervalBase, from, to);
+}
+
+void CHrbGenreEngine::AddRecurrences(CalendarItemList *items, int dateNo, int k, const QStringList &row,
+    const hrb::DateTime &base, int interval, const hrb::DateTime &intervalBase, const hrb::DateTime &from,
+    const hrb::DateTime &to) const
+{
+    QList<hrb::DateTime> dates;
+    GetCorrespondedDates(base, interval, intervalBase, from, to, dates);
+    if (interval != 0)
+        RemoveDate(dates, base);
+    for (const hrb::DateTime &d : std::as_const(dates))
+        items->append(new CCalendarDataInfo(
+            -1, HrbAtoi(row[0]), k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
 }
 
 int CHrbGenreEngine::ChangeNotifyState(int dataId, int fieldId, int state)

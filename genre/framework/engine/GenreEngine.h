@@ -80,6 +80,18 @@ protected:
 
     virtual QString MakeCalendarComment(int dateNo, const QStringList &row, const hrb::DateTime &date) const;
     QString MakeRowComment(int dateNo, const QStringList &row) const;
+    // The calendar: the query that reads date kind dateNo's records of the
+    // period (period: the text selects by [FromDate] and [ToDate] itself),
+    // and the items of row k of its result (DataID first, the date second).
+    virtual QString CalendarQuery(
+        const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const;
+    virtual void AddCalendarItems(CalendarItemList *items, int dateNo, int k, const QStringList &row,
+        bool period, const hrb::DateTime &from, const hrb::DateTime &to) const;
+    // The items of a row's date recurring from base in the period (base
+    // itself left out when it recurs).
+    void AddRecurrences(CalendarItemList *items, int dateNo, int k, const QStringList &row,
+        const hrb::DateTime &base, int interval, const hrb::DateTime &intervalBase, const hrb::DateTime &from,
+        const hrb::DateTime &to) const;
 
 private:
     struct Record
