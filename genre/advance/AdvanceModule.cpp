@@ -29,7 +29,7 @@ enum : int {
 };
 
 // The person's contact.
-constexpr hrb::banking::ContactIds kContact {26025, 26027, 26039, 26029, 26031, 26040, 26006, 26012};
+constexpr HrbContactIds kContact {26025, 26027, 26039, 26029, 26031, 26040, 26006, 26012};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -58,7 +58,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
     {IDC_REFUNDWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_QUALIFICATION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_IDS_WALK(kContact),
+    HRB_CONTACT_WALK(kContact),
     {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
@@ -75,7 +75,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {26014, 80, 1, F}, {IDC_REFUNDWAY, 80, 1, H}, CLOSE,
     CLOSE,
     LINE, GROUP, {26019, 80, 1, F}, {IDC_QUALIFICATION, 80, 1, H}, CLOSE, CLOSE,
-    HRB_CONTACT_IDS_LINES(80, kContact),
+    HRB_CONTACT_LINES(80, kContact),
     LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -105,12 +105,11 @@ public:
         // A pasted interest goes in as it was copied.
         AddRate(26008, "利息", 7, IDC_INTEREST, {nullptr, HrbRateText, nullptr}, 26044);
         AddTexts({{26014, "償還方法", 8, IDC_REFUNDWAY}, {26019, "利用資格", 9, IDC_QUALIFICATION}});
-        const Contact contact = AddContact(kContact, 10);
+        const Contact contact = AddContact(kContact, 10, SearchButton::Push);
         AddStatic(28019, QStringLiteral("備考"));
         BindField(13, AddMemo(IDC_MEMO));
 
-        ConnectSearches(
-            contact.telSearch, contact.postSearch, contact.tel, contact.post, contact.address, name);
+        ConnectSearches(contact, name);
         ScrollToTopOnClear();
         FinishCard(kLayout);
     }

@@ -29,6 +29,10 @@ enum : int {
     IDC_MEMO = 28009,
 };
 
+// The place's contact.
+constexpr HrbContactIds kContact {
+    26004, IDC_TELNO, IDC_TELSEARCH, 26006, IDC_POSTNO, IDC_POSTSEARCH, 26008, IDC_ADDRESS};
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
     LINE,
@@ -37,9 +41,7 @@ const st_Layout_Infomation kLayout[] = {
     CLOSE,
     LINE, GROUP, {28017, 80, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
     LINE, GROUP, {26002, 80, 1, F}, {IDC_AREANAME, 80, 1, H}, CLOSE, CLOSE,
-    HRB_SEARCH_LINE(26004, 80, IDC_TELNO, IDC_TELSEARCH),
-    HRB_SEARCH_LINE(26006, 80, IDC_POSTNO, IDC_POSTSEARCH),
-    LINE, GROUP, {26008, 80, 1, F}, {IDC_ADDRESS, 80, 1, H}, CLOSE, CLOSE,
+    HRB_CONTACT_LINES(80, kContact),
     HRB_DETAIL_GRID_LINES(26010, 80, IDC_GRIDDLG, 80, IDC_ADD, IDC_DELETE),
     LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
@@ -98,8 +100,7 @@ CHrbAmfwModFormView::CHrbAmfwModFormView()
     QLineEdit *areaName = AddEdit(IDC_AREANAME, false);
     BindField(6, areaName);
     // The directory entry's name is the place's name.
-    AddAddressRows({26004, IDC_TELNO, IDC_TELSEARCH, 26006, IDC_POSTNO, IDC_POSTSEARCH, 26008, IDC_ADDRESS},
-        7, areaName);
+    ConnectSearches(AddContact(kContact, 7, SearchButton::Push), areaName);
     AddStatic(26010, QStringLiteral("授受"));
     AdoptDetailGrid(new CHrbAmfwGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
     AddTexts({{28019, "備考", 10, IDC_MEMO, TextKind::Memo}});

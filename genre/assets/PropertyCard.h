@@ -17,39 +17,37 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 #include <span>
 #include <tuple>
 
-// The rows of an address group inside its frame: telephone number and
-// postal code side by side, the address (addressWidth wide) below.
+// The rows of an address group inside its frame (ids an HrbContactIds
+// constant): telephone number and postal code side by side (their labels
+// labelWidth wide, their edits numberWidth), the address (addressWidth
+// wide) below.
 // clang-format off
-#define HRB_ADDRESS_FRAME_ROWS(telLabel, tel, telSearch, postLabel, post, postSearch, addressLabel, address, \
-                               addressWidth) \
+#define HRB_ADDRESS_FRAME_ROWS(ids, labelWidth, numberWidth, addressWidth) \
     LINE, \
-      GROUP, {telLabel, 65, 1, F}, {tel, 80, 1, H}, {telSearch, 20, 1, F}, CLOSE, \
-      GROUP, {postLabel, 65, 1, F}, {post, 80, 1, H}, {postSearch, 20, 1, F}, CLOSE, \
+      GROUP, {(ids).telLabel, labelWidth, 1, F}, {(ids).tel, numberWidth, 1, H}, {(ids).telSearch, 20, 1, F}, CLOSE, \
+      GROUP, {(ids).postLabel, labelWidth, 1, F}, {(ids).post, numberWidth, 1, H}, {(ids).postSearch, 20, 1, F}, \
+      CLOSE, \
     CLOSE, \
-    LINE, GROUP, {addressLabel, 65, 1, F}, {address, addressWidth, 1, H}, CLOSE, CLOSE
+    LINE, GROUP, {(ids).addressLabel, labelWidth, 1, F}, {(ids).address, addressWidth, 1, H}, CLOSE, CLOSE
 // The frame of an address group g (an HrbAddressGroup constant) on the card;
 // the named one has the party's name on a line of its own above the rows.
 #define HRB_ADDRESS_GROUP_FRAME(g, addressWidth) \
     LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
-      HRB_ADDRESS_FRAME_ROWS(g.telLabel, g.tel, g.telSearch, g.postLabel, g.post, g.postSearch, \
-          g.addressLabel, g.address, addressWidth), \
+      HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
     CLOSE, CLOSE
 #define HRB_NAMED_ADDRESS_GROUP_FRAME(g, addressWidth) \
     LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
       LINE, GROUP, {g.name, 280, 1, H}, CLOSE, CLOSE, \
-      HRB_ADDRESS_FRAME_ROWS(g.telLabel, g.tel, g.telSearch, g.postLabel, g.post, g.postSearch, \
-          g.addressLabel, g.address, addressWidth), \
+      HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
     CLOSE, CLOSE
 // The walk rows of an address group, the named one's name first.
-#define HRB_ADDRESS_GROUP_WALK(g) HRB_ADDRESS_WALK(g.tel, g.telSearch, g.post, g.postSearch, g.address)
 #define HRB_NAMED_ADDRESS_GROUP_WALK(g) \
     {g.name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    HRB_ADDRESS_GROUP_WALK(g)
+    HRB_CONTACT_WALK(g.contact)
 // clang-format on
 
 namespace hrb::property {
@@ -118,9 +116,7 @@ struct HrbAddressGroup
     // (or from the telephone number's when the group has no name edit).
     int firstField;
     int name; // 0: none in the group
-    int telLabel, tel, telSearch;
-    int postLabel, post, postSearch;
-    int addressLabel, address;
+    HrbContactIds contact;
     // The telephone search also puts the number found in place of the
     // typed one when it fills only empty fields.
     bool fillNumber = false;
@@ -273,38 +269,19 @@ protected:
         return edit;
     }
 
-    struct AddressEdits
-    {
-        QLineEdit *name;
-        QLineEdit *tel;
-        QLineEdit *post;
-        QLineEdit *address;
-    };
-
     // The group's controls, bound to their fields, their searches wired: the
     // telephone search names the party in the group's name edit, or in the
     // card's owner (its first names list) when the group has none.
-    AddressEdits AddAddressGroup(const HrbAddressGroup &group)
+    void AddAddressGroup(const HrbAddressGroup &group)
     {
         AddGroupBox(group.box, QString::fromUtf8(group.title));
-        AddressEdits edits {group.name ? AddEdit(group.name, false) : nullptr, nullptr, nullptr, nullptr};
-        AddStatic(group.telLabel, QStringLiteral("電話番号"));
-        edits.tel = AddEdit(group.tel, false);
-        QToolButton *telSearch = AddSearchButton(group.telSearch, QStringLiteral("℡"), true);
-        AddStatic(group.postLabel, QStringLiteral("郵便番号"));
-        edits.post = AddEdit(group.post, false);
-        QToolButton *postSearch = AddSearchButton(group.postSearch, QStringLiteral("〒"), true);
-        AddStatic(group.addressLabel, QStringLiteral("住所"));
-        edits.address = AddEdit(group.address, false);
-        int field = group.firstField;
-        for (QLineEdit *edit : {edits.name, edits.tel, edits.post, edits.address}) {
-            if (edit)
-                BindField(field++, edit);
-        }
-        QWidget *name = edits.name ? static_cast<QWidget *>(edits.name) : PersonCombos().value(0);
-        ConnectSearches(telSearch, postSearch, edits.tel, edits.post, edits.address, name, group.focusStays,
-            group.fillNumber);
-        return edits;
+        QLineEdit *name = group.name ? AddEdit(group.name, false) : nullptr;
+        if (name)
+            BindField(group.firstField, name);
+        const Contact contact
+            = AddContact(group.contact, group.firstField + (name ? 1 : 0), SearchButton::ToolStrongFocus);
+        ConnectSearches(contact, name ? static_cast<QWidget *>(name) : PersonCombos().value(0),
+            group.focusStays, group.fillNumber);
     }
 
     // A label's text control, bound to its field.

@@ -30,7 +30,7 @@
     HRB_DATE_WALK(h.day, 1), \
     {h.money, 0x00A9, 0, 0, moneyMin, hrb::property::kCurrencyMax, 0, 0, 0, 0, 0, 0}, \
     {h.price, 0x00A9, 0, 0, 0, hrb::property::kCurrencyMax, 0, 0, 0, 0, 0, 0}, \
-    HRB_ADDRESS_GROUP_WALK(h.location), \
+    HRB_CONTACT_WALK(h.location.contact), \
     HRB_NAMED_ADDRESS_GROUP_WALK(h.seller)
 // The head's lines below the owner's and the day's: the two prices and the
 // two address groups.

@@ -2,8 +2,7 @@
 
 // What the cards of the money genres (accounts, automatic debits, time
 // deposits, money lent, borrowings, credit cards) build alike: amounts with
-// their unit, rates with four decimals, plain buttons, and the contact's
-// telephone number, postal code and address.
+// their unit, rates with four decimals and plain buttons.
 
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreSpec.h"
@@ -28,28 +27,9 @@
       GROUP, {label, 140, 1, F}, {control, 80, 1, H}, {unit, 20, 1, F}, CLOSE, \
       GROUP, {0, 250, 1, SPACER_H}, CLOSE, \
     CLOSE
-// The walk rows of a contact (see ContactIds).
-#define HRB_CONTACT_IDS_WALK(ids) \
-    HRB_ADDRESS_WALK(ids.tel, ids.telSearch, ids.post, ids.postSearch, ids.address)
-// Its three layout lines: the telephone number and the postal code each with
-// its search button, and the address; the labels labelWidth wide.
-#define HRB_CONTACT_IDS_LINES(labelWidth, ids) \
-    LINE, GROUP, {ids.telLabel, labelWidth, 1, F}, {ids.tel, 124, 1, F}, {ids.telSearch, 20, 1, F}, CLOSE, CLOSE, \
-    LINE, GROUP, {ids.postLabel, labelWidth, 1, F}, {ids.post, 124, 1, F}, {ids.postSearch, 20, 1, F}, CLOSE, CLOSE, \
-    LINE, GROUP, {ids.addressLabel, labelWidth, 1, F}, {ids.address, 80, 1, H}, CLOSE, CLOSE
 // clang-format on
 
 namespace hrb::banking {
-
-// The control IDs of a contact block: the labels and the controls of the
-// telephone number, the postal code and the address, with the two search
-// buttons.
-struct ContactIds
-{
-    int telLabel, tel, telSearch;
-    int postLabel, post, postSearch;
-    int addressLabel, address;
-};
 
 class CHrbBankingCard : public CHrbGenreCard
 {
@@ -101,33 +81,6 @@ protected:
         BindField(field, edit, format);
         AddStatic(unit, QStringLiteral("％"));
         return edit;
-    }
-
-    // The contact's telephone number, postal code and address bound to the
-    // fields from first on, each search button after its edit.
-    struct Contact
-    {
-        QLineEdit *tel;
-        QPushButton *telSearch;
-        QLineEdit *post;
-        QPushButton *postSearch;
-        QLineEdit *address;
-    };
-    Contact AddContact(const ContactIds &ids, int first)
-    {
-        Contact contact {};
-        AddStatic(ids.telLabel, QStringLiteral("電話番号"));
-        contact.tel = AddEdit(ids.tel, false);
-        BindField(first, contact.tel);
-        contact.telSearch = AddButton(ids.telSearch, QStringLiteral("℡"));
-        AddStatic(ids.postLabel, QStringLiteral("郵便番号"));
-        contact.post = AddEdit(ids.post, false);
-        BindField(first + 1, contact.post);
-        contact.postSearch = AddButton(ids.postSearch, QStringLiteral("〒"));
-        AddStatic(ids.addressLabel, QStringLiteral("住所"));
-        contact.address = AddEdit(ids.address, false);
-        BindField(first + 2, contact.address);
-        return contact;
     }
 };
 

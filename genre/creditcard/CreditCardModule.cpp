@@ -32,7 +32,7 @@ enum : int {
 };
 
 // The card company's contact.
-constexpr hrb::banking::ContactIds kContact {26042, 26041, 26048, 26045, 26043, 26049, 26006, 26018};
+constexpr HrbContactIds kContact {26042, 26041, 26048, 26045, 26043, 26049, 26006, 26018};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -66,7 +66,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_PAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_POINT, 0x00A9, 20, 0, 0, 2147483647, 0, 0, 0, 0, 0, 0},
     {IDC_CARDNO, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_IDS_WALK(kContact),
+    HRB_CONTACT_WALK(kContact),
     {IDC_URGENT, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_INSURANCE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     HRB_PLUS_MONEY_WALK(IDC_CASSING),
@@ -90,7 +90,7 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {26035, 140, 1, F}, {IDC_POINT, 80, 1, H}, CLOSE,
     CLOSE,
     HRB_FIELD_LINE(26039, IDC_CARDNO, 80),
-    HRB_CONTACT_IDS_LINES(140, kContact),
+    HRB_CONTACT_LINES(140, kContact),
     HRB_FIELD_LINE(26020, IDC_URGENT, 80),
     LINE,
       GROUP, {26024, 140, 1, F}, {IDC_INSURANCE, 80, 1, H}, CLOSE,
@@ -171,19 +171,19 @@ public:
         BindField(8, point);
         AddStatic(26039, QStringLiteral("カード番号"));
         BindField(9, AddEdit(IDC_CARDNO, false));
-        const Contact contact = AddContact(kContact, 10);
+        const Contact contact = AddContact(kContact, 10, SearchButton::Push);
         AddTexts({{26020, "緊急対応方法", 13, IDC_URGENT}, {26024, "保険", 14, IDC_INSURANCE}});
         AddMoney(26028, "キャッシング限度額", 15, IDC_CASSING, kHrbMoneyAsShown, 0);
         AddStatic(28015, QStringLiteral("備考"));
         BindField(16, AddMemo(IDC_MEMO));
 
-        QObject::connect(contact.telSearch, &QPushButton::clicked, this, [=, this] {
+        QObject::connect(contact.telSearch, &QAbstractButton::clicked, this, [=, this] {
             // Nothing to look up without a number.
             if (!contact.tel->text().isEmpty())
                 SearchTelephone(contact.tel, contact.address, companyName, contact.telSearch);
             contact.telSearch->setFocus();
         });
-        QObject::connect(contact.postSearch, &QPushButton::clicked, this, [=, this] {
+        QObject::connect(contact.postSearch, &QAbstractButton::clicked, this, [=, this] {
             if (!contact.post->text().isEmpty() || !contact.address->text().isEmpty())
                 SearchPostalCode(contact.post, contact.address, contact.postSearch);
             contact.postSearch->setFocus();

@@ -95,7 +95,7 @@ const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
     {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_WALK(IDC_TELNO, IDC_POSTNO),
+    HRB_CONTACT_WALK(HrbCardContact(IDC_TELNO, IDC_POSTNO)),
     {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -121,7 +121,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {24036, 140, 1, 0x103}, {IDC_AGE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
     LINE, GROUP, {24038, 140, 1, 0x103}, {IDC_CONSTELLATION, 80, 1, 0x101}, END_GROUP,
           GROUP, {24059, 140, 1, 0x103}, {IDC_ZODIAC, 80, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_CONTACT_LAYOUT(IDC_TELNO, IDC_POSTNO, 20, 80),
+    HRB_CONTACT_LAYOUT(HrbCardContact(IDC_TELNO, IDC_POSTNO), 20, 80),
     LINE, GROUP, {24039, 140, 1, 0x103}, {IDC_POCKET, 80, 1, 0x101}, END_GROUP,
           GROUP, {24040, 140, 1, 0x103}, {IDC_EMAIL, 80, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {24041, 140, 1, 0x103}, {IDC_PASSPORTNO, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP,
@@ -242,7 +242,7 @@ public:
         AddStatic(24059, QStringLiteral("干支"));
         m_zodiac = AddList(IDC_ZODIAC, texts(kZodiacs));
         BindField(10, m_zodiac);
-        AddContact(11, IDC_TELNO, IDC_POSTNO, m_name);
+        AddCardContact(11, IDC_TELNO, IDC_POSTNO, m_name);
         AddTexts({{24039, "携帯番号", 14, IDC_POCKET}, {24040, "E-Mail", 15, IDC_EMAIL}});
         AddStatic(24041, QStringLiteral("パスポート番号"));
         m_passportNo = AddEdit(IDC_PASSPORTNO, false);

@@ -24,15 +24,17 @@ enum : int {
     IDC_DELETE = 26036,
 };
 
+// The hospital's contact.
+constexpr HrbContactIds kContact {
+    26037, IDC_TELNO, IDC_TELSEARCH, 26038, IDC_POSTNO, IDC_POSTSEARCH, 26039, IDC_ADDRESS};
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
     LINE,
       GROUP, {28016, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {28018, 140, 1, F}, {IDC_HOSPITAL, 80, 1, H}, CLOSE,
     CLOSE,
-    HRB_SEARCH_LINE(26037, 140, IDC_TELNO, IDC_TELSEARCH),
-    HRB_SEARCH_LINE(26038, 140, IDC_POSTNO, IDC_POSTSEARCH),
-    HRB_FIELD_LINE(26039, IDC_ADDRESS, 80),
+    HRB_CONTACT_LINES(140, kContact),
     HRB_DETAIL_GRID_LINES(26040, 140, IDC_GRIDDLG, 140, IDC_ADD, IDC_DELETE),
     {0, 0, 0, LI_END},
 };
@@ -65,8 +67,7 @@ CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     QLineEdit *hospital = AddEdit(IDC_HOSPITAL, false);
     BindField(2, hospital);
     // The directory entry's name is the hospital's name.
-    AddAddressRows({26037, IDC_TELNO, IDC_TELSEARCH, 26038, IDC_POSTNO, IDC_POSTSEARCH, 26039, IDC_ADDRESS},
-        3, hospital);
+    ConnectSearches(AddContact(kContact, 3, SearchButton::Push), hospital);
     AddStatic(26040, QStringLiteral("通院履歴"));
     AdoptDetailGrid(new CHrbHospitalHistoryGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
     FinishCard(kLayout);

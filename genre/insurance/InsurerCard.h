@@ -118,7 +118,7 @@ private:
         case Kind::Company:
             return AddCompany(row.field, genreId, row.label, row.control, row.extra, row.extra2);
         case Kind::Contact:
-            AddContact(row.field, row.control, row.extra, company);
+            AddCardContact(row.field, row.control, row.extra, company);
             break;
         case Kind::Text:
             AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Edit}});
@@ -167,7 +167,7 @@ inline std::vector<st_CtrlWalk_Infomation> InsuranceWalk(std::span<const CHrbIns
             add({HRB_INSURER_WALK(id, row.extra2)});
             break;
         case Kind::Contact:
-            add({HRB_CONTACT_WALK(id, row.extra)});
+            add({HRB_CONTACT_WALK(HrbCardContact(id, row.extra))});
             break;
         case Kind::Text:
         case Kind::Person:

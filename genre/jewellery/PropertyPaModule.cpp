@@ -61,11 +61,11 @@ constexpr double kStoredMax = 922337203685477.0; // kept, but no range is checke
 // An address group's walk rows, its numbers with the maximum kept.
 #define HRB_PA_GROUP_WALK(g) \
     {g.name, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
-    {g.tel, 0x0085, 20, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0}, \
-    {g.telSearch, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
-    {g.post, 0x0085, 10, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0}, \
-    {g.postSearch, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
-    {g.address, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}
+    {g.contact.tel, 0x0085, 20, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0}, \
+    {g.contact.telSearch, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
+    {g.contact.post, 0x0085, 10, 0, 0, kStoredMax, 0, 0, 0, 0, 0, 0}, \
+    {g.contact.postSearch, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}, \
+    {g.contact.address, 0x0004, 100, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0}
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
     {IDC_CLASS, 0x0004, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
     {IDC_ARTNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},

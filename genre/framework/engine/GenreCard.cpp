@@ -307,36 +307,39 @@ QToolButton *CHrbGenreCard::AddSearchButton(int id, const QString &text, bool st
     return button;
 }
 
-void CHrbGenreCard::ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
-    QLineEdit *post, QWidget *address, QWidget *name, bool focusStays, bool fillNumber)
+void CHrbGenreCard::ConnectSearches(const Contact &contact, QWidget *name, bool focusStays, bool fillNumber)
 {
-    QWidget *const telFocus = focusStays ? nullptr : telSearch;
-    QWidget *const postFocus = focusStays ? nullptr : postSearch;
-    connect(telSearch, &QAbstractButton::clicked, this,
-        [=, this] { SearchTelephone(tel, address, name, telFocus, fillNumber); });
-    connect(postSearch, &QAbstractButton::clicked, this,
-        [=, this] { SearchPostalCode(post, address, postFocus); });
+    QWidget *const telFocus = focusStays ? nullptr : contact.telSearch;
+    QWidget *const postFocus = focusStays ? nullptr : contact.postSearch;
+    connect(contact.telSearch, &QAbstractButton::clicked, this,
+        [=, this] { SearchTelephone(contact.tel, contact.address, name, telFocus, fillNumber); });
+    connect(contact.postSearch, &QAbstractButton::clicked, this,
+        [=, this] { SearchPostalCode(contact.post, contact.address, postFocus); });
 }
 
-void CHrbGenreCard::AddAddressRows(const AddressRows &ids, int firstField, QWidget *name)
+CHrbGenreCard::Contact CHrbGenreCard::AddContact(
+    const HrbContactIds &ids, int firstField, SearchButton button)
 {
-    const auto addSearch = [this](int id, const QString &text) {
-        auto *button = new QPushButton(text, widget());
-        hrb::setControlId(button, id);
-        return button;
+    const auto addSearch = [this, button](int id, const QString &text) -> QAbstractButton * {
+        if (button != SearchButton::Push)
+            return AddSearchButton(id, text, button == SearchButton::ToolStrongFocus);
+        auto *push = new QPushButton(text, widget());
+        hrb::setControlId(push, id);
+        return push;
     };
+    Contact contact {};
     AddStatic(ids.telLabel, QStringLiteral("電話番号"));
-    QLineEdit *tel = AddEdit(ids.tel, false);
-    QPushButton *telSearch = addSearch(ids.telSearch, QStringLiteral("℡"));
+    contact.tel = AddEdit(ids.tel, false);
+    contact.telSearch = addSearch(ids.telSearch, QStringLiteral("℡"));
     AddStatic(ids.postLabel, QStringLiteral("郵便番号"));
-    QLineEdit *post = AddEdit(ids.post, false);
-    QPushButton *postSearch = addSearch(ids.postSearch, QStringLiteral("〒"));
+    contact.post = AddEdit(ids.post, false);
+    contact.postSearch = addSearch(ids.postSearch, QStringLiteral("〒"));
     AddStatic(ids.addressLabel, QStringLiteral("住所"));
-    QLineEdit *address = AddEdit(ids.address, false);
-    ConnectSearches(telSearch, postSearch, tel, post, address, name);
+    contact.address = AddEdit(ids.address, false);
     int field = firstField;
-    for (QLineEdit *edit : {tel, post, address})
+    for (QLineEdit *edit : {contact.tel, contact.post, contact.address})
         BindField(field++, edit);
+    return contact;
 }
 
 void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule)

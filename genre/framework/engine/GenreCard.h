@@ -1,5 +1,6 @@
 #pragma once
 
+#include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/layout/ModuleFormView.h"
 
 #include <QList>
@@ -146,21 +147,28 @@ protected:
     // A card's search button (℡ or 〒); strongFocus: it also takes the
     // focus when clicked.
     QToolButton *AddSearchButton(int id, const QString &text, bool strongFocus = false);
-    // The two search buttons of an address: the telephone search names the
-    // party in name; after a search the focus goes to the button used (or
-    // stays where the search left it).
-    void ConnectSearches(QAbstractButton *telSearch, QAbstractButton *postSearch, QLineEdit *tel,
-        QLineEdit *post, QWidget *address, QWidget *name, bool focusStays = false, bool fillNumber = false);
-    // The rows of an address with push-button searches: 電話番号 with ℡,
-    // 郵便番号 with 〒, and 住所, bound to the fields from firstField on;
-    // the telephone search names the party in name.
-    struct AddressRows
-    {
-        int telLabel, tel, telSearch;
-        int postLabel, post, postSearch;
-        int addressLabel, address;
+    // A contact block (see HrbContactIds): 電話番号 with ℡, 郵便番号 with 〒,
+    // and 住所, bound to the fields from firstField on, its search buttons
+    // made as button says; ConnectSearches wires them.
+    enum class SearchButton {
+        Tool,
+        ToolStrongFocus, // also takes the focus when clicked
+        Push,
     };
-    void AddAddressRows(const AddressRows &ids, int firstField, QWidget *name);
+    struct Contact
+    {
+        QLineEdit *tel;
+        QAbstractButton *telSearch;
+        QLineEdit *post;
+        QAbstractButton *postSearch;
+        QLineEdit *address;
+    };
+    Contact AddContact(const HrbContactIds &ids, int firstField, SearchButton button);
+    // The contact's two searches: the telephone search names the party in
+    // name; after a search the focus goes to the button used (or stays
+    // where the search left it).
+    void ConnectSearches(
+        const Contact &contact, QWidget *name, bool focusStays = false, bool fillNumber = false);
     // Rewrites an edit's text when it loses the focus.
     void SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule);
     void FinishCard(const st_Layout_Infomation *table);

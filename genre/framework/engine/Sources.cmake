@@ -1,4 +1,5 @@
 hrb_sources(HRB_FRAMEWORK
+  ContactIds.h
   GenreSpec.h
   NumberText.h
   NumberText.cpp

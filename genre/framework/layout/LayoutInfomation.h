@@ -66,7 +66,4 @@ constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, LI_CLOSE | LI_GROUP};
 // The same in the left half of the line; the right half stays empty.
 #define HRB_HALF_FIELD_LINE(label, control, width) \
     LINE, GROUP, {label, 140, 1, F}, {control, width, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE
-// A label, an edit and its search button (℡ or 〒).
-#define HRB_SEARCH_LINE(label, labelWidth, control, search) \
-    LINE, GROUP, {label, labelWidth, 1, F}, {control, 124, 1, F}, {search, 20, 1, F}, CLOSE, CLOSE
 // clang-format on
