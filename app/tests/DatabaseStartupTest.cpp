@@ -8,6 +8,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -222,10 +223,7 @@ struct BadFileCase
     bool withCopy;
 };
 
-void PrintTo(const BadFileCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(BadFileCase)
 
 class BadDataFile : public DatabaseStartup, public ::testing::WithParamInterface<BadFileCase>
 { };
@@ -281,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
         BadFileCase {"PlainSqliteWithoutCopy", Bad::PlainSqlite, false},
         BadFileCase {"DamagedWithCopy", Bad::Damaged, true},
         BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the
 // session had written.
@@ -312,10 +310,7 @@ struct NoKeyCase
     CHrbApp::Start expected;
 };
 
-void PrintTo(const NoKeyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(NoKeyCase)
 
 class DataFileWithoutKey : public DatabaseStartup, public ::testing::WithParamInterface<NoKeyCase>
 { };
@@ -356,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileWithoutKey,
         NoKeyCase {"NeitherOpensNothingMoves", true, false, 0, CHrbApp::Start::Exit},
         NoKeyCase {"NoCopyAndTheUserSaysNo", false, false, hrb::IdNo, CHrbApp::Start::Exit},
         NoKeyCase {"NoCopyAndTheUserWantsANewFile", false, false, hrb::IdYes, CHrbApp::Start::Run}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(DatabaseStartup, QuestionForAFileWithoutKeyDefaultsToMovingNothing)
 {
@@ -376,10 +371,7 @@ struct KeptInPlaceCase
     const char *message;
 };
 
-void PrintTo(const KeptInPlaceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(KeptInPlaceCase)
 
 class NotTheFilesFault : public DatabaseStartup, public ::testing::WithParamInterface<KeptInPlaceCase>
 { };
@@ -418,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotTheFilesFault,
     ::testing::Values(
         KeptInPlaceCase {"DiskFullDuringTheCompaction", "write", "^default\\.hrb\\.new-", "空き容量が不足"},
         KeptInPlaceCase {"FolderRefusesTheRename", "rename", "^default\\.hrb$", "書き込めない"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // Files holding the household's data were created 0644 and the data folder
 // 0755, readable by every local user.

@@ -2,6 +2,7 @@
 
 #include "host/tests/TypeText.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/InputMode.h"
@@ -205,10 +206,7 @@ struct LeaveCase
     const char *textAfter;
 };
 
-inline void PrintTo(const LeaveCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(LeaveCase)
 
 class WalkerLeave : public WalkerTest, public ::testing::WithParamInterface<LeaveCase>
 { };
@@ -245,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(CtrlWalk, WalkerLeave,
         LeaveCase {"decimal_point_in_a_whole_number", 2, "12.5", "整数を入力してください。", "12.5"},
         LeaveCase {"trailing_point_in_a_whole_number", 2, "1,000.", "整数を入力してください。", "1,000."},
         LeaveCase {"thirtieth_of_february", 3, "30", "日付の入力に誤りがあります。", "30"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(WalkerTest, AnUnchangedCardIsNotChecked)
 {
