@@ -91,10 +91,7 @@ struct ExitCase
     bool copyRemains;
 };
 
-HRB_CASE_NAME(ExitCase)
-
-class ExitFiles : public DataFileSteps, public ::testing::WithParamInterface<ExitCase>
-{ };
+HRB_CASE_FIXTURE(ExitFiles, DataFileSteps, ExitCase)
 
 TEST_P(ExitFiles, KeepOrGoBackToTheStartupState)
 {

@@ -223,10 +223,7 @@ struct BadFileCase
     bool withCopy;
 };
 
-HRB_CASE_NAME(BadFileCase)
-
-class BadDataFile : public DatabaseStartup, public ::testing::WithParamInterface<BadFileCase>
-{ };
+HRB_CASE_FIXTURE(BadDataFile, DatabaseStartup, BadFileCase)
 
 // A zero-byte or plain file used to compact as an empty database: the good
 // start-up copy was deleted and the program opened empty without a word.
@@ -310,10 +307,7 @@ struct NoKeyCase
     CHrbApp::Start expected;
 };
 
-HRB_CASE_NAME(NoKeyCase)
-
-class DataFileWithoutKey : public DatabaseStartup, public ::testing::WithParamInterface<NoKeyCase>
-{ };
+HRB_CASE_FIXTURE(DataFileWithoutKey, DatabaseStartup, NoKeyCase)
 
 // A mistyped [Setting] DatabasePassword made every start move files aside
 // until the records sat in time-stamped files nobody looks for.
@@ -371,10 +365,7 @@ struct KeptInPlaceCase
     const char *message;
 };
 
-HRB_CASE_NAME(KeptInPlaceCase)
-
-class NotTheFilesFault : public DatabaseStartup, public ::testing::WithParamInterface<KeptInPlaceCase>
-{ };
+HRB_CASE_FIXTURE(NotTheFilesFault, DatabaseStartup, KeptInPlaceCase)
 
 // With no room for the compacted copy the sound file was called unreadable,
 // moved aside and replaced by an empty one.

@@ -220,10 +220,7 @@ struct PlacementCase
     bool minimized;
 };
 
-HRB_CASE_NAME(PlacementCase)
-
-class Placement : public App, public ::testing::WithParamInterface<PlacementCase>
-{ };
+HRB_CASE_FIXTURE(Placement, App, PlacementCase)
 
 TEST_P(Placement, WindowStateFromTheSettingsFile)
 {

@@ -335,10 +335,7 @@ struct QueryCase
     long rows;
     const char *firstValue;
 };
-HRB_CASE_NAME(QueryCase)
-
-class CallerSql : public RecordSet, public ::testing::WithParamInterface<QueryCase>
-{ };
+HRB_CASE_FIXTURE(CallerSql, RecordSet, QueryCase)
 
 TEST_P(CallerSql, RunsAsWritten)
 {

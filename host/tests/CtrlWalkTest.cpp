@@ -93,6 +93,18 @@ enum {
 
 constexpr std::uint32_t kPart = CW_CHILDDLG | CW_NUMERIC;
 
+// Shows window as the active one and lets walker walk table over the card,
+// starting at the field firstId.
+void showAndAttach(QWidget &window, CCtrlWalk &walker, const st_CtrlWalk_Infomation *table,
+    unsigned int firstId, QWidget *card)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    walker.SetCtrlTable(table);
+    ASSERT_TRUE(walker.Attach(firstId, card));
+}
+
 const st_CtrlWalk_Infomation kTable[] = {
     {kName, CW_MAXLENGTH, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {kCode, CW_SINGLEBYTE | CW_MAXLENGTH, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -142,12 +154,7 @@ protected:
         from->set(2024, 4, 1);
         to->set(2024, 5, 1);
         card->setWidget(form);
-
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        walker.SetCtrlTable(kTable);
-        ASSERT_TRUE(walker.Attach(kName, card));
+        showAndAttach(window, walker, kTable, kName, card);
     }
 
     void TearDown() override
@@ -206,10 +213,7 @@ struct LeaveCase
     const char *textAfter;
 };
 
-HRB_CASE_NAME(LeaveCase)
-
-class WalkerLeave : public WalkerTest, public ::testing::WithParamInterface<LeaveCase>
-{ };
+HRB_CASE_FIXTURE(WalkerLeave, WalkerTest, LeaveCase)
 
 TEST_P(WalkerLeave, RefusesTheFieldBeingLeft)
 {
@@ -456,12 +460,7 @@ protected:
         last->setGeometry(10, 200, 200, 24);
         hrb::setControlId(last, kLast);
         card->setWidget(form);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-        walker.SetCtrlTable(table);
-        ASSERT_TRUE(walker.Attach(kFirst, card));
+        ASSERT_NO_FATAL_FAILURE(showAndAttach(window, walker, table, kFirst, card));
         ASSERT_EQ(QApplication::focusWidget(), first);
         grid->select(1, 1);
         // Tab on a field still walks the table, into the grid.

@@ -183,10 +183,7 @@ struct FailingStep
     const char *name;
     bool (*fails)(const QString &step, const QString &path);
 };
-HRB_CASE_NAME(FailingStep)
-
-class CopyFailureTest : public BackupRestoreTest, public ::testing::WithParamInterface<FailingStep>
-{ };
+HRB_CASE_FIXTURE(CopyFailureTest, BackupRestoreTest, FailingStep)
 
 TEST_P(CopyFailureTest, FailedBackupLeavesTheOlderBackup)
 {

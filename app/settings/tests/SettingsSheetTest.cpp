@@ -217,10 +217,7 @@ struct PasswordCase
     int focus;
 };
 
-HRB_CASE_NAME(PasswordCase)
-
-class PasswordChangeTest : public SettingsSheetTest, public ::testing::WithParamInterface<PasswordCase>
-{ };
+HRB_CASE_FIXTURE(PasswordChangeTest, SettingsSheetTest, PasswordCase)
 
 TEST_P(PasswordChangeTest, ChangeIsCheckedAndStored)
 {

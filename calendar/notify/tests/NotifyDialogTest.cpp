@@ -96,10 +96,7 @@ struct ListCase
     int amount;
     QStringList expected;
 };
-HRB_CASE_NAME(ListCase)
-
-class NotifyHorizon : public NotifyDialog, public ::testing::WithParamInterface<ListCase>
-{ };
+HRB_CASE_FIXTURE(NotifyHorizon, NotifyDialog, ListCase)
 
 TEST_P(NotifyHorizon, ListsNotifyingItemsFromTodayToTheHorizon)
 {
