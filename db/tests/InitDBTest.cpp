@@ -26,6 +26,15 @@ using hrb::test::kPassword;
 
 namespace {
 
+// A table test over a temporary program folder; the file-operation fault a
+// row sets is cleared after it.
+template<class Row> class FolderWithFaults : public ::testing::TestWithParam<Row>
+{
+protected:
+    void TearDown() override { hrb::files::setFaultHook({}); }
+    hrb::test::TempProgramFolder folder;
+};
+
 TEST(StartupCopy, ReplacesOnlyTheFileNamesExtension)
 {
     const struct
@@ -78,12 +87,8 @@ struct Flow
 };
 HRB_CASE_NAME(Flow)
 
-class StartupCheck : public ::testing::TestWithParam<Flow>
-{
-protected:
-    void TearDown() override { hrb::files::setFaultHook({}); }
-    hrb::test::TempProgramFolder folder;
-};
+class StartupCheck : public FolderWithFaults<Flow>
+{ };
 
 TEST_P(StartupCheck, LeavesTheDataReadable)
 {
@@ -207,12 +212,8 @@ struct FaultCase
 
 HRB_CASE_NAME(FaultCase)
 
-class StartupCheckFault : public ::testing::TestWithParam<FaultCase>
-{
-protected:
-    void TearDown() override { hrb::files::setFaultHook({}); }
-    hrb::test::TempProgramFolder folder;
-};
+class StartupCheckFault : public FolderWithFaults<FaultCase>
+{ };
 
 QByteArray bytesOf(const QString &path)
 {

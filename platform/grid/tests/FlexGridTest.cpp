@@ -30,6 +30,19 @@ void fill(FlexGrid &grid, const QList<QStringList> &data)
     }
 }
 
+// An editable grid of data, shown as the active window with the focus on
+// the cell row, col.
+void showForEditing(FlexGrid &grid, const QList<QStringList> &data, int row, int col)
+{
+    grid.resize(400, 300);
+    fill(grid, data);
+    grid.setEditable(2);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.select(row, col);
+}
+
 QPoint cellCentre(const FlexGrid &grid, int row, int col)
 {
     return grid.visualRect(grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols())).center();
@@ -267,13 +280,7 @@ void FlexGridTest::mouseRowAndColNameTheCellAtDoubleClick()
 void FlexGridTest::typingOpensTheEditorAndEnterCommits()
 {
     FlexGrid grid;
-    grid.resize(400, 300);
-    fill(grid, {{"old", "1"}, {"b", "2"}});
-    grid.setEditable(2);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.select(1, 0);
+    showForEditing(grid, {{"old", "1"}, {"b", "2"}}, 1, 0);
 
     QStringList events;
     connect(&grid, &FlexGrid::beforeEdit, this,
@@ -304,13 +311,7 @@ void FlexGridTest::typingOpensTheEditorAndEnterCommits()
 void FlexGridTest::refusedEditKeepsTheEditorAndItsText()
 {
     FlexGrid grid;
-    grid.resize(400, 300);
-    fill(grid, {{"a", "1"}, {"b", "2"}});
-    grid.setEditable(2);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.select(1, 1);
+    showForEditing(grid, {{"a", "1"}, {"b", "2"}}, 1, 1);
     int refusals = 0;
     connect(&grid, &FlexGrid::validateEdit, this, [&](int, int, bool *cancel) {
         *cancel = grid.editText().size() > 3;
@@ -340,13 +341,7 @@ void FlexGridTest::refusedEditKeepsTheEditorAndItsText()
 void FlexGridTest::escapeCancelsAndBeforeEditCanRefuse()
 {
     FlexGrid grid;
-    grid.resize(400, 300);
-    fill(grid, {{"a", "1"}});
-    grid.setEditable(2);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.select(1, 0);
+    showForEditing(grid, {{"a", "1"}}, 1, 0);
     bool after = false;
     connect(&grid, &FlexGrid::afterEdit, this, [&] { after = true; });
 
