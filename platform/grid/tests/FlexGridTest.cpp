@@ -548,6 +548,15 @@ void fillCombo(FlexGrid &grid)
     grid.setFocus();
 }
 
+// The combo grid shown, its cell row, col opened for editing with F2.
+bool editComboCell(FlexGrid &grid, int row, int col)
+{
+    fillCombo(grid);
+    grid.select(row, col);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    return grid.editWindow() != nullptr;
+}
+
 QListWidget *openList()
 {
     return qobject_cast<QListWidget *>(QApplication::activePopupWidget());
@@ -558,10 +567,7 @@ QListWidget *openList()
 void FlexGridTest::comboListPickedWithKeysAndTypingStillAllowed()
 {
     FlexGrid grid;
-    fillCombo(grid);
-    grid.select(1, 1);
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QVERIFY(grid.editWindow());
+    QVERIFY(editComboCell(grid, 1, 1));
     QTest::keyClick(grid.editWindow(), Qt::Key_Down, Qt::AltModifier);
     QListWidget *list = openList();
     QVERIFY(list);
@@ -634,10 +640,7 @@ void FlexGridTest::comboListOpenedByTheCellArrowAndPickedWithTheMouse()
 void FlexGridTest::chooseOnlyComboListRefusesTyping()
 {
     FlexGrid grid;
-    fillCombo(grid);
-    grid.select(1, 2);
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QVERIFY(grid.editWindow());
+    QVERIFY(editComboCell(grid, 1, 2));
     QTest::keyClicks(grid.editWindow(), "q");
     QCOMPARE(grid.editText(), QStringLiteral("x"));
     QTest::keyClick(grid.editWindow(), Qt::Key_F4);
