@@ -14,6 +14,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "gui/controls/TabView.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentHarness.h"
 #include "platform/testing/BenchMain.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -58,13 +59,12 @@ struct Program
     QWidget window;
     CHrbTabView *tabView = nullptr;
     CHrbGenreModuleAgent agent;
-    QByteArray ini, data, password = kPassword;
+    QByteArray data, password = kPassword;
     hrb::bench::HouseholdFile file;
 
     explicit Program(bool household)
     {
         folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR));
-        ini = folder.iniFile().toLocal8Bit();
         data = folder.dataFile().toLocal8Bit();
         if (household) {
             QString error;
@@ -77,10 +77,7 @@ struct Program
         tabView->resize(980, 660);
         window.show();
         agent.m_pTabView = tabView;
-        st_HrbGenreModuleInitializeData init {ini.data(), data.data(), password.data()};
-        agent.SetInitializeData(&init);
-        agent.Search(folder.path());
-        agent.Sort();
+        hrb::test::startAgent(agent, folder, password);
     }
 
     // The module whose ID names the table (case and "_" aside).
@@ -217,10 +214,7 @@ void ExitQuestion(benchmark::State &state)
 void CalendarMonth(benchmark::State &state)
 {
     Program &p = program(state);
-    hrb::MainWindow::install(&p.window, [&p](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-        return w == CHrbGenreModuleAgent::LookupMessageID() ? CHrbGenreModuleAgent::AnswerLookup(&p.agent, l)
-                                                            : 0;
-    });
+    hrb::test::installLookupWindow(&p.window, p.agent);
     const QDate today = QDate::currentDate();
     int items = 0;
     for (auto _ : state) {
@@ -358,10 +352,7 @@ void StartToMainWindow(benchmark::State &state)
         CHrbTabView tabs(&p.window);
         CHrbGenreModuleAgent agent;
         agent.m_pTabView = &tabs;
-        st_HrbGenreModuleInitializeData init {p.ini.data(), p.data.data(), p.password.data()};
-        agent.SetInitializeData(&init);
-        agent.Search(p.folder.path());
-        agent.Sort();
+        hrb::test::startAgent(agent, p.folder, p.password);
         agent.ChangeActiveModule(genre);
         QCoreApplication::processEvents();
         agent.ChangeActiveModule(-1);

@@ -1,6 +1,7 @@
 #include "app/startup/DataFileSteps.h"
 #include "app/tests/FakeDataFile.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -90,13 +91,7 @@ struct ExitCase
     bool copyRemains;
 };
 
-inline void PrintTo(const ExitCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ExitFiles : public DataFileSteps, public ::testing::WithParamInterface<ExitCase>
-{ };
+HRB_CASE_FIXTURE(ExitFiles, DataFileSteps, ExitCase)
 
 TEST_P(ExitFiles, KeepOrGoBackToTheStartupState)
 {
@@ -120,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExitFiles,
         ExitCase {"no_goes_back", true, hrb::IdNo, ExitChoice::Discard, "at start", false},
         ExitCase {"cancel_keeps_both", true, hrb::IdCancel, ExitChoice::Cancel, "changed", true},
         ExitCase {"no_change_goes_back_unasked", false, hrb::IdYes, ExitChoice::Discard, "at start", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(DataFileSteps, FailedSwapAtExitLeavesBothFiles)
 {

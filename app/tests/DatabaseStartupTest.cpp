@@ -8,6 +8,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -222,13 +223,7 @@ struct BadFileCase
     bool withCopy;
 };
 
-void PrintTo(const BadFileCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class BadDataFile : public DatabaseStartup, public ::testing::WithParamInterface<BadFileCase>
-{ };
+HRB_CASE_FIXTURE(BadDataFile, DatabaseStartup, BadFileCase)
 
 // A zero-byte or plain file used to compact as an empty database: the good
 // start-up copy was deleted and the program opened empty without a word.
@@ -281,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
         BadFileCase {"PlainSqliteWithoutCopy", Bad::PlainSqlite, false},
         BadFileCase {"DamagedWithCopy", Bad::Damaged, true},
         BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the
 // session had written.
@@ -312,13 +307,7 @@ struct NoKeyCase
     CHrbApp::Start expected;
 };
 
-void PrintTo(const NoKeyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class DataFileWithoutKey : public DatabaseStartup, public ::testing::WithParamInterface<NoKeyCase>
-{ };
+HRB_CASE_FIXTURE(DataFileWithoutKey, DatabaseStartup, NoKeyCase)
 
 // A mistyped [Setting] DatabasePassword made every start move files aside
 // until the records sat in time-stamped files nobody looks for.
@@ -356,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileWithoutKey,
         NoKeyCase {"NeitherOpensNothingMoves", true, false, 0, CHrbApp::Start::Exit},
         NoKeyCase {"NoCopyAndTheUserSaysNo", false, false, hrb::IdNo, CHrbApp::Start::Exit},
         NoKeyCase {"NoCopyAndTheUserWantsANewFile", false, false, hrb::IdYes, CHrbApp::Start::Run}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(DatabaseStartup, QuestionForAFileWithoutKeyDefaultsToMovingNothing)
 {
@@ -376,13 +365,7 @@ struct KeptInPlaceCase
     const char *message;
 };
 
-void PrintTo(const KeptInPlaceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class NotTheFilesFault : public DatabaseStartup, public ::testing::WithParamInterface<KeptInPlaceCase>
-{ };
+HRB_CASE_FIXTURE(NotTheFilesFault, DatabaseStartup, KeptInPlaceCase)
 
 // With no room for the compacted copy the sound file was called unreadable,
 // moved aside and replaced by an empty one.
@@ -418,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotTheFilesFault,
     ::testing::Values(
         KeptInPlaceCase {"DiskFullDuringTheCompaction", "write", "^default\\.hrb\\.new-", "空き容量が不足"},
         KeptInPlaceCase {"FolderRefusesTheRename", "rename", "^default\\.hrb$", "書き込めない"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // Files holding the household's data were created 0644 and the data folder
 // 0755, readable by every local user.

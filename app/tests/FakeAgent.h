@@ -106,9 +106,8 @@ public:
     void ClearChange() override { calls << "ClearChange"; }
     int CommandNew() override
     {
-        calls << "CommandNew";
         nowIndex = -1;
-        return 0;
+        return record("CommandNew");
     }
     int CommandWrite() override
     {
@@ -130,9 +129,8 @@ public:
     void ActiveReloadList() override { calls << "ReloadList"; }
     int CommandNewWithoutPrompt() override
     {
-        calls << "CommandNewWithoutPrompt";
         nowIndex = -1;
-        return 0;
+        return record("CommandNewWithoutPrompt");
     }
     bool dataChanged() const override { return changed; }
     void setDataChanged(bool value) override { changed = value; }

@@ -8,9 +8,10 @@
 #include "gui/controls/ColorTabCtrl.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/TabView.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/winmsg/WindowMessage.h"
@@ -41,11 +42,11 @@ protected:
     FakeAgent *agent = new FakeAgent;
     std::unique_ptr<CHrbApp> app = std::make_unique<CHrbApp>(std::unique_ptr<ModuleAgentPort>(agent));
     CHrbApp::Services services;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
 
     void SetUp() override
     {
         CSplashWindow::EnableSplashScreen(false);
-        hrb::setProgramFolder(folder.path());
         app->setInstanceFolder(lockFolder.path());
         services.checkDataFile = [](const QString &file, const QString &) { return fakeCheck(file); };
         services.wait = [](int) {};
@@ -53,11 +54,7 @@ protected:
             = {QStringLiteral("口座$/普通預金"), QStringLiteral("資産$/土地"), QStringLiteral("記録$/日記")};
         agent->counts = {5, 0, 12};
     }
-    void TearDown() override
-    {
-        app.reset();
-        hrb::setProgramFolder(QString());
-    }
+    void TearDown() override { app.reset(); }
 
     CHrbApp::Start start(const QStringList &arguments = {QStringLiteral("Hrb")})
     {
@@ -223,13 +220,7 @@ struct PlacementCase
     bool minimized;
 };
 
-inline void PrintTo(const PlacementCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class Placement : public App, public ::testing::WithParamInterface<PlacementCase>
-{ };
+HRB_CASE_FIXTURE(Placement, App, PlacementCase)
 
 TEST_P(Placement, WindowStateFromTheSettingsFile)
 {
@@ -252,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Placement,
         PlacementCase {"normal", "0", false, false}, PlacementCase {"maximised", "1", true, false},
         PlacementCase {"minimised", "2", false, true},
         PlacementCase {"unknown_value_shown_normally", "7", false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(App, ClosingWritesPlacementSettingsAndTheSelectedGenre)
 {

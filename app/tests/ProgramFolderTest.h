@@ -5,6 +5,7 @@
 #include "app/ui/SplashWindow.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
@@ -25,18 +26,14 @@ protected:
     QTemporaryDir lockFolder;
     hrb::test::MessageBoxRecorder boxes;
     std::unique_ptr<CHrbApp> app = std::make_unique<CHrbApp>();
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
 
     void SetUp() override
     {
         CSplashWindow::EnableSplashScreen(false);
-        hrb::setProgramFolder(folder.path());
         app->setInstanceFolder(lockFolder.path());
     }
-    void TearDown() override
-    {
-        app.reset();
-        hrb::setProgramFolder(QString());
-    }
+    void TearDown() override { app.reset(); }
     CMainFrame &frame() { return *app->mainFrame(); }
 
     // A new program over the same folder, as the next start of it.

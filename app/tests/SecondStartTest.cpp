@@ -2,8 +2,8 @@
 #include "app/startup/SingleInstance.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/ui/SplashWindow.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
     QTemporaryDir lockFolder;
     hrb::test::TempProgramFolder folder;
     CSplashWindow::EnableSplashScreen(false);
-    hrb::setProgramFolder(folder.path());
+    const hrb::test::ProgramFolderInUse inUse(folder.path());
     {
         // The first start holds the lock but shows no window yet (its login).
         SingleInstance starting(QStringLiteral("Hrb"), lockFolder.path());
@@ -85,5 +85,4 @@ TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
     EXPECT_EQ(runSecondStart(lockFolder.path()), QStringLiteral("ドミバはすでに起動しています。"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(first.mainFrame()->isMinimized());
-    hrb::setProgramFolder(QString());
 }

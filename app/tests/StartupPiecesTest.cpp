@@ -1,6 +1,7 @@
 #include "app/startup/ColorText.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/SplashWindow.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -15,13 +16,7 @@ struct ColorCase
     int r, g, b;
 };
 
-inline void PrintTo(const ColorCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ColorText : public ::testing::TestWithParam<ColorCase>
-{ };
+HRB_CASE_SUITE(ColorText, ColorCase)
 
 TEST_P(ColorText, ThreeNumbersModulo256)
 {
@@ -34,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorText,
         ColorCase {"two_numbers", "0,128", 0, 128, 0}, ColorCase {"over_255_wraps", "300,0,0", 44, 0, 0},
         ColorCase {"blanks", " 1 , 2 , 3", 1, 2, 3}, ColorCase {"empty", "", 0, 0, 0},
         ColorCase {"not_numbers", "red,green", 0, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(AboutDlg, ShowsTheRegisteredUserOrNothing)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "db/HrbDaoRecordSet.h"
-#include "platform/core/ProgramFolder.h"
+#include "db/tests/DaoTestSupport.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QFile>
@@ -21,9 +22,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
         QFile::remove(folder.filePath(QStringLiteral("Hrb.ini")));
-        hrb::setProgramFolder(folder.path());
     }
-    void TearDown() override { hrb::setProgramFolder(QString()); }
 
     static bool newDataFile(const QString &path)
     {
@@ -35,20 +34,7 @@ protected:
     static QStringList query(
         const QString &file, const QString &sql, const std::function<QString(const QStringList &)> &text)
     {
-        CHrbDaoRecordSet db;
-        QStringList out;
-        if (!db.OpenDB(file.toUtf8().constData(), kPassword) || !db.OpenRS(sql))
-            return {QStringLiteral("<failed>")};
-        long rows = 0;
-        db.GetRecCount(&rows);
-        for (long r = 0; r < rows; ++r) {
-            QStringList values;
-            db.GetRecValue(r, &values, 0);
-            out.append(text(values));
-        }
-        db.CloseRS();
-        db.CloseDB();
-        return out;
+        return hrb::test::queryRows(file.toUtf8().constData(), kPassword, sql, text);
     }
 
     // The first column of every row of a query.
@@ -64,6 +50,7 @@ protected:
     }
 
     hrb::test::TempProgramFolder folder;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
 };
 
 } // namespace convtest

@@ -1,6 +1,6 @@
 #include "converter/ConvPaths.h"
 
-#include "platform/core/ProgramFolder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
@@ -14,13 +14,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        hrb::setProgramFolder(folder.path());
         ASSERT_TRUE(folder.writeFile(QStringLiteral("in/default.hrb"), "x"));
         input = folder.filePath(QStringLiteral("in/default.hrb"));
     }
-    void TearDown() override { hrb::setProgramFolder(QString()); }
 
     hrb::test::TempProgramFolder folder;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
     QString input;
 };
 

@@ -114,10 +114,7 @@ struct FailCase
     const char *message;
     int steps;
 };
-HRB_CASE_NAME(FailCase)
-
-class ConverterFailure : public ConverterRun, public testing::WithParamInterface<FailCase>
-{ };
+HRB_CASE_FIXTURE(ConverterFailure, ConverterRun, FailCase)
 
 TEST_P(ConverterFailure, ShowsWhyAndLeavesNothingBehind)
 {

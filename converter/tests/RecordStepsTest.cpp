@@ -126,10 +126,7 @@ struct MappingCase
     const char *to;
     const char *expected; // SELECT * of the new record
 };
-HRB_CASE_NAME(MappingCase)
-
-class StepMapping : public RecordSteps, public testing::WithParamInterface<MappingCase>
-{ };
+HRB_CASE_FIXTURE(StepMapping, RecordSteps, MappingCase)
 
 TEST_P(StepMapping, CarriesEveryColumnToItsField)
 {
@@ -231,10 +228,7 @@ struct CutCase
     QString company;
     int bytes; // of the card's company name
 };
-HRB_CASE_NAME(CutCase)
-
-class CardCompanyCut : public RecordSteps, public testing::WithParamInterface<CutCase>
-{ };
+HRB_CASE_FIXTURE(CardCompanyCut, RecordSteps, CutCase)
 
 TEST_P(CardCompanyCut, KeepsWholeCharactersUpToFiftyBytes)
 {
@@ -342,10 +336,7 @@ struct FailureCase
     std::function<void(FakeEarlierFile &)> spoil;
     const char *untouched; // a new table that must stay empty
 };
-HRB_CASE_NAME(FailureCase)
-
-class StepFailure : public RecordSteps, public testing::WithParamInterface<FailureCase>
-{ };
+HRB_CASE_FIXTURE(StepFailure, RecordSteps, FailureCase)
 
 TEST_P(StepFailure, WritesNothingOfTheStep)
 {

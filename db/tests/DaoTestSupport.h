@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace hrb::test {
 
@@ -22,7 +25,7 @@ struct FieldSpec
 // Creates a table through the record set as the genre modules do: fields in
 // order, a primary index "ID" on the given key fields.
 inline bool createTable(CHrbDaoRecordSet &rs, const char *table, std::initializer_list<FieldSpec> fields,
-    std::initializer_list<const char *> key = { "ID" })
+    std::initializer_list<const char *> key = {"ID"})
 {
     if (!rs.CreateTable(table))
         return false;
@@ -36,7 +39,7 @@ inline bool createTable(CHrbDaoRecordSet &rs, const char *table, std::initialize
     index.name = QStringLiteral("ID");
     index.primary = true;
     for (const char *k : key)
-        index.fields.append({ QString::fromUtf8(k), false });
+        index.fields.append({QString::fromUtf8(k), false});
     return rs.CreateIndex(&index) && rs.AddTable() && rs.CloseTable();
 }
 
@@ -48,7 +51,7 @@ inline bool readableWithoutKey(const QString &file)
     if (tool.isEmpty())
         tool = QStringLiteral("sqlcipher");
     QProcess p;
-    p.start(tool, { file, QStringLiteral("SELECT count(*) FROM sqlite_master;") });
+    p.start(tool, {file, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
     return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -56,11 +59,32 @@ inline bool readableWithoutKey(const QString &file)
 inline QByteArray readWithKey(const QString &file, const char *key, const char *sql)
 {
     QProcess tool;
-    tool.start(QStringLiteral("sqlcipher"), { file });
+    tool.start(QStringLiteral("sqlcipher"), {file});
     tool.write(QByteArray("PRAGMA key='") + key + "';\n" + sql + "\n");
     tool.closeWriteChannel();
     tool.waitForFinished();
     return tool.readAllStandardOutput().trimmed();
+}
+
+// Each row of a query on file, made a text by `text`; "<failed>" when the
+// file or the query does not open.
+inline QStringList queryRows(const char *file, const char *key, const QString &sql,
+    const std::function<QString(const QStringList &)> &text)
+{
+    CHrbDaoRecordSet db;
+    if (!db.OpenDB(file, key) || !db.OpenRS(sql))
+        return {QStringLiteral("<failed>")};
+    QStringList out;
+    long rows = 0;
+    db.GetRecCount(&rows);
+    for (long r = 0; r < rows; ++r) {
+        QStringList values;
+        db.GetRecValue(r, &values, 0);
+        out.append(text(values));
+    }
+    db.CloseRS();
+    db.CloseDB();
+    return out;
 }
 
 inline QByteArray utf8(const QString &s)

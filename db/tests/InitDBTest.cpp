@@ -5,9 +5,9 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/TempProgramFolder.h"
-#include "platform/testing/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,15 @@
 using hrb::test::kPassword;
 
 namespace {
+
+// A table test over a temporary program folder; the file-operation fault a
+// row sets is cleared after it.
+template<class Row> class FolderWithFaults : public ::testing::TestWithParam<Row>
+{
+protected:
+    void TearDown() override { hrb::files::setFaultHook({}); }
+    hrb::test::TempProgramFolder folder;
+};
 
 TEST(StartupCopy, ReplacesOnlyTheFileNamesExtension)
 {
@@ -78,12 +87,8 @@ struct Flow
 };
 HRB_CASE_NAME(Flow)
 
-class StartupCheck : public ::testing::TestWithParam<Flow>
-{
-protected:
-    void TearDown() override { hrb::files::setFaultHook({}); }
-    hrb::test::TempProgramFolder folder;
-};
+class StartupCheck : public FolderWithFaults<Flow>
+{ };
 
 TEST_P(StartupCheck, LeavesTheDataReadable)
 {
@@ -137,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, StartupCheck,
         Flow {"data_file_cannot_be_moved_aside", 3, -1, "rename:^default\\.hrb$", 0, 3, -1},
         Flow {"old_copy_cannot_be_replaced", 3, 1, "rename:^default\\.hrb$", 0, 3, 1},
         Flow {"recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(StartupCheckNames, FileNameWithoutExtensionTouchesNothing)
 {
@@ -205,17 +210,10 @@ struct FaultCase
     bool copyOpens;
 };
 
-void PrintTo(const FaultCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(FaultCase)
 
-class StartupCheckFault : public ::testing::TestWithParam<FaultCase>
-{
-protected:
-    void TearDown() override { hrb::files::setFaultHook({}); }
-    hrb::test::TempProgramFolder folder;
-};
+class StartupCheckFault : public FolderWithFaults<FaultCase>
+{ };
 
 QByteArray bytesOf(const QString &path)
 {
@@ -285,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupCheckFault,
             nullptr, DataFileFault::Damaged, false},
         FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.new-",
             DataFileFault::NoSpace, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // An encrypted file without tables is what a first run keeps as its start-up
 // copy: it is a data file of ours and checks like any other.

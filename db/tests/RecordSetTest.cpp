@@ -1,8 +1,8 @@
 #include "DaoTestSupport.h"
 
 #include "platform/dao/Connection.h"
-#include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ protected:
         path = hrb::test::utf8(folder.dataFile());
         ASSERT_TRUE(rs.OpenDB(path.constData(), kPassword)) << rs.GetErrorMsg();
         ASSERT_TRUE(hrb::test::createTable(rs, "GOLF",
-            { { "ID", 4, 0, 0x10 }, { "Name", 10, 20, 0 }, { "Date", 8, 0, 0 }, { "SettingNotify", 1, 0, 0 },
-                { "UpdateDay ", 8, 0, 0 } }))
+            {{"ID", 4, 0, 0x10}, {"Name", 10, 20, 0}, {"Date", 8, 0, 0}, {"SettingNotify", 1, 0, 0},
+                {"UpdateDay ", 8, 0, 0}}))
             << rs.GetErrorMsg();
         ASSERT_TRUE(hrb::test::createTable(
-            rs, "GOLF_SORT", { { "DataID", 4, 0, 0x10 }, { "SortIndex", 4, 0, 0 } }, { "DataID" }))
+            rs, "GOLF_SORT", {{"DataID", 4, 0, 0x10}, {"SortIndex", 4, 0, 0}}, {"DataID"}))
             << rs.GetErrorMsg();
     }
 
@@ -40,7 +40,7 @@ protected:
             QStringList last;
             ASSERT_TRUE(golf.GetRecCount(&n));
             ASSERT_TRUE(golf.GetRecValue(n - 1, &last, 0));
-            QStringList sortRow { last[0] };
+            QStringList sortRow {last[0]};
             ASSERT_TRUE(sort.AddRecValue(&sortRow, 0)) << sort.GetErrorMsg();
         }
     }
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(RecordSet, CreatedFileIsUnreadableWithoutTheKeyAndReadsWithIt)
 {
-    addGolf({ { "a", "2004/01/02", "1", "" } });
+    addGolf({{"a", "2004/01/02", "1", ""}});
     rs.CloseDB();
     EXPECT_FALSE(hrb::test::readableWithoutKey(folder.dataFile()));
 
@@ -94,7 +94,7 @@ TEST_F(RecordSet, FileWithoutKeyOpensWhenAKeyIsGiven)
     {
         CHrbDaoRecordSet maker;
         ASSERT_TRUE(maker.OpenDB(plainFile.toUtf8().constData(), ""));
-        ASSERT_TRUE(hrb::test::createTable(maker, "PASSWORD", { { "LoginPassword", 10, 50, 0 } }, {}));
+        ASSERT_TRUE(hrb::test::createTable(maker, "PASSWORD", {{"LoginPassword", 10, 50, 0}}, {}));
     }
     EXPECT_TRUE(hrb::test::readableWithoutKey(plainFile));
     CHrbDaoDB db(plainFile.toUtf8().constData(), "");
@@ -114,19 +114,19 @@ TEST_F(RecordSet, OpenOnAnotherFileWhileOpenIsRefused)
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
 {
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("select * from golf")));
-    for (const char *name : { "a", "b", "c" }) {
-        QStringList row { QString::fromUtf8(name), "2004/01/01", "0", "" };
+    for (const char *name : {"a", "b", "c"}) {
+        QStringList row {QString::fromUtf8(name), "2004/01/01", "0", ""};
         ASSERT_TRUE(rs.AddRecValue(&row, 0)) << rs.GetErrorMsg();
     }
     QStringList last;
     ASSERT_EQ(count(rs), 3);
     ASSERT_TRUE(rs.GetRecValue(2L, &last, 0));
-    EXPECT_EQ(last.mid(0, 2), (QStringList { "3", "c" }));
+    EXPECT_EQ(last.mid(0, 2), (QStringList {"3", "c"}));
     ASSERT_TRUE(rs.DeleteRecValue(2L));
-    QStringList row { "d", "", "", "" };
+    QStringList row {"d", "", "", ""};
     ASSERT_TRUE(rs.AddRecValue(&row, 0));
     ASSERT_TRUE(rs.GetRecValue(2L, &last, 0));
-    EXPECT_EQ(last.mid(0, 2), (QStringList { "4", "d" }));
+    EXPECT_EQ(last.mid(0, 2), (QStringList {"4", "d"}));
     EXPECT_EQ(last[2], QString()) << "an empty text leaves the field unset";
 
     QStringList beyond;
@@ -136,7 +136,7 @@ TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
 
 TEST_F(RecordSet, DeletingTheFirstRowCountTimesEmptiesTheTable)
 {
-    addGolf({ { "a", "", "", "" }, { "b", "", "", "" }, { "c", "", "", "" }, { "d", "", "", "" } });
+    addGolf({{"a", "", "", ""}, {"b", "", "", ""}, {"c", "", "", ""}, {"d", "", "", ""}});
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
     const long n = count(rs);
     ASSERT_EQ(n, 4);
@@ -146,7 +146,7 @@ TEST_F(RecordSet, DeletingTheFirstRowCountTimesEmptiesTheTable)
     }
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
     EXPECT_EQ(count(rs), 0);
-    QStringList stale { "old" };
+    QStringList stale {"old"};
     EXPECT_EQ(rs.GetRecValue(1, &stale, 0), 1);
     EXPECT_TRUE(stale.isEmpty());
     EXPECT_STREQ(rs.GetErrorMsg(), "対象データがありません");
@@ -154,7 +154,7 @@ TEST_F(RecordSet, DeletingTheFirstRowCountTimesEmptiesTheTable)
 
 TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
 {
-    addGolf({ { "a", "2004/05/01", "1", "" }, { "b", "2004/06/01", "1", "" } });
+    addGolf({{"a", "2004/05/01", "1", ""}, {"b", "2004/06/01", "1", ""}});
     CHrbDaoRecordSet list;
     ASSERT_TRUE(list.OpenDB(path.constData(), kPassword));
     ASSERT_TRUE(list.OpenRS(QStringLiteral("SELECT GOLF.* FROM GOLF INNER JOIN GOLF_SORT ON "
@@ -169,9 +169,9 @@ TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
     ASSERT_TRUE(
         notify.OpenRS(QStringLiteral("SELECT GOLF_SORT.DataID, SettingNotify FROM GOLF_SORT INNER JOIN GOLF "
                                      "ON GOLF_SORT.SortIndex = GOLF.ID WHERE GOLF_SORT.DataID = 2")));
-    QStringList off { "0" };
+    QStringList off {"0"};
     ASSERT_TRUE(notify.UpdateRecValue(1, &off)) << notify.GetErrorMsg();
-    QStringList appended { "x" };
+    QStringList appended {"x"};
     EXPECT_EQ(notify.AddRecValue(&appended, 0), 0) << "a join takes no new rows";
 
     ASSERT_TRUE(list.GetRecValue(1L, &row, 0));
@@ -182,9 +182,9 @@ TEST_F(RecordSet, FlagUpdatedThroughTheJoinReadsLiveElsewhere)
 
 TEST_F(RecordSet, MembershipIsFixedAtOpen)
 {
-    addGolf({ { "a", "", "", "" } });
+    addGolf({{"a", "", "", ""}});
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
-    addGolf({ { "b", "", "", "" } });
+    addGolf({{"b", "", "", ""}});
     EXPECT_EQ(count(rs), 1);
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
     EXPECT_EQ(count(rs), 2);
@@ -192,23 +192,23 @@ TEST_F(RecordSet, MembershipIsFixedAtOpen)
 
 TEST_F(RecordSet, FieldCreatedWithTrailingBlankIsFoundWithoutIt)
 {
-    addGolf({ { "a", "", "", "2004/02/03" } });
+    addGolf({{"a", "", "", "2004/02/03"}});
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT UpdateDay FROM GOLF")));
     QString name;
     ASSERT_TRUE(rs.GetFieldName(0, &name));
     EXPECT_EQ(name, "UpdateDay");
     QStringList row;
     ASSERT_TRUE(rs.GetRecValue(0L, &row, 0));
-    EXPECT_EQ(row, QStringList { "2004/02/03" });
+    EXPECT_EQ(row, QStringList {"2004/02/03"});
 }
 
 TEST_F(RecordSet, CompositeKeyRefusesDuplicates)
 {
-    ASSERT_TRUE(hrb::test::createTable(rs, "GOLF_COURCE",
-        { { "ID", 4, 0, 0 }, { "SeqNo", 3, 0, 0 }, { "Course", 10, 50, 0 } }, { "ID", "SeqNo" }))
+    ASSERT_TRUE(hrb::test::createTable(
+        rs, "GOLF_COURCE", {{"ID", 4, 0, 0}, {"SeqNo", 3, 0, 0}, {"Course", 10, 50, 0}}, {"ID", "SeqNo"}))
         << rs.GetErrorMsg();
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF_COURCE WHERE ID = 1 ORDER BY ID, SeqNo")));
-    QStringList row { "1", "1", "A" };
+    QStringList row {"1", "1", "A"};
     ASSERT_TRUE(rs.AddRecValue(&row, 1)) << rs.GetErrorMsg();
     EXPECT_EQ(rs.AddRecValue(&row, 1), 0);
     EXPECT_EQ(count(rs), 1);
@@ -219,7 +219,7 @@ TEST_F(RecordSet, CompositeKeyRefusesDuplicates)
 
 TEST_F(RecordSet, ClosedSetAddsNothingAndSaysSo)
 {
-    QStringList row { "a" };
+    QStringList row {"a"};
     EXPECT_EQ(rs.AddRecValue(&row, 0), 0);
     EXPECT_STREQ(rs.GetErrorMsg(), "レコード情報がありません");
 }
@@ -267,7 +267,7 @@ TEST_F(RecordSet, NavigationAnswersAwayFromTheEdges)
     EXPECT_EQ(rs.IsBOFRec(), 0);
     EXPECT_EQ(rs.MoveNextRec(), 0);
 
-    addGolf({ { "a", "", "", "" }, { "b", "", "", "" } });
+    addGolf({{"a", "", "", ""}, {"b", "", "", ""}});
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
     ASSERT_EQ(count(rs), 2);
     EXPECT_EQ(rs.IsEOFRec(), 1);
@@ -335,20 +335,16 @@ struct QueryCase
     long rows;
     const char *firstValue;
 };
-HRB_CASE_NAME(QueryCase)
-
-class CallerSql : public RecordSet, public ::testing::WithParamInterface<QueryCase>
-{ };
+HRB_CASE_FIXTURE(CallerSql, RecordSet, QueryCase)
 
 TEST_P(CallerSql, RunsAsWritten)
 {
-    addGolf(
-        { { "a", "2004/05/01", "1", "" }, { "", "2004/12/31", "0", "" }, { "c", "2005/01/01", "1", "" } });
+    addGolf({{"a", "2004/05/01", "1", ""}, {"", "2004/12/31", "0", ""}, {"c", "2005/01/01", "1", ""}});
     ASSERT_TRUE(hrb::test::createTable(rs, "VERSIONMANAGE",
-        { { "ID", 4, 0, 0x10 }, { "TableName", 10, 50, 0 }, { "CreateDate", 8, 0, 0 },
-            { "MajorVersion", 4, 0, 0 }, { "MinorVersion", 4, 0, 0 } }));
+        {{"ID", 4, 0, 0x10}, {"TableName", 10, 50, 0}, {"CreateDate", 8, 0, 0}, {"MajorVersion", 4, 0, 0},
+            {"MinorVersion", 4, 0, 0}}));
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM VERSIONMANAGE")));
-    QStringList version { "FAMILY", "2004/3/7 9:5:0", "2", "1" };
+    QStringList version {"FAMILY", "2004/3/7 9:5:0", "2", "1"};
     ASSERT_TRUE(rs.AddRecValue(&version, 0));
 
     ASSERT_TRUE(rs.OpenRS(QString::fromUtf8(GetParam().sql))) << rs.GetErrorMsg();
@@ -359,26 +355,26 @@ TEST_P(CallerSql, RunsAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialect, CallerSql,
-    ::testing::Values(QueryCase { "date_literals_between",
-                          "select * from GOLF where Date between #2004/01/01# and #2004/12/31#", 2, "1" },
-        QueryCase { "access_parentheses_and_format",
+    ::testing::Values(QueryCase {"date_literals_between",
+                          "select * from GOLF where Date between #2004/01/01# and #2004/12/31#", 2, "1"},
+        QueryCase {"access_parentheses_and_format",
             "SELECT Format(GOLF.Date, \"yyyy/mm/dd\") AS D FROM GOLF WHERE (((GOLF.Date) Between "
             "#2004/01/01# "
             "And #2005/12/31#) AND ((GOLF.SettingNotify)<>0))",
-            2, "2004/05/01" },
-        QueryCase { "double_quoted_text_any_case",
-            "SELECT MAJORVERSION FROM VERSIONMANAGE WHERE TABLENAME = \"family\"", 1, "2" },
-        QueryCase { "empty_text_literal", "SELECT Name FROM GOLF WHERE Name <>''", 2, "a" },
-        QueryCase { "brackets_and_true", "SELECT [Name] FROM [Golf] WHERE SettingNotify = True", 2, "a" },
-        QueryCase { "constant_column_and_is_not_null",
+            2, "2004/05/01"},
+        QueryCase {"double_quoted_text_any_case",
+            "SELECT MAJORVERSION FROM VERSIONMANAGE WHERE TABLENAME = \"family\"", 1, "2"},
+        QueryCase {"empty_text_literal", "SELECT Name FROM GOLF WHERE Name <>''", 2, "a"},
+        QueryCase {"brackets_and_true", "SELECT [Name] FROM [Golf] WHERE SettingNotify = True", 2, "a"},
+        QueryCase {"constant_column_and_is_not_null",
             "SELECT 12 AS IntervalDay, Format(Date, \"yyyy/mm/dd\") AS D FROM GOLF WHERE (((GOLF.Date) Is "
             "Not "
             "Null)) ORDER BY Date DESC",
-            3, "12" },
-        QueryCase { "left_join_catalog",
+            3, "12"},
+        QueryCase {"left_join_catalog",
             "SELECT GOLF.*, GOLF_SORT.DataID FROM GOLF LEFT JOIN GOLF_SORT ON GOLF.ID = GOLF_SORT.SortIndex "
             "ORDER BY GOLF_SORT.DataID",
-            3, "1" }),
-    [](const auto &info) { return std::string(info.param.name); });
+            3, "1"}),
+    hrb::test::byCaseName);
 
 } // namespace

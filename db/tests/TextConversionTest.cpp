@@ -2,8 +2,8 @@
 
 #include "db/HrbCnvType.h"
 
-#include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,36 +32,33 @@ TEST_P(ValueToText, PrintsTheFixedForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ValueToText,
-    ::testing::Values(ToTextCase { "null", Variant::null(), 0, "" }, ToTextCase { "empty", Variant(), 1, "" },
-        ToTextCase { "short", Variant::i2(-5), 0, "-5" },
-        ToTextCase { "long", Variant::i4(123456), 1, "123456" },
-        ToTextCase { "double_half", Variant::r8(0.5), 0, "5.000000e-001" },
-        ToTextCase { "single", Variant::r4(1234.5f), 0, "1.234500e+003" },
-        ToTextCase { "currency_plain", Variant::currency(12345670000), 0, "1234567" },
-        ToTextCase { "currency_grouped", Variant::currency(12345670000), 1, "1,234,567" },
-        ToTextCase { "currency_negative_grouped", Variant::currency(-12345670000), 1, "-1,234,567" },
-        ToTextCase { "currency_fraction_without_trailing_zeros", Variant::currency(12345000), 0, "1234.5" },
-        ToTextCase { "currency_smallest", Variant::currency(-1), 0, "-0.0001" },
-        ToTextCase {
-            "date_drops_time", Variant::date(hrb::DateTime(2002, 8, 16, 13, 5, 0)), 0, "2002/08/16" },
-        ToTextCase { "bool_true", Variant::boolean(true), 0, "1" },
-        ToTextCase { "bool_false", Variant::boolean(false), 0, "0" },
-        ToTextCase { "byte_hex", Variant::byte(10), 0, "0x0A" },
-        ToTextCase { "text", Variant::string(QStringLiteral("ゴルフ")), 1, "ゴルフ" },
-        ToTextCase { "dispatch_by_name", Variant::withType(9), 0, "VT_DISPATCH" },
-        ToTextCase { "array_of_long", Variant::withType(0x2003), 0, "Array of VT_I4" },
-        ToTextCase {
-            "array_of_pointer_to_text", Variant::withType(0x6008), 0, "Array of Pointer to VT_BSTR" },
-        ToTextCase { "unnamed_type", Variant::withType(100), 0, "" }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(ToTextCase {"null", Variant::null(), 0, ""}, ToTextCase {"empty", Variant(), 1, ""},
+        ToTextCase {"short", Variant::i2(-5), 0, "-5"}, ToTextCase {"long", Variant::i4(123456), 1, "123456"},
+        ToTextCase {"double_half", Variant::r8(0.5), 0, "5.000000e-001"},
+        ToTextCase {"single", Variant::r4(1234.5f), 0, "1.234500e+003"},
+        ToTextCase {"currency_plain", Variant::currency(12345670000), 0, "1234567"},
+        ToTextCase {"currency_grouped", Variant::currency(12345670000), 1, "1,234,567"},
+        ToTextCase {"currency_negative_grouped", Variant::currency(-12345670000), 1, "-1,234,567"},
+        ToTextCase {"currency_fraction_without_trailing_zeros", Variant::currency(12345000), 0, "1234.5"},
+        ToTextCase {"currency_smallest", Variant::currency(-1), 0, "-0.0001"},
+        ToTextCase {"date_drops_time", Variant::date(hrb::DateTime(2002, 8, 16, 13, 5, 0)), 0, "2002/08/16"},
+        ToTextCase {"bool_true", Variant::boolean(true), 0, "1"},
+        ToTextCase {"bool_false", Variant::boolean(false), 0, "0"},
+        ToTextCase {"byte_hex", Variant::byte(10), 0, "0x0A"},
+        ToTextCase {"text", Variant::string(QStringLiteral("ゴルフ")), 1, "ゴルフ"},
+        ToTextCase {"dispatch_by_name", Variant::withType(9), 0, "VT_DISPATCH"},
+        ToTextCase {"array_of_long", Variant::withType(0x2003), 0, "Array of VT_I4"},
+        ToTextCase {"array_of_pointer_to_text", Variant::withType(0x6008), 0, "Array of Pointer to VT_BSTR"},
+        ToTextCase {"unnamed_type", Variant::withType(100), 0, ""}),
+    hrb::test::byCaseName);
 
 TEST(Grouping, InsertsCommasEveryThreeDigitsOfTheWholePart)
 {
     const struct
     {
         const char *in, *out;
-    } cases[] = { { "1234567", "1,234,567" }, { "-1234.5", "-1,234.5" }, { "-123", "-123" },
-        { "123.", "123" }, { "-1234", "-1,234" }, { "1234.50", "1,234.50" }, { "100", "100" }, { "", "" } };
+    } cases[] = {{"1234567", "1,234,567"}, {"-1234.5", "-1,234.5"}, {"-123", "-123"}, {"123.", "123"},
+        {"-1234", "-1,234"}, {"1234.50", "1,234.50"}, {"100", "100"}, {"", ""}};
     for (const auto &c : cases) {
         QString s = QString::fromLatin1(c.in);
         CHrbCnvType::strKanma(&s);
@@ -90,9 +87,9 @@ protected:
         CHrbDaoRecordSet rs;
         ASSERT_TRUE(rs.OpenDB(path.constData(), hrb::test::kPassword));
         ASSERT_TRUE(hrb::test::createTable(rs, "ALLTYPES",
-            { { "ID", 4, 0, 0x10 }, { "Flag", 1, 0, 0 }, { "Small", 2, 0, 0 }, { "Count", 3, 0, 0 },
-                { "Amount", 4, 0, 0 }, { "Price", 5, 0, 0 }, { "Ratio", 6, 0, 0 }, { "Weight", 7, 0, 0 },
-                { "Day", 8, 0, 0 }, { "Name", 10, 10, 0 }, { "Note", 12, 0, 0 } }))
+            {{"ID", 4, 0, 0x10}, {"Flag", 1, 0, 0}, {"Small", 2, 0, 0}, {"Count", 3, 0, 0},
+                {"Amount", 4, 0, 0}, {"Price", 5, 0, 0}, {"Ratio", 6, 0, 0}, {"Weight", 7, 0, 0},
+                {"Day", 8, 0, 0}, {"Name", 10, 10, 0}, {"Note", 12, 0, 0}}))
             << rs.GetErrorMsg();
     }
     static void TearDownTestSuite() { delete folder; }
@@ -131,43 +128,42 @@ TEST_P(TextToValue, StoresExactlyOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TextToValue,
-    ::testing::Values(RoundTripCase { "boolean_one", 1, "1", "1" },
-        RoundTripCase { "boolean_true_word", 1, "TRUE", "1" }, RoundTripCase { "boolean_zero", 1, "0", "0" },
-        RoundTripCase { "boolean_minus_one", 1, "-1", "1" },
-        RoundTripCase { "boolean_word_refused", 1, "yes", std::nullopt },
-        RoundTripCase { "byte_decimal", 2, "10", "0x0A" },
-        RoundTripCase { "byte_as_read", 2, "0x0A", "0x0A" },
-        RoundTripCase { "byte_out_of_range", 2, "256", std::nullopt },
-        RoundTripCase { "integer_top", 3, "32767", "32767" },
-        RoundTripCase { "integer_bottom", 3, "-32768", "-32768" },
-        RoundTripCase { "integer_out_of_range", 3, "32768", std::nullopt },
-        RoundTripCase { "integer_not_a_number", 3, "abc", std::nullopt },
-        RoundTripCase { "long_top", 4, "2147483647", "2147483647" },
-        RoundTripCase { "long_out_of_range", 4, "2147483648", std::nullopt },
-        RoundTripCase { "currency_grouped", 5, "15,000", "15000" },
-        RoundTripCase { "currency_four_decimals", 5, "1,234,567.8901", "1234567.8901" },
-        RoundTripCase { "currency_negative_fraction", 5, "-0.5", "-0.5" },
-        RoundTripCase { "currency_largest", 5, "922337203685477.5807", "922337203685477.5807" },
-        RoundTripCase { "currency_past_largest", 5, "922337203685477.5808", std::nullopt },
-        RoundTripCase { "currency_not_a_number", 5, "12a", std::nullopt },
-        RoundTripCase { "single_as_read", 6, "5.000000e-001", "5.000000e-001" },
-        RoundTripCase { "single_out_of_range", 6, "1e39", std::nullopt },
-        RoundTripCase { "double_grouped", 7, "1,234.5", "1.234500e+003" },
+    ::testing::Values(RoundTripCase {"boolean_one", 1, "1", "1"},
+        RoundTripCase {"boolean_true_word", 1, "TRUE", "1"}, RoundTripCase {"boolean_zero", 1, "0", "0"},
+        RoundTripCase {"boolean_minus_one", 1, "-1", "1"},
+        RoundTripCase {"boolean_word_refused", 1, "yes", std::nullopt},
+        RoundTripCase {"byte_decimal", 2, "10", "0x0A"}, RoundTripCase {"byte_as_read", 2, "0x0A", "0x0A"},
+        RoundTripCase {"byte_out_of_range", 2, "256", std::nullopt},
+        RoundTripCase {"integer_top", 3, "32767", "32767"},
+        RoundTripCase {"integer_bottom", 3, "-32768", "-32768"},
+        RoundTripCase {"integer_out_of_range", 3, "32768", std::nullopt},
+        RoundTripCase {"integer_not_a_number", 3, "abc", std::nullopt},
+        RoundTripCase {"long_top", 4, "2147483647", "2147483647"},
+        RoundTripCase {"long_out_of_range", 4, "2147483648", std::nullopt},
+        RoundTripCase {"currency_grouped", 5, "15,000", "15000"},
+        RoundTripCase {"currency_four_decimals", 5, "1,234,567.8901", "1234567.8901"},
+        RoundTripCase {"currency_negative_fraction", 5, "-0.5", "-0.5"},
+        RoundTripCase {"currency_largest", 5, "922337203685477.5807", "922337203685477.5807"},
+        RoundTripCase {"currency_past_largest", 5, "922337203685477.5808", std::nullopt},
+        RoundTripCase {"currency_not_a_number", 5, "12a", std::nullopt},
+        RoundTripCase {"single_as_read", 6, "5.000000e-001", "5.000000e-001"},
+        RoundTripCase {"single_out_of_range", 6, "1e39", std::nullopt},
+        RoundTripCase {"double_grouped", 7, "1,234.5", "1.234500e+003"},
         // Six decimals where they read back the same; an 8-byte real that
         // needs more gets them, a 4-byte one never does.
-        RoundTripCase { "double_with_more_digits", 7, "1234.56789", "1.23456789e+003" },
+        RoundTripCase {"double_with_more_digits", 7, "1234.56789", "1.23456789e+003"},
         RoundTripCase {
-            "double_twelve_digits_four_decimals", 7, "123456789012.1234", "1.234567890121234e+011" },
-        RoundTripCase { "single_keeps_its_six_decimals", 6, "1234.56789", "1.234568e+003" },
-        RoundTripCase { "date_plain", 8, "2002/08/16", "2002/08/16" },
-        RoundTripCase { "date_with_blank_and_weekday", 8, "2002/08/16 (金)", "2002/08/16" },
-        RoundTripCase { "date_with_weekday_no_blank", 8, "2002/08/16(金)", "2002/08/16" },
-        RoundTripCase { "date_version_stamp_with_time", 8, "2004/3/7 9:5:0", "2004/03/07" },
-        RoundTripCase { "date_impossible", 8, "2002/02/30", std::nullopt },
-        RoundTripCase { "date_not_a_date", 8, "明日", std::nullopt },
-        RoundTripCase { "text_at_its_size", 9, "あいうえおかきくけこ", "あいうえおかきくけこ" },
-        RoundTripCase { "text_over_its_size", 9, "abcdefghijk", std::nullopt },
-        RoundTripCase { "memo", 10, "長い\r\nメモ", "長い\r\nメモ" }),
-    [](const auto &info) { return std::string(info.param.name); });
+            "double_twelve_digits_four_decimals", 7, "123456789012.1234", "1.234567890121234e+011"},
+        RoundTripCase {"single_keeps_its_six_decimals", 6, "1234.56789", "1.234568e+003"},
+        RoundTripCase {"date_plain", 8, "2002/08/16", "2002/08/16"},
+        RoundTripCase {"date_with_blank_and_weekday", 8, "2002/08/16 (金)", "2002/08/16"},
+        RoundTripCase {"date_with_weekday_no_blank", 8, "2002/08/16(金)", "2002/08/16"},
+        RoundTripCase {"date_version_stamp_with_time", 8, "2004/3/7 9:5:0", "2004/03/07"},
+        RoundTripCase {"date_impossible", 8, "2002/02/30", std::nullopt},
+        RoundTripCase {"date_not_a_date", 8, "明日", std::nullopt},
+        RoundTripCase {"text_at_its_size", 9, "あいうえおかきくけこ", "あいうえおかきくけこ"},
+        RoundTripCase {"text_over_its_size", 9, "abcdefghijk", std::nullopt},
+        RoundTripCase {"memo", 10, "長い\r\nメモ", "長い\r\nメモ"}),
+    hrb::test::byCaseName);
 
 } // namespace

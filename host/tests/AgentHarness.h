@@ -29,6 +29,16 @@ inline void installMainWindow(
     });
 }
 
+// Lets window stand for the main window of a program that only looks
+// things up: it answers the genres' lookups through agent, nothing else.
+inline void installLookupWindow(QWidget *window, CHrbGenreModuleAgent &agent)
+{
+    MainWindow::install(window, [&agent](WParam w, LParam l) -> LResult {
+        return w == CHrbGenreModuleAgent::LookupMessageID() ? CHrbGenreModuleAgent::AnswerLookup(&agent, l)
+                                                            : 0;
+    });
+}
+
 // A program start over folder: the agent is handed the settings file, the
 // data file and the password, finds the genres there and sorts them.
 inline int startAgent(CHrbGenreModuleAgent &agent, const TempProgramFolder &folder, QByteArray password)

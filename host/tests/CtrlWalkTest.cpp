@@ -2,6 +2,7 @@
 
 #include "host/tests/TypeText.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/InputMode.h"
@@ -92,6 +93,18 @@ enum {
 
 constexpr std::uint32_t kPart = CW_CHILDDLG | CW_NUMERIC;
 
+// Shows window as the active one and lets walker walk table over the card,
+// starting at the field firstId.
+void showAndAttach(QWidget &window, CCtrlWalk &walker, const st_CtrlWalk_Infomation *table,
+    unsigned int firstId, QWidget *card)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    walker.SetCtrlTable(table);
+    ASSERT_TRUE(walker.Attach(firstId, card));
+}
+
 const st_CtrlWalk_Infomation kTable[] = {
     {kName, CW_MAXLENGTH, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {kCode, CW_SINGLEBYTE | CW_MAXLENGTH, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -141,12 +154,7 @@ protected:
         from->set(2024, 4, 1);
         to->set(2024, 5, 1);
         card->setWidget(form);
-
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        walker.SetCtrlTable(kTable);
-        ASSERT_TRUE(walker.Attach(kName, card));
+        showAndAttach(window, walker, kTable, kName, card);
     }
 
     void TearDown() override
@@ -205,13 +213,7 @@ struct LeaveCase
     const char *textAfter;
 };
 
-inline void PrintTo(const LeaveCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class WalkerLeave : public WalkerTest, public ::testing::WithParamInterface<LeaveCase>
-{ };
+HRB_CASE_FIXTURE(WalkerLeave, WalkerTest, LeaveCase)
 
 TEST_P(WalkerLeave, RefusesTheFieldBeingLeft)
 {
@@ -245,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(CtrlWalk, WalkerLeave,
         LeaveCase {"decimal_point_in_a_whole_number", 2, "12.5", "整数を入力してください。", "12.5"},
         LeaveCase {"trailing_point_in_a_whole_number", 2, "1,000.", "整数を入力してください。", "1,000."},
         LeaveCase {"thirtieth_of_february", 3, "30", "日付の入力に誤りがあります。", "30"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(WalkerTest, AnUnchangedCardIsNotChecked)
 {
@@ -458,12 +460,7 @@ protected:
         last->setGeometry(10, 200, 200, 24);
         hrb::setControlId(last, kLast);
         card->setWidget(form);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-        walker.SetCtrlTable(table);
-        ASSERT_TRUE(walker.Attach(kFirst, card));
+        ASSERT_NO_FATAL_FAILURE(showAndAttach(window, walker, table, kFirst, card));
         ASSERT_EQ(QApplication::focusWidget(), first);
         grid->select(1, 1);
         // Tab on a field still walks the table, into the grid.

@@ -9,6 +9,7 @@
 #include "host/CalendarDataInfo.h"
 #include "host/tests/AgentHarness.h"
 #include "host/tests/TypeText.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -451,13 +452,7 @@ struct PositionCase
     const char *text;
 };
 
-inline void PrintTo(const PositionCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class RecordPosition : public ::testing::TestWithParam<PositionCase>
-{ };
+HRB_CASE_SUITE(RecordPosition, PositionCase)
 
 TEST_P(RecordPosition, Text)
 {
@@ -466,11 +461,7 @@ TEST_P(RecordPosition, Text)
 }
 
 INSTANTIATE_TEST_SUITE_P(AgentStatusPane, RecordPosition,
-    ::testing::Values(PositionCase {"third of twelve", 12, 2, "    3/   12"},
-        PositionCase {"new card", 12, -1, "  *  /   12 "},
-        PositionCase {"empty genre", 0, 0, "  *  /    0 "}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    ::testing::Values(PositionCase {"third_of_twelve", 12, 2, "    3/   12"},
+        PositionCase {"new_card", 12, -1, "  *  /   12 "},
+        PositionCase {"empty_genre", 0, 0, "  *  /    0 "}),
+    hrb::test::byCaseName);

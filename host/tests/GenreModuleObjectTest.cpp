@@ -1,5 +1,6 @@
 #include "host/GenreModuleObject.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/testing/CaseName.h"
 
 #include <QWidget>
 
@@ -35,13 +36,7 @@ struct LoadCase
     bool keptLoaded;
 };
 
-inline void PrintTo(const LoadCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class GenreModuleLoad : public ::testing::TestWithParam<LoadCase>
-{ };
+HRB_CASE_SUITE(GenreModuleLoad, LoadCase)
 
 TEST_P(GenreModuleLoad, ResultOfLoading)
 {
@@ -52,11 +47,10 @@ TEST_P(GenreModuleLoad, ResultOfLoading)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GenreModuleLoad,
-    ::testing::Values(
-        LoadCase { "missing_shutdown_is_refused_and_freed", "HrbFakeNoShutdown", 0xA000, false },
-        LoadCase { "info_argument_error_translated", "HrbFakeInfoFails", 0x8002, true },
-        LoadCase { "no_such_file", "HrbNoSuchModule", 0x8001, false }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(LoadCase {"missing_shutdown_is_refused_and_freed", "HrbFakeNoShutdown", 0xA000, false},
+        LoadCase {"info_argument_error_translated", "HrbFakeInfoFails", 0x8002, true},
+        LoadCase {"no_such_file", "HrbNoSuchModule", 0x8001, false}),
+    hrb::test::byCaseName);
 
 TEST(GenreModuleObject, GatedCallsWaitForStartup)
 {

@@ -2,6 +2,7 @@
 
 #include "lookup/dic/HrbResultSetDlg.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/Controls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/DialogUnits.h"
@@ -13,18 +14,10 @@
 
 #include <gtest/gtest.h>
 
+using hrb::test::control;
 using hrb::test::LookupTestFolder;
 
 namespace {
-
-template<typename T> T *control(const QWidget *dialog, int id)
-{
-    // Radios sit in the group box, the rest directly on the dialog.
-    for (QWidget *w : dialog->findChildren<QWidget *>())
-        if (hrb::controlId(w) == id)
-            return qobject_cast<T *>(w);
-    return nullptr;
-}
 
 void click(QAbstractButton *button)
 {
@@ -97,6 +90,6 @@ TEST(ResultSetDialog, FailedWriteIsToldAndTheDialogStays)
     click(control<QPushButton>(&dialog, 1));
     hrb::files::setFaultHook(previous);
 
-    EXPECT_EQ(boxes.texts(), QStringList { QStringLiteral("設定の保存に失敗しました。") });
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("設定の保存に失敗しました。")});
     EXPECT_TRUE(dialog.isVisible());
 }

@@ -45,3 +45,10 @@ inline constexpr ByCaseName byCaseName;
     HRB_CASE_NAME(Type)                                                                                      \
     class Suite : public ::testing::TestWithParam<Type>                                                      \
     { };
+
+// A parameterised suite over rows of Type on a fixture of its own, each row
+// shown by its name.
+#define HRB_CASE_FIXTURE(Suite, Fixture, Type)                                                               \
+    HRB_CASE_NAME(Type)                                                                                      \
+    class Suite : public Fixture, public ::testing::WithParamInterface<Type>                                 \
+    { };

@@ -4,6 +4,8 @@
 
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentHarness.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -137,17 +139,8 @@ protected:
                 = QStringLiteral(HRB_TEST_PLUGIN_DIR "/") + QLatin1String(name) + QStringLiteral(".so");
             ASSERT_TRUE(QFile::link(built, folder.filePath(QLatin1String(name) + QStringLiteral(".so"))));
         }
-        iniPath = folder.iniFile().toLocal8Bit();
-        dataFile = folder.dataFile().toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent.SetInitializeData(&data);
-        ASSERT_EQ(agent.Search(folder.path()), 0);
-        agent.Sort();
-        hrb::MainWindow::install(&window, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            return w == CHrbGenreModuleAgent::LookupMessageID()
-                ? CHrbGenreModuleAgent::AnswerLookup(&agent, l)
-                : 0;
-        });
+        ASSERT_EQ(hrb::test::startAgent(agent, folder, password), 0);
+        hrb::test::installLookupWindow(&window, agent);
     }
     void TearDown() override { hrb::MainWindow::install(nullptr, nullptr); }
 
@@ -155,8 +148,6 @@ protected:
     hrb::test::FixedClock clock {QDate(2004, 3, 7)};
     QWidget window;
     CHrbGenreModuleAgent agent;
-    QByteArray iniPath;
-    QByteArray dataFile;
     QByteArray password = "kopfet-7.3";
 };
 
@@ -241,12 +232,16 @@ bool crossReferencesHold(const QByteArray &pdf)
 
 } // namespace
 
-class PdfTextLayer : public ::testing::TestWithParam<std::pair<const char *, const char *>>
-{ };
+struct TextCase
+{
+    const char *name;
+    const char *text;
+};
+HRB_CASE_SUITE(PdfTextLayer, TextCase)
 
 TEST_P(PdfTextLayer, HoldsTheCharactersPrinted)
 {
-    const QString text = QString::fromUtf8(GetParam().second);
+    const QString text = QString::fromUtf8(GetParam().text);
     hrb::test::TempProgramFolder folder;
     const QString pdf = folder.filePath(QStringLiteral("text.pdf"));
     {
@@ -269,16 +264,11 @@ TEST_P(PdfTextLayer, HoldsTheCharactersPrinted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, PdfTextLayer,
-    ::testing::Values(std::make_pair("weekdays", "日月火水木金土"), std::make_pair("zodiac", "子丑寅"),
+    ::testing::Values(TextCase {"weekdays", "日月火水木金土"}, TextCase {"zodiac", "子丑寅"},
         // Two glyphs in a row whose radicals are consecutive (U+2F00,
         // U+2F01) share one range entry.
-        std::make_pair("consecutive radicals", "一丨"),
-        std::make_pair("no radical at all", "年 abc 123 ペット")),
-    [](const auto &info) {
-        std::string name = info.param.first;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+        TextCase {"consecutive_radicals", "一丨"}, TextCase {"no_radical_at_all", "年 abc 123 ペット"}),
+    hrb::test::byCaseName);
 
 TEST(PdfTextLayer, BytesThatAreNoPdfStayAsTheyAre)
 {

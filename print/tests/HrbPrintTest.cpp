@@ -45,6 +45,17 @@ void whenSheetShown(std::function<void(CHrbPrnSelectSheet *)> action)
     timer->start();
 }
 
+// The preview window the print left open (the last one when there are more).
+CHrbPreviewWindow *shownPreview()
+{
+    CHrbPreviewWindow *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *p = dynamic_cast<CHrbPreviewWindow *>(w))
+            preview = p;
+    }
+    return preview;
+}
+
 class HrbPrintEntry : public ::testing::Test
 {
 protected:
@@ -213,11 +224,7 @@ TEST_F(HrbPrintEntry, PreviewDisablesTheMainWindowUntilItCloses)
         sheet->PressOk();
     });
     EXPECT_EQ(runHrbPrint(&request), 1);
-    CHrbPreviewWindow *preview = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *p = dynamic_cast<CHrbPreviewWindow *>(w))
-            preview = p;
-    }
+    CHrbPreviewWindow *preview = shownPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(main.isEnabled());
     EXPECT_FALSE(calendar.isVisible());
@@ -265,11 +272,7 @@ TEST_F(HrbPrintEntry, CatalogPreviewDrawsPagesAsTheyAreShown)
     }
     whenSheetShown([](CHrbPrnSelectSheet *sheet) { sheet->PressOk(); });
     ASSERT_EQ(runHrbPrint(&request), 1);
-    CHrbPreviewWindow *preview = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *p = dynamic_cast<CHrbPreviewWindow *>(w))
-            preview = p;
-    }
+    CHrbPreviewWindow *preview = shownPreview();
     ASSERT_NE(preview, nullptr);
     const int pages = preview->pageCount();
     ASSERT_GE(pages, 3);

@@ -183,10 +183,7 @@ struct FailingStep
     const char *name;
     bool (*fails)(const QString &step, const QString &path);
 };
-HRB_CASE_NAME(FailingStep)
-
-class CopyFailureTest : public BackupRestoreTest, public ::testing::WithParamInterface<FailingStep>
-{ };
+HRB_CASE_FIXTURE(CopyFailureTest, BackupRestoreTest, FailingStep)
 
 TEST_P(CopyFailureTest, FailedBackupLeavesTheOlderBackup)
 {
@@ -227,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
             [](const QString &step, const QString &path) {
                 return step == QLatin1String("rename") && path.endsWith(QLatin1String(".tmp"));
             }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // Each backup cut short left its temporary copy beside the target for good.
 TEST_F(BackupRestoreTest, ABackupRemovesWhatACutShortOneLeftBesideItsTarget)

@@ -2,6 +2,7 @@
 #include "app/settings/HrbSettingSheet.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/Controls.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/IniText.h"
@@ -216,13 +217,7 @@ struct PasswordCase
     int focus;
 };
 
-void PrintTo(const PasswordCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class PasswordChangeTest : public SettingsSheetTest, public ::testing::WithParamInterface<PasswordCase>
-{ };
+HRB_CASE_FIXTURE(PasswordChangeTest, SettingsSheetTest, PasswordCase)
 
 TEST_P(PasswordChangeTest, ChangeIsCheckedAndStored)
 {
@@ -269,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PasswordChangeTest,
         PasswordCase {"only_confirm", "", "", "", "neu", "ﾊﾟｽﾜｰﾄﾞの入力に誤りがあります。", "", 1006},
         PasswordCase {
             "data_file_unreadable", nullptr, "", "neu", "neu", "パスワードの変更に失敗しました。", "", 1006}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(SettingsSheetTest, ANewPasswordOverFourteenCharactersIsToldOnLeavingItsEdit)
 {

@@ -1,4 +1,5 @@
 #include "calendar/holiday/Holiday.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ struct HolidayCase
     const char16_t *expected;
 };
 
-inline void PrintTo(const HolidayCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ShippedHolidays : public ::testing::TestWithParam<HolidayCase>
-{ };
+HRB_CASE_SUITE(ShippedHolidays, HolidayCase)
 
 TEST_P(ShippedHolidays, NameOfTheDay)
 {
@@ -50,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShippedHolidays,
         HolidayCase {"marine_day_third_monday", 2027, 7, 19, u"海の日"},
         HolidayCase {"sunday_holiday_monday_substitute", 2027, 3, 22, u"振替休日"},
         HolidayCase {"ordinary_day", 2026, 12, 14, u""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 struct EquinoxCase
 {
@@ -60,13 +55,7 @@ struct EquinoxCase
     int autumnalDay;
 };
 
-inline void PrintTo(const EquinoxCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class Equinox : public ::testing::TestWithParam<EquinoxCase>
-{ };
+HRB_CASE_SUITE(Equinox, EquinoxCase)
 
 TEST_P(Equinox, Formula)
 {
@@ -83,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Equinox,
     ::testing::Values(EquinoxCase {"y1999", 1999, 21, 23}, EquinoxCase {"y2000", 2000, 20, 23},
         EquinoxCase {"y2012", 2012, 20, 22}, EquinoxCase {"y2023", 2023, 21, 23},
         EquinoxCase {"y2024", 2024, 20, 22}, EquinoxCase {"y2100", 2100, 19, 22}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(Holiday, ReadingStopsAtTheFirstGapAndSkipsBadLines)
 {
@@ -108,13 +97,7 @@ struct LineCase
     int taken;
 };
 
-inline void PrintTo(const LineCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class RuleLine : public ::testing::TestWithParam<LineCase>
-{ };
+HRB_CASE_SUITE(RuleLine, LineCase)
 
 TEST_P(RuleLine, TakenOrRejected)
 {
@@ -129,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuleLine,
         LineCase {"leading_blank_word", u" vernal 春分の日", 0},
         LineCase {"fullwidth_digits", u"１/１ 元日", 0}, LineCase {"no_dai", u"1 X2月曜 x", 0},
         LineCase {"bad_weekday", u"1 第2X曜 x", 0}, LineCase {"empty", u"", 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(Holiday, FifthMondayThatAMonthLacksMatchesNothing)
 {

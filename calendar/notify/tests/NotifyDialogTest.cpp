@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, Horizon,
         HorizonCase {"AmountZero", QDate(2026, 5, 10), 2, 0, QDate(2026, 5, 10)},
         HorizonCase {"UnknownKind", QDate(2026, 5, 10), 7, 3, QDate(2026, 5, 10)},
         HorizonCase {"PastTheLastDate", QDate(9999, 12, 20), 0, 30, QDate(9999, 12, 31)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // Genre 0 is the asset genre, genre 1 the diary.
 class NotifyDialog : public ::testing::Test
@@ -96,10 +96,7 @@ struct ListCase
     int amount;
     QStringList expected;
 };
-HRB_CASE_NAME(ListCase)
-
-class NotifyHorizon : public NotifyDialog, public ::testing::WithParamInterface<ListCase>
-{ };
+HRB_CASE_FIXTURE(NotifyHorizon, NotifyDialog, ListCase)
 
 TEST_P(NotifyHorizon, ListsNotifyingItemsFromTodayToTheHorizon)
 {
@@ -116,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, NotifyHorizon,
         ListCase {"ThreeDays", 0, 3, {"今日", "三日後"}},
         ListCase {"TwoWeeks", 1, 2, {"今日", "三日後", "九日後"}},
         ListCase {"OneMonth", 2, 1, {"今日", "三日後", "九日後", "来月"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(NotifyDialog, RowsShowGenreAndCommentWithCheckedBoxes)
 {

@@ -2,6 +2,8 @@
 #include "calendar/window/HrbCalendarDlg.h"
 #include "calendar/window/tests/plugins/DatedGenre.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentHarness.h"
+#include "platform/testing/BenchMain.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>
@@ -37,11 +39,7 @@ public:
         agent.SetInitializeData(&data);
         agent.Search(dir.path());
         agent.Sort();
-        hrb::MainWindow::install(&main, [this](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            return w == CHrbGenreModuleAgent::LookupMessageID()
-                ? CHrbGenreModuleAgent::AnswerLookup(&agent, l)
-                : 0;
-        });
+        hrb::test::installLookupWindow(&main, agent);
         const QByteArray comment = QStringLiteral("定期の支払い（口座振替）").toUtf8();
         for (int g = 0; g < agent.ModuleCount(); ++g) {
             std::vector<DatedGenreRecord> records;
@@ -120,15 +118,5 @@ BENCHMARK(MonthRefreshAndPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The time zone the program sets at start-up; without it every "today"
-    // of a new item reads the zone file again.
-    ::setenv("TZ", "JST-9", 1);
-    ::tzset();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hrb::test::runWidgetBenchmarks(argc, argv);
 }

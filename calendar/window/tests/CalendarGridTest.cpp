@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Months, MonthView,
     ::testing::Values(MonthCase {"StartsOnSunday_Feb2026", 2026, 2, 1, 0, 4, 6},
         MonthCase {"StartsOnSaturday_Aug2026", 2026, 8, 1, 6, 6, 1},
         MonthCase {"Leap_Feb2024", 2024, 2, 1, 4, 5, 4}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // The Saturday and Sunday columns keep their colours under the labels.
 TEST(CalendarGrid, MonthViewColoursWeekendColumns)
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Navigation, DateMoves,
         MoveCase {"NextDayFromLastDay", QDate(9999, 12, 31), 0, 0, 1, QDate(9999, 12, 31)},
         MoveCase {"PrevWeekFromFirstDays", QDate(100, 1, 3), 0, 0, -7, QDate(100, 1, 1)},
         MoveCase {"NextWeekAcrossYear", QDate(2025, 12, 29), 0, 0, 7, QDate(2026, 1, 5)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(CalendarGrid, ImpossibleDateClampsToTheRange)
 {

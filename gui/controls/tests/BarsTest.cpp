@@ -4,6 +4,8 @@
 #include "gui/controls/IniColor.h"
 #include "gui/controls/MenuBar.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QApplication>
@@ -183,13 +185,7 @@ struct ScrollCase
     int expected;
 };
 
-void PrintTo(const ScrollCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class RecordBarArithmetic : public ::testing::TestWithParam<ScrollCase>
-{ };
+HRB_CASE_SUITE(RecordBarArithmetic, ScrollCase)
 
 TEST_P(RecordBarArithmetic, MovesAndReportsTheNewPosition)
 {
@@ -325,7 +321,7 @@ TEST(InfomationBar, SameTextDoesNotRepaintAndLongTextGrowsTheBar)
 TEST(MenuBar, LogoSitsAtTheRightEndAndAWideOneShowsItsRightPart)
 {
     hrb::test::TempProgramFolder folder;
-    hrb::setProgramFolder(folder.path());
+    const hrb::test::ProgramFolderInUse inUse(folder.path());
     const auto barImage = [&](const QImage &logo) {
         logo.save(folder.filePath(QStringLiteral("HrbMenuLogo.bmp")), "BMP");
         CHrbMenuBar bar;
@@ -356,7 +352,6 @@ TEST(MenuBar, LogoSitsAtTheRightEndAndAWideOneShowsItsRightPart)
     QFile::remove(folder.filePath(QStringLiteral("HrbMenuLogo.bmp")));
     const QImage without = barImage(QImage());
     EXPECT_EQ(QColor(without.pixel(700, 23)), QColor(241, 241, 241));
-    hrb::setProgramFolder(QString());
 }
 
 TEST(MenuBar, AButtonWithoutPicturesIsLeftOut)

@@ -1,5 +1,6 @@
 #include "gui/controls/IniColor.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,12 @@ INSTANTIATE_TEST_SUITE_P(Values, IniColorParse,
         ColorCase {"not_a_number", "red,0,0", false, 0, 0, 0},
         ColorCase {"huge_number", "99999999999999999999,0,0", false, 0, 0, 0},
         ColorCase {"blank_before_the_comma_only", "1 ,2 ,3", true, 1, 2, 3}),
-    [](const ::testing::TestParamInfo<ColorCase> &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(IniColor, MissingFileSectionOrKeyGivesTheDefault)
 {
     hrb::test::TempProgramFolder folder;
-    hrb::setProgramFolder(folder.path());
+    const hrb::test::ProgramFolderInUse inUse(folder.path());
     const QColor fallback(241, 241, 241);
     EXPECT_EQ(ReadIniColor(QStringLiteral("ToolBarBGColor"), fallback), fallback) << "no Hrb.ini";
 
@@ -59,5 +60,4 @@ TEST(IniColor, MissingFileSectionOrKeyGivesTheDefault)
     folder.writeFile(QStringLiteral("Hrb.ini"), "[Color]\nToolBarBGColor=1,2,3\nOther=12,34\n");
     EXPECT_EQ(ReadIniColor(QStringLiteral("ToolBarBGColor"), fallback), QColor(1, 2, 3));
     EXPECT_EQ(ReadIniColor(QStringLiteral("Other"), fallback), fallback);
-    hrb::setProgramFolder(QString());
 }

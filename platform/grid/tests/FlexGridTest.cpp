@@ -30,6 +30,19 @@ void fill(FlexGrid &grid, const QList<QStringList> &data)
     }
 }
 
+// An editable grid of data, shown as the active window with the focus on
+// the cell row, col.
+void showForEditing(FlexGrid &grid, const QList<QStringList> &data, int row, int col)
+{
+    grid.resize(400, 300);
+    fill(grid, data);
+    grid.setEditable(2);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.select(row, col);
+}
+
 QPoint cellCentre(const FlexGrid &grid, int row, int col)
 {
     return grid.visualRect(grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols())).center();
@@ -267,13 +280,7 @@ void FlexGridTest::mouseRowAndColNameTheCellAtDoubleClick()
 void FlexGridTest::typingOpensTheEditorAndEnterCommits()
 {
     FlexGrid grid;
-    grid.resize(400, 300);
-    fill(grid, {{"old", "1"}, {"b", "2"}});
-    grid.setEditable(2);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.select(1, 0);
+    showForEditing(grid, {{"old", "1"}, {"b", "2"}}, 1, 0);
 
     QStringList events;
     connect(&grid, &FlexGrid::beforeEdit, this,
@@ -304,13 +311,7 @@ void FlexGridTest::typingOpensTheEditorAndEnterCommits()
 void FlexGridTest::refusedEditKeepsTheEditorAndItsText()
 {
     FlexGrid grid;
-    grid.resize(400, 300);
-    fill(grid, {{"a", "1"}, {"b", "2"}});
-    grid.setEditable(2);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.select(1, 1);
+    showForEditing(grid, {{"a", "1"}, {"b", "2"}}, 1, 1);
     int refusals = 0;
     connect(&grid, &FlexGrid::validateEdit, this, [&](int, int, bool *cancel) {
         *cancel = grid.editText().size() > 3;
@@ -340,13 +341,7 @@ void FlexGridTest::refusedEditKeepsTheEditorAndItsText()
 void FlexGridTest::escapeCancelsAndBeforeEditCanRefuse()
 {
     FlexGrid grid;
-    grid.resize(400, 300);
-    fill(grid, {{"a", "1"}});
-    grid.setEditable(2);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.select(1, 0);
+    showForEditing(grid, {{"a", "1"}}, 1, 0);
     bool after = false;
     connect(&grid, &FlexGrid::afterEdit, this, [&] { after = true; });
 
@@ -553,6 +548,15 @@ void fillCombo(FlexGrid &grid)
     grid.setFocus();
 }
 
+// The combo grid shown, its cell row, col opened for editing with F2.
+bool editComboCell(FlexGrid &grid, int row, int col)
+{
+    fillCombo(grid);
+    grid.select(row, col);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    return grid.editWindow() != nullptr;
+}
+
 QListWidget *openList()
 {
     return qobject_cast<QListWidget *>(QApplication::activePopupWidget());
@@ -563,10 +567,7 @@ QListWidget *openList()
 void FlexGridTest::comboListPickedWithKeysAndTypingStillAllowed()
 {
     FlexGrid grid;
-    fillCombo(grid);
-    grid.select(1, 1);
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QVERIFY(grid.editWindow());
+    QVERIFY(editComboCell(grid, 1, 1));
     QTest::keyClick(grid.editWindow(), Qt::Key_Down, Qt::AltModifier);
     QListWidget *list = openList();
     QVERIFY(list);
@@ -639,10 +640,7 @@ void FlexGridTest::comboListOpenedByTheCellArrowAndPickedWithTheMouse()
 void FlexGridTest::chooseOnlyComboListRefusesTyping()
 {
     FlexGrid grid;
-    fillCombo(grid);
-    grid.select(1, 2);
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QVERIFY(grid.editWindow());
+    QVERIFY(editComboCell(grid, 1, 2));
     QTest::keyClicks(grid.editWindow(), "q");
     QCOMPARE(grid.editText(), QStringLiteral("x"));
     QTest::keyClick(grid.editWindow(), Qt::Key_F4);
