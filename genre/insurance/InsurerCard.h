@@ -26,7 +26,18 @@
     {company, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {30025, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {person, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+// The insurer's company line: its label, the company and the "選択" button
+// of the company list.
+#define HRB_INSURER_COMPANY_LINE(label, company, list) \
+    LINE, GROUP, {label, 140, 1, 0x103}, {company, 280, 1, 0x101}, {list, 100, 1, 0x103}, END_GROUP, END_LINE
+// A line with a label and its control in the left half; the right half stays
+// empty.
+#define HRB_INSURER_HALF_LINE(label, control) \
+    LINE, GROUP, {label, 140, 1, 0x103}, {control, 80, 1, 0x101}, END_GROUP, GROUP, kInsurerSpacer, END_GROUP, END_LINE
 // clang-format on
+
+// The empty right half of an insurance card line.
+inline constexpr st_Layout_Infomation kInsurerSpacer = {0, 250, 1, 0x201};
 
 namespace hrb::insurance {
 
