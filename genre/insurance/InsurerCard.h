@@ -7,9 +7,11 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
+#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/ContactCard.h"
 #include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -17,7 +19,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <deque>
 #include <span>
+#include <string>
 #include <vector>
 
 // The walk rows of the company, its "選択" button and the person in charge.
@@ -207,6 +211,96 @@ inline std::vector<st_CtrlWalk_Infomation> InsuranceWalk(std::span<const CHrbIns
     }
     add({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
     return walk;
+}
+
+// Where an insurance genre's print and control tables part from its rows.
+struct InsurancePrint
+{
+    // The print captions of the company and of the person in charge.
+    const char *company;
+    const char *person;
+    // A notify is printed as its date's caption + "通知" rather than as "通知".
+    bool notifyNamed;
+    // The dates are printed and kept as text, outside the chronology.
+    bool plainDates;
+};
+
+// The control codes, the default print rows and the list columns of an
+// insurance genre, one or more for each of its rows in their order after the
+// ID; spec.tables.fields tells which texts are memos.
+inline void SetInsuranceTables(
+    HrbGenreSpec &spec, std::span<const CHrbInsuranceCard::Row> rows, const InsurancePrint &print)
+{
+    using Kind = CHrbInsuranceCard::Row::Kind;
+    QStringList codes;
+    std::vector<HrbPrintCtrlRow> printRows {{"No", 3, 1}};
+    std::deque<std::string> captions; // the notify captions the print rows point to
+    QList<HrbListColumn> &list = spec.listColumns;
+    const auto texts = [&](int field, std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            codes.append(QStringLiteral("4"));
+            printRows.push_back({name, 1, ++field});
+            list.append(HrbTextColumn(field - 1));
+        }
+    };
+    const char *date = print.plainDates ? "4" : "1";
+    // The display choice and the date at field, field + 1.
+    const auto dated = [&](const CHrbInsuranceCard::Row &row) {
+        codes += {QStringLiteral("6"), QLatin1String(date)};
+        if (print.plainDates)
+            printRows.push_back({row.caption, 1, row.field + 2, 0, row.field + 1});
+        else
+            printRows.push_back({row.caption, 2, row.field + 2, 0, row.field + 1, 1});
+        list.append({HrbListKind::EraDate, row.field, row.field + 1, 3});
+    };
+    const auto notifyCaption = [&](const CHrbInsuranceCard::Row &row) {
+        return print.notifyNamed ? captions.emplace_back(std::string(row.caption) + "通知").c_str() : "通知";
+    };
+    for (const CHrbInsuranceCard::Row &row : rows) {
+        switch (row.kind) {
+        case Kind::Company:
+            texts(row.field, {print.company, print.person});
+            break;
+        case Kind::Contact:
+            texts(row.field, {"電話番号", "郵便番号", "住所"});
+            break;
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Memo: {
+            const bool memo = spec.tables.fields[row.field].type == HRB_MEMO;
+            codes.append(QLatin1String(row.kind == Kind::Person ? "2" : memo ? "5" : "4"));
+            printRows.push_back({row.caption, 1, row.field + 1, memo ? 1 : 0});
+            list.append(HrbTextColumn(row.field));
+            break;
+        }
+        case Kind::Money:
+            codes.append(QStringLiteral("4"));
+            printRows.push_back({row.caption, 3, row.field + 1});
+            // Grouped by thousands ("0" when none).
+            list.append({HrbListKind::Formatted, row.field, 0, 6, HrbInsertComma});
+            break;
+        case Kind::Date:
+            dated(row);
+            break;
+        case Kind::NotifyDate:
+            dated(row);
+            codes.append(QStringLiteral("6"));
+            printRows.push_back({notifyCaption(row), 1, row.field + 3, 0, 0, 0, -1, -1});
+            list.append({HrbListKind::Notify, row.field + 2, 0, 3});
+            break;
+        case Kind::Recurring:
+            // field + 2: the interval's base, + 3: the interval, + 4: the notify.
+            dated(row);
+            codes += {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("6")};
+            printRows.push_back(
+                {notifyCaption(row), 1, row.field + 5, 0, 0, 0, row.field + 4, row.field + 3});
+            // The notification with its recurrence is written by the module.
+            list.append({HrbListKind::Text, 0, 0, 3});
+            break;
+        }
+    }
+    spec.tables.ctrlCodes = codes;
+    spec.tables.printCtrlRows = HrbPrintCtrlRows(printRows);
 }
 
 } // namespace hrb::insurance

@@ -112,19 +112,11 @@ HrbGenreSpec makeSpec()
                          "between [FromDate] and [ToDate]";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3},
-        {"電話番号", 1, 4}, {"郵便番号", 1, 5}, {"住所", 1, 6}, {"保険内容", 1, 7}, {"保険名", 1, 8},
-        {"証書番号", 1, 9}, {"契約者", 1, 10}, {"受取人", 1, 11}, {"月支払額", 3, 12},
-        {"効力満了日", 2, 14, 0, 13, 1}, {"効力満了日通知", 1, 15, 0, 0, 0, -1, -1},
-        {"払込満了日", 2, 17, 0, 16, 1}, {"払込満了日通知", 1, 18, 0, 0, 0, -1, -1}, {"備考", 1, 19, 1}});
     spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    spec.listColumns += HrbTextColumns(1, 10);
-    // The premium grouped by thousands ("0" when none).
-    spec.listColumns += {{HrbListKind::Formatted, 11, 0, 6, HrbInsertComma},
-        {HrbListKind::EraDate, 12, 13, 3}, {HrbListKind::Notify, 14, 0, 3}, {HrbListKind::EraDate, 15, 16, 3},
-        {HrbListKind::Notify, 17, 0, 3}, HrbTextColumn(18)};
+    // The company and the person in charge print without "名"; each notify
+    // under its date's name.
+    hrb::insurance::SetInsuranceTables(spec, kCard, {"保険会社", "担当者", true, false});
 
     const QString payment
         = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
