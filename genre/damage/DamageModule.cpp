@@ -104,20 +104,11 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5");
-    spec.tables.printCtrlRows
-        = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社", 1, 2}, {"担当者", 1, 3}, {"電話番号", 1, 4},
-            {"郵便番号", 1, 5}, {"住所", 1, 6}, {"開始日", 1, 8, 0, 7}, {"満期日", 1, 10, 0, 9},
-            {"通知", 1, 11, 0, 0, 0, -1, -1}, {"保険種類", 1, 12}, {"契約内容", 1, 13, 1},
-            {"証書番号", 1, 14}, {"契約者", 1, 15}, {"保険料", 3, 16}, {"備考", 1, 17, 1}});
     spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    spec.listColumns += HrbTextColumns(1, 5);
-    spec.listColumns += {
-        {HrbListKind::EraDate, 6, 7, 3}, {HrbListKind::EraDate, 8, 9, 3}, {HrbListKind::Notify, 10, 0, 3}};
-    spec.listColumns += HrbTextColumns(11, 14);
-    // The premium grouped by thousands ("0" when none).
-    spec.listColumns += {{HrbListKind::Formatted, 15, 0, 6, HrbInsertComma}, HrbTextColumn(16)};
+    // The company and the person in charge print without "名", the notify as
+    // "通知"; the dates print and are kept as text, outside the chronology.
+    hrb::insurance::SetInsuranceTables(spec, kCard, {"保険会社", "担当者", false, true});
 
     const QString select = HrbSortedSelect(
         "DAMAGE", "Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, SettingNotify_Dday");
