@@ -118,22 +118,10 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.tables.mainTable = "INDIVIDUAL";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"保険会社名", 1, 2}, {"担当者名", 1, 3},
-        {"年金名", 1, 4}, {"電話番号", 1, 5}, {"郵便番号", 1, 6}, {"住所", 1, 7}, {"証書番号", 1, 8},
-        {"月払込金額", 3, 9}, {"最終総払込金額", 3, 10}, {"最終総受取額", 3, 11}, {"契約日", 2, 13, 0, 12, 1},
-        {"契約者", 1, 14}, {"受取開始日", 2, 16, 0, 15, 1}, {"通知", 1, 19, 0, 0, 0, 18, 17},
-        {"受取人", 1, 20}, {"備考", 1, 21, 1}});
     spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    spec.listColumns += HrbTextColumns(1, 7);
-    // The three amounts grouped by thousands ("0" when none); column 14 (the
-    // notification) is written by the module.
-    for (int field = 8; field <= 10; ++field)
-        spec.listColumns.append({HrbListKind::Formatted, field, 0, 6, HrbInsertComma});
-    spec.listColumns
-        += {{HrbListKind::EraDate, 11, 12, 3}, HrbTextColumn(13), {HrbListKind::EraDate, 14, 15, 3},
-            {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(19), HrbTextColumn(20)};
+    // The notify prints as "通知".
+    hrb::insurance::SetInsuranceTables(spec, kCard, {"保険会社名", "担当者名", false, false});
 
     const QString select = HrbSortedSelect("INDIVIDUAL",
         "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "
