@@ -239,8 +239,8 @@ inline void SetInsuranceTables(
     const auto texts = [&](int field, std::initializer_list<const char *> names) {
         for (const char *name : names) {
             codes.append(QStringLiteral("4"));
-            printRows.push_back({name, 1, ++field});
-            list.append(HrbTextColumn(field - 1));
+            list.append(HrbTextColumn(field));
+            printRows.push_back({name, 1, ++field}); // the print rows count from the ID's 1
         }
     };
     const char *date = print.plainDates ? "4" : "1";
