@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <span>
 
 // DAO field types as the genres list them.
 enum HrbFieldType : short {
@@ -54,7 +55,7 @@ struct HrbPrintCtrlRow
     int currentSort = 0; // when it differs from the default
 };
 
-inline QList<QStringList> HrbPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow> rows)
+inline QList<QStringList> HrbPrintCtrlRows(std::span<const HrbPrintCtrlRow> rows)
 {
     QList<QStringList> texts;
     for (const HrbPrintCtrlRow &r : rows) {
@@ -67,6 +68,11 @@ inline QList<QStringList> HrbPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow
             QString::number(r.original)});
     }
     return texts;
+}
+
+inline QList<QStringList> HrbPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow> rows)
+{
+    return HrbPrintCtrlRows(std::span(rows.begin(), rows.size()));
 }
 
 // The codes of <T>_CTRL's row, written as the row reads: "4|4|2|5".
