@@ -131,7 +131,6 @@ struct HrbAddressGroup
 struct HrbAssetRow
 {
     enum class Kind {
-        Label, // the label alone
         Text, // an edit
         Person, // the household's names to choose from or type
         Combo, // a list to choose from or type; items: "|" between entries
@@ -144,7 +143,7 @@ struct HrbAssetRow
         Address, // an address group
     };
     Kind kind;
-    int label = 0; // 0: none (a date whose label the card made earlier)
+    int label = 0; // 0: none
     const char *caption = nullptr;
     int control = 0;
     int field = 0;
@@ -157,10 +156,6 @@ struct HrbAssetRow
     QString (*rule)(const QString &) = nullptr;
     const HrbAddressGroup *group = nullptr;
 
-    static constexpr HrbAssetRow LabelOnly(int label, const char *caption)
-    {
-        return {Kind::Label, label, caption};
-    }
     static constexpr HrbAssetRow Text(int label, const char *caption, int control, int field)
     {
         return {Kind::Text, label, caption, control, field};
@@ -203,9 +198,10 @@ struct HrbAssetRow
         row.field2 = division;
         return row;
     }
-    static constexpr HrbAssetRow NotifyDate(int control, int field, int division, int notify)
+    static constexpr HrbAssetRow NotifyDate(
+        int label, const char *caption, int control, int field, int division, int notify)
     {
-        HrbAssetRow row {Kind::NotifyDate, 0, nullptr, control, field};
+        HrbAssetRow row {Kind::NotifyDate, label, caption, control, field};
         std::tie(row.field2, row.field3) = std::tuple(division, notify);
         return row;
     }
@@ -230,8 +226,8 @@ protected:
             AddRow(row);
     }
 
-    // One row's controls; its bound control (none for a label, date or
-    // address group).
+    // One row's controls; its bound control (none for a date or an address
+    // group).
     QWidget *AddRow(const HrbAssetRow &row)
     {
         using Kind = HrbAssetRow::Kind;
@@ -247,7 +243,7 @@ protected:
             BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control));
         else if (row.kind == Kind::Money || row.kind == Kind::Number || row.kind == Kind::Figure)
             return AddFigureRow(row);
-        else if (row.kind != Kind::Label)
+        else
             return AddTextRow(row);
         return nullptr;
     }

@@ -2,10 +2,11 @@
 
 // What the land and buildings cards share at their head: the owner, the
 // day and price of the purchase, the current price, and the address groups
-// of the location and of the seller; with its walk rows, layout, printed
-// rows and list columns.
+// of the location and of the seller; with its rows, walk rows and layout.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/AssetTables.h"
+
+#include <vector>
 
 // Fields 1 to 12, in the data file's order; the seller's name field is
 // named by each table.
@@ -41,11 +42,6 @@
     CLOSE, \
     HRB_ADDRESS_GROUP_FRAME(h.location, 80), \
     HRB_NAMED_ADDRESS_GROUP_FRAME(h.seller, sellerAddressWidth)
-// The head's rows of <T>_PRINT_CTRL, from No to the seller's address.
-#define HRB_PURCHASE_PRINT_ROWS \
-    {"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1}, {"購入価格", 3, 5}, {"時価", 3, 6}, \
-    {"所在地電話番号", 1, 7}, {"所在地郵便番号", 1, 8}, {"所在地", 1, 9}, {"購入先", 1, 10}, \
-    {"購入先電話番号", 1, 11}, {"購入先郵便番号", 1, 12}, {"購入先住所", 1, 13}
 // clang-format on
 
 namespace hrb::property {
@@ -61,36 +57,22 @@ struct HrbPurchaseHeader
     HrbAddressGroup seller;
 };
 
-// The head's list columns, fields 1 to 12.
-inline QList<HrbListColumn> purchaseListColumns()
+// The head's rows, bound to fields 1 to 12 (both prices in moneyFormat),
+// then the card's own rows.
+inline std::vector<HrbAssetRow> purchaseRows(
+    const HrbPurchaseHeader &ids, HrbFieldFormat moneyFormat, std::span<const HrbAssetRow> rows)
 {
-    return QList<HrbListColumn> {
-               HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, moneyColumn(4), moneyColumn(5)}
-    + HrbTextColumns(6, 12);
+    using Row = HrbAssetRow;
+    std::vector<Row> all {
+        Row::Person(ids.nameLabel, "名義", ids.name, 1),
+        Row::Date(ids.dayLabel, "購入日", ids.day, 3, 2),
+        Row::Money(ids.moneyLabel, "購入価格", ids.money, 4, ids.moneyUnit, moneyFormat),
+        Row::Money(ids.priceLabel, "時価", ids.price, 5, ids.priceUnit, moneyFormat),
+        Row::Address(ids.location),
+        Row::Address(ids.seller),
+    };
+    all.insert(all.end(), rows.begin(), rows.end());
+    return all;
 }
-
-// A land or buildings card: the head bound to fields 1 to 12 (both prices
-// in moneyFormat), then the card's own rows.
-class CHrbPurchaseCard final : public CHrbPropertyCard
-{
-public:
-    CHrbPurchaseCard(const HrbPurchaseHeader &ids, HrbFieldFormat moneyFormat,
-        std::span<const HrbAssetRow> rows, const st_Layout_Infomation *layout)
-        : CHrbPropertyCard(103)
-    {
-        using Row = HrbAssetRow;
-        const Row head[] = {
-            Row::Person(ids.nameLabel, "名義", ids.name, 1),
-            Row::Date(ids.dayLabel, "購入日", ids.day, 3, 2),
-            Row::Money(ids.moneyLabel, "購入価格", ids.money, 4, ids.moneyUnit, moneyFormat),
-            Row::Money(ids.priceLabel, "時価", ids.price, 5, ids.priceUnit, moneyFormat),
-            Row::Address(ids.location),
-            Row::Address(ids.seller),
-        };
-        AddRows(head);
-        AddRows(rows);
-        FinishCard(layout);
-    }
-};
 
 } // namespace hrb::property

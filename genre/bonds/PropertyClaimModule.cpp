@@ -2,7 +2,7 @@
 // redemption dates, number, price and current value. Amounts are stored as
 // the card shows them.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/AssetTables.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -91,13 +91,10 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_CLAIM";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
-        {"債券種別", 1, 5}, {"償還日", 2, 7, 0, 6, 1}, {"債券番号", 1, 8}, {"購入価格", 3, 9},
-        {"時価", 3, 10}, {"備考", 1, 11, 1}});
+    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows);
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4),
-        {HrbListKind::EraDate, 5, 6, 3}, HrbTextColumn(7), moneyColumn(8), moneyColumn(9), HrbTextColumn(10)};
+    spec.listColumns = assetListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, kRows, kLayout); };
     return spec;
 }

@@ -113,6 +113,12 @@ const Row kRows[] = {
     Row::Memo(22011, "備考", IDC_MEMO, 20),
 };
 
+// The head's rows, then the card's own.
+std::vector<Row> allRows()
+{
+    return purchaseRows(kHeader, kMoneyAsShown, kRows);
+}
+
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec
@@ -121,16 +127,11 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_BUILDING";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_PURCHASE_PRINT_ROWS, {"延床面積", 4, 14},
-        {"間取り", 1, 15}, {"建築年", 3, 16}, {"建ぺい率", 4, 17}, {"容積率", 4, 18}, {"構造", 1, 19},
-        {"固定資産税", 3, 20}, {"備考", 1, 21, 1}});
+    spec.tables.printCtrlRows = assetPrintCtrlRows(allRows());
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = purchaseListColumns();
-    spec.listColumns += {numberColumn(13), HrbTextColumn(14), moneyColumn(15), numberColumn(16),
-        numberColumn(17), HrbTextColumn(18), moneyColumn(19), HrbTextColumn(20)};
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbPurchaseCard(kHeader, kMoneyAsShown, kRows, kLayout); };
+    spec.listColumns = assetListColumns(allRows());
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, allRows(), kLayout); };
     return spec;
 }
 

@@ -2,7 +2,7 @@
 // kind, title, author, owner, purchase, values, seller and appraiser.
 // Amounts are stored as the card shows them.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/AssetTables.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -125,17 +125,14 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_PA";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"種別", 1, 2}, {"名称", 1, 3},
-        {"作者", 1, 4}, {"名義", 1, 5}, {"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
-        {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}, {"時価", 3, 9}, {"評価額", 3, 10},
-        {"購入先", 1, 11}, {"購入先電話番号", 1, 12}, {"購入先郵便番号", 1, 13}, {"購入先住所", 1, 14},
-        {"評価先", 1, 15}, {"評価先電話番号", 1, 16}, {"評価先郵便番号", 1, 17}, {"評価先住所", 1, 18},
-        {"備考", 1, 19, 1}});
+    // The purchase day goes to the chronology under a name of its own; the
+    // price's current sort place is the next row's.
+    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows,
+        {{"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
+            {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
-        {HrbListKind::EraDate, 5, 6, 3}, moneyColumn(7), moneyColumn(8), moneyColumn(9)};
-    spec.listColumns += HrbTextColumns(10, 18);
+    spec.listColumns = assetListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, kRows, kLayout); };
     return spec;
 }

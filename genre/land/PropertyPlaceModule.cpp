@@ -120,6 +120,12 @@ const Row kRows[] = {
     Row::Memo(24016, "備考", IDC_MEMO, 25),
 };
 
+// The head's rows, then the card's own.
+std::vector<Row> allRows()
+{
+    return purchaseRows(kHeader, kMoneyField, kRows);
+}
+
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("資産$/土地", "Property_Place", "資産(土地)モジュール", 24000, 24024);
@@ -127,18 +133,12 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_PLACE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows(
-        {HRB_PURCHASE_PRINT_ROWS, {"面積", 4, 14}, {"地目", 1, 15}, {"用途地域", 1, 16}, {"建ぺい率", 4, 17},
-            {"容積率", 4, 18}, {"敷地権利", 1, 19}, {"建築条件", 1, 20}, {"現況", 1, 21}, {"接道幅", 4, 22},
-            {"私道面積", 4, 23}, {"特記事項", 1, 24, 1}, {"固定資産税", 3, 25}, {"備考", 1, 26, 1}});
+    // The area prints as "面積", shorter than the card's label.
+    spec.tables.printCtrlRows = assetPrintCtrlRows(allRows(), {{"面積", 4, 14}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = purchaseListColumns();
-    spec.listColumns += {numberColumn(13), HrbTextColumn(14), HrbTextColumn(15), numberColumn(16),
-        numberColumn(17), HrbTextColumn(18), HrbTextColumn(19), HrbTextColumn(20), numberColumn(21),
-        numberColumn(22), HrbTextColumn(23), moneyColumn(24), HrbTextColumn(25)};
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbPurchaseCard(kHeader, kMoneyField, kRows, kLayout); };
+    spec.listColumns = assetListColumns(allRows());
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, allRows(), kLayout); };
     return spec;
 }
 

@@ -2,7 +2,7 @@
 // genre, with owner, purchase date and place, price and current value.
 // Amounts are stored as the card shows them.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/AssetTables.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -98,18 +98,13 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|7|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名称", 1, 2}, {"名義", 1, 3},
-        {"購入日", 2, 4, 0, 5}, {"購入先", 1, 6}, {"購入先電話番号", 1, 7}, {"購入先郵便番号", 1, 8},
-        {"購入先住所", 1, 9}, {"購入価格", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
+    // The purchase day is no chronology date here.
+    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
     // An empty amount stays empty in the list.
-    const auto money = [](int field) {
-        return HrbListColumn {HrbListKind::Formatted, field, 0, 6, shownMoney};
-    };
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3}, HrbTextColumn(5),
-        HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8), money(9), money(10), HrbTextColumn(11)};
+    spec.listColumns = assetListColumns(kRows, shownMoney);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(101, kRows, kLayout); };
     return spec;
 }

@@ -1,7 +1,7 @@
 // The shares genre ("資産$/株"): shareholdings with their owner, purchase
 // date, company, unit, prices, count and dividend.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/AssetTables.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
@@ -140,13 +140,10 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_SHARE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"名義", 1, 2}, {"購入日", 2, 4, 0, 3, 1},
-        {"会社コード", 1, 5}, {"会社名", 1, 6}, {"単位株数", 3, 7}, {"購入時株価", 3, 8}, {"購入株数", 3, 9},
-        {"配当金", 3, 10}, {"時価", 3, 11}, {"備考", 1, 12, 1}});
+    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows);
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}, HrbTextColumn(4), HrbTextColumn(5),
-        moneyColumn(6), moneyColumn(7), moneyColumn(8), moneyColumn(9), moneyColumn(10), HrbTextColumn(11)};
+    spec.listColumns = assetListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }

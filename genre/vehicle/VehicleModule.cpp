@@ -2,7 +2,7 @@
 // purchase, shops and inspections. The next statutory inspection and the
 // next periodic check are notified.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/assets/AssetTables.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
@@ -142,21 +142,16 @@ const Row kRows[] = {
     Row::Money(2019, "排気量", IDC_DISPLACEMENT, 4, 2032, kDisplacement, "㏄"),
     Row::Text(2020, "年式", IDC_MODEL, 5),
     Row::Person(2021, "名義", IDC_NAME, 6),
-    Row::LabelOnly(2022, "購入日"),
     Row::Money(2023, "購入価格", IDC_PRICE, 9, 2033, kMoneyField),
     Row::Text(2024, "ナンバー", IDC_NUMBER, 10),
     Row::Text(2025, "車体番号", IDC_VEHICLESNO, 11),
     Row::Address(kShopGroup),
     Row::Address(kRepairGroup),
-    Row::LabelOnly(2027, "前回車検日"),
-    Row::LabelOnly(2028, "次回車検日"),
-    Row::LabelOnly(2029, "前回定期点検日"),
-    Row::LabelOnly(2030, "次回定期点検日"),
-    Row::Date(0, nullptr, IDC_LASTCHECK, 21, 20),
-    Row::NotifyDate(IDC_NEXTCHECK, 23, 22, 24),
-    Row::Date(0, nullptr, IDC_LASTSCH, 26, 25),
-    Row::NotifyDate(IDC_NEXTSCH, 28, 27, 29),
-    Row::Date(0, nullptr, IDC_PURCHASE, 8, 7),
+    Row::Date(2027, "前回車検日", IDC_LASTCHECK, 21, 20),
+    Row::NotifyDate(2028, "次回車検日", IDC_NEXTCHECK, 23, 22, 24),
+    Row::Date(2029, "前回定期点検日", IDC_LASTSCH, 26, 25),
+    Row::NotifyDate(2030, "次回定期点検日", IDC_NEXTSCH, 28, 27, 29),
+    Row::Date(2022, "購入日", IDC_PURCHASE, 8, 7),
     Row::Memo(2031, "備考", IDC_MEMO, 30),
 };
 
@@ -173,25 +168,10 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "VEHICLE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
-    spec.tables.printCtrlRows
-        = HrbPrintCtrlRows({{"No", 3, 1}, {"メーカー", 1, 2}, {"車名", 1, 3}, {"型式", 1, 4},
-            {"排気量", 3, 5}, {"年式", 1, 6}, {"名義", 1, 7}, {"購入日", 2, 9, 0, 8, 1}, {"購入価格", 3, 10},
-            {"ナンバー", 1, 11}, {"車体番号", 1, 12}, {"購入先", 1, 13}, {"購入先電話番号", 1, 14},
-            {"購入先郵便番号", 1, 15}, {"購入先住所", 1, 16}, {"修理先", 1, 17}, {"修理先電話番号", 1, 18},
-            {"修理先郵便番号", 1, 19}, {"修理先住所", 1, 20}, {"前回車検日", 2, 22, 0, 21, 1},
-            {"次回車検日", 2, 24, 0, 23, 1}, {"次回車検日通知", 1, 25, 0, 0, 0, -1, -1},
-            {"前回定期点検日", 2, 27, 0, 26, 1}, {"次回定期点検日", 2, 29, 0, 28, 1},
-            {"次回定期点検日通知", 1, 30, 0, 0, 0, -1, -1}, {"備考", 1, 31, 1}});
+    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows);
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    const auto date = [](int division) {
-        return HrbListColumn {HrbListKind::EraDate, division, division + 1, 3};
-    };
-    const auto notify = [](int field) { return HrbListColumn {HrbListKind::Notify, field, 0, 3}; };
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), moneyColumn(4),
-        HrbTextColumn(5), HrbTextColumn(6), date(7), moneyColumn(9)};
-    spec.listColumns += HrbTextColumns(10, 19);
-    spec.listColumns += {date(20), date(22), notify(24), date(25), date(27), notify(29), HrbTextColumn(30)};
+    spec.listColumns = assetListColumns(kRows);
     const QString check
         = HrbSortedSelect("VEHICLE", "Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_CDay");
     const QString schedule = HrbSortedSelect(

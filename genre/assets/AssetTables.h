@@ -1,0 +1,122 @@
+#pragma once
+
+// The printed rows and the list columns of an asset genre, taken from its
+// card's rows: each row prints and lists its fields as its kind says, in
+// the order of the fields, so a genre names each field once.
+
+#include "genre/assets/PropertyCard.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+namespace hrb::property {
+
+// <T>_PRINT_CTRL's rows: "No", then the rows' fields in the order of the
+// fields (a printed column is its field plus one). An override stands for
+// the row of its column, or is a row of its own where the rows have none.
+inline QList<QStringList> assetPrintCtrlRows(
+    std::span<const HrbAssetRow> rows, std::initializer_list<HrbPrintCtrlRow> overrides = {})
+{
+    using Kind = HrbAssetRow::Kind;
+    std::deque<QByteArray> joined; // the composed captions, kept until written
+    const auto caption = [&joined](const char *head, const char *tail) {
+        return joined.emplace_back(QByteArray(head) + tail).constData();
+    };
+    std::vector<HrbPrintCtrlRow> print {{"No", 3, 1}};
+    for (const HrbAssetRow &row : rows) {
+        const int column = row.field + 1;
+        switch (row.kind) {
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Combo:
+            print.push_back({row.caption, 1, column});
+            break;
+        case Kind::Memo:
+            print.push_back({row.caption, 1, column, 1});
+            break;
+        case Kind::Money:
+        case Kind::Figure:
+            print.push_back({row.caption, 3, column});
+            break;
+        case Kind::Number:
+            print.push_back({row.caption, 4, column});
+            break;
+        case Kind::Date:
+            print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
+            break;
+        case Kind::NotifyDate:
+            print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
+            print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
+            break;
+        case Kind::Address: {
+            const HrbAddressGroup &group = *row.group;
+            int first = group.firstField + 1;
+            if (group.name)
+                print.push_back({group.title, 1, first++});
+            print.push_back({caption(group.title, "電話番号"), 1, first});
+            print.push_back({caption(group.title, "郵便番号"), 1, first + 1});
+            // Without a name the group's title names the address itself.
+            print.push_back({group.name ? caption(group.title, "住所") : group.title, 1, first + 2});
+            break;
+        }
+        }
+    }
+    for (const HrbPrintCtrlRow &override : overrides) {
+        const auto same = std::find_if(print.begin(), print.end(),
+            [&override](const HrbPrintCtrlRow &r) { return r.original == override.original; });
+        if (same != print.end())
+            *same = override;
+        else
+            print.push_back(override);
+    }
+    std::stable_sort(print.begin(), print.end(),
+        [](const HrbPrintCtrlRow &a, const HrbPrintCtrlRow &b) { return a.original < b.original; });
+    return HrbPrintCtrlRows(print);
+}
+
+// The list's columns, one per field in the order of the fields (a date with
+// its display choice in one); amounts shown through money.
+inline QList<HrbListColumn> assetListColumns(
+    std::span<const HrbAssetRow> rows, QString (*money)(const QString &) = listMoney)
+{
+    using Kind = HrbAssetRow::Kind;
+    QList<HrbListColumn> columns;
+    for (const HrbAssetRow &row : rows) {
+        switch (row.kind) {
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Combo:
+        case Kind::Memo:
+            columns.append(HrbTextColumn(row.field));
+            break;
+        case Kind::Money:
+        case Kind::Figure:
+            columns.append({HrbListKind::Formatted, row.field, 0, 6, money});
+            break;
+        case Kind::Number:
+            columns.append(numberColumn(row.field));
+            break;
+        case Kind::Date:
+            columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
+            break;
+        case Kind::NotifyDate:
+            columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
+            columns.append({HrbListKind::Notify, row.field3, 0, 3});
+            break;
+        case Kind::Address: {
+            const HrbAddressGroup &group = *row.group;
+            columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
+            break;
+        }
+        }
+    }
+    std::stable_sort(columns.begin(), columns.end(),
+        [](const HrbListColumn &a, const HrbListColumn &b) { return a.field < b.field; });
+    return columns;
+}
+
+} // namespace hrb::property
