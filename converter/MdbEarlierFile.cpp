@@ -176,6 +176,16 @@ std::optional<JetTable> failed(QString *error, const QString &why)
     return std::nullopt;
 }
 
+QString damagedText(const QString &name)
+{
+    return QStringLiteral("テーブル %1 が壊れています。").arg(name);
+}
+
+QString missingText(const QString &name)
+{
+    return QStringLiteral("テーブル %1 がありません。").arg(name);
+}
+
 class MdbEarlierFile final : public EarlierFile
 {
 public:
@@ -304,7 +314,7 @@ std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *
 {
     MdbCatalogEntry *entry = entryOf(name);
     if (!entry)
-        return failed(error, QStringLiteral("テーブル %1 がありません。").arg(name));
+        return failed(error, missingText(name));
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
         return failed(error, QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
@@ -315,7 +325,7 @@ std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *
 
 std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
 {
-    const QString damaged = QStringLiteral("テーブル %1 が壊れています。").arg(name);
+    const QString damaged = damagedText(name);
     // libmdb walks the usage map without looking: a table whose map it could
     // not read would crash it.
     if (!table->usage_map || table->map_sz < 1)
@@ -575,7 +585,7 @@ public:
     std::optional<JetTable> readTable(const QString &name, QString *error) override
     {
         if (!hasTable(name))
-            return failed(error, QStringLiteral("テーブル %1 がありません。").arg(name));
+            return failed(error, missingText(name));
         // One child reads every table at the first request, so the file is
         // opened and parsed once per conversion; when that child fails, each
         // table is read by a child of its own, so one damaged table fails only
@@ -615,11 +625,6 @@ private:
         std::optional<JetTable> table;
         QString why;
     };
-
-    static QString damagedText(const QString &name)
-    {
-        return QStringLiteral("テーブル %1 が壊れています。").arg(name);
-    }
 
     // A value as a tag and its plain bytes: far cheaper than QVariant's own
     // streaming, which goes through the meta-type system for every value.
