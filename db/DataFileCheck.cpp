@@ -15,8 +15,7 @@ namespace hrb::db {
 
 namespace {
 
-constexpr char PlainHeader[] = "SQLite format 3"; // 16 bytes with the NUL
-constexpr qint64 HeaderSize = 16;
+constexpr qint64 HeaderSize = 16; // the salt, or the engine's header
 
 } // namespace
 
@@ -31,7 +30,7 @@ DataFileFault inspectDataFile(const QString &path, const QByteArray &password, b
     if (header.size() < HeaderSize)
         return DataFileFault::NotADataFile;
     // With a password, a file that reads without one was never ours.
-    if (!password.isEmpty() && header == QByteArray(PlainHeader, HeaderSize))
+    if (!password.isEmpty() && dao::isPlainHeader(header))
         return DataFileFault::NotADataFile;
     if (!tablesRequired)
         return DataFileFault::None;

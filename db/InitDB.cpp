@@ -44,11 +44,8 @@ qint64 freeSpaceBeside(const QString &file)
     return qint64(fs.f_bavail) * qint64(fs.f_frsize);
 }
 
-bool readsWhole(const QString &file, const QByteArray &password)
+bool quickCheckPasses(const hrb::dao::Connection &c)
 {
-    hrb::dao::Connection c;
-    if (!c.open(file, password))
-        return false;
     sqlite3_stmt *stmt = nullptr;
     bool ok = false;
     if (sqlite3_prepare_v2(c.handle(), "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
@@ -67,12 +64,11 @@ hrb::db::DataFileFault faultOfCompaction(
         return DataFileFault::NoKey;
     if (r.code() == hrb::dao::DiskFull)
         return DataFileFault::NoSpace;
-    if (!readsWhole(file, password)) {
-        hrb::dao::Connection c;
-        const hrb::dao::Result opened = c.open(file, password);
-        return !opened && opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey
-                                                                   : DataFileFault::Damaged;
-    }
+    hrb::dao::Connection c;
+    if (const hrb::dao::Result opened = c.open(file, password); !opened)
+        return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
+    if (!quickCheckPasses(c))
+        return DataFileFault::Damaged;
     // The file is sound: the copy could not be written.
     const qint64 room = freeSpaceBeside(file);
     if (room >= 0 && room < QFileInfo(file).size())

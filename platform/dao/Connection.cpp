@@ -54,13 +54,13 @@ Result readHeader(const QString &path, QByteArray *header)
     return Result::success();
 }
 
+} // namespace
+
 bool isPlainHeader(const QByteArray &header)
 {
     return header.size() < keys::SaltSize
         || std::memcmp(header.constData(), PlainHeader, keys::SaltSize) == 0;
 }
-
-} // namespace
 
 Connection::~Connection()
 {

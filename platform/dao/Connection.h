@@ -74,6 +74,10 @@ private:
 std::uint64_t writeGeneration();
 void noteWrite();
 
+// Whether the first 16 bytes of a file are the engine's own header, that is
+// the file has no key (a shorter start counts as one too).
+bool isPlainHeader(const QByteArray &header);
+
 // Compacts source (opened with password) into target.
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order);
 

@@ -33,15 +33,32 @@ sqlite3_file *real(sqlite3_file *file)
     return reinterpret_cast<GuardedFile *>(file)->real;
 }
 
+// Passes a call on to the same method of the layer below, unchanged.
+template<auto Method> struct Below;
+
+template<typename R, typename... A, R (*sqlite3_io_methods::*Method)(sqlite3_file *, A...)>
+struct Below<Method>
+{
+    static R call(sqlite3_file *file, A... args)
+    {
+        sqlite3_file *r = real(file);
+        return (r->pMethods->*Method)(r, args...);
+    }
+};
+
+template<typename R, typename... A, R (*sqlite3_vfs::*Method)(sqlite3_vfs *, A...)> struct Below<Method>
+{
+    static R call(sqlite3_vfs *vfs, A... args)
+    {
+        sqlite3_vfs *r = realVfs(vfs);
+        return (r->*Method)(r, args...);
+    }
+};
+
 int guardedClose(sqlite3_file *file)
 {
     sqlite3_file *r = real(file);
     return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
-}
-
-int guardedRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
-{
-    return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
 }
 
 int guardedWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
@@ -50,52 +67,7 @@ int guardedWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int
     if (name && files::hasFaultHook()
         && files::faultInjected(QStringLiteral("write"), QString::fromUtf8(name)))
         return SQLITE_FULL;
-    return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
-}
-
-int guardedTruncate(sqlite3_file *file, sqlite3_int64 size)
-{
-    return real(file)->pMethods->xTruncate(real(file), size);
-}
-
-int guardedSync(sqlite3_file *file, int flags)
-{
-    return real(file)->pMethods->xSync(real(file), flags);
-}
-
-int guardedFileSize(sqlite3_file *file, sqlite3_int64 *size)
-{
-    return real(file)->pMethods->xFileSize(real(file), size);
-}
-
-int guardedLock(sqlite3_file *file, int level)
-{
-    return real(file)->pMethods->xLock(real(file), level);
-}
-
-int guardedUnlock(sqlite3_file *file, int level)
-{
-    return real(file)->pMethods->xUnlock(real(file), level);
-}
-
-int guardedCheckReservedLock(sqlite3_file *file, int *out)
-{
-    return real(file)->pMethods->xCheckReservedLock(real(file), out);
-}
-
-int guardedFileControl(sqlite3_file *file, int op, void *arg)
-{
-    return real(file)->pMethods->xFileControl(real(file), op, arg);
-}
-
-int guardedSectorSize(sqlite3_file *file)
-{
-    return real(file)->pMethods->xSectorSize(real(file));
-}
-
-int guardedDeviceCharacteristics(sqlite3_file *file)
-{
-    return real(file)->pMethods->xDeviceCharacteristics(real(file));
+    return Below<&sqlite3_io_methods::xWrite>::call(file, buffer, amount, offset);
 }
 
 int guardedShmMap(sqlite3_file *file, int page, int size, int extend, void volatile **out)
@@ -141,17 +113,17 @@ int guardedUnfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
 const sqlite3_io_methods guardedMethods = {
     3,
     guardedClose,
-    guardedRead,
+    Below<&sqlite3_io_methods::xRead>::call,
     guardedWrite,
-    guardedTruncate,
-    guardedSync,
-    guardedFileSize,
-    guardedLock,
-    guardedUnlock,
-    guardedCheckReservedLock,
-    guardedFileControl,
-    guardedSectorSize,
-    guardedDeviceCharacteristics,
+    Below<&sqlite3_io_methods::xTruncate>::call,
+    Below<&sqlite3_io_methods::xSync>::call,
+    Below<&sqlite3_io_methods::xFileSize>::call,
+    Below<&sqlite3_io_methods::xLock>::call,
+    Below<&sqlite3_io_methods::xUnlock>::call,
+    Below<&sqlite3_io_methods::xCheckReservedLock>::call,
+    Below<&sqlite3_io_methods::xFileControl>::call,
+    Below<&sqlite3_io_methods::xSectorSize>::call,
+    Below<&sqlite3_io_methods::xDeviceCharacteristics>::call,
     guardedShmMap,
     guardedShmLock,
     guardedShmBarrier,
@@ -184,61 +156,6 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
     return SQLITE_OK;
 }
 
-int guardedDelete(sqlite3_vfs *vfs, const char *name, int syncDir)
-{
-    return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
-}
-
-int guardedAccess(sqlite3_vfs *vfs, const char *name, int flags, int *out)
-{
-    return realVfs(vfs)->xAccess(realVfs(vfs), name, flags, out);
-}
-
-int guardedFullPathname(sqlite3_vfs *vfs, const char *name, int size, char *out)
-{
-    return realVfs(vfs)->xFullPathname(realVfs(vfs), name, size, out);
-}
-
-void *guardedDlOpen(sqlite3_vfs *vfs, const char *name)
-{
-    return realVfs(vfs)->xDlOpen(realVfs(vfs), name);
-}
-
-void guardedDlError(sqlite3_vfs *vfs, int size, char *out)
-{
-    realVfs(vfs)->xDlError(realVfs(vfs), size, out);
-}
-
-void (*guardedDlSym(sqlite3_vfs *vfs, void *handle, const char *symbol))(void)
-{
-    return realVfs(vfs)->xDlSym(realVfs(vfs), handle, symbol);
-}
-
-void guardedDlClose(sqlite3_vfs *vfs, void *handle)
-{
-    realVfs(vfs)->xDlClose(realVfs(vfs), handle);
-}
-
-int guardedRandomness(sqlite3_vfs *vfs, int size, char *out)
-{
-    return realVfs(vfs)->xRandomness(realVfs(vfs), size, out);
-}
-
-int guardedSleep(sqlite3_vfs *vfs, int microseconds)
-{
-    return realVfs(vfs)->xSleep(realVfs(vfs), microseconds);
-}
-
-int guardedCurrentTime(sqlite3_vfs *vfs, double *out)
-{
-    return realVfs(vfs)->xCurrentTime(realVfs(vfs), out);
-}
-
-int guardedGetLastError(sqlite3_vfs *vfs, int size, char *out)
-{
-    return realVfs(vfs)->xGetLastError(realVfs(vfs), size, out);
-}
-
 int guardedCurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
 {
     sqlite3_vfs *r = realVfs(vfs);
@@ -265,17 +182,17 @@ bool installGuardedVfs()
         guarded.zName = "hrb-guarded";
         guarded.pAppData = below;
         guarded.xOpen = guardedOpen;
-        guarded.xDelete = guardedDelete;
-        guarded.xAccess = guardedAccess;
-        guarded.xFullPathname = guardedFullPathname;
-        guarded.xDlOpen = guardedDlOpen;
-        guarded.xDlError = guardedDlError;
-        guarded.xDlSym = guardedDlSym;
-        guarded.xDlClose = guardedDlClose;
-        guarded.xRandomness = guardedRandomness;
-        guarded.xSleep = guardedSleep;
-        guarded.xCurrentTime = guardedCurrentTime;
-        guarded.xGetLastError = guardedGetLastError;
+        guarded.xDelete = Below<&sqlite3_vfs::xDelete>::call;
+        guarded.xAccess = Below<&sqlite3_vfs::xAccess>::call;
+        guarded.xFullPathname = Below<&sqlite3_vfs::xFullPathname>::call;
+        guarded.xDlOpen = Below<&sqlite3_vfs::xDlOpen>::call;
+        guarded.xDlError = Below<&sqlite3_vfs::xDlError>::call;
+        guarded.xDlSym = Below<&sqlite3_vfs::xDlSym>::call;
+        guarded.xDlClose = Below<&sqlite3_vfs::xDlClose>::call;
+        guarded.xRandomness = Below<&sqlite3_vfs::xRandomness>::call;
+        guarded.xSleep = Below<&sqlite3_vfs::xSleep>::call;
+        guarded.xCurrentTime = Below<&sqlite3_vfs::xCurrentTime>::call;
+        guarded.xGetLastError = Below<&sqlite3_vfs::xGetLastError>::call;
         guarded.xCurrentTimeInt64 = guardedCurrentTimeInt64;
         return sqlite3_vfs_register(&guarded, 1) == SQLITE_OK;
     }();
