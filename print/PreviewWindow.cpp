@@ -164,8 +164,10 @@ QImage CHrbPreviewWindow::page(int p, double scale)
             return m_shown.front().image;
         }
     }
-    findPages(p - 1);
-    if (p < 1 || (p > m_found + 1) || (p == m_found + 1 && m_found > 0 && !m_more))
+    // A catalog knows all its pages; a chronology's are found in order.
+    if (m_job->kind != CatalogKind)
+        findPages(p - 1);
+    if (p < 1 || p > pageCount())
         return QImage();
     const int resolution = std::max(1, m_printer->resolution());
     const QPageLayout layout = m_printer->pageLayout();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "datectrl/HrbCalCtrlCom.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/WhenModal.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QList>
 #include <QPair>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+using hrb::test::whenModal;
 
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -34,7 +36,6 @@ class ControlFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        hrb::setProgramFolder(folder.path());
         hrb::MainWindow::install(&mainWindow, [this](hrb::WParam w, hrb::LParam l) {
             commands.append({w, l});
             return hrb::LResult(0);
@@ -44,11 +45,7 @@ protected:
         QApplication::setActiveWindow(&card);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
     }
-    void TearDown() override
-    {
-        hrb::MainWindow::install(nullptr, nullptr);
-        hrb::setProgramFolder(QString());
-    }
+    void TearDown() override { hrb::MainWindow::install(nullptr, nullptr); }
 
     int count(const char *message) const
     {
@@ -69,18 +66,8 @@ protected:
         return out;
     }
 
-    // Runs action on the modal dialog as soon as one is up.
-    static void whenModal(std::function<void(QWidget *)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                action(modal);
-            else
-                whenModal(action);
-        });
-    }
-
     hrb::test::TempProgramFolder folder;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
     hrb::test::FixedClock clock {QDate(2024, 3, 15)};
     hrb::test::MessageBoxRecorder boxes;
     QWidget mainWindow;

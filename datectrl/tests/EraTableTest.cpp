@@ -2,11 +2,11 @@
 #include "datectrl/HrbCalCtrlCom.h"
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbEra.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/NamedBytes.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/text/TextCodec.h"
 
@@ -19,9 +19,6 @@ namespace {
 class EraFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { hrb::setProgramFolder(folder.path()); }
-    void TearDown() override { hrb::setProgramFolder(QString()); }
-
     QByteArray eraFileBytes() const
     {
         QFile file(folder.filePath(QStringLiteral("data/era.dat")));
@@ -30,6 +27,7 @@ protected:
     int read(EraTable &table) const { return CHrbCalCtrlCom().ReadEraInfo(table); }
 
     hrb::test::TempProgramFolder folder;
+    hrb::test::ProgramFolderInUse inUse {folder.path()};
 };
 
 const QByteArray kBuiltInFile = QStringLiteral("-1,-1,西暦,1\r\n"
@@ -98,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(, EraFileLineEndings,
             QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0").toUtf8()},
         NamedBytes {"Cp932FromWindows",
             hrb::encodeCp932(QStringLiteral("-1,-1,西暦,1\r\n2019,-1,令和,0\r\n1926,1988,昭和,0\r\n"))}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 struct UnreadableEraFile
 {
@@ -107,13 +105,7 @@ struct UnreadableEraFile
     bool keptAside; // the user's bytes stay under a new name, and the user is told
 };
 
-void PrintTo(const UnreadableEraFile &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class EraFileUnreadable : public EraFileTest, public ::testing::WithParamInterface<UnreadableEraFile>
-{ };
+HRB_CASE_FIXTURE(EraFileUnreadable, EraFileTest, UnreadableEraFile)
 
 // An unreadable era file used to be overwritten by the built-in table, and
 // any era the user had added was lost with it.
@@ -151,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(, EraFileUnreadable,
         UnreadableEraFile {"OneBadLine", QByteArray("garbage without commas\n"), true},
         UnreadableEraFile {"TooLargeToBeAnEraFile",
             QByteArray("-1,-1,W,1\r\n2100,-1,Mine,0\r\n") + QByteArray(70 * 1024, ' ') + "\r\n", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(EraFileTest, EditBetweenTwoFormatsChangesTheSecond)
 {
@@ -202,10 +194,7 @@ struct FromEraCase
     int day;
     const char16_t *text;
 };
-HRB_CASE_NAME(FromEraCase)
-
-class FromEraText : public EraFileTest, public ::testing::WithParamInterface<FromEraCase>
-{ };
+HRB_CASE_FIXTURE(FromEraText, EraFileTest, FromEraCase)
 
 TEST_P(FromEraText, Converts)
 {
@@ -229,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(, FromEraText,
         FromEraCase {"Meiji1", 0, 1868, 1, 1, u"明治1/01/01"},
         FromEraCase {"BeforeMeijiIsEmpty", 0, 1867, 12, 31, u""},
         FromEraCase {"Year1800IsEmpty", 0, 1800, 1, 1, u""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(EraFileTest, ParseReadsTheEraFile)
 {
@@ -269,10 +258,7 @@ struct ParseCase
     int month;
     int day;
 };
-HRB_CASE_NAME(ParseCase)
-
-class EraDateParse : public EraFileTest, public ::testing::WithParamInterface<ParseCase>
-{ };
+HRB_CASE_FIXTURE(EraDateParse, EraFileTest, ParseCase)
 
 TEST_P(EraDateParse, Parses)
 {
@@ -298,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(, EraDateParse,
         ParseCase {"TwoDigitWesternYear", u"14/8/5", 0, 0, 0},
         ParseCase {"UnknownEra", u"天保3/1/1", 0, 0, 0}, ParseCase {"Letters", u"2002/8/5x", 0, 0, 0},
         ParseCase {"Empty", u"", 0, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(DatePart, OnlyAsciiDigits)
 {

@@ -42,10 +42,7 @@ struct DialogCase
     int refusedId; // 0: accepted
     int outKind, outMonth, outDay;
 };
-HRB_CASE_NAME(DialogCase)
-
-class SettingsDialog : public ControlFixture, public ::testing::WithParamInterface<DialogCase>
-{ };
+HRB_CASE_FIXTURE(SettingsDialog, ControlFixture, DialogCase)
 
 TEST_P(SettingsDialog, OkChecksTheRecurrence)
 {
@@ -76,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(, SettingsDialog,
         DialogCase {"YearlyApril31Refused", -1, 4, 31, 32714, 0, 0, 0},
         DialogCase {"YearlyDecember31", -1, 12, 31, 0, -1, 12, 31},
         DialogCase {"EveryMonthDayZeroRefused", 1, 0, 0, 32710, 0, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
 {

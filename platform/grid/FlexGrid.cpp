@@ -1471,7 +1471,7 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     auto cellAdvance = [&](int r, int c) {
         GridCell *cell = m_model->cellAt(r, c);
         if (cell->advance == -1) {
-            const QString text = m_model->column(c).format.isEmpty() ? cell->text : m_model->shownText(r, c);
+            const QString text = m_model->shownText(r, c);
             cell->advance = text.contains(u'\n') ? -2 : advance(text);
         }
         return cell->advance;
@@ -1487,8 +1487,7 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                     width = std::max(width, wide);
                     continue;
                 }
-                const QString text = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text
-                                                                         : m_model->shownText(r, c);
+                const QString text = m_model->shownText(r, c);
                 for (const QString &line : toEditorText(text).split(u'\n'))
                     width = std::max(width, advance(line));
             }
@@ -1540,8 +1539,7 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                 height = std::max(height, line * ((wide - 1) / widths[std::size_t(c - col1)] + 1));
                 continue;
             }
-            const QString text = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text
-                                                                     : m_model->shownText(r, c);
+            const QString text = m_model->shownText(r, c);
             const int lines = int(text.count(u'\n') + 1);
             height = std::max(height, line * lines);
             estimated = estimated || wordWrap();
@@ -1563,8 +1561,7 @@ int FlexGrid::measureRowHeight(int r, int col1, int col2) const
     const int twips = std::max(1, twipsPerPixelX());
     int height = line;
     for (int c = std::max(col1, 0); c <= col2 && c < cols(); ++c) {
-        const QString &text
-            = m_model->column(c).format.isEmpty() ? m_model->cellAt(r, c)->text : m_model->shownText(r, c);
+        const QString text = m_model->shownText(r, c);
         if (text.isEmpty())
             continue;
         const QString shown = text.contains(u'\r') ? toEditorText(text) : text;

@@ -9,12 +9,12 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/WhenModal.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLibrary>
 #include <QListWidget>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -33,16 +33,11 @@ namespace {
 // Runs action on the sheet once it is shown modally.
 void whenSheetShown(std::function<void(CHrbPrnSelectSheet *)> action)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto *sheet = dynamic_cast<CHrbPrnSelectSheet *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(sheet);
-        }
+    hrb::test::whenModal([action](QWidget *shown) {
+        auto *sheet = dynamic_cast<CHrbPrnSelectSheet *>(shown);
+        ASSERT_NE(sheet, nullptr) << "no print sheet came up";
+        action(sheet);
     });
-    timer->start();
 }
 
 // The preview window the print left open (the last one when there are more).

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, RecordBarArithmetic,
         ScrollCase {"line_right_on_an_empty_range", 0, 0, 0, CHrbRecordBar::SB_LINERIGHT, 0},
         ScrollCase {"to_the_left_end", 0, 9, 3, CHrbRecordBar::SB_LEFT, 0},
         ScrollCase {"to_the_right_end", 0, 9, 3, CHrbRecordBar::SB_RIGHT, 9}),
-    [](const ::testing::TestParamInfo<ScrollCase> &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(RecordBar, MouseOnTheScrollBarReportsEveryMove)
 {
