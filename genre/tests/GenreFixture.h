@@ -444,9 +444,7 @@ protected:
     // A saved new card of the genre is no calendar item in any year.
     void savedCardIsNoCalendarItem(const QString &genre)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
-        newCard();
+        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
         ASSERT_EQ(agent->CommandWrite(), 0);
         expectNoCalendarItems();
     }
@@ -466,8 +464,7 @@ protected:
     // What an edit shows after the user typed into it and left it with Tab.
     void tabbingShows(const QString &genre, int id, const char *typed, const char *shown)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         QLineEdit *e = typeAndTab(id, typed);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text(), QString::fromUtf8(shown));
@@ -534,8 +531,7 @@ protected:
         int buttonId, int targetId, const QString &expected)
     {
         ASSERT_TRUE(folder.writeFile(QStringLiteral("data/") + listFile, entries));
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         auto *button = field<QAbstractButton>(buttonId);
         ASSERT_NE(button, nullptr);
         QTimer::singleShot(50, [&] {
@@ -616,8 +612,7 @@ class RegroupTest : public GenreFolderTest, public ::testing::WithParamInterface
 protected:
     void leavingAndEnteringRegroups(const QString &genre, int id)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         QLineEdit *e = typeAndTab(id, GetParam().typed);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
@@ -639,8 +634,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
     }
 
     // A row of the genre's list, the captions first.
