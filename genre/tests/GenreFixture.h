@@ -659,10 +659,11 @@ protected:
 class DetailGridTest : public GenreTest
 {
 protected:
-    DetailGridTest(QString genre, int frameId, int gridId)
+    DetailGridTest(QString genre, int frameId, int gridId, int addId)
         : genre(std::move(genre))
         , frameId(frameId)
         , gridId(gridId)
+        , addId(addId)
     { }
 
     void SetUp() override
@@ -680,13 +681,27 @@ protected:
     }
     QPushButton *button(int id) const { return field<QPushButton>(id); }
 
-    // Types text into a detail cell as the user does: a key opens the editor
-    // (its text then replaced by the whole text), Enter ends the edit.
-    void typeCell(int row, int col, const QString &text, char opener = 'x')
+    // A click on the card's add button; the new detail row's number.
+    int addDetailRow()
+    {
+        QTest::mouseClick(button(addId), Qt::LeftButton);
+        return details()->rows() - 1;
+    }
+
+    // The detail grid with the focus, on one cell.
+    hrb::CardGridBase *focusCell(int row, int col) const
     {
         hrb::CardGridBase *g = details();
         g->setFocus();
         g->select(row, col);
+        return g;
+    }
+
+    // Types text into a detail cell as the user does: a key opens the editor
+    // (its text then replaced by the whole text), Enter ends the edit.
+    void typeCell(int row, int col, const QString &text, char opener = 'x')
+    {
+        hrb::CardGridBase *g = focusCell(row, col);
         QTest::keyClick(g, opener);
         QPlainTextEdit *editor = g->editWindow();
         ASSERT_NE(editor, nullptr) << row << "," << col;
@@ -714,6 +729,7 @@ protected:
     const QString genre;
     const int frameId;
     const int gridId;
+    const int addId;
 };
 
 } // namespace genretest
