@@ -591,7 +591,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbFamilyModule g_module(kSpec);
+CHrbFamilyModule g_module(makeSpec());
 
 } // namespace
