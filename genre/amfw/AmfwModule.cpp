@@ -150,7 +150,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbAmfwModule g_module(kSpec, kDetails);
+CHrbAmfwModule g_module(makeSpec(), kDetails);
 
 } // namespace

@@ -487,9 +487,7 @@ public:
     QString CalendarQuery(
         const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const override
     {
-        return period ? ReplaceDateParameter(text, dayText(from.year(), from.month(), from.day()),
-                   dayText(to.year(), to.month(), to.day()))
-                      : text;
+        return period ? CHrbGenreEngine::CalendarQuery(text, period, from, to) : text;
     }
 
     // A date the record does not hold (or that cannot be read) gives no
@@ -593,7 +591,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbFamilyModule g_module(kSpec);
+CHrbFamilyModule g_module(makeSpec());
 
 } // namespace

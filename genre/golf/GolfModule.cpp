@@ -131,7 +131,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbGolfModule g_module(kSpec, kDetails);
+CHrbGolfModule g_module(makeSpec(), kDetails);
 
 } // namespace

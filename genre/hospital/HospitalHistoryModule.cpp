@@ -113,7 +113,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbHospitalHistoryModule g_module(kSpec, kDetails);
+CHrbHospitalHistoryModule g_module(makeSpec(), kDetails);
 
 } // namespace

@@ -138,9 +138,8 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
 // The receipt date recurs from itself: fields 14/15 receipt, 16 interval
 // base, 17 interval, 18 notify; list columns 13 and 14.
-CHrbRecurringGenreEngine g_module(kSpec, {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
+CHrbRecurringGenreEngine g_module(makeSpec(), {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
 
 } // namespace

@@ -256,7 +256,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
-CHrbLoanModule g_module(kSpec);
+CHrbLoanModule g_module(makeSpec());
 
 } // namespace

@@ -133,9 +133,8 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
 // Record fields: 5/6 admission, 7/8 renewal, 9 interval base, 10 interval,
 // 11 notify; list columns 6 and 7.
-CHrbRecurringGenreEngine g_module(kSpec, {5, 6, 7, 8, 9, 10, 11, 6, 7, false});
+CHrbRecurringGenreEngine g_module(makeSpec(), {5, 6, 7, 8, 9, 10, 11, 6, 7, false});
 
 } // namespace

@@ -198,9 +198,8 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-const HrbGenreSpec kSpec = makeSpec();
 // Record fields: 4/5 acquisition, 6/7 validity, 8 interval base, 9 interval,
 // 10 notify; list columns 5 and 6.
-CHrbRecurringGenreEngine g_module(kSpec, {4, 5, 6, 7, 8, 9, 10, 5, 6, true});
+CHrbRecurringGenreEngine g_module(makeSpec(), {4, 5, 6, 7, 8, 9, 10, 5, 6, true});
 
 } // namespace

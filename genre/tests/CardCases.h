@@ -75,8 +75,7 @@ protected:
     {
         const TelCase &c = GetParam();
         useTelephoneDictionary();
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         QLineEdit *tel = edit(telId);
         QWidget *name = hrb::controlById(card(), nameId);
         QLineEdit *address = edit(addressId);
@@ -147,8 +146,7 @@ protected:
 
     void leavingShowsTheRule(const QString &genre, int otherId)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         QLineEdit *e = typeAndLeave(otherId);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
@@ -158,9 +156,7 @@ protected:
     void savedShowsWhatWasAccepted(const QString &genre, int otherId)
     {
         const EditCase &c = GetParam();
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
-        newCard();
+        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
         QLineEdit *e = typeAndLeave(otherId);
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));

@@ -444,9 +444,7 @@ protected:
     // A saved new card of the genre is no calendar item in any year.
     void savedCardIsNoCalendarItem(const QString &genre)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
-        newCard();
+        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
         ASSERT_EQ(agent->CommandWrite(), 0);
         expectNoCalendarItems();
     }
@@ -466,8 +464,7 @@ protected:
     // What an edit shows after the user typed into it and left it with Tab.
     void tabbingShows(const QString &genre, int id, const char *typed, const char *shown)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         QLineEdit *e = typeAndTab(id, typed);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text(), QString::fromUtf8(shown));
@@ -534,8 +531,7 @@ protected:
         int buttonId, int targetId, const QString &expected)
     {
         ASSERT_TRUE(folder.writeFile(QStringLiteral("data/") + listFile, entries));
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         auto *button = field<QAbstractButton>(buttonId);
         ASSERT_NE(button, nullptr);
         QTimer::singleShot(50, [&] {
@@ -616,8 +612,7 @@ class RegroupTest : public GenreFolderTest, public ::testing::WithParamInterface
 protected:
     void leavingAndEnteringRegroups(const QString &genre, int id)
     {
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         QLineEdit *e = typeAndTab(id, GetParam().typed);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
@@ -639,8 +634,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(genre), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
     }
 
     // A row of the genre's list, the captions first.
@@ -665,10 +659,11 @@ protected:
 class DetailGridTest : public GenreTest
 {
 protected:
-    DetailGridTest(QString genre, int frameId, int gridId)
+    DetailGridTest(QString genre, int frameId, int gridId, int addId)
         : genre(std::move(genre))
         , frameId(frameId)
         , gridId(gridId)
+        , addId(addId)
     { }
 
     void SetUp() override
@@ -686,13 +681,27 @@ protected:
     }
     QPushButton *button(int id) const { return field<QPushButton>(id); }
 
-    // Types text into a detail cell as the user does: a key opens the editor
-    // (its text then replaced by the whole text), Enter ends the edit.
-    void typeCell(int row, int col, const QString &text, char opener = 'x')
+    // A click on the card's add button; the new detail row's number.
+    int addDetailRow()
+    {
+        QTest::mouseClick(button(addId), Qt::LeftButton);
+        return details()->rows() - 1;
+    }
+
+    // The detail grid with the focus, on one cell.
+    hrb::CardGridBase *focusCell(int row, int col) const
     {
         hrb::CardGridBase *g = details();
         g->setFocus();
         g->select(row, col);
+        return g;
+    }
+
+    // Types text into a detail cell as the user does: a key opens the editor
+    // (its text then replaced by the whole text), Enter ends the edit.
+    void typeCell(int row, int col, const QString &text, char opener = 'x')
+    {
+        hrb::CardGridBase *g = focusCell(row, col);
         QTest::keyClick(g, opener);
         QPlainTextEdit *editor = g->editWindow();
         ASSERT_NE(editor, nullptr) << row << "," << col;
@@ -720,6 +729,7 @@ protected:
     const QString genre;
     const int frameId;
     const int gridId;
+    const int addId;
 };
 
 } // namespace genretest

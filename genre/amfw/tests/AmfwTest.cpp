@@ -70,7 +70,7 @@ class Amfw : public DetailGridTest
 {
 protected:
     Amfw()
-        : DetailGridTest(kAmfw, GRIDDLG, GIFTS)
+        : DetailGridTest(kAmfw, GRIDDLG, GIFTS, ADD)
     { }
 
     // A gift cell opens its editor on a digit.
@@ -79,8 +79,7 @@ protected:
     // A gift row; an empty text leaves its cell alone.
     void addGift(const QString &person, const QString &paid, const QString &received)
     {
-        QTest::mouseClick(button(ADD), Qt::LeftButton);
-        const int r = details()->rows() - 1;
+        const int r = addDetailRow();
         const QString texts[] = {person, paid, received};
         for (int c = 0; c < 3; ++c) {
             if (!texts[c].isEmpty())
@@ -113,10 +112,10 @@ TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
     memo(MEMO)->setPlainText(QStringLiteral("お礼状"));
     // A named row with one amount, an empty row and an unnamed row.
     addGift(QStringLiteral("山田"), QStringLiteral("10000"), QString());
-    QTest::mouseClick(button(ADD), Qt::LeftButton);
-    typeCell(details()->rows() - 1, PAID, QStringLiteral("1"));
-    typeCell(details()->rows() - 1, PAID, QString());
-    details()->SetCellText(details()->rows() - 1, PAID, QString());
+    const int r = addDetailRow();
+    typeCell(r, PAID, QStringLiteral("1"));
+    typeCell(r, PAID, QString());
+    details()->SetCellText(r, PAID, QString());
     addGift(QString(), QString(), QStringLiteral("5000"));
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // The empty row is gone; the named row's missing amount is 0.
@@ -230,10 +229,8 @@ TEST_F(Amfw, ScreenshotOfTheCard)
 TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
 {
     openCard();
-    QTest::mouseClick(button(ADD), Qt::LeftButton);
-    hrb::CardGridBase *g = details();
-    g->setFocus();
-    g->select(1, PERSON);
+    addDetailRow();
+    hrb::CardGridBase *g = focusCell(1, PERSON);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("yamada")));
     EXPECT_EQ(g->col(), PAID);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("5000")));

@@ -28,7 +28,7 @@ class Golf : public DetailGridTest
 {
 protected:
     Golf()
-        : DetailGridTest(kGolf, GRIDDLG, SCORES)
+        : DetailGridTest(kGolf, GRIDDLG, SCORES, ADD)
     { }
 
     CHrbCalNorm *dateControl(int id) const { return field<CHrbCalNorm>(id); }
@@ -36,8 +36,7 @@ protected:
     void addRow(const QString &date, const QString &compe, const QString &in, const QString &out,
         const QString &memoText = QString())
     {
-        QTest::mouseClick(button(ADD), Qt::LeftButton);
-        const int r = details()->rows() - 1;
+        const int r = addDetailRow();
         typeCell(r, DATE, date);
         typeCell(r, COMPE, compe);
         typeCell(r, IN, in);
@@ -116,7 +115,7 @@ TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
 TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)
 {
     openCard();
-    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    addDetailRow();
     hrb::CardGridBase *g = details();
     ASSERT_EQ(g->rows(), 2);
     EXPECT_EQ(g->row(), 1);

@@ -62,13 +62,12 @@ class Hospital : public DetailGridTest
 {
 protected:
     Hospital()
-        : DetailGridTest(kHospital, GRIDDLG, VISITS)
+        : DetailGridTest(kHospital, GRIDDLG, VISITS, ADD)
     { }
 
     void addVisit(const QString &date, const QString &content, const QString &memoText = QString())
     {
-        QTest::mouseClick(button(ADD), Qt::LeftButton);
-        const int r = details()->rows() - 1;
+        const int r = addDetailRow();
         typeCell(r, DATE, date);
         typeCell(r, CONTENT, content);
         if (!memoText.isEmpty())
@@ -131,8 +130,8 @@ TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
 TEST_F(Hospital, GridKeysStayInTheGridAndRefusedTextsStayOpen)
 {
     openCard();
-    QTest::mouseClick(button(ADD), Qt::LeftButton);
-    QTest::mouseClick(button(ADD), Qt::LeftButton);
+    addDetailRow();
+    addDetailRow();
     hrb::CardGridBase *g = details();
     ASSERT_EQ(g->rows(), 3);
 
@@ -231,10 +230,8 @@ TEST_F(Hospital, ScreenshotOfTheCard)
 TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
 {
     openCard();
-    QTest::mouseClick(button(ADD), Qt::LeftButton);
-    hrb::CardGridBase *g = details();
-    g->setFocus();
-    g->select(1, DATE);
+    addDetailRow();
+    hrb::CardGridBase *g = focusCell(1, DATE);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("2024/01/05")));
     EXPECT_EQ(g->editWindow(), nullptr);
     EXPECT_EQ(g->col(), CONTENT);
