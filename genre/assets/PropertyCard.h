@@ -61,10 +61,8 @@ inline QString storedMoney(const QString &text)
     return text.isEmpty() ? text : HrbDeleteComma(text);
 }
 
-inline QString shownMoney(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
+// An amount as the card shows it: the cards' shared rule.
+inline constexpr auto &shownMoney = HrbShownMoney;
 
 // Areas, ratios and widths: four decimals; an empty one stays empty.
 inline QString fourDecimals(const QString &text)
