@@ -66,17 +66,6 @@ protected:
         HrbConnectCompanyList(this, companyList, company, genreId, false);
         return company;
     }
-
-    // An amount in yen: its label, the money edit bound to field as format
-    // says, and the "円" after it.
-    void AddMoney(int label, const char *caption, int field, int id, int unit, HrbFieldFormat format)
-    {
-        AddStatic(label, QString::fromUtf8(caption));
-        QLineEdit *edit = AddEdit(id, true);
-        SetMoneyEdit(edit);
-        BindField(field, edit, format);
-        AddStatic(unit, QStringLiteral("円"));
-    }
 };
 
 // The card of an insurance genre, made from its rows in their order; the
@@ -145,7 +134,7 @@ private:
             AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Memo}});
             break;
         case Kind::Money:
-            AddMoney(row.label, row.caption, row.field, row.control, row.extra, row.money);
+            AddMoney(row.label, row.caption, row.field, row.control, row.money, row.extra);
             break;
         case Kind::Date:
             AddStatic(row.label, QString::fromUtf8(row.caption));

@@ -353,6 +353,18 @@ void CHrbGenreCard::FinishCard(const st_Layout_Infomation *table)
     SetFormLayout(std::make_unique<CHrbFormLayout>(table));
 }
 
+QLineEdit *CHrbGenreCard::AddMoney(
+    int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)
+{
+    AddStatic(label, QString::fromUtf8(caption));
+    QLineEdit *edit = AddEdit(id, true);
+    SetMoneyEdit(edit);
+    BindField(field, edit, format);
+    if (unit)
+        AddStatic(unit, QStringLiteral("円"));
+    return edit;
+}
+
 void CHrbGenreCard::SetMoneyEdit(QLineEdit *edit)
 {
     m_moneyEdits.append(edit);
