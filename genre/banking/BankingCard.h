@@ -45,13 +45,6 @@ protected:
         return list;
     }
 
-    QPushButton *AddButton(int id, const QString &caption)
-    {
-        auto *button = new QPushButton(caption, widget());
-        hrb::setControlId(button, id);
-        return button;
-    }
-
     // A labelled rate with four decimals and its "％" label (unit) after it;
     // format says how the rate is stored and pasted.
     QLineEdit *AddRate(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)

@@ -58,8 +58,7 @@ protected:
         AddStatic(companyLabel, QStringLiteral("保険会社名"));
         QLineEdit *company = AddEdit(companyId, false);
         BindField(field, company);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, 30025);
+        QPushButton *companyList = AddButton(30025, QStringLiteral("選択"));
         AddStatic(personLabel, QStringLiteral("担当者名"));
         BindField(field + 1, AddEdit(personId, false));
         // The insurance cards' list has a window of its own.

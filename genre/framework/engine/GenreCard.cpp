@@ -323,9 +323,7 @@ CHrbGenreCard::Contact CHrbGenreCard::AddContact(
     const auto addSearch = [this, button](int id, const QString &text) -> QAbstractButton * {
         if (button != SearchButton::Push)
             return AddSearchButton(id, text, button == SearchButton::ToolStrongFocus);
-        auto *push = new QPushButton(text, widget());
-        hrb::setControlId(push, id);
-        return push;
+        return AddButton(id, text);
     };
     Contact contact {};
     AddStatic(ids.telLabel, QStringLiteral("電話番号"));
@@ -351,6 +349,13 @@ void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(cons
 void CHrbGenreCard::FinishCard(const st_Layout_Infomation *table)
 {
     SetFormLayout(std::make_unique<CHrbFormLayout>(table));
+}
+
+QPushButton *CHrbGenreCard::AddButton(int id, const QString &caption)
+{
+    auto *button = new QPushButton(caption, widget());
+    hrb::setControlId(button, id);
+    return button;
 }
 
 QLineEdit *CHrbGenreCard::AddMoney(

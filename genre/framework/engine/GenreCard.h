@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 // How a bound field's text goes between the record and its control: stored
@@ -112,6 +113,7 @@ protected:
     QLineEdit *AddEdit(int id, bool alignRight);
     QPlainTextEdit *AddMemo(int id);
     QComboBox *AddCombo(int id, const QStringList &items, bool person);
+    QPushButton *AddButton(int id, const QString &caption);
     // Rows of a label and a text control bound to its field, made in order.
     enum class TextKind { Edit, Memo, Person };
     struct TextRow
