@@ -81,7 +81,7 @@ inline QList<QStringList> assetPrintCtrlRows(
 // The list's columns, one per field in the order of the fields (a date with
 // its display choice in one); amounts shown through money.
 inline QList<HrbListColumn> assetListColumns(
-    std::span<const HrbAssetRow> rows, QString (*money)(const QString &) = listMoney)
+    std::span<const HrbAssetRow> rows, QString (*money)(const QString &) = HrbInsertComma)
 {
     using Kind = HrbAssetRow::Kind;
     QList<HrbListColumn> columns;

@@ -61,10 +61,8 @@ inline QString storedMoney(const QString &text)
     return text.isEmpty() ? text : HrbDeleteComma(text);
 }
 
-inline QString shownMoney(const QString &stored)
-{
-    return stored.isEmpty() ? stored : HrbInsertComma(stored);
-}
+// An amount as the card shows it: the cards' shared rule.
+inline constexpr auto &shownMoney = HrbShownMoney;
 
 // Areas, ratios and widths: four decimals; an empty one stays empty.
 inline QString fourDecimals(const QString &text)
@@ -72,17 +70,7 @@ inline QString fourDecimals(const QString &text)
     return text.isEmpty() ? text : HrbFormatFixed(HrbAtof(text), 4);
 }
 
-inline QString listMoney(const QString &text)
-{
-    return HrbInsertComma(text);
-}
-
-// The asset lists' amount (grouped by three) and four-decimal columns, on
-// the right.
-inline HrbListColumn moneyColumn(int field)
-{
-    return {HrbListKind::Formatted, field, 0, 6, listMoney};
-}
+// The asset lists' four-decimal column, on the right.
 inline HrbListColumn numberColumn(int field)
 {
     return {HrbListKind::Formatted, field, 0, 6, fourDecimals};
@@ -90,8 +78,6 @@ inline HrbListColumn numberColumn(int field)
 
 // An amount edit: grouped on the card, stored without grouping.
 constexpr HrbFieldFormat kMoneyField {storedMoney, shownMoney, HrbInsertComma};
-// An amount edit whose copied text goes in as it was copied.
-constexpr HrbFieldFormat kMoneyPastedAsCopied {storedMoney, shownMoney, nullptr};
 // An amount kept as the card shows it.
 constexpr HrbFieldFormat kMoneyAsShown {nullptr, shownMoney, nullptr};
 // Areas, ratios and widths.

@@ -45,32 +45,6 @@ protected:
         return list;
     }
 
-    QPushButton *AddButton(int id, const QString &caption)
-    {
-        auto *button = new QPushButton(caption, widget());
-        hrb::setControlId(button, id);
-        return button;
-    }
-
-    QLineEdit *AddMoneyEdit(int id)
-    {
-        QLineEdit *edit = AddEdit(id, true);
-        SetMoneyEdit(edit);
-        return edit;
-    }
-
-    // A labelled amount bound to field, with its "円" label (unit) after it
-    // unless unit is 0.
-    QLineEdit *AddMoney(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)
-    {
-        AddStatic(label, QString::fromUtf8(caption));
-        QLineEdit *edit = AddMoneyEdit(id);
-        BindField(field, edit, format);
-        if (unit)
-            AddStatic(unit, QStringLiteral("円"));
-        return edit;
-    }
-
     // A labelled rate with four decimals and its "％" label (unit) after it;
     // format says how the rate is stored and pasted.
     QLineEdit *AddRate(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)

@@ -212,9 +212,14 @@ void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid 
             const QStringList line = ListTexts(rows[m]);
             if (texts.isEmpty())
                 texts = QStringList(line.size());
+            // The columns line up before this row, so padding its own texts
+            // keeps them lined up without counting the lines written so far.
+            QStringList pieces(texts.size());
             for (int c = 0; c < texts.size(); ++c)
-                texts[c] += (m > 0 ? QStringLiteral("\n") : QString()) + line.value(c);
-            hrb::detail::padLineCounts(texts);
+                pieces[c] = line.value(c);
+            hrb::detail::padLineCounts(pieces);
+            for (int c = 0; c < texts.size(); ++c)
+                texts[c] += (m > 0 ? QStringLiteral("\n") : QString()) + pieces[c];
         }
         for (int c = 0; c < texts.size(); ++c)
             grid->setTextMatrix(r, m_details.firstListColumn + c, texts[c]);

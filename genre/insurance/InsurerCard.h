@@ -58,24 +58,12 @@ protected:
         AddStatic(companyLabel, QStringLiteral("保険会社名"));
         QLineEdit *company = AddEdit(companyId, false);
         BindField(field, company);
-        auto *companyList = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(companyList, 30025);
+        QPushButton *companyList = AddButton(30025, QStringLiteral("選択"));
         AddStatic(personLabel, QStringLiteral("担当者名"));
         BindField(field + 1, AddEdit(personId, false));
         // The insurance cards' list has a window of its own.
         HrbConnectCompanyList(this, companyList, company, genreId, false);
         return company;
-    }
-
-    // An amount in yen: its label, the money edit bound to field as format
-    // says, and the "円" after it.
-    void AddMoney(int label, const char *caption, int field, int id, int unit, HrbFieldFormat format)
-    {
-        AddStatic(label, QString::fromUtf8(caption));
-        QLineEdit *edit = AddEdit(id, true);
-        SetMoneyEdit(edit);
-        BindField(field, edit, format);
-        AddStatic(unit, QStringLiteral("円"));
     }
 };
 
@@ -145,7 +133,7 @@ private:
             AddTexts({{row.label, row.caption, row.field, row.control, TextKind::Memo}});
             break;
         case Kind::Money:
-            AddMoney(row.label, row.caption, row.field, row.control, row.extra, row.money);
+            AddMoney(row.label, row.caption, row.field, row.control, row.money, row.extra);
             break;
         case Kind::Date:
             AddStatic(row.label, QString::fromUtf8(row.caption));

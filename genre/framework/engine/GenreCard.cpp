@@ -323,9 +323,7 @@ CHrbGenreCard::Contact CHrbGenreCard::AddContact(
     const auto addSearch = [this, button](int id, const QString &text) -> QAbstractButton * {
         if (button != SearchButton::Push)
             return AddSearchButton(id, text, button == SearchButton::ToolStrongFocus);
-        auto *push = new QPushButton(text, widget());
-        hrb::setControlId(push, id);
-        return push;
+        return AddButton(id, text);
     };
     Contact contact {};
     AddStatic(ids.telLabel, QStringLiteral("電話番号"));
@@ -351,6 +349,25 @@ void CHrbGenreCard::SetKillFocusRule(QLineEdit *edit, std::function<QString(cons
 void CHrbGenreCard::FinishCard(const st_Layout_Infomation *table)
 {
     SetFormLayout(std::make_unique<CHrbFormLayout>(table));
+}
+
+QPushButton *CHrbGenreCard::AddButton(int id, const QString &caption)
+{
+    auto *button = new QPushButton(caption, widget());
+    hrb::setControlId(button, id);
+    return button;
+}
+
+QLineEdit *CHrbGenreCard::AddMoney(
+    int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)
+{
+    AddStatic(label, QString::fromUtf8(caption));
+    QLineEdit *edit = AddEdit(id, true);
+    SetMoneyEdit(edit);
+    BindField(field, edit, format);
+    if (unit)
+        AddStatic(unit, QStringLiteral("円"));
+    return edit;
 }
 
 void CHrbGenreCard::SetMoneyEdit(QLineEdit *edit)

@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 // How a bound field's text goes between the record and its control: stored
@@ -112,6 +113,7 @@ protected:
     QLineEdit *AddEdit(int id, bool alignRight);
     QPlainTextEdit *AddMemo(int id);
     QComboBox *AddCombo(int id, const QStringList &items, bool person);
+    QPushButton *AddButton(int id, const QString &caption);
     // Rows of a label and a text control bound to its field, made in order.
     enum class TextKind { Edit, Memo, Person };
     struct TextRow
@@ -136,6 +138,9 @@ protected:
     // Money edits: the grouping commas go while the edit has the focus and
     // come back when it leaves, for values the data file can hold.
     void SetMoneyEdit(QLineEdit *edit);
+    // A labelled amount edit bound to field as format says, with its "円"
+    // label (unit) after it unless unit is 0.
+    QLineEdit *AddMoney(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit);
     // The card's search buttons: the postal code or address, and the
     // telephone number, looked up in the dictionaries; the focus goes to
     // focusAfter at the end.

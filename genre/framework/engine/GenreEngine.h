@@ -106,7 +106,6 @@ private:
     QString Table() const;
     QString RecordQuery() const;
     void FillPersonCombos();
-    void FillList(int count);
     // After a write or an erase the list changes by one row: that row is
     // read and shown again (or appended, or removed) instead of the whole
     // list. False when the list does not show what the command started

@@ -1,6 +1,7 @@
 #include "genre/framework/engine/NumberText.h"
 
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/FixedText.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -82,7 +83,7 @@ QString HrbFormatFixed(double value, int decimals, int width)
 
 QString HrbRateText(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 4);
+    return HrbFixedOrEmpty<4>(text);
 }
 
 QString HrbFourDecimalRule(const QString &text, int integerDigits, bool numbersOnly)
