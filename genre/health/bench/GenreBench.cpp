@@ -5,6 +5,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "gui/controls/TabView.h"
 #include "host/GenreModuleAgent.h"
+#include "platform/testing/BenchMain.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -144,12 +145,5 @@ BENCHMARK(SaveCardWithListReload)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_program.reset();
-    return 0;
+    return hrb::test::runWidgetBenchmarks(argc, argv, [] { g_program.reset(); });
 }
