@@ -4,7 +4,7 @@
 // day and price of the purchase, the current price, and the address groups
 // of the location and of the seller; with its rows, walk rows and layout.
 
-#include "genre/assets/AssetTables.h"
+#include "genre/assets/PropertyCard.h"
 
 #include <vector>
 
@@ -59,10 +59,10 @@ struct HrbPurchaseHeader
 
 // The head's rows, bound to fields 1 to 12 (both prices in moneyFormat),
 // then the card's own rows.
-inline std::vector<HrbAssetRow> purchaseRows(
-    const HrbPurchaseHeader &ids, HrbFieldFormat moneyFormat, std::span<const HrbAssetRow> rows)
+inline std::vector<HrbCardRow> purchaseRows(
+    const HrbPurchaseHeader &ids, HrbFieldFormat moneyFormat, std::span<const HrbCardRow> rows)
 {
-    using Row = HrbAssetRow;
+    using Row = HrbCardRow;
     std::vector<Row> all {
         Row::Person(ids.nameLabel, "名義", ids.name, 1),
         Row::Date(ids.dayLabel, "購入日", ids.day, 3, 2),

@@ -2,7 +2,7 @@
 // redemption dates, number, price and current value. Amounts are stored as
 // the card shows them.
 
-#include "genre/assets/AssetTables.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -71,7 +71,7 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Person(21000, "名義", IDC_NAME, 1),
     Row::Date(21001, "購入日", IDC_PURCHASEDAY, 3, 2),
@@ -91,11 +91,11 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_CLAIM";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
-    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = assetListColumns(kRows);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, kRows, kLayout); };
+    spec.listColumns = HrbRowListColumns(kRows);
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, kRows, kLayout); };
     return spec;
 }
 

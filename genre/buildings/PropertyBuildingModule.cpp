@@ -101,7 +101,7 @@ QString yearRule(const QString &text)
 }
 
 // Every text is stored as the card shows it.
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Number(22004, "延床面積", IDC_FLOORAREA, 13, 22013, "㎡", 8, kFourDecimalsAsShown),
     Row::Text(22005, "間取り", IDC_ROOMS, 14),
@@ -127,11 +127,11 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_BUILDING";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = assetPrintCtrlRows(allRows());
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(allRows());
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = assetListColumns(allRows());
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, allRows(), kLayout); };
+    spec.listColumns = HrbRowListColumns(allRows());
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, allRows(), kLayout); };
     return spec;
 }
 

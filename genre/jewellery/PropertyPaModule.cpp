@@ -2,7 +2,7 @@
 // kind, title, author, owner, purchase, values, seller and appraiser.
 // Amounts are stored as the card shows them.
 
-#include "genre/assets/AssetTables.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -102,7 +102,7 @@ const st_Layout_Infomation kLayout[] = {
 // Amounts grouped when selected and when pasted alike, an empty one empty.
 constexpr HrbFieldFormat kMoney {nullptr, shownMoney, shownMoney};
 
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Text(20005, "種別", IDC_CLASS, 1),
     Row::Text(20001, "名称", IDC_ARTNAME, 2),
@@ -127,13 +127,13 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5");
     // The purchase day goes to the chronology under a name of its own; the
     // price's current sort place is the next row's.
-    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows,
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows,
         {{"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
             {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = assetListColumns(kRows);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, kRows, kLayout); };
+    spec.listColumns = HrbRowListColumns(kRows);
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, kRows, kLayout); };
     return spec;
 }
 

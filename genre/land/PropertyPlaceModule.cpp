@@ -101,7 +101,7 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Number(24003, "購入面積", IDC_AREA, 13, 24017, "㎡", 12, kFourDecimalsField),
     Row::Combo(24005, "地目", IDC_CLASSLAND, 14, "田|畑|宅地|沼地|山林|原野|雑種地"),
@@ -134,11 +134,11 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5");
     // The area prints as "面積", shorter than the card's label.
-    spec.tables.printCtrlRows = assetPrintCtrlRows(allRows(), {{"面積", 4, 14}});
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(allRows(), {{"面積", 4, 14}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = assetListColumns(allRows());
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(103, allRows(), kLayout); };
+    spec.listColumns = HrbRowListColumns(allRows());
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, allRows(), kLayout); };
     return spec;
 }
 

@@ -2,7 +2,7 @@
 // genre, with owner, purchase date and place, price and current value.
 // Amounts are stored as the card shows them.
 
-#include "genre/assets/AssetTables.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "platform/datetime/DateTime.h"
@@ -75,7 +75,7 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Text(28044, "名称", IDC_PRECIOUSNAME, 1),
     Row::Person(28046, "名義", IDC_NAME, 2),
@@ -99,13 +99,13 @@ HrbGenreSpec makeSpec()
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|7|4|4|4|4|4|4|5");
     // The purchase day is no chronology date here.
-    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
     // An empty amount stays empty in the list.
-    spec.listColumns = assetListColumns(kRows, shownMoney);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(101, kRows, kLayout); };
+    spec.listColumns = HrbRowListColumns(kRows, shownMoney);
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };
     return spec;
 }
 

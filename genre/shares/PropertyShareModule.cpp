@@ -1,7 +1,7 @@
 // The shares genre ("資産$/株"): shareholdings with their owner, purchase
 // date, company, unit, prices, count and dividend.
 
-#include "genre/assets/AssetTables.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
@@ -82,7 +82,7 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Person(23000, "名義", IDC_NAME, 1),
     Row::Date(23001, "購入日", IDC_PURCHASEDAY, 3, 2),
@@ -96,11 +96,11 @@ const Row kRows[] = {
     Row::Memo(23008, "備考", IDC_MEMO, 11),
 };
 
-class CHrbPropertyShareModFormView final : public CHrbPropertyCard
+class CHrbPropertyShareModFormView final : public CHrbRowCard
 {
 public:
     CHrbPropertyShareModFormView()
-        : CHrbPropertyCard(102)
+        : CHrbRowCard(102)
     {
         const std::span<const Row> rows = kRows;
         AddRows(rows.first(2));
@@ -140,10 +140,10 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_SHARE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = assetListColumns(kRows);
+    spec.listColumns = HrbRowListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }

@@ -2,7 +2,7 @@
 // purchase, shops and inspections. The next statutory inspection and the
 // next periodic check are notified.
 
-#include "genre/assets/AssetTables.h"
+#include "genre/assets/PropertyCard.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
@@ -133,7 +133,7 @@ constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
 
 // A new card shows today everywhere, in western years, both notifications
 // on. The date controls come last, in the order the form makes them.
-using Row = HrbAssetRow;
+using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Combo(2016, "メーカー", IDC_MAKER, 1,
         "いすゞ|カワサキ|スズキ|スバル|ダイハツ|トヨタ|日産|ホンダ|マツダ|三菱|ヤマハ"),
@@ -168,10 +168,10 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "VEHICLE";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
-    spec.tables.printCtrlRows = assetPrintCtrlRows(kRows);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
     spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = assetListColumns(kRows);
+    spec.listColumns = HrbRowListColumns(kRows);
     const QString check
         = HrbSortedSelect("VEHICLE", "Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_CDay");
     const QString schedule = HrbSortedSelect(
@@ -189,7 +189,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("VEHICLE", "SettingNotify_SDay"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAssetCard(2040, kRows, kLayout); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(2040, kRows, kLayout); };
     return spec;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The printed rows and the list columns of an asset genre, taken from its
-// card's rows: each row prints and lists its fields as its kind says, in
-// the order of the fields, so a genre names each field once.
+// The printed rows and the list columns of a genre, taken from its card's
+// rows: each row prints and lists its fields as its kind says, in the order
+// of the fields, so a genre names each field once.
 
-#include "genre/assets/PropertyCard.h"
+#include "genre/framework/engine/GenreSpec.h"
+#include "genre/framework/rows/CardRows.h"
 
 #include <QByteArray>
 
@@ -13,21 +14,31 @@
 #include <initializer_list>
 #include <vector>
 
-namespace hrb::property {
+// Areas, ratios and widths: four decimals; an empty one stays empty.
+inline QString HrbFourDecimals(const QString &text)
+{
+    return text.isEmpty() ? text : HrbFormatFixed(HrbAtof(text), 4);
+}
+
+// A four-decimal list column, on the right.
+inline HrbListColumn HrbFourDecimalColumn(int field)
+{
+    return {HrbListKind::Formatted, field, 0, 6, HrbFourDecimals};
+}
 
 // <T>_PRINT_CTRL's rows: "No", then the rows' fields in the order of the
 // fields (a printed column is its field plus one). An override stands for
 // the row of its column, or is a row of its own where the rows have none.
-inline QList<QStringList> assetPrintCtrlRows(
-    std::span<const HrbAssetRow> rows, std::initializer_list<HrbPrintCtrlRow> overrides = {})
+inline QList<QStringList> HrbRowPrintCtrlRows(
+    std::span<const HrbCardRow> rows, std::initializer_list<HrbPrintCtrlRow> overrides = {})
 {
-    using Kind = HrbAssetRow::Kind;
+    using Kind = HrbCardRow::Kind;
     std::deque<QByteArray> joined; // the composed captions, kept until written
     const auto caption = [&joined](const char *head, const char *tail) {
         return joined.emplace_back(QByteArray(head) + tail).constData();
     };
     std::vector<HrbPrintCtrlRow> print {{"No", 3, 1}};
-    for (const HrbAssetRow &row : rows) {
+    for (const HrbCardRow &row : rows) {
         const int column = row.field + 1;
         switch (row.kind) {
         case Kind::Text:
@@ -80,12 +91,12 @@ inline QList<QStringList> assetPrintCtrlRows(
 
 // The list's columns, one per field in the order of the fields (a date with
 // its display choice in one); amounts shown through money.
-inline QList<HrbListColumn> assetListColumns(
-    std::span<const HrbAssetRow> rows, QString (*money)(const QString &) = HrbInsertComma)
+inline QList<HrbListColumn> HrbRowListColumns(
+    std::span<const HrbCardRow> rows, QString (*money)(const QString &) = HrbInsertComma)
 {
-    using Kind = HrbAssetRow::Kind;
+    using Kind = HrbCardRow::Kind;
     QList<HrbListColumn> columns;
-    for (const HrbAssetRow &row : rows) {
+    for (const HrbCardRow &row : rows) {
         switch (row.kind) {
         case Kind::Text:
         case Kind::Person:
@@ -98,7 +109,7 @@ inline QList<HrbListColumn> assetListColumns(
             columns.append({HrbListKind::Formatted, row.field, 0, 6, money});
             break;
         case Kind::Number:
-            columns.append(numberColumn(row.field));
+            columns.append(HrbFourDecimalColumn(row.field));
             break;
         case Kind::Date:
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
@@ -118,5 +129,3 @@ inline QList<HrbListColumn> assetListColumns(
         [](const HrbListColumn &a, const HrbListColumn &b) { return a.field < b.field; });
     return columns;
 }
-
-} // namespace hrb::property

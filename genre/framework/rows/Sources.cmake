@@ -1,0 +1,4 @@
+# Cards described by tables of rows, and the tables derived from the rows.
+hrb_sources(HRB_FRAMEWORK
+  CardRows.h
+  RowTables.h)
