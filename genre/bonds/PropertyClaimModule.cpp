@@ -40,20 +40,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kNoRange = 0;
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
-    {IDC_CLASS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_REDEMPTIONDAY, 2),
-    {IDC_NUMBER, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_CURRENTPRICE, 0x00A9, 15, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 // The "円" label 21013 appears twice; placed in table order, it ends up
 // behind the purchase price and line 3 keeps its place empty.
 const st_Layout_Infomation kLayout[] = {
@@ -77,9 +64,10 @@ const Row kRows[] = {
     Row::Date(21001, "購入日", IDC_PURCHASEDAY, 3, 2),
     Row::Combo(21003, "債券種別", IDC_CLASS, 4, "国債|政府関係機関債|地方債|社債|金融債|外債"),
     Row::Date(21006, "償還日", IDC_REDEMPTIONDAY, 6, 5),
-    Row::Text(21007, "債券番号", IDC_NUMBER, 7),
+    Row::Text(21007, "債券番号", IDC_NUMBER, 7).Walk(0x0085, 20),
     Row::Money(21011, "購入価格", IDC_PURCHASEMONEY, 8, 21013, kMoneyAsShown),
-    Row::Money(21015, "時価", IDC_CURRENTPRICE, 9, 21016, kMoneyAsShown),
+    Row::Money(21015, "時価", IDC_CURRENTPRICE, 9, 21016, kMoneyAsShown)
+        .Walk(0x00A9, 15, 0, 922337203685477.0),
     Row::Memo(21012, "備考", IDC_MEMO, 10),
 };
 
@@ -92,7 +80,8 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    spec.ctrlWalk = kCtrlWalk;
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
+    spec.ctrlWalk = walk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbRowListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, kRows, kLayout); };

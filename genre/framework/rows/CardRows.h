@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <cstdint>
 #include <span>
 #include <tuple>
 
@@ -45,8 +46,8 @@
     CLOSE, CLOSE
 // The walk rows of an address group, the named one's name first.
 #define HRB_NAMED_ADDRESS_GROUP_WALK(g) \
-    {g.name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    HRB_CONTACT_WALK(g.contact)
+    {(g).name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
+    HRB_CONTACT_WALK((g).contact)
 // clang-format on
 
 // A framed address group on a card: its box, an optional edit for
@@ -72,6 +73,15 @@ struct HrbAddressGroup
 // One row of a card: a label, its control bound to its field, and
 // the unit behind an amount or a number. A card makes its rows in the order
 // of its table, which is also the order the focus walks them.
+// How the walk checks a row's edit before a write (a walk row's flags, most
+// characters and range); flags 0: as the row's kind has it.
+struct HrbWalkRule
+{
+    std::uint32_t flags = 0;
+    int length = 0;
+    double min = 0, max = 0;
+};
+
 struct HrbCardRow
 {
     enum class Kind {
@@ -99,6 +109,15 @@ struct HrbCardRow
     int field2 = 0, field3 = 0;
     QString (*rule)(const QString &) = nullptr;
     const HrbAddressGroup *group = nullptr;
+    HrbWalkRule walk = {};
+
+    // The same row with its own walk rule.
+    constexpr HrbCardRow Walk(std::uint32_t flags, int length, double min = 0, double max = 0) const
+    {
+        HrbCardRow row = *this;
+        row.walk = {flags, length, min, max};
+        return row;
+    }
 
     static constexpr HrbCardRow Text(int label, const char *caption, int control, int field)
     {

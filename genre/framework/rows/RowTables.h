@@ -89,6 +89,86 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
     return HrbPrintCtrlRows(print);
 }
 
+// The data file's currency range, as the nearest double.
+constexpr double kHrbCurrencyMax = 922337203685477.625;
+
+// The walk table: each row's walk rows, in the order of the fields, ending
+// in the empty row; the dates are check groups 1, 2, ... in that order. A
+// row's kind gives its rule unless the row has one of its own: texts at most
+// 50 characters, memos 2048, amounts from 0 to the currency's most, whole
+// numbers in an int's range and at most 10 digits. An override stands for
+// the walk row of its control (and parent control).
+inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
+    std::span<const HrbCardRow> rows, std::initializer_list<st_CtrlWalk_Infomation> overrides = {})
+{
+    using Kind = HrbCardRow::Kind;
+    const auto firstField = [](const HrbCardRow &row) {
+        if (row.kind == Kind::Address)
+            return row.group->firstField;
+        return row.kind == Kind::Date || row.kind == Kind::NotifyDate ? std::min(row.field, row.field2)
+                                                                      : row.field;
+    };
+    std::vector<const HrbCardRow *> ordered;
+    for (const HrbCardRow &row : rows)
+        ordered.push_back(&row);
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [&](const HrbCardRow *a, const HrbCardRow *b) { return firstField(*a) < firstField(*b); });
+
+    std::vector<st_CtrlWalk_Infomation> walk;
+    const auto add = [&walk](std::initializer_list<st_CtrlWalk_Infomation> entries) {
+        walk.insert(walk.end(), entries);
+    };
+    const auto checked = [&add](const HrbCardRow &row, HrbWalkRule rule) {
+        if (row.walk.flags)
+            rule = row.walk;
+        add({{row.control, rule.flags, rule.length, 0, rule.min, rule.max, 0, 0, 0, 0, 0, 0}});
+    };
+    int group = 0;
+    for (const HrbCardRow *row : ordered) {
+        switch (row->kind) {
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Combo:
+            checked(*row, {0x0004, 50});
+            break;
+        case Kind::Memo:
+            checked(*row, {0x0004, 2048});
+            break;
+        case Kind::Money:
+            checked(*row, {0x00A9, 0, 0, kHrbCurrencyMax});
+            break;
+        case Kind::Number:
+            checked(*row, {0x0089, 0, 0, 0});
+            break;
+        case Kind::Figure:
+            checked(*row, {0x00C9, 10, 0, 2147483647.0});
+            break;
+        case Kind::Date:
+            ++group; // the macro names its group more than once
+            add({HRB_DATE_WALK(row->control, group)});
+            break;
+        case Kind::NotifyDate:
+            ++group; // the macro names its group more than once
+            add({HRB_NOTIFY_DATE_WALK(row->control, group)});
+            break;
+        case Kind::Address:
+            if (row->group->name)
+                add({HRB_NAMED_ADDRESS_GROUP_WALK(*row->group)});
+            else
+                add({HRB_CONTACT_WALK(row->group->contact)});
+            break;
+        }
+    }
+    for (const st_CtrlWalk_Infomation &override : overrides) {
+        for (st_CtrlWalk_Infomation &entry : walk) {
+            if (entry.nCtrlID == override.nCtrlID && entry.nParentDlgID == override.nParentDlgID)
+                entry = override;
+        }
+    }
+    add({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    return walk;
+}
+
 // The list's columns, one per field in the order of the fields (a date with
 // its display choice in one); amounts shown through money.
 inline QList<HrbListColumn> HrbRowListColumns(
