@@ -1,6 +1,5 @@
 #include "genre/hospital/HospitalHistoryCard.h"
 
-#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/hospital/VisitRules.h"
 
 #include <QLineEdit>
@@ -19,9 +18,6 @@ enum : int {
     IDC_POSTNO = 26031,
     IDC_POSTSEARCH = 26023,
     IDC_ADDRESS = 26033,
-    IDC_GRIDDLG = 26034,
-    IDC_ADD = 26035,
-    IDC_DELETE = 26036,
 };
 
 // The hospital's contact.
@@ -35,27 +31,10 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {28018, 140, 1, F}, {IDC_HOSPITAL, 80, 1, H}, CLOSE,
     CLOSE,
     HRB_CONTACT_LINES(140, kContact),
-    HRB_DETAIL_GRID_LINES(26040, 140, IDC_GRIDDLG, 140, IDC_ADD, IDC_DELETE),
+    HRB_DETAIL_GRID_LINES(140, kGridIds, 140),
     {0, 0, 0, LI_END},
 };
 // clang-format on
-
-// The visit grid: one row per visit, each keeping the notation its date
-// was entered in.
-class CHrbHospitalHistoryGridDlg final : public CHrbDetailGridDlg
-{
-public:
-    explicit CHrbHospitalHistoryGridDlg(QWidget *parent)
-        : CHrbDetailGridDlg(
-            parent, 28021, {{"日付", 0, nullptr, 0}, {"通院内容", 0}, {"備考", 0}}, kCellRules, ColDate)
-    {
-        InitGrid();
-    }
-
-protected:
-    // Dates are typed in single-byte characters.
-    bool OpensInputMethod(int col) const override { return col != ColDate; }
-};
 
 } // namespace
 
@@ -68,8 +47,7 @@ CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     BindField(2, hospital);
     // The directory entry's name is the hospital's name.
     ConnectSearches(AddContact(kContact, 3, SearchButton::Push), hospital);
-    AddStatic(26040, QStringLiteral("通院履歴"));
-    AdoptDetailGrid(new CHrbHospitalHistoryGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
+    AddDetailGrid(kGridIds, "通院履歴", kDetailFields);
     FinishCard(kLayout);
     UpdateRowButtons(false);
 }
