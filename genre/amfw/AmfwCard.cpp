@@ -17,17 +17,8 @@ enum : int {
     IDC_DIVISION = 28008,
     IDC_DATE = 26027,
     IDC_AREANAME = 26029,
-    IDC_TELNO = 26031,
-    IDC_TELSEARCH = 26034,
-    IDC_POSTNO = 26032,
-    IDC_POSTSEARCH = 26035,
-    IDC_ADDRESS = 26030,
     IDC_MEMO = 28009,
 };
-
-// The place's contact.
-constexpr HrbContactIds kContact {
-    26004, IDC_TELNO, IDC_TELSEARCH, 26006, IDC_POSTNO, IDC_POSTSEARCH, 26008, IDC_ADDRESS};
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
@@ -37,7 +28,7 @@ const st_Layout_Infomation kLayout[] = {
     CLOSE,
     LINE, GROUP, {28017, 80, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
     LINE, GROUP, {26002, 80, 1, F}, {IDC_AREANAME, 80, 1, H}, CLOSE, CLOSE,
-    HRB_CONTACT_LINES(80, kContact),
+    HRB_CONTACT_LINES(80, kPlaceContact),
     HRB_DETAIL_GRID_LINES(80, kGridIds, 80),
     LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
@@ -65,7 +56,7 @@ CHrbAmfwModFormView::CHrbAmfwModFormView()
     QLineEdit *areaName = AddEdit(IDC_AREANAME, false);
     BindField(6, areaName);
     // The directory entry's name is the place's name.
-    ConnectSearches(AddContact(kContact, 7, SearchButton::Push), areaName);
+    ConnectSearches(AddContact(kPlaceContact, 7, SearchButton::Push), areaName);
     AddDetailGrid(kGridIds, "授受", kDetailFields);
     AddTexts({{28019, "備考", 10, IDC_MEMO, TextKind::Memo}});
     FinishCard(kLayout);

@@ -31,14 +31,14 @@ const st_HrbGenreField kFields[] = {
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {28008, 0x0004, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_TEXT_WALK(28007, 50),
+    HRB_TEXT_WALK(28008, 10),
     HRB_DATE_WALK(26027, 1),
     {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {26029, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(26031, 26034, 26032, 26035, 26030),
+    HRB_TEXT_WALK(26029, 50),
+    HRB_CONTACT_WALK(kPlaceContact),
     HRB_DETAIL_GRID_WALK(kGridIds),
-    {28009, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_TEXT_WALK(28009, 2048),
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 // clang-format on

@@ -22,7 +22,7 @@ const st_HrbGenreField kFields[] = {
 constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {28036, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
+    HRB_TEXT_WALK(28036, 50),
     HRB_DATE_WALK(26028, 1),
     {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 0},
     HRB_DATE_WALK(26031, 2),

@@ -20,12 +20,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kNoRange = 0;
 // clang-format off
 const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26028, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(26029, 26030, 26031, 26023, 26033),
+    HRB_TEXT_WALK(28007, 50),
+    HRB_TEXT_WALK(26028, 50),
+    HRB_CONTACT_WALK(kHospitalContact),
     HRB_DETAIL_GRID_WALK(kGridIds),
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
