@@ -38,7 +38,23 @@ const st_Layout_Infomation kLayout[] = {
 const char *const kKinds[] = {"新生児祝い", "子供祝い", "入園祝い", "卒園祝い", "七五三", "入学祝い",
     "卒業祝い", "合格祝い", "就職祝い", "婚姻祝い", "夫婦祝い", "新築祝い", "年祝い", "葬儀", "通夜"};
 
+constexpr double kNoRange = 0;
+
 } // namespace
+
+// clang-format off
+const st_CtrlWalk_Infomation CHrbAmfwModFormView::kCtrlWalk[] = {
+    HRB_TEXT_WALK(IDC_NAME, 50),
+    HRB_TEXT_WALK(IDC_DIVISION, 10),
+    HRB_DATE_WALK(IDC_DATE, 1),
+    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    HRB_TEXT_WALK(IDC_AREANAME, 50),
+    HRB_CONTACT_WALK(kPlaceContact),
+    HRB_DETAIL_GRID_WALK(kGridIds),
+    HRB_TEXT_WALK(IDC_MEMO, 2048),
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
 
 CHrbAmfwModFormView::CHrbAmfwModFormView()
     : CHrbDetailGridCard(101)

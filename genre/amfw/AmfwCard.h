@@ -15,4 +15,7 @@ class CHrbAmfwModFormView final : public CHrbDetailGridCard
 
 public:
     CHrbAmfwModFormView();
+
+    // The walk through the card's controls.
+    static const st_CtrlWalk_Infomation kCtrlWalk[];
 };

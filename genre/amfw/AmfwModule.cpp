@@ -28,21 +28,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kNoRange = 0;
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_TEXT_WALK(28007, 50),
-    HRB_TEXT_WALK(28008, 10),
-    HRB_DATE_WALK(26027, 1),
-    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    HRB_TEXT_WALK(26029, 50),
-    HRB_CONTACT_WALK(kPlaceContact),
-    HRB_DETAIL_GRID_WALK(kGridIds),
-    HRB_TEXT_WALK(28009, 2048),
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-// clang-format on
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     if (dateNo != 0)
@@ -52,37 +37,30 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return QStringLiteral("%1（%2）").arg(row.value(3), row.value(2));
 }
 
-const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9};
-
-class CHrbAmfwModule final : public CHrbDetailGenreEngine
+// A named row's missing amount is an amount of 0.
+void zeroMissingAmounts(CHrbDetailGridCard &card)
 {
-public:
-    using CHrbDetailGenreEngine::CHrbDetailGenreEngine;
-
-protected:
-    // A named row's missing amount is an amount of 0.
-    void PrepareWrite(CHrbDetailGridCard &card) override
-    {
-        CHrbCardGrid *grid = card.GridDlg()->GetGrid();
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (grid->textMatrix(r, ColName).isEmpty())
-                continue;
-            for (int c : {int(ColPayment), int(ColReceipt)}) {
-                if (grid->textMatrix(r, c).isEmpty())
-                    grid->SetCellText(r, c, QStringLiteral("0"));
-            }
+    CHrbCardGrid *grid = card.GridDlg()->GetGrid();
+    for (int r = 1; r < grid->rows(); ++r) {
+        if (grid->textMatrix(r, ColName).isEmpty())
+            continue;
+        for (int c : {int(ColPayment), int(ColReceipt)}) {
+            if (grid->textMatrix(r, c).isEmpty())
+                grid->SetCellText(r, c, QStringLiteral("0"));
         }
     }
-};
+}
+
+const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9, zeroMissingAmounts};
 
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
-    spec.catalogSql
-        = "SELECT AMFW.ID, AMFW.Name, AMFW.Division, AMFW.Date, AMFW.DayDivision, AMFW.SettingNotify, "
-          "AMFW.AreaName, AMFW.TelNo, AMFW.PostNo, AMFW.Address, AMFW_LIST.AmfwName, AMFW_LIST.Payment, "
-          "AMFW_LIST.Receipt, AMFW.Memo FROM AMFW LEFT JOIN AMFW_LIST ON AMFW.ID = AMFW_LIST.ID ORDER "
-          "BY AMFW_LIST.ID, AMFW_LIST.SeqNo";
+    // The memo after the gifts.
+    const QStringList mainFields = HrbFieldNames(kFields);
+    static const QByteArray catalog
+        = HrbDetailCatalogSql("AMFW", kDetails, mainFields.mid(0, 10), mainFields.mid(10));
+    spec.catalogSql = catalog.constData();
     spec.chronologySql = "select * from AMFW where(AMFW.Date) between [FromDate] and [ToDate]";
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
@@ -95,7 +73,7 @@ HrbGenreSpec makeSpec()
         {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
             {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9}, {"住所", 1, 10}},
         kDetails, 11, {{"備考", 1, 14, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = CHrbAmfwModFormView::kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},
@@ -120,6 +98,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-CHrbAmfwModule g_module(makeSpec(), kDetails);
+CHrbDetailGenreEngine g_module(makeSpec(), kDetails);
 
 } // namespace

@@ -97,15 +97,20 @@ QList<HrbListColumn> HrbDetailListColumns(const HrbDetailTableSpec &details)
     return columns;
 }
 
-QByteArray HrbDetailCatalogSql(const char *mainTable, const HrbDetailTableSpec &details)
+QByteArray HrbDetailCatalogSql(const char *mainTable, const HrbDetailTableSpec &details,
+    const QStringList &before, const QStringList &after)
 {
     const QByteArray main(mainTable);
     const QByteArray table(details.table);
-    QByteArray sql = "SELECT " + main + ".*";
+    QByteArrayList columns;
+    for (const QString &field : before)
+        columns.append(main + "." + field.toLatin1());
     for (const HrbDetailField &field : details.fields)
-        sql += ", " + table + "." + field.name;
-    return sql + " FROM " + main + " LEFT JOIN " + table + " ON " + main + ".ID = " + table + ".ID ORDER BY "
-        + table + ".ID, " + table + ".SeqNo";
+        columns.append(table + "." + field.name);
+    for (const QString &field : after)
+        columns.append(main + "." + field.toLatin1());
+    return "SELECT " + columns.join(", ") + " FROM " + main + " LEFT JOIN " + table + " ON " + main
+        + ".ID = " + table + ".ID ORDER BY " + table + ".ID, " + table + ".SeqNo";
 }
 
 CHrbDetailGenreEngine::CHrbDetailGenreEngine(const HrbGenreSpec &spec, const HrbDetailTableSpec &details)
@@ -148,7 +153,8 @@ int CHrbDetailGenreEngine::CommandWrite(int index)
             if (empty)
                 dlg->DeleteRow(r);
         }
-        PrepareWrite(*card);
+        if (m_details.prepareWrite)
+            m_details.prepareWrite(*card);
     }
     return CHrbGenreEngine::CommandWrite(index);
 }

@@ -16,12 +16,15 @@ class CHrbDetailGridDlg;
 
 // Where a genre keeps the rows of its detail grid: a table keyed by the
 // record's ID and the row's SeqNo, its fields after those two (what the card
-// and the list read), and the list column the first detail column goes to.
+// and the list read), the list column the first detail column goes to, and
+// what the genre does to its card before a write (after the rows left
+// entirely empty are dropped).
 struct HrbDetailTableSpec
 {
     const char *table;
     std::span<const HrbDetailField> fields;
     int firstListColumn;
+    void (*prepareWrite)(CHrbDetailGridCard &card) = nullptr;
 };
 
 // What the detail fields add to the genre's description: their codes in the
@@ -32,14 +35,16 @@ void HrbAddDetailCtrl(HrbGenreTableSpec &tables, const HrbDetailTableSpec &detai
 QList<QStringList> HrbDetailPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow> before,
     const HrbDetailTableSpec &details, int first, std::initializer_list<HrbPrintCtrlRow> after = {});
 QList<HrbListColumn> HrbDetailListColumns(const HrbDetailTableSpec &details);
-// The catalog's query: every field of the main table, then the detail
-// fields, a row for each detail row in record and row order.
-QByteArray HrbDetailCatalogSql(const char *mainTable, const HrbDetailTableSpec &details);
+// The catalog's query: the main table's fields before (all of them: "*"),
+// the detail fields, the main table's fields after; a row for each detail
+// row, in record and row order.
+QByteArray HrbDetailCatalogSql(const char *mainTable, const HrbDetailTableSpec &details,
+    const QStringList &before = {QStringLiteral("*")}, const QStringList &after = {});
 
 // A genre whose card holds a detail grid (CHrbDetailGridCard): the detail
 // rows are written, erased and read with the record, copied and pasted with
 // the card, and shown in the list as multi-line texts, one line per row.
-class CHrbDetailGenreEngine : public CHrbGenreEngine
+class CHrbDetailGenreEngine final : public CHrbGenreEngine
 {
 public:
     CHrbDetailGenreEngine(const HrbGenreSpec &spec, const HrbDetailTableSpec &details);
@@ -54,9 +59,6 @@ protected:
     bool EraseDetails(CHrbDaoRecordSet &set, int id, QString *failure) override;
     void SelectDetails(CHrbDaoRecordSet &set, int id) override;
     void FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid *grid, int row) override;
-
-    // Before a write, after the rows left entirely empty are dropped.
-    virtual void PrepareWrite(CHrbDetailGridCard & /*card*/) { }
 
     CHrbDetailGridCard *DetailCard() const;
 

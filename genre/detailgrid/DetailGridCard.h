@@ -3,6 +3,7 @@
 #include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/detailgrid/DetailGridIds.h"
 #include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreSpec.h"
 
 class QPushButton;
 

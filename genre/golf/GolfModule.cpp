@@ -19,32 +19,12 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kNoRange = 0;
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_TEXT_WALK(28036, 50),
-    HRB_DATE_WALK(26028, 1),
-    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26028, 0},
-    HRB_DATE_WALK(26031, 2),
-    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26031, 0},
-    HRB_DETAIL_GRID_WALK(kGridIds),
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-// clang-format on
-
-const HrbDetailTableSpec kDetails = {"GOLF_COURCE", kDetailFields, 4};
-
-class CHrbGolfModule final : public CHrbDetailGenreEngine
+void orderPeriod(CHrbDetailGridCard &card)
 {
-public:
-    using CHrbDetailGenreEngine::CHrbDetailGenreEngine;
+    qobject_cast<CHrbGolfModFormView *>(&card)->OrderPeriod();
+}
 
-protected:
-    void PrepareWrite(CHrbDetailGridCard &card) override
-    {
-        qobject_cast<CHrbGolfModFormView *>(&card)->OrderPeriod();
-    }
-};
+const HrbDetailTableSpec kDetails = {"GOLF_COURCE", kDetailFields, 4, orderPeriod};
 
 HrbGenreSpec makeSpec()
 {
@@ -63,7 +43,7 @@ HrbGenreSpec makeSpec()
     HrbAddDetailCtrl(spec.tables, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4}, {"期間(まで)", 2, 5, 0, 6}}, kDetails, 7);
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = CHrbGolfModFormView::kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
     spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 3, 2, 3}, {HrbListKind::EraDate, 5, 4, 3}};
@@ -74,6 +54,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-CHrbGolfModule g_module(makeSpec(), kDetails);
+CHrbDetailGenreEngine g_module(makeSpec(), kDetails);
 
 } // namespace

@@ -29,6 +29,16 @@ const st_Layout_Infomation kLayout[] = {
 
 } // namespace
 
+// clang-format off
+const st_CtrlWalk_Infomation CHrbHospitalHistoryModFormView::kCtrlWalk[] = {
+    HRB_TEXT_WALK(IDC_NAME, 50),
+    HRB_TEXT_WALK(IDC_HOSPITAL, 50),
+    HRB_CONTACT_WALK(kHospitalContact),
+    HRB_DETAIL_GRID_WALK(kGridIds),
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
+
 CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     : CHrbDetailGridCard(101)
 {

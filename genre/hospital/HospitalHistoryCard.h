@@ -15,4 +15,7 @@ class CHrbHospitalHistoryModFormView final : public CHrbDetailGridCard
 
 public:
     CHrbHospitalHistoryModFormView();
+
+    // The walk through the card's controls.
+    static const st_CtrlWalk_Infomation kCtrlWalk[];
 };

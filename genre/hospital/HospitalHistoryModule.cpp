@@ -20,16 +20,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_TEXT_WALK(28007, 50),
-    HRB_TEXT_WALK(26028, 50),
-    HRB_CONTACT_WALK(kHospitalContact),
-    HRB_DETAIL_GRID_WALK(kGridIds),
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-// clang-format on
-
 const HrbDetailTableSpec kDetails = {"ILLNESS_HISTORY", kDetailFields, 6};
 
 HrbGenreSpec makeSpec()
@@ -53,7 +43,7 @@ HrbGenreSpec makeSpec()
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
                                      {"郵便番号", 1, 5}, {"住所", 1, 6}},
             kDetails, 7);
-    spec.ctrlWalk = kCtrlWalk;
+    spec.ctrlWalk = CHrbHospitalHistoryModFormView::kCtrlWalk;
     spec.listGridId = 28020;
     spec.listColumns += HrbTextColumns(1, 5);
     // Columns 6 to 8 are the visits.
