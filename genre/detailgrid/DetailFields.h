@@ -69,30 +69,6 @@ inline const HrbDetailField *columnField(std::span<const HrbDetailField> fields,
     return nullptr;
 }
 
-// The grid column of the first field that passes test, -1: none.
-template<typename Test> int findColumn(std::span<const HrbDetailField> fields, Test test)
-{
-    int col = 0;
-    for (const HrbDetailField &field : fields) {
-        if (field.isEra())
-            continue;
-        if (test(field))
-            return col;
-        ++col;
-    }
-    return -1;
-}
-
-inline int dateColumn(std::span<const HrbDetailField> fields)
-{
-    return findColumn(fields, [](const HrbDetailField &f) { return f.type == HRB_DATE; });
-}
-
-inline int columnWith(std::span<const HrbDetailField> fields, HrbDetailField::Flag flag)
-{
-    return findColumn(fields, [flag](const HrbDetailField &f) { return f.has(flag); });
-}
-
 // The check of a typed text of grid column col (a column beyond the last is
 // free).
 inline bool checkCell(std::span<const HrbDetailField> fields, int col, const QString &text, QString &message,

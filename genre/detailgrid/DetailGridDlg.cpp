@@ -17,6 +17,20 @@
 
 namespace {
 
+// The grid column of the first field that passes test, -1: none.
+template<typename Test> int findColumn(std::span<const HrbDetailField> fields, Test test)
+{
+    int col = 0;
+    for (const HrbDetailField &field : fields) {
+        if (field.isEra())
+            continue;
+        if (test(field))
+            return col;
+        ++col;
+    }
+    return -1;
+}
+
 int columnCount(std::span<const HrbDetailField> fields)
 {
     return int(
@@ -26,7 +40,8 @@ int columnCount(std::span<const HrbDetailField> fields)
 // Without a stretched field, the last column.
 int stretchColumn(std::span<const HrbDetailField> fields)
 {
-    const int col = hrb::detail::columnWith(fields, HrbDetailField::Stretch);
+    const int col
+        = findColumn(fields, [](const HrbDetailField &f) { return f.has(HrbDetailField::Stretch); });
     return col >= 0 ? col : columnCount(fields) - 1;
 }
 
@@ -36,9 +51,10 @@ CHrbDetailGridDlg::CHrbDetailGridDlg(QWidget *parent, int gridId, std::span<cons
     : QWidget(parent)
     , m_fields(fields)
     , m_columnCount(columnCount(fields))
-    , m_dateColumn(hrb::detail::dateColumn(fields))
+    , m_dateColumn(findColumn(fields, [](const HrbDetailField &f) { return f.type == HRB_DATE; }))
     , m_stretchColumn(stretchColumn(fields))
-    , m_multiLineColumn(hrb::detail::columnWith(fields, HrbDetailField::MultiLine))
+    , m_multiLineColumn(
+          findColumn(fields, [](const HrbDetailField &f) { return f.has(HrbDetailField::MultiLine); }))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
