@@ -2,7 +2,6 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "genre/amfw/GiftRules.h"
-#include "genre/detailgrid/DetailGridDlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,20 +17,8 @@ enum : int {
     IDC_DIVISION = 28008,
     IDC_DATE = 26027,
     IDC_AREANAME = 26029,
-    IDC_TELNO = 26031,
-    IDC_TELSEARCH = 26034,
-    IDC_POSTNO = 26032,
-    IDC_POSTSEARCH = 26035,
-    IDC_ADDRESS = 26030,
-    IDC_GRIDDLG = 26036,
-    IDC_ADD = 26037,
-    IDC_DELETE = 26038,
     IDC_MEMO = 28009,
 };
-
-// The place's contact.
-constexpr HrbContactIds kContact {
-    26004, IDC_TELNO, IDC_TELSEARCH, 26006, IDC_POSTNO, IDC_POSTSEARCH, 26008, IDC_ADDRESS};
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
@@ -41,8 +28,8 @@ const st_Layout_Infomation kLayout[] = {
     CLOSE,
     LINE, GROUP, {28017, 80, 1, F}, {IDC_DATE, 400, 1, H}, CLOSE, CLOSE,
     LINE, GROUP, {26002, 80, 1, F}, {IDC_AREANAME, 80, 1, H}, CLOSE, CLOSE,
-    HRB_CONTACT_LINES(80, kContact),
-    HRB_DETAIL_GRID_LINES(26010, 80, IDC_GRIDDLG, 80, IDC_ADD, IDC_DELETE),
+    HRB_CONTACT_LINES(80, kPlaceContact),
+    HRB_DETAIL_GRID_LINES(80, kGridIds, 80),
     LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -51,38 +38,23 @@ const st_Layout_Infomation kLayout[] = {
 const char *const kKinds[] = {"新生児祝い", "子供祝い", "入園祝い", "卒園祝い", "七五三", "入学祝い",
     "卒業祝い", "合格祝い", "就職祝い", "婚姻祝い", "夫婦祝い", "新築祝い", "年祝い", "葬儀", "通夜"};
 
-// The gift list: one row per person given to or received from, with the
-// two amounts; the name column takes the width the amounts leave.
-class CHrbAmfwGridDlg final : public CHrbDetailGridDlg
-{
-public:
-    explicit CHrbAmfwGridDlg(QWidget *parent)
-        : CHrbDetailGridDlg(parent, 28051, {{"氏名", 0}, {"支払額", 6, "#,###"}, {"受取額", 6, "#,###"}},
-            kCellRules, -1, ColName)
-    {
-        InitGrid();
-    }
-
-protected:
-    // Amounts are typed in single-byte digits.
-    bool OpensInputMethod(int col) const override { return col == ColName; }
-
-    // An amount is edited without its thousands separators.
-    void PrepareEditor(int row, int col) override
-    {
-        CHrbCardGrid *grid = GetGrid();
-        const QString shown = grid->textMatrix(row, col);
-        if (isAmount(col) && shown.contains(u',') && grid->editText() == shown) {
-            QString plain = shown;
-            plain.remove(u',');
-            grid->setEditText(plain);
-            grid->setEditSelStart(0);
-            grid->setEditSelLength(int(plain.size()));
-        }
-    }
-};
+constexpr double kNoRange = 0;
 
 } // namespace
+
+// clang-format off
+const st_CtrlWalk_Infomation CHrbAmfwModFormView::kCtrlWalk[] = {
+    HRB_TEXT_WALK(IDC_NAME, 50),
+    HRB_TEXT_WALK(IDC_DIVISION, 10),
+    HRB_DATE_WALK(IDC_DATE, 1),
+    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_DATE, 1},
+    HRB_TEXT_WALK(IDC_AREANAME, 50),
+    HRB_CONTACT_WALK(kPlaceContact),
+    HRB_DETAIL_GRID_WALK(kGridIds),
+    HRB_TEXT_WALK(IDC_MEMO, 2048),
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
 
 CHrbAmfwModFormView::CHrbAmfwModFormView()
     : CHrbDetailGridCard(101)
@@ -100,9 +72,8 @@ CHrbAmfwModFormView::CHrbAmfwModFormView()
     QLineEdit *areaName = AddEdit(IDC_AREANAME, false);
     BindField(6, areaName);
     // The directory entry's name is the place's name.
-    ConnectSearches(AddContact(kContact, 7, SearchButton::Push), areaName);
-    AddStatic(26010, QStringLiteral("授受"));
-    AdoptDetailGrid(new CHrbAmfwGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
+    ConnectSearches(AddContact(kPlaceContact, 7, SearchButton::Push), areaName);
+    AddDetailGrid(kGridIds, "授受", kDetailFields);
     AddTexts({{28019, "備考", 10, IDC_MEMO, TextKind::Memo}});
     FinishCard(kLayout);
     UpdateRowButtons(false);

@@ -5,8 +5,7 @@
 #include "genre/amfw/AmfwCard.h"
 #include "genre/amfw/GiftRules.h"
 #include "genre/detailgrid/DetailGenreEngine.h"
-#include "genre/detailgrid/DetailGridDlg.h"
-#include "genre/framework/dates/TextRoutines.h"
+#include "genre/detailgrid/DetailGridCard.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/NumberText.h"
 
@@ -29,30 +28,6 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-const st_HrbGenreField kListFields[] = {
-    {"AmfwName", HRB_TEXT, 50, 0},
-    {"Payment", HRB_CURRENCY, 0, 0},
-    {"Receipt", HRB_CURRENCY, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {28007, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {28008, 0x0004, 10, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(26027, 1),
-    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26027, 1},
-    {26029, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_ADDRESS_WALK(26031, 26034, 26032, 26035, 26030),
-    {28051, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 26036, 0},
-    {26037, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {26038, 0x0001, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {28009, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-// clang-format on
-
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
     if (dateNo != 0)
@@ -62,78 +37,51 @@ QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
     return QStringLiteral("%1（%2）").arg(row.value(3), row.value(2));
 }
 
-const HrbDetailTableSpec kDetails = {"AMFW_LIST", kListFields, 9};
-
-class CHrbAmfwModule final : public CHrbDetailGenreEngine
+// A named row's missing amount is an amount of 0.
+void zeroMissingAmounts(CHrbDetailGridCard &card)
 {
-public:
-    using CHrbDetailGenreEngine::CHrbDetailGenreEngine;
-
-protected:
-    // A named row's missing amount is an amount of 0.
-    void PrepareWrite(CHrbDetailGridCard &card) override
-    {
-        CHrbCardGrid *grid = card.GridDlg()->GetGrid();
-        for (int r = 1; r < grid->rows(); ++r) {
-            if (grid->textMatrix(r, ColName).isEmpty())
-                continue;
-            for (int c : {int(ColPayment), int(ColReceipt)}) {
-                if (grid->textMatrix(r, c).isEmpty())
-                    grid->SetCellText(r, c, QStringLiteral("0"));
-            }
+    CHrbCardGrid *grid = card.GridDlg()->GetGrid();
+    for (int r = 1; r < grid->rows(); ++r) {
+        if (grid->textMatrix(r, ColName).isEmpty())
+            continue;
+        for (int c : {int(ColPayment), int(ColReceipt)}) {
+            if (grid->textMatrix(r, c).isEmpty())
+                grid->SetCellText(r, c, QStringLiteral("0"));
         }
     }
+}
 
-    // Amounts shown with thousands separators are stored as numbers.
-    QStringList StoredTexts(CHrbDetailGridDlg &dlg, int row) const override
-    {
-        QStringList texts {dlg.GetGrid()->textMatrix(row, ColName)};
-        for (int c : {int(ColPayment), int(ColReceipt)})
-            texts.append(dlg.GetGrid()->textMatrix(row, c).remove(u','));
-        return texts;
-    }
-
-    void ShowStored(CHrbDetailGridDlg &dlg, int row, const QStringList &stored) const override
-    {
-        const QStringList texts = ListTexts(stored);
-        for (int c = 0; c < ColumnCount; ++c)
-            dlg.GetGrid()->SetCellText(row, c, texts[c]);
-    }
-
-    QStringList ListTexts(const QStringList &stored) const override
-    {
-        return {stored.value(0), HrbInsertComma(stored.value(1)), HrbInsertComma(stored.value(2))};
-    }
-};
+const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9, zeroMissingAmounts};
 
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
-    spec.catalogSql
-        = "SELECT AMFW.ID, AMFW.Name, AMFW.Division, AMFW.Date, AMFW.DayDivision, AMFW.SettingNotify, "
-          "AMFW.AreaName, AMFW.TelNo, AMFW.PostNo, AMFW.Address, AMFW_LIST.AmfwName, AMFW_LIST.Payment, "
-          "AMFW_LIST.Receipt, AMFW.Memo FROM AMFW LEFT JOIN AMFW_LIST ON AMFW.ID = AMFW_LIST.ID ORDER "
-          "BY AMFW_LIST.ID, AMFW_LIST.SeqNo";
+    // The memo after the gifts.
+    const QStringList mainFields = HrbFieldNames(kFields);
+    static const QByteArray catalog
+        = HrbDetailCatalogSql("AMFW", kDetails, mainFields.mid(0, 10), mainFields.mid(10));
+    spec.catalogSql = catalog.constData();
     spec.chronologySql = "select * from AMFW where(AMFW.Date) between [FromDate] and [ToDate]";
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = kFields;
-    spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo",
-        "AmfwName", "Payment", "Receipt"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5|4|4|4");
-    spec.tables.printCtrlRows
-        = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5},
-            {"通知", 1, 6, 0, 0, 0, -1, -1}, {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9},
-            {"住所", 1, 10}, {"対象", 1, 11}, {"支払額", 3, 12}, {"受取額", 3, 13}, {"備考", 1, 14, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo"};
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5");
+    HrbAddDetailCtrl(spec.tables, kDetails);
+    spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
+        {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
+            {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9}, {"住所", 1, 10}},
+        kDetails, 11, {{"備考", 1, 14, 1}});
+    spec.ctrlWalk = CHrbAmfwModFormView::kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},
         {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8),
-        HrbTextColumn(9),
-        // Columns 9 to 11 are the gift rows, filled after the records.
-        HrbTextColumn(99), {HrbListKind::Text, 99, 0, 6}, {HrbListKind::Text, 99, 0, 6}, HrbTextColumn(10)};
+        HrbTextColumn(9)};
+    // Columns 9 to 11 are the gift rows.
+    spec.listColumns += HrbDetailListColumns(kDetails);
+    spec.listColumns.append(HrbTextColumn(10));
     spec.calendarQueries = {
         HrbSortedSelect("AMFW", "Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, AMFW.Memo")
             + QStringLiteral(" where AMFW.Date between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),
@@ -150,6 +98,6 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-CHrbAmfwModule g_module(makeSpec(), kDetails);
+CHrbDetailGenreEngine g_module(makeSpec(), kDetails);
 
 } // namespace

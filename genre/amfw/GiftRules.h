@@ -1,31 +1,34 @@
 #pragma once
 
-#include "genre/detailgrid/DetailCellRules.h"
+#include "genre/detailgrid/DetailFields.h"
+#include "genre/detailgrid/DetailGridIds.h"
 
-// The rules of the gift grid that need no window: the columns' checks.
+// The gift grid that needs no window: its fields and the columns' checks.
 namespace gift {
 
 enum GiftColumn : int {
     ColName = 0,
     ColPayment = 1,
     ColReceipt = 2,
-    ColumnCount = 3,
 };
 
-inline bool isAmount(int col)
-{
-    return col == ColPayment || col == ColReceipt;
-}
+// The gift rows in AMFW_LIST: one per person given to or received from,
+// with the two amounts; the name takes the width the amounts leave.
+using Field = HrbDetailField;
+inline constexpr HrbDetailField kDetailFields[] = {
+    {"AmfwName", HRB_TEXT, 50, "氏名", Field::Stretch, 0, nullptr, "対象"},
+    {"Payment", HRB_CURRENCY, 0, "支払額", Field::Grouped, 6, "#,###"},
+    {"Receipt", HRB_CURRENCY, 0, "受取額", Field::Grouped, 6, "#,###"},
+};
 
-using Rule = hrb::detail::CellRule;
-inline constexpr Rule kCellRules[ColumnCount] = {{Rule::Text, 50}, {Rule::Amount}, {Rule::Amount}};
+inline constexpr HrbDetailGridIds kGridIds {26010, 26036, 28051, 26037, 26038};
 
 // The check of a typed cell text. On success normalized holds what the cell
 // keeps (amounts lose leading zeros; empty becomes "0"); on failure message
 // is the text shown to the user.
 inline bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
 {
-    return hrb::detail::checkCell(kCellRules, col, text, message, normalized);
+    return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
 }
 
 } // namespace gift

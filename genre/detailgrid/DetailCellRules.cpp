@@ -120,15 +120,4 @@ bool checkCell(const CellRule &rule, const QString &text, QString &message, QStr
     return true;
 }
 
-CellRule ruleOf(std::span<const CellRule> rules, int col)
-{
-    return col >= 0 && col < qsizetype(rules.size()) ? rules[std::size_t(col)] : CellRule {};
-}
-
-bool checkCell(
-    std::span<const CellRule> rules, int col, const QString &text, QString &message, QString &normalized)
-{
-    return checkCell(ruleOf(rules, col), text, message, normalized);
-}
-
 } // namespace hrb::detail

@@ -2,10 +2,8 @@
 
 #include <QString>
 
-#include <span>
-
 // The checks of a typed detail-grid cell, by the kind of its column; each
-// genre's grid rules are a table of these, one per column.
+// detail field's column has one (see DetailFields.h).
 namespace hrb::detail {
 
 struct CellRule
@@ -25,11 +23,5 @@ struct CellRule
 // keeps (amounts lose leading zeros; empty becomes "0"); on failure message
 // is the text shown to the user (empty for a computed column).
 bool checkCell(const CellRule &rule, const QString &text, QString &message, QString &normalized);
-
-// The rule of column col in a grid's table of rules (a column beyond it is
-// free), and the check of a typed text by it.
-CellRule ruleOf(std::span<const CellRule> rules, int col);
-bool checkCell(
-    std::span<const CellRule> rules, int col, const QString &text, QString &message, QString &normalized);
 
 } // namespace hrb::detail

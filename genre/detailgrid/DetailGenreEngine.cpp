@@ -11,10 +11,113 @@
 
 #include <QHash>
 
+#include <cmath>
+
+namespace {
+
+// The code of a detail field's column in the control table.
+const char *ctrlCode(const HrbDetailField &field)
+{
+    switch (field.type) {
+    case HRB_DATE:
+        return "1";
+    case HRB_MEMO:
+        return "5";
+    default:
+        return "4";
+    }
+}
+
+// How a field's print-control row places its text, by the field's type.
+int printCoordinate(const HrbDetailField &field)
+{
+    if (field.printCoordinate)
+        return field.printCoordinate;
+    switch (field.type) {
+    case HRB_DATE:
+        return 2;
+    case HRB_LONG:
+    case HRB_CURRENCY:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+std::vector<st_HrbGenreField> tableFields(std::span<const HrbDetailField> fields)
+{
+    std::vector<st_HrbGenreField> out;
+    for (const HrbDetailField &field : fields)
+        out.push_back({field.name, field.type, field.size, 0});
+    out.push_back({nullptr, 0, 0, 0});
+    return out;
+}
+
+} // namespace
+
+void HrbAddDetailCtrl(HrbGenreTableSpec &tables, const HrbDetailTableSpec &details)
+{
+    for (const HrbDetailField &field : details.fields) {
+        if (field.isEra())
+            continue;
+        tables.ctrlFields.append(QString::fromLatin1(field.name));
+        tables.ctrlCodes.append(QString::fromLatin1(ctrlCode(field)));
+    }
+}
+
+QList<QStringList> HrbDetailPrintCtrlRows(std::initializer_list<HrbPrintCtrlRow> before,
+    const HrbDetailTableSpec &details, int first, std::initializer_list<HrbPrintCtrlRow> after)
+{
+    QList<HrbPrintCtrlRow> rows(before);
+    const std::span<const HrbDetailField> fields = details.fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const HrbDetailField &field = fields[i];
+        if (field.isEra())
+            continue;
+        HrbPrintCtrlRow row {
+            field.printCaption ? field.printCaption : field.caption, printCoordinate(field), first + int(i)};
+        row.memo = field.type == HRB_MEMO ? 1 : 0;
+        // A date's notation is the field that follows it.
+        if (field.type == HRB_DATE && i + 1 < fields.size() && fields[i + 1].isEra())
+            row.division = first + int(i) + 1;
+        rows.append(row);
+    }
+    rows.append(QList<HrbPrintCtrlRow>(after));
+    return HrbPrintCtrlRows(std::span<const HrbPrintCtrlRow>(rows.constData(), std::size_t(rows.size())));
+}
+
+QList<HrbListColumn> HrbDetailListColumns(const HrbDetailTableSpec &details)
+{
+    // Filled after the records, from the detail rows; dates centred.
+    QList<HrbListColumn> columns;
+    for (const HrbDetailField &field : details.fields) {
+        if (!field.isEra())
+            columns.append({HrbListKind::Text, 99, 0, field.type == HRB_DATE ? 3 : field.alignment});
+    }
+    return columns;
+}
+
+QByteArray HrbDetailCatalogSql(const char *mainTable, const HrbDetailTableSpec &details,
+    const QStringList &before, const QStringList &after)
+{
+    const QByteArray main(mainTable);
+    const QByteArray table(details.table);
+    QByteArrayList columns;
+    for (const QString &field : before)
+        columns.append(main + "." + field.toLatin1());
+    for (const HrbDetailField &field : details.fields)
+        columns.append(table + "." + field.name);
+    for (const QString &field : after)
+        columns.append(main + "." + field.toLatin1());
+    return "SELECT " + columns.join(", ") + " FROM " + main + " LEFT JOIN " + table + " ON " + main
+        + ".ID = " + table + ".ID ORDER BY " + table + ".ID, " + table + ".SeqNo";
+}
+
 CHrbDetailGenreEngine::CHrbDetailGenreEngine(const HrbGenreSpec &spec, const HrbDetailTableSpec &details)
     : CHrbGenreEngine(spec)
     , m_details(details)
-    , m_readFields(HrbFieldNames(details.fields).join(QStringLiteral(", ")))
+    , m_tableFields(tableFields(details.fields))
+    , m_readFields(HrbFieldNames(m_tableFields.data()).join(QStringLiteral(", ")))
 { }
 
 CHrbDetailGridCard *CHrbDetailGenreEngine::DetailCard() const
@@ -30,7 +133,8 @@ int CHrbDetailGenreEngine::SafeDB(char *dataFile, char *password)
     if (!set.OpenDB(dataFile, password))
         return HRBGM_OK;
     set.CreatePasswordTable();
-    set.CreateDetailTable(m_details.table, {QStringLiteral("ID"), QStringLiteral("SeqNo")}, m_details.fields);
+    set.CreateDetailTable(
+        m_details.table, {QStringLiteral("ID"), QStringLiteral("SeqNo")}, m_tableFields.data());
     set.CloseDB();
     return HRBGM_OK;
 }
@@ -49,7 +153,8 @@ int CHrbDetailGenreEngine::CommandWrite(int index)
             if (empty)
                 dlg->DeleteRow(r);
         }
-        PrepareWrite(*card);
+        if (m_details.prepareWrite)
+            m_details.prepareWrite(*card);
     }
     return CHrbGenreEngine::CommandWrite(index);
 }
@@ -224,6 +329,77 @@ void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid 
         for (int c = 0; c < texts.size(); ++c)
             grid->setTextMatrix(r, m_details.firstListColumn + c, texts[c]);
     }
+}
+
+int CHrbDetailGenreEngine::StoredEra(const QStringList &stored) const
+{
+    for (std::size_t i = 0; i < m_details.fields.size(); ++i) {
+        if (m_details.fields[i].isEra())
+            return HrbAtoi(stored.value(qsizetype(i)));
+    }
+    return 1;
+}
+
+QStringList CHrbDetailGenreEngine::StoredTexts(CHrbDetailGridDlg &dlg, int row) const
+{
+    QStringList texts;
+    int col = 0;
+    for (const HrbDetailField &field : m_details.fields) {
+        if (field.isEra()) {
+            texts.append(QString::number(EnsureRowDate(dlg, row).GetEra()));
+            continue;
+        }
+        QString text = dlg.GetGrid()->textMatrix(row, col++);
+        if (field.type == HRB_DATE) {
+            const hrb::DateTime date = EnsureRowDate(dlg, row).GetDate();
+            text = QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+        } else if (field.has(HrbDetailField::Whole) && !text.trimmed().isEmpty()) {
+            text = QString::number(qint64(std::llround(HrbAtof(text))));
+        } else if (field.has(HrbDetailField::Grouped)) {
+            text.remove(u',');
+        }
+        texts.append(text);
+    }
+    return texts;
+}
+
+void CHrbDetailGenreEngine::ShowStored(CHrbDetailGridDlg &dlg, int row, const QStringList &stored) const
+{
+    // A row without a kept notation shows its date in western notation.
+    const int era = StoredEra(stored) ? 1 : 0;
+    int col = 0;
+    for (std::size_t i = 0; i < m_details.fields.size(); ++i) {
+        const HrbDetailField &field = m_details.fields[i];
+        if (field.isEra())
+            continue;
+        const QString text = stored.value(qsizetype(i));
+        if (field.type == HRB_DATE) {
+            const CEraDate date(era, StoredDate(text));
+            dlg.SetRowDate(row, date);
+            dlg.GetGrid()->SetCellText(row, col++, date.Format());
+        } else {
+            dlg.GetGrid()->SetCellText(row, col++, ShownText(field, text));
+        }
+    }
+}
+
+QStringList CHrbDetailGenreEngine::ListTexts(const QStringList &stored) const
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < m_details.fields.size(); ++i) {
+        const HrbDetailField &field = m_details.fields[i];
+        const QString text = stored.value(qsizetype(i));
+        if (field.type == HRB_DATE)
+            texts.append(CHrbCalCtrlUtil().FromEra(StoredEra(stored), StoredDate(text)));
+        else if (!field.isEra())
+            texts.append(ShownText(field, text));
+    }
+    return texts;
+}
+
+QString CHrbDetailGenreEngine::ShownText(const HrbDetailField &field, const QString &stored)
+{
+    return field.has(HrbDetailField::Grouped) ? HrbInsertComma(stored) : stored;
 }
 
 hrb::DateTime CHrbDetailGenreEngine::StoredDate(const QString &text)

@@ -10,14 +10,14 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-void CHrbDetailGridCard::AdoptDetailGrid(CHrbDetailGridDlg *dlg, int dlgId, int addId, int deleteId)
+void CHrbDetailGridCard::AdoptDetailGrid(CHrbDetailGridDlg *dlg, const HrbDetailGridIds &ids)
 {
     m_GridDlg = dlg;
-    hrb::setControlId(m_GridDlg, dlgId);
+    hrb::setControlId(m_GridDlg, ids.dlg);
     m_add = new QPushButton(QStringLiteral("新規"), widget());
-    hrb::setControlId(m_add, addId);
+    hrb::setControlId(m_add, ids.add);
     m_delete = new QPushButton(QStringLiteral("削除"), widget());
-    hrb::setControlId(m_delete, deleteId);
+    hrb::setControlId(m_delete, ids.del);
     connect(m_add, &QPushButton::clicked, this, &CHrbDetailGridCard::OnAddRow);
     connect(m_delete, &QPushButton::clicked, this, &CHrbDetailGridCard::OnDeleteRow);
     connect(m_GridDlg, &CHrbDetailGridDlg::editStateChanged, this, [this] { UpdateRowButtons(false); });

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "genre/detailgrid/DetailGridDlg.h"
+#include "genre/detailgrid/DetailGridIds.h"
 #include "genre/framework/engine/GenreCard.h"
+#include "genre/framework/engine/GenreSpec.h"
 
-class CHrbDetailGridDlg;
 class QPushButton;
-
-// clang-format off
-// The layout lines of the grid under its label, and of 新規 and 削除 under
-// the grid, indented by indent.
-#define HRB_DETAIL_GRID_LINES(label, labelWidth, grid, indent, add, del) \
-    LINE, GROUP, {label, labelWidth, 1, F}, {grid, 100, 5, LI_CONTROL}, CLOSE, CLOSE, \
-    LINE, GROUP, {0, indent, 1, SPACER_F}, {add, 150, 1, F}, {del, 150, 1, F}, CLOSE, CLOSE
-// clang-format on
 
 // A card with a detail grid and 新規 and 削除 for its rows: the buttons
 // follow the grid's focus and editing, Ctrl+N adds a row, Tab and Enter stay
@@ -38,13 +32,21 @@ public:
     void OnDeleteRow();
 
 protected:
-    // Takes the grid (a child of the card's widget) and makes the two
-    // buttons under their control IDs.
-    void AdoptDetailGrid(CHrbDetailGridDlg *dlg, int dlgId, int addId, int deleteId);
+    // The grid's label, the grid (a Dlg on the card's widget, showing the
+    // detail fields) and its two buttons, under their control IDs.
+    template<class Dlg = CHrbDetailGridDlg>
+    void AddDetailGrid(const HrbDetailGridIds &ids, const char *label, std::span<const HrbDetailField> fields)
+    {
+        AddStatic(ids.label, QString::fromUtf8(label));
+        auto *dlg = new Dlg(widget(), ids.grid, fields);
+        dlg->InitGrid();
+        AdoptDetailGrid(dlg, ids);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void AdoptDetailGrid(CHrbDetailGridDlg *dlg, const HrbDetailGridIds &ids);
     bool GridKey(QKeyEvent *event);
 
     CHrbDetailGridDlg *m_GridDlg = nullptr;

@@ -13,13 +13,48 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 
-CHrbDetailGridDlg::CHrbDetailGridDlg(QWidget *parent, int gridId, QList<HrbDetailColumn> columns,
-    std::span<const hrb::detail::CellRule> rules, int dateColumn, int stretchColumn)
+#include <algorithm>
+
+namespace {
+
+// The grid column of the first field that passes test, -1: none.
+template<typename Test> int findColumn(std::span<const HrbDetailField> fields, Test test)
+{
+    int col = 0;
+    for (const HrbDetailField &field : fields) {
+        if (field.isEra())
+            continue;
+        if (test(field))
+            return col;
+        ++col;
+    }
+    return -1;
+}
+
+int columnCount(std::span<const HrbDetailField> fields)
+{
+    return int(
+        std::count_if(fields.begin(), fields.end(), [](const HrbDetailField &f) { return !f.isEra(); }));
+}
+
+// Without a stretched field, the last column.
+int stretchColumn(std::span<const HrbDetailField> fields)
+{
+    const int col
+        = findColumn(fields, [](const HrbDetailField &f) { return f.has(HrbDetailField::Stretch); });
+    return col >= 0 ? col : columnCount(fields) - 1;
+}
+
+} // namespace
+
+CHrbDetailGridDlg::CHrbDetailGridDlg(QWidget *parent, int gridId, std::span<const HrbDetailField> fields)
     : QWidget(parent)
-    , m_columns(std::move(columns))
-    , m_rules(rules)
-    , m_dateColumn(dateColumn)
-    , m_stretchColumn(stretchColumn < 0 ? int(m_columns.size()) - 1 : stretchColumn)
+    , m_fields(fields)
+    , m_columnCount(columnCount(fields))
+    , m_dateColumn(findColumn(fields, [](const HrbDetailField &f) { return f.type == HRB_DATE; }))
+    , m_stretchColumn(stretchColumn(fields))
+    , m_multiLineColumn(
+          findColumn(fields, [](const HrbDetailField &f) { return f.has(HrbDetailField::MultiLine); }))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,12 +84,32 @@ CHrbDetailGridDlg::~CHrbDetailGridDlg()
 bool CHrbDetailGridDlg::CheckCellText(
     int col, const QString &text, QString &message, QString &normalized) const
 {
-    return hrb::detail::checkCell(m_rules, col, text, message, normalized);
+    return hrb::detail::checkCell(m_fields, col, text, message, normalized);
 }
 
 bool CHrbDetailGridDlg::IsComputed(int col) const
 {
-    return hrb::detail::ruleOf(m_rules, col).kind == hrb::detail::CellRule::Computed;
+    const HrbDetailField *field = hrb::detail::columnField(m_fields, col);
+    return field && field->has(HrbDetailField::Computed);
+}
+
+bool CHrbDetailGridDlg::OpensInputMethod(int col) const
+{
+    const HrbDetailField *field = hrb::detail::columnField(m_fields, col);
+    return field && hrb::detail::cellRuleOf(*field).kind == hrb::detail::CellRule::Text;
+}
+
+void CHrbDetailGridDlg::PrepareEditor(int row, int col)
+{
+    const HrbDetailField *field = hrb::detail::columnField(m_fields, col);
+    const QString shown = m_Grid->textMatrix(row, col);
+    if (field && field->has(HrbDetailField::Grouped) && shown.contains(u',') && m_Grid->editText() == shown) {
+        QString plain = shown;
+        plain.remove(u',');
+        m_Grid->setEditText(plain);
+        m_Grid->setEditSelStart(0);
+        m_Grid->setEditSelLength(int(plain.size()));
+    }
 }
 
 CEraDate *CHrbDetailGridDlg::RowDate(int row) const
@@ -116,8 +171,8 @@ void CHrbDetailGridDlg::InitGrid()
     m_Grid->setFixedRows(1);
     m_Grid->setRows(1);
     for (int c = 0; c < ColumnCount(); ++c) {
-        const HrbDetailColumn &column = m_columns[c];
-        m_Grid->SetCellText(0, c, QString::fromUtf8(column.caption), column.alignment, column.format);
+        const HrbDetailField &field = *hrb::detail::columnField(m_fields, c);
+        m_Grid->SetCellText(0, c, QString::fromUtf8(field.caption), field.alignment, field.format);
         m_Grid->setFixedAlignment(c, 3);
     }
     if (m_dateColumn >= 0)
@@ -133,8 +188,11 @@ void CHrbDetailGridDlg::FitWidths()
     m_Grid->setAutoSizeMode(0);
     m_Grid->AutoSize(0, ColumnCount() - 1, false, 0);
     for (int c = 0; c < ColumnCount(); ++c) {
-        if (m_columns[c].buttonWidth >= 0)
-            m_Grid->AddCellWidthButton(c, m_columns[c].buttonWidth);
+        // The date's calendar button takes no extra width.
+        const HrbDetailField &field = *hrb::detail::columnField(m_fields, c);
+        const int buttonWidth = field.type == HRB_DATE ? 0 : field.buttonWidth;
+        if (buttonWidth >= 0)
+            m_Grid->AddCellWidthButton(c, buttonWidth);
     }
     m_Grid->ExtendCol(m_stretchColumn);
 }
@@ -300,7 +358,7 @@ void CHrbDetailGridDlg::OnKeyDownEdit(int, int col, int *key, Qt::KeyboardModifi
         return;
     }
     QPlainTextEdit *editor = m_Grid->editWindow();
-    if (col != MultiLineColumn() || !editor) {
+    if (col != m_multiLineColumn || !editor) {
         // One-line columns keep their text on one line.
         *key = 0;
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "genre/detailgrid/DetailCellRules.h"
+#include "genre/detailgrid/DetailFields.h"
 #include "gui/grids/CHrbCardGrid.h"
 
 #include <QList>
@@ -11,36 +11,25 @@
 
 class CEraDate;
 
-// One column of a detail grid: its caption and how its cells are aligned
-// and formatted.
-struct HrbDetailColumn
-{
-    const char *caption;
-    int alignment;
-    const char *format = nullptr;
-    // Extra width for the cell's drop-down button; -1: none.
-    int buttonWidth = -1;
-};
-
 // The detail grid of a card: one row per detail (a game, a visit, a gift)
 // under a caption row. Tab and Enter move through the cells, also out of an
 // open cell editor; a cell's text is checked as it is typed. With a date
 // column, each data row owns a date object (its notation and day) kept as
-// the cell data of its date cell.
+// the cell data of its date cell. The grid's columns, their checks and
+// which column is the date, breaks lines or stretches come from the detail
+// table's fields.
 class CHrbDetailGridDlg : public QWidget
 {
     Q_OBJECT
 
 public:
-    // rules: how each column's typed text is checked. dateColumn -1: the
-    // rows keep no dates. The stretched column takes the width the others
-    // leave (-1: the last one).
-    CHrbDetailGridDlg(QWidget *parent, int gridId, QList<HrbDetailColumn> columns,
-        std::span<const hrb::detail::CellRule> rules, int dateColumn, int stretchColumn = -1);
+    // Without a stretched field the last column takes the width the others
+    // leave. InitGrid follows the construction.
+    CHrbDetailGridDlg(QWidget *parent, int gridId, std::span<const HrbDetailField> fields);
     ~CHrbDetailGridDlg() override;
 
     CHrbCardGrid *GetGrid() { return m_Grid; }
-    int ColumnCount() const { return int(m_columns.size()); }
+    int ColumnCount() const { return m_columnCount; }
     int DateColumn() const { return m_dateColumn; }
 
     // Empties the grid and sets its columns under the caption row.
@@ -89,12 +78,6 @@ Q_SIGNALS:
 protected:
     // After the captions are set, before the widths are fitted.
     virtual void SetUpColumns() { }
-    // Columns typed in single-byte characters open no input method.
-    virtual bool OpensInputMethod(int col) const = 0;
-    // The column whose text may break lines (Ctrl or Alt with Enter).
-    virtual int MultiLineColumn() const { return -1; }
-    // A cell editor just opened on a cell's own text.
-    virtual void PrepareEditor(int /*row*/, int /*col*/) { }
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -111,11 +94,19 @@ private:
     void OnCellButtonClick(int row, int col);
     void ShowCheckMessage(const QString &text);
     void SetDateFromText(int row, const QString &text);
+    // Only text columns open the input method: dates and numbers are typed
+    // in single-byte characters.
+    bool OpensInputMethod(int col) const;
+    // A cell editor just opened on a cell's own text: an amount is edited
+    // without its thousands separators.
+    void PrepareEditor(int row, int col);
 
-    const QList<HrbDetailColumn> m_columns;
-    const std::span<const hrb::detail::CellRule> m_rules;
+    const std::span<const HrbDetailField> m_fields;
+    const int m_columnCount;
     const int m_dateColumn;
     const int m_stretchColumn;
+    // The column whose text may break lines (Ctrl or Alt with Enter).
+    const int m_multiLineColumn;
     CHrbCardGrid *m_Grid = nullptr;
     bool m_bMoving = false;
     bool m_bEditing = false;

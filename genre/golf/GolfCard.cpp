@@ -1,7 +1,6 @@
 #include "genre/golf/GolfCard.h"
 
 #include "datectrl/HrbCalNorm.h"
-#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/golf/GolfScoreRules.h"
 
 #include <QDate>
@@ -16,9 +15,6 @@ enum : int {
     IDC_NAME = 28036,
     IDC_FROMDATE = 26028,
     IDC_TODATE = 26031,
-    IDC_GRIDDLG = 28044,
-    IDC_ADD = 26024,
-    IDC_DELETE = 26025,
 };
 
 // clang-format off
@@ -26,7 +22,7 @@ const st_Layout_Infomation kLayout[] = {
     LINE, GROUP, {28038, 40, 1, F}, {IDC_NAME, 120, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {26002, 40, 1, F}, {IDC_FROMDATE, 225, 1, F}, {26033, 46, 1, F}, CLOSE, CLOSE,
     LINE, GROUP, {0, 40, 1, SPACER_F}, {IDC_TODATE, 225, 1, F}, {26034, 46, 1, F}, CLOSE, CLOSE,
-    HRB_DETAIL_GRID_LINES(28041, 40, IDC_GRIDDLG, 140, IDC_ADD, IDC_DELETE),
+    HRB_DETAIL_GRID_LINES(40, kGridIds, 140),
     {0, 0, 0, LI_END},
 };
 // clang-format on
@@ -36,14 +32,7 @@ const st_Layout_Infomation kLayout[] = {
 class CHrbGolfGridDlg final : public CHrbDetailGridDlg
 {
 public:
-    explicit CHrbGolfGridDlg(QWidget *parent)
-        : CHrbDetailGridDlg(parent, 28050,
-            {{"日付", 0, nullptr, 0}, {"コンペ名称", 0}, {"天候", 0, nullptr, 92}, {"ゴルフ場", 0},
-                {"IN", 6, "###"}, {"OUT", 6, "###"}, {"合計", 6, "###"}, {"平均", 6}, {"備考", 0}},
-            kCellRules, ColDate)
-    {
-        InitGrid();
-    }
+    using CHrbDetailGridDlg::CHrbDetailGridDlg;
 
     void RecalcComputed() override
     {
@@ -74,16 +63,23 @@ protected:
             list += QStringLiteral("|") + QString::fromUtf8(name);
         grid->setColComboList(ColWeather, list);
     }
-
-    // Dates and scores are typed in single-byte characters.
-    bool OpensInputMethod(int col) const override
-    {
-        return col == ColCompe || col == ColWeather || col == ColArea || col == ColMemo;
-    }
-    int MultiLineColumn() const override { return ColMemo; }
 };
 
+constexpr double kNoRange = 0;
+
 } // namespace
+
+// clang-format off
+const st_CtrlWalk_Infomation CHrbGolfModFormView::kCtrlWalk[] = {
+    HRB_TEXT_WALK(IDC_NAME, 50),
+    HRB_DATE_WALK(IDC_FROMDATE, 1),
+    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_FROMDATE, 0},
+    HRB_DATE_WALK(IDC_TODATE, 2),
+    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_TODATE, 0},
+    HRB_DETAIL_GRID_WALK(kGridIds),
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
 
 CHrbGolfModFormView::CHrbGolfModFormView()
     : CHrbDetailGridCard(101)
@@ -98,8 +94,7 @@ CHrbGolfModFormView::CHrbGolfModFormView()
     const HrbDateRule keeps {HrbDateRule::Unreadable::KeepsAll, true};
     BindDate(2, 3, m_FromDate, keeps);
     BindDate(4, 5, m_ToDate, keeps);
-    AddStatic(28041, QStringLiteral("情報"));
-    AdoptDetailGrid(new CHrbGolfGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
+    AddDetailGrid<CHrbGolfGridDlg>(kGridIds, "情報", kDetailFields);
     FinishCard(kLayout);
     UpdateRowButtons(false);
 }

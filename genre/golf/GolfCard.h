@@ -13,6 +13,9 @@ class CHrbGolfModFormView final : public CHrbDetailGridCard
 public:
     CHrbGolfModFormView();
 
+    // The walk through the card's controls.
+    static const st_CtrlWalk_Infomation kCtrlWalk[];
+
     // A period is kept from the earlier to the later day: swaps the two
     // dates (with their notations) when the end lies before the start.
     void OrderPeriod();

@@ -27,7 +27,7 @@ QString formatScoreText(double value)
 
 bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
 {
-    return hrb::detail::checkCell(kCellRules, col, text, message, normalized);
+    return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
 }
 
 QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "genre/detailgrid/DetailCellRules.h"
+#include "genre/detailgrid/DetailFields.h"
+#include "genre/detailgrid/DetailGridIds.h"
 #include "genre/detailgrid/DetailLines.h"
 
 #include <QString>
 #include <QStringList>
 
-// The rules of the golf score grid that do not need a window: the columns'
-// input checks, the totals and the list's multi-line texts.
+// The golf score grid that needs no window: its fields (one column each),
+// the columns' input checks, the totals and the list's multi-line texts.
 namespace golf {
 
 enum ScoreColumn : int {
@@ -23,10 +24,22 @@ enum ScoreColumn : int {
     ColumnCount = 9,
 };
 
-// 合計 and 平均 are computed by the grid: never typed.
-using Rule = hrb::detail::CellRule;
-inline constexpr Rule kCellRules[ColumnCount] = {{Rule::Date}, {Rule::Text, 50}, {Rule::Text, 20},
-    {Rule::Text, 50}, {Rule::Amount}, {Rule::Amount}, {Rule::Computed}, {Rule::Computed}, {Rule::Text, 2048}};
+// The score rows in GOLF_COURCE; 合計 and 平均 are computed by the grid,
+// never typed.
+using Field = HrbDetailField;
+inline constexpr HrbDetailField kDetailFields[ColumnCount] = {
+    {"Date", HRB_DATE, 0, "日付", 0, 0, nullptr, "月日"},
+    {"CompeName", HRB_TEXT, 50, "コンペ名称"},
+    {"Weather", HRB_TEXT, 20, "天候", 0, 0, nullptr, nullptr, 0, 92},
+    {"AreaName", HRB_TEXT, 50, "ゴルフ場"},
+    {"ScoreIN", HRB_LONG, 0, "IN", 0, 6, "###"},
+    {"ScoreOUT", HRB_LONG, 0, "OUT", 0, 6, "###"},
+    {"Total", HRB_LONG, 0, "合計", Field::Computed | Field::Whole, 6, "###"},
+    {"Ave", HRB_TEXT, 0, "平均", Field::Computed, 6, nullptr, nullptr, 6},
+    {"Memo", HRB_MEMO, 0, "備考", Field::MultiLine},
+};
+
+inline constexpr HrbDetailGridIds kGridIds {28041, 28044, 28050, 26024, 26025};
 
 // "%9f" of floor(value * 100) / 100, cut two characters after the point.
 QString formatScoreText(double value);

@@ -1,6 +1,5 @@
 #include "genre/hospital/HospitalHistoryCard.h"
 
-#include "genre/detailgrid/DetailGridDlg.h"
 #include "genre/hospital/VisitRules.h"
 
 #include <QLineEdit>
@@ -14,19 +13,7 @@ using namespace hrb::layout::table;
 enum : int {
     IDC_NAME = 28007,
     IDC_HOSPITAL = 26028,
-    IDC_TELNO = 26029,
-    IDC_TELSEARCH = 26030,
-    IDC_POSTNO = 26031,
-    IDC_POSTSEARCH = 26023,
-    IDC_ADDRESS = 26033,
-    IDC_GRIDDLG = 26034,
-    IDC_ADD = 26035,
-    IDC_DELETE = 26036,
 };
-
-// The hospital's contact.
-constexpr HrbContactIds kContact {
-    26037, IDC_TELNO, IDC_TELSEARCH, 26038, IDC_POSTNO, IDC_POSTSEARCH, 26039, IDC_ADDRESS};
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
@@ -34,30 +21,23 @@ const st_Layout_Infomation kLayout[] = {
       GROUP, {28016, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
       GROUP, {28018, 140, 1, F}, {IDC_HOSPITAL, 80, 1, H}, CLOSE,
     CLOSE,
-    HRB_CONTACT_LINES(140, kContact),
-    HRB_DETAIL_GRID_LINES(26040, 140, IDC_GRIDDLG, 140, IDC_ADD, IDC_DELETE),
+    HRB_CONTACT_LINES(140, kHospitalContact),
+    HRB_DETAIL_GRID_LINES(140, kGridIds, 140),
     {0, 0, 0, LI_END},
 };
 // clang-format on
 
-// The visit grid: one row per visit, each keeping the notation its date
-// was entered in.
-class CHrbHospitalHistoryGridDlg final : public CHrbDetailGridDlg
-{
-public:
-    explicit CHrbHospitalHistoryGridDlg(QWidget *parent)
-        : CHrbDetailGridDlg(
-            parent, 28021, {{"日付", 0, nullptr, 0}, {"通院内容", 0}, {"備考", 0}}, kCellRules, ColDate)
-    {
-        InitGrid();
-    }
-
-protected:
-    // Dates are typed in single-byte characters.
-    bool OpensInputMethod(int col) const override { return col != ColDate; }
-};
-
 } // namespace
+
+// clang-format off
+const st_CtrlWalk_Infomation CHrbHospitalHistoryModFormView::kCtrlWalk[] = {
+    HRB_TEXT_WALK(IDC_NAME, 50),
+    HRB_TEXT_WALK(IDC_HOSPITAL, 50),
+    HRB_CONTACT_WALK(kHospitalContact),
+    HRB_DETAIL_GRID_WALK(kGridIds),
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
 
 CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     : CHrbDetailGridCard(101)
@@ -67,9 +47,8 @@ CHrbHospitalHistoryModFormView::CHrbHospitalHistoryModFormView()
     QLineEdit *hospital = AddEdit(IDC_HOSPITAL, false);
     BindField(2, hospital);
     // The directory entry's name is the hospital's name.
-    ConnectSearches(AddContact(kContact, 3, SearchButton::Push), hospital);
-    AddStatic(26040, QStringLiteral("通院履歴"));
-    AdoptDetailGrid(new CHrbHospitalHistoryGridDlg(widget()), IDC_GRIDDLG, IDC_ADD, IDC_DELETE);
+    ConnectSearches(AddContact(kHospitalContact, 3, SearchButton::Push), hospital);
+    AddDetailGrid(kGridIds, "通院履歴", kDetailFields);
     FinishCard(kLayout);
     UpdateRowButtons(false);
 }

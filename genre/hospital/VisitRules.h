@@ -1,25 +1,27 @@
 #pragma once
 
-#include "genre/detailgrid/DetailCellRules.h"
+#include "genre/detailgrid/DetailFields.h"
+#include "genre/detailgrid/DetailGridIds.h"
 
-// The rules of the visit grid that need no window: the columns' checks.
+// The visit grid that needs no window: its fields and the columns' checks.
 namespace visit {
 
-enum VisitColumn : int {
-    ColDate = 0,
-    ColContent = 1,
-    ColMemo = 2,
-    ColumnCount = 3,
+// The visits in ILLNESS_HISTORY, each keeping the notation its date was
+// entered in.
+inline constexpr HrbDetailField kDetailFields[] = {
+    {"IllnessDate", HRB_DATE, 0, "日付", 0, 0, nullptr, "通院日付"},
+    {"DayDivision", HRB_BOOLEAN, 0},
+    {"IllnessHistory", HRB_TEXT, 50, "通院内容"},
+    {"IllnessMemo", HRB_MEMO, 0, "備考"},
 };
 
-using Rule = hrb::detail::CellRule;
-inline constexpr Rule kCellRules[ColumnCount] = {{Rule::Date}, {Rule::Text, 50}, {Rule::Text, 2048}};
+inline constexpr HrbDetailGridIds kGridIds {26040, 26034, 28021, 26035, 26036};
 
 // The check of a cell text; message is what the user is shown on refusal.
 inline bool checkCellText(int col, const QString &text, QString &message)
 {
     QString normalized;
-    return hrb::detail::checkCell(kCellRules, col, text, message, normalized);
+    return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
 }
 
 } // namespace visit

@@ -43,6 +43,9 @@ class CHrbGenreCard;
 // doubles.
 #define HRB_MONEY_WALK(id) \
     {id, 0x00A9, 0, 0, -922337203685477.5807, 922337203685477.5807, 0, 0, 0, 0, 0, 0}
+// A text edit of at most bytes bytes.
+#define HRB_TEXT_WALK(id, bytes) \
+    {id, 0x0004, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 // clang-format on
 
 // How a list column shows a record: its text comes from one field (or a
