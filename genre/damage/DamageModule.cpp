@@ -18,7 +18,6 @@ using namespace hrb::layout::table;
 
 enum : int {
     IDC_COMPANY = 28000,
-    IDC_COMPANYLIST = 30025,
     IDC_PERSON = 28001,
     IDC_TELNO = 29025,
     IDC_POSTNO = 29014,
@@ -33,15 +32,10 @@ enum : int {
     IDC_LIST = 29037,
 };
 
-constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
-
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"InsuranceCompany", HRB_TEXT, 50, 0},
-    {"Person", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
+    HRB_INSURER_FIELDS,
+    HRB_CARD_CONTACT_FIELDS,
     {"StartDayDivision", HRB_BOOLEAN, 0, 0},
     {"StartDay", HRB_DATE, 0, 0},
     {"DueDayDivision", HRB_BOOLEAN, 0, 0},
@@ -56,9 +50,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(28010, IDC_COMPANY, IDC_COMPANYLIST),
+    HRB_INSURER_COMPANY_LINE(28010, IDC_COMPANY),
     HRB_INSURER_HALF_LINE(28011, IDC_PERSON),
     HRB_CONTACT_LAYOUT(kContact, 32, 80),
     LINE, GROUP, {30030, 140, 1, 0x103}, {IDC_STARTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
@@ -111,14 +107,12 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
-    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    spec.tables.ctrlCodes = HrbRowCtrlCodes(kRows, {{12, "5"}});
     // The company and the person in charge print without "名", the notify as
     // "通知".
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows,
-        {{"保険会社", 1, 2}, {"担当者", 1, 3}, {"通知", 1, 11, 0, 0, 0, -1, -1}, {"契約内容", 1, 13, 1}});
-    spec.listColumns = HrbRowListColumns(kRows);
+    HrbSetRowTables(spec, kRows, kCtrlWalk,
+        {{"保険会社", 1, 2}, {"担当者", 1, 3}, {"通知", 1, 11, 0, 0, 0, -1, -1}, {"契約内容", 1, 13, 1}},
+        {{12, "5"}});
 
     const QString select = HrbSortedSelect(
         "DAMAGE", "Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, SettingNotify_Dday");

@@ -17,7 +17,6 @@ using namespace hrb::layout::table;
 
 enum : int {
     IDC_COMPANY = 29000,
-    IDC_COMPANYLIST = 30025,
     IDC_PERSON = 29001,
     IDC_PENSIONNAME = 30001,
     IDC_TELNO = 29005,
@@ -34,18 +33,13 @@ enum : int {
     IDC_LIST = 30000,
 };
 
-constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
-
 // The data file keeps "Recipient " with a trailing blank; the database layer
 // resolves it with and without it.
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"InsuranceCompany", HRB_TEXT, 50, 0},
-    {"Person", HRB_TEXT, 50, 0},
+    HRB_INSURER_FIELDS,
     {"PensionName", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
+    HRB_CARD_CONTACT_FIELDS,
     {"BondNumber", HRB_TEXT, 50, 0},
     {"MonthPayment", HRB_CURRENCY, 0, 0},
     {"TotalPayment", HRB_CURRENCY, 0, 0},
@@ -63,9 +57,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(30008, IDC_COMPANY, IDC_COMPANYLIST),
+    HRB_INSURER_COMPANY_LINE(30008, IDC_COMPANY),
     LINE, GROUP, {30009, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP,
           GROUP, {30012, 140, 1, 0x103}, {IDC_PENSIONNAME, 80, 1, 0x101}, END_GROUP, END_LINE,
     HRB_CONTACT_LAYOUT(kContact, 20, 280),
@@ -121,12 +117,9 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.tables.mainTable = "INDIVIDUAL";
     spec.tables.fields = kFields;
-    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    spec.tables.ctrlCodes = HrbRowCtrlCodes(kRows);
     // The notify prints as "通知".
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"通知", 1, 19, 0, 0, 0, 18, 17}});
-    spec.listColumns = HrbRowListColumns(kRows);
+    HrbSetRowTables(spec, kRows, kCtrlWalk, {{"通知", 1, 19, 0, 0, 0, 18, 17}});
 
     const QString select = HrbSortedSelect("INDIVIDUAL",
         "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "

@@ -9,11 +9,14 @@
 #include "genre/framework/rows/CardRows.h"
 #include "genre/framework/rows/RowTables.h"
 
+// The fields of the company and the person in charge, after the ID.
+// clang-format off
+#define HRB_INSURER_FIELDS {"InsuranceCompany", HRB_TEXT, 50, 0}, {"Person", HRB_TEXT, 50, 0}
 // The insurer's company line: its label, the company and the "選択" button
 // of the company list.
-// clang-format off
-#define HRB_INSURER_COMPANY_LINE(label, company, list) \
-    LINE, GROUP, {label, 140, 1, 0x103}, {company, 280, 1, 0x101}, {list, 100, 1, 0x103}, END_GROUP, END_LINE
+#define HRB_INSURER_COMPANY_LINE(label, company) \
+    LINE, GROUP, {label, 140, 1, 0x103}, {company, 280, 1, 0x101}, {hrb::insurance::kCompanyList, 100, 1, 0x103}, \
+    END_GROUP, END_LINE
 // A line with a label and its control in the left half; the right half stays
 // empty.
 #define HRB_INSURER_HALF_LINE(label, control) \

@@ -18,7 +18,6 @@ using namespace hrb::layout::table;
 
 enum : int {
     IDC_COMPANY = 29000,
-    IDC_COMPANYLIST = 30025,
     IDC_PERSON = 29001,
     IDC_TELNO = 29025,
     IDC_POSTNO = 29014,
@@ -34,15 +33,10 @@ enum : int {
     IDC_LIST = 30034,
 };
 
-constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
-
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"InsuranceCompany", HRB_TEXT, 50, 0},
-    {"Person", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
+    HRB_INSURER_FIELDS,
+    HRB_CARD_CONTACT_FIELDS,
     {"Contents", HRB_TEXT, 50, 0},
     {"InsuranceName", HRB_TEXT, 50, 0},
     {"BondNumber", HRB_TEXT, 50, 0},
@@ -59,9 +53,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(29012, IDC_COMPANY, IDC_COMPANYLIST),
+    HRB_INSURER_COMPANY_LINE(29012, IDC_COMPANY),
     HRB_INSURER_HALF_LINE(29013, IDC_PERSON),
     HRB_CONTACT_LAYOUT(kContact, 20, 280),
     LINE, GROUP, {29015, 140, 1, 0x103}, {IDC_CONTENTS, 280, 1, 0x101}, END_GROUP, END_LINE,
@@ -116,12 +112,9 @@ HrbGenreSpec makeSpec()
                          "between [FromDate] and [ToDate]";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
-    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    spec.tables.ctrlCodes = HrbRowCtrlCodes(kRows);
     // The company and the person in charge print without "名".
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"保険会社", 1, 2}, {"担当者", 1, 3}});
-    spec.listColumns = HrbRowListColumns(kRows);
+    HrbSetRowTables(spec, kRows, kCtrlWalk, {{"保険会社", 1, 2}, {"担当者", 1, 3}});
 
     const QString payment
         = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");

@@ -310,3 +310,16 @@ inline QStringList HrbRowCtrlCodes(
         texts.append(QString::fromLatin1(code));
     return texts;
 }
+
+// The genre's tables taken from its card's rows: the control codes, the print
+// rows and the list columns (each with its overrides as above), and the walk
+// table kept in walk.
+inline void HrbSetRowTables(HrbGenreSpec &spec, std::span<const HrbCardRow> rows,
+    const std::vector<st_CtrlWalk_Infomation> &walk, std::initializer_list<HrbPrintCtrlRow> print = {},
+    std::initializer_list<std::pair<int, const char *>> codes = {})
+{
+    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows, codes);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, print);
+    spec.ctrlWalk = walk.data();
+    spec.listColumns = HrbRowListColumns(rows);
+}
