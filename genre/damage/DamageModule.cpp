@@ -34,8 +34,11 @@ enum : int {
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_INSURER_FIELDS,
-    HRB_CARD_CONTACT_FIELDS,
+    {"InsuranceCompany", HRB_TEXT, 50, 0},
+    {"Person", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
     {"StartDayDivision", HRB_BOOLEAN, 0, 0},
     {"StartDay", HRB_DATE, 0, 0},
     {"DueDayDivision", HRB_BOOLEAN, 0, 0},
@@ -54,9 +57,7 @@ constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(28010, IDC_COMPANY),
-    HRB_INSURER_HALF_LINE(28011, IDC_PERSON),
-    HRB_CONTACT_LAYOUT(kContact, 32, 80),
+    HRB_INSURER_LINES(28010, IDC_COMPANY, 28011, IDC_PERSON, kContact, 32, 80),
     LINE, GROUP, {30030, 140, 1, 0x103}, {IDC_STARTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {30031, 140, 1, 0x103}, {IDC_DUEDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     HRB_INSURER_HALF_LINE(28023, IDC_KIND),

@@ -37,9 +37,12 @@ enum : int {
 // resolves it with and without it.
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_INSURER_FIELDS,
+    {"InsuranceCompany", HRB_TEXT, 50, 0},
+    {"Person", HRB_TEXT, 50, 0},
     {"PensionName", HRB_TEXT, 50, 0},
-    HRB_CARD_CONTACT_FIELDS,
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
     {"BondNumber", HRB_TEXT, 50, 0},
     {"MonthPayment", HRB_CURRENCY, 0, 0},
     {"TotalPayment", HRB_CURRENCY, 0, 0},

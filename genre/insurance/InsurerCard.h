@@ -9,11 +9,9 @@
 #include "genre/framework/rows/CardRows.h"
 #include "genre/framework/rows/RowTables.h"
 
-// The fields of the company and the person in charge, after the ID.
-// clang-format off
-#define HRB_INSURER_FIELDS {"InsuranceCompany", HRB_TEXT, 50, 0}, {"Person", HRB_TEXT, 50, 0}
 // The insurer's company line: its label, the company and the "選択" button
 // of the company list.
+// clang-format off
 #define HRB_INSURER_COMPANY_LINE(label, company) \
     LINE, GROUP, {label, 140, 1, 0x103}, {company, 280, 1, 0x101}, {hrb::insurance::kCompanyList, 100, 1, 0x103}, \
     END_GROUP, END_LINE
@@ -21,6 +19,12 @@
 // empty.
 #define HRB_INSURER_HALF_LINE(label, control) \
     LINE, GROUP, {label, 140, 1, 0x103}, {control, 80, 1, 0x101}, END_GROUP, GROUP, kInsurerSpacer, END_GROUP, END_LINE
+// The company line, the person in charge in the left half of the next, and
+// the contact's lines (ids), its telephone search and address as wide as
+// given.
+#define HRB_INSURER_LINES(companyLabel, company, personLabel, person, ids, telSearchWidth, addressWidth) \
+    HRB_INSURER_COMPANY_LINE(companyLabel, company), HRB_INSURER_HALF_LINE(personLabel, person), \
+    HRB_CONTACT_LAYOUT(ids, telSearchWidth, addressWidth)
 // clang-format on
 
 // The empty right half of an insurance card line.

@@ -35,8 +35,11 @@ enum : int {
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_INSURER_FIELDS,
-    HRB_CARD_CONTACT_FIELDS,
+    {"InsuranceCompany", HRB_TEXT, 50, 0},
+    {"Person", HRB_TEXT, 50, 0},
+    {"TelNo", HRB_TEXT, 20, 0},
+    {"PostNo", HRB_TEXT, 10, 0},
+    {"Address", HRB_TEXT, 100, 0},
     {"Contents", HRB_TEXT, 50, 0},
     {"InsuranceName", HRB_TEXT, 50, 0},
     {"BondNumber", HRB_TEXT, 50, 0},
@@ -57,9 +60,7 @@ constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(29012, IDC_COMPANY),
-    HRB_INSURER_HALF_LINE(29013, IDC_PERSON),
-    HRB_CONTACT_LAYOUT(kContact, 20, 280),
+    HRB_INSURER_LINES(29012, IDC_COMPANY, 29013, IDC_PERSON, kContact, 20, 280),
     LINE, GROUP, {29015, 140, 1, 0x103}, {IDC_CONTENTS, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {29016, 140, 1, 0x103}, {IDC_INSURANCENAME, 80, 1, 0x101}, END_GROUP,
           GROUP, {29017, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP, END_LINE,

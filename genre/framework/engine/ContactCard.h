@@ -15,12 +15,6 @@ constexpr HrbContactIds HrbCardContact(int tel, int post)
     return {30028, tel, 30029, 30026, post, 30027, 30010, 29002};
 }
 
-// The fields of a block: telephone number, postal code and address.
-// clang-format off
-#define HRB_CARD_CONTACT_FIELDS \
-    {"TelNo", HRB_TEXT, 20, 0}, {"PostNo", HRB_TEXT, 10, 0}, {"Address", HRB_TEXT, 100, 0}
-// clang-format on
-
 // The card lines of a block (ids an HrbContactIds constant): telephone,
 // postal code and address, the telephone search and the address as wide as
 // given.
