@@ -254,8 +254,10 @@ protected:
                 row.dates.rule);
         else if (row.kind == Kind::Money || row.kind == Kind::Number || row.kind == Kind::Figure)
             return AddFigureRow(row);
-        else if (row.kind == Kind::Company || row.kind == Kind::Contact || row.kind == Kind::Recurring)
-            return AddCompanyRow(row);
+        else if (row.kind == Kind::Recurring)
+            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.dates.base);
+        else if (row.kind == Kind::Company || row.kind == Kind::Contact)
+            return AddPartyRow(row);
         else
             return AddTextRow(row);
         return nullptr;
@@ -322,23 +324,19 @@ protected:
         hrb::setControlId(box, id);
     }
 
-    // A company's name, a contact block or a recurring date (after the
-    // row's label); the company's edit or nothing.
-    QWidget *AddCompanyRow(const HrbCardRow &row)
+    // A company's name with its "選択" button (after the row's label), or a
+    // contact block whose telephone search names the company; the company's
+    // edit or nothing.
+    QWidget *AddPartyRow(const HrbCardRow &row)
     {
-        using Kind = HrbCardRow::Kind;
-        if (row.kind == Kind::Company) {
+        if (row.kind == HrbCardRow::Kind::Company) {
             m_company = AddEdit(row.control, false);
             BindField(row.field, m_company);
             ConnectCompanyList(AddButton(row.button, QStringLiteral("選択")), m_company);
             return m_company;
         }
-        if (row.kind == Kind::Contact) {
-            const Contact contact = AddContact(*row.contact, row.field, SearchButton::Tool);
-            ConnectSearches(contact, m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0));
-        } else if (row.kind == Kind::Recurring) {
-            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.dates.base);
-        }
+        const Contact contact = AddContact(*row.contact, row.field, SearchButton::Tool);
+        ConnectSearches(contact, m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0));
         return nullptr;
     }
 

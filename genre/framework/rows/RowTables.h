@@ -90,8 +90,7 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
                 print.push_back({row.caption, 1, column + 1, 0, column});
             else
                 print.push_back({row.caption, 2, column + 1, 0, column, 1});
-            print.push_back(
-                {caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, row.field + 4, row.field + 3});
+            print.push_back({caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, column + 3, column + 2});
             break;
         }
         // A plain date prints as text, outside the chronology.
