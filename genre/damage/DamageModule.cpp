@@ -18,7 +18,6 @@ using namespace hrb::layout::table;
 
 enum : int {
     IDC_COMPANY = 28000,
-    IDC_COMPANYLIST = 30025,
     IDC_PERSON = 28001,
     IDC_TELNO = 29025,
     IDC_POSTNO = 29014,
@@ -54,11 +53,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(28010, IDC_COMPANY, IDC_COMPANYLIST),
-    HRB_INSURER_HALF_LINE(28011, IDC_PERSON),
-    HRB_CONTACT_LAYOUT(HrbCardContact(IDC_TELNO, IDC_POSTNO), 32, 80),
+    HRB_INSURER_LINES(28010, IDC_COMPANY, 28011, IDC_PERSON, kContact, 32, 80),
     LINE, GROUP, {30030, 140, 1, 0x103}, {IDC_STARTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {30031, 140, 1, 0x103}, {IDC_DUEDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
     HRB_INSURER_HALF_LINE(28023, IDC_KIND),
@@ -72,27 +71,32 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = hrb::insurance::CHrbInsuranceCard::Row;
-using Kind = Row::Kind;
+using Row = HrbCardRow;
+using namespace hrb::insurance;
+using Unreadable = HrbDateRule::Unreadable;
 
-// A selected date that cannot be read is today; a pasted one leaves the start
-// date as it was, and only the due date's day.
-const Row kCard[] = {
-    {Kind::Company, 28010, nullptr, 1, IDC_COMPANY, 28011, IDC_PERSON},
-    {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
-    {Kind::Date, 30030, "開始日", 6, IDC_STARTDAY, 0, 0, {}, {HrbDateRule::Unreadable::PastedKeepsAll, true}},
-    {Kind::NotifyDate, 30031, "満期日", 8, IDC_DUEDAY, 0, 0, {},
-        {HrbDateRule::Unreadable::PastedKeepsDate, true}},
-    {Kind::Text, 28023, "保険種類", 11, IDC_KIND, 50},
-    {Kind::Text, 30034, "契約内容", 12, IDC_CONTENTS, 2048},
-    {Kind::Text, 28015, "証書番号", 13, IDC_BONDNUMBER, 50},
-    {Kind::Person, 28016, "契約者", 14, IDC_CONTRACTOR, 50},
-    {Kind::Money, 28017, "保険料", 15, IDC_PAYMENT, 28020, 0, kHrbMoneyField},
-    {Kind::Memo, 28019, "備考", 16, IDC_MEMO, 2048},
+// The dates print and are kept as text, outside the chronology. A selected
+// date that cannot be read is today; a pasted one leaves the start date as it
+// was, and only the due date's day.
+const Row kRows[] = {
+    CompanyRow(28010, IDC_COMPANY, 1),
+    PersonInChargeRow(28011, IDC_PERSON, 2),
+    Row::Contact(kContact, 3),
+    Row::Date(30030, "開始日", IDC_STARTDAY, 7, 6)
+        .Dates({.rule = {Unreadable::PastedKeepsAll, true}, .plain = true}),
+    Row::NotifyDate(30031, "満期日", IDC_DUEDAY, 9, 8, 10)
+        .Dates({.rule = {Unreadable::PastedKeepsDate, true}, .plain = true}),
+    Row::Text(28023, "保険種類", IDC_KIND, 11),
+    // One line on the card, a memo in the data file.
+    Row::Text(30034, "契約内容", IDC_CONTENTS, 12).Walk(0x0004, 2048),
+    Row::Text(28015, "証書番号", IDC_BONDNUMBER, 13),
+    Row::Person(28016, "契約者", IDC_CONTRACTOR, 14),
+    MoneyRow(28017, "保険料", IDC_PAYMENT, 15, 28020, kHrbMoneyField),
+    Row::Memo(28019, "備考", IDC_MEMO, 16),
 };
 
 // The walk goes through the card in the order of its rows.
-const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = HrbRowWalk(kRows);
 
 constexpr const char *kDateNames[] = {"損害保険満期日"};
 
@@ -104,11 +108,12 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DAMAGE";
     spec.tables.fields = kFields;
-    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     // The company and the person in charge print without "名", the notify as
-    // "通知"; the dates print and are kept as text, outside the chronology.
-    hrb::insurance::SetInsuranceTables(spec, kCard, {"保険会社", "担当者", false, true});
+    // "通知".
+    HrbSetRowTables(spec, kRows, kCtrlWalk,
+        {{"保険会社", 1, 2}, {"担当者", 1, 3}, {"通知", 1, 11, 0, 0, 0, -1, -1}, {"契約内容", 1, 13, 1}},
+        {{12, "5"}});
 
     const QString select = HrbSortedSelect(
         "DAMAGE", "Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, SettingNotify_Dday");
@@ -119,9 +124,8 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("DAMAGE", "SettingNotify_Dday", "WHERE"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * {
-        return new hrb::insurance::CHrbInsuranceCard(28001, "Damage", kCard, kLayout);
-    };
+    spec.makeCard
+        = []() -> CHrbGenreCard * { return new CHrbInsuranceCard(28001, "Damage", kRows, kLayout); };
     return spec;
 }
 

@@ -17,7 +17,6 @@ using namespace hrb::layout::table;
 
 enum : int {
     IDC_COMPANY = 29000,
-    IDC_COMPANYLIST = 30025,
     IDC_PERSON = 29001,
     IDC_PENSIONNAME = 30001,
     IDC_TELNO = 29005,
@@ -61,12 +60,14 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(30008, IDC_COMPANY, IDC_COMPANYLIST),
+    HRB_INSURER_COMPANY_LINE(30008, IDC_COMPANY),
     LINE, GROUP, {30009, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP,
           GROUP, {30012, 140, 1, 0x103}, {IDC_PENSIONNAME, 80, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_CONTACT_LAYOUT(HrbCardContact(IDC_TELNO, IDC_POSTNO), 20, 280),
+    HRB_CONTACT_LAYOUT(kContact, 20, 280),
     LINE, GROUP, {30013, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP,
           GROUP, {30014, 140, 1, 0x103}, {IDC_MONTHPAYMENT, 80, 1, 0x101}, {30020, 20, 1, 0x103}, END_GROUP, END_LINE,
     LINE, GROUP, {30015, 140, 1, 0x103}, {IDC_TOTALPAYMENT, 80, 1, 0x101}, {30021, 20, 1, 0x103}, END_GROUP,
@@ -80,29 +81,30 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = hrb::insurance::CHrbInsuranceCard::Row;
-using Kind = Row::Kind;
+using Row = HrbCardRow;
+using namespace hrb::insurance;
 
-const Row kCard[] = {
-    {Kind::Company, 30008, nullptr, 1, IDC_COMPANY, 30009, IDC_PERSON},
-    {Kind::Text, 30012, "年金名", 3, IDC_PENSIONNAME, 50},
-    {Kind::Contact, 0, nullptr, 4, IDC_TELNO, IDC_POSTNO},
-    {Kind::Text, 30013, "証書番号", 7, IDC_BONDNUMBER, 50},
-    {Kind::Money, 30014, "月払込金額", 8, IDC_MONTHPAYMENT, 30020, 0, kHrbMoneyAsShown},
-    {Kind::Money, 30015, "最終総払込金額", 9, IDC_TOTALPAYMENT, 30021, 0, kHrbMoneyAsShown},
-    {Kind::Money, 30016, "最終総受取額", 10, IDC_TOTALRECEIPT, 30022, 0, kHrbMoneyAsShown},
+const Row kRows[] = {
+    CompanyRow(30008, IDC_COMPANY, 1),
+    PersonInChargeRow(30009, IDC_PERSON, 2),
+    Row::Text(30012, "年金名", IDC_PENSIONNAME, 3),
+    Row::Contact(kContact, 4),
+    Row::Text(30013, "証書番号", IDC_BONDNUMBER, 7),
+    MoneyRow(30014, "月払込金額", IDC_MONTHPAYMENT, 8, 30020, kHrbMoneyAsShown),
+    MoneyRow(30015, "最終総払込金額", IDC_TOTALPAYMENT, 9, 30021, kHrbMoneyAsShown),
+    MoneyRow(30016, "最終総受取額", IDC_TOTALRECEIPT, 10, 30022, kHrbMoneyAsShown),
     // A pasted contract date that cannot be read leaves the card's date.
-    {Kind::Date, 30011, "契約日", 11, IDC_CONTRACTDAY, 0, 0, {},
-        {HrbDateRule::Unreadable::PastedKeepsAll, true}},
-    {Kind::Person, 30024, "契約者", 13, IDC_CONTRACTOR, 50},
-    {Kind::Recurring, 30017, "受取開始日", 14, IDC_RECEIPTDAY, 0, 0, {}, {},
-        hrb::insurance::CHrbInsuranceCard::NoBase::Today},
-    {Kind::Person, 30018, "受取人", 19, IDC_RECIPIENT, 50},
-    {Kind::Memo, 30019, "備考", 20, IDC_MEMO, 2048},
+    Row::Date(30011, "契約日", IDC_CONTRACTDAY, 12, 11)
+        .Dates({.rule = {HrbDateRule::Unreadable::PastedKeepsAll, true}}),
+    Row::Person(30024, "契約者", IDC_CONTRACTOR, 13),
+    Row::Recurring(30017, "受取開始日", IDC_RECEIPTDAY, 14)
+        .Dates({.base = CHrbGenreCard::RecurringBase::Today}),
+    Row::Person(30018, "受取人", IDC_RECIPIENT, 19),
+    Row::Memo(30019, "備考", IDC_MEMO, 20),
 };
 
 // The walk goes through the card in the order of its rows.
-const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = HrbRowWalk(kRows);
 
 constexpr const char *kDateNames[] = {"年金受取日"};
 
@@ -118,10 +120,9 @@ HrbGenreSpec makeSpec()
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.tables.mainTable = "INDIVIDUAL";
     spec.tables.fields = kFields;
-    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
     // The notify prints as "通知".
-    hrb::insurance::SetInsuranceTables(spec, kCard, {"保険会社名", "担当者名", false, false});
+    HrbSetRowTables(spec, kRows, kCtrlWalk, {{"通知", 1, 19, 0, 0, 0, 18, 17}});
 
     const QString select = HrbSortedSelect("INDIVIDUAL",
         "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "
@@ -132,9 +133,8 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("INDIVIDUAL", "SettingNotify", "WHERE"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * {
-        return new hrb::insurance::CHrbInsuranceCard(30001, "Individual", kCard, kLayout);
-    };
+    spec.makeCard
+        = []() -> CHrbGenreCard * { return new CHrbInsuranceCard(30001, "Individual", kRows, kLayout); };
     return spec;
 }
 

@@ -18,7 +18,6 @@ using namespace hrb::layout::table;
 
 enum : int {
     IDC_COMPANY = 29000,
-    IDC_COMPANYLIST = 30025,
     IDC_PERSON = 29001,
     IDC_TELNO = 29025,
     IDC_POSTNO = 29014,
@@ -57,11 +56,11 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(29012, IDC_COMPANY, IDC_COMPANYLIST),
-    HRB_INSURER_HALF_LINE(29013, IDC_PERSON),
-    HRB_CONTACT_LAYOUT(HrbCardContact(IDC_TELNO, IDC_POSTNO), 20, 280),
+    HRB_INSURER_LINES(29012, IDC_COMPANY, 29013, IDC_PERSON, kContact, 20, 280),
     LINE, GROUP, {29015, 140, 1, 0x103}, {IDC_CONTENTS, 280, 1, 0x101}, END_GROUP, END_LINE,
     LINE, GROUP, {29016, 140, 1, 0x103}, {IDC_INSURANCENAME, 80, 1, 0x101}, END_GROUP,
           GROUP, {29017, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP, END_LINE,
@@ -76,29 +75,31 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-using Row = hrb::insurance::CHrbInsuranceCard::Row;
-using Kind = Row::Kind;
+using Row = HrbCardRow;
+using namespace hrb::insurance;
 
 // A selected date that cannot be read shows today; a pasted one leaves the
 // control's date as it was.
 constexpr HrbDateRule kDateRule {HrbDateRule::Unreadable::PastedKeepsDate, true};
 
-const Row kCard[] = {
-    {Kind::Company, 29012, nullptr, 1, IDC_COMPANY, 29013, IDC_PERSON},
-    {Kind::Contact, 0, nullptr, 3, IDC_TELNO, IDC_POSTNO},
-    {Kind::Text, 29015, "保険内容", 6, IDC_CONTENTS, 50},
-    {Kind::Text, 29016, "保険名", 7, IDC_INSURANCENAME, 50},
-    {Kind::Text, 29017, "証書番号", 8, IDC_BONDNUMBER, 50},
-    {Kind::Person, 29018, "契約者", 9, IDC_CONTRACTOR, 50},
-    {Kind::Person, 29019, "受取人", 10, IDC_RECIPIENT, 50},
-    {Kind::Money, 29020, "月支払額", 11, IDC_PAYMENT, 29024, 15, kHrbMoneyAsShown},
-    {Kind::NotifyDate, 29021, "効力満了日", 12, IDC_PAYMENTDAY, 0, 0, {}, kDateRule},
-    {Kind::NotifyDate, 29022, "払込満了日", 15, IDC_SECURITYDAY, 0, 0, {}, kDateRule},
-    {Kind::Memo, 29023, "備考", 18, IDC_MEMO, 2048},
+const Row kRows[] = {
+    CompanyRow(29012, IDC_COMPANY, 1),
+    PersonInChargeRow(29013, IDC_PERSON, 2),
+    Row::Contact(kContact, 3),
+    Row::Text(29015, "保険内容", IDC_CONTENTS, 6),
+    Row::Text(29016, "保険名", IDC_INSURANCENAME, 7),
+    Row::Text(29017, "証書番号", IDC_BONDNUMBER, 8),
+    Row::Person(29018, "契約者", IDC_CONTRACTOR, 9),
+    Row::Person(29019, "受取人", IDC_RECIPIENT, 10),
+    Row::Money(29020, "月支払額", IDC_PAYMENT, 11, 29024, kHrbMoneyAsShown)
+        .Walk(0x00A9, 15, 0, 922337203685477.0),
+    Row::NotifyDate(29021, "効力満了日", IDC_PAYMENTDAY, 13, 12, 14).Dates({.rule = kDateRule}),
+    Row::NotifyDate(29022, "払込満了日", IDC_SECURITYDAY, 16, 15, 17).Dates({.rule = kDateRule}),
+    Row::Memo(29023, "備考", IDC_MEMO, 18),
 };
 
 // The walk goes through the card in the order of its rows.
-const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = hrb::insurance::InsuranceWalk(kCard);
+const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = HrbRowWalk(kRows);
 
 // The calendar's names of the two dates.
 constexpr const char *kDateNames[] = {"効力満了日", "払込満了日"};
@@ -112,11 +113,9 @@ HrbGenreSpec makeSpec()
                          "between [FromDate] and [ToDate]";
     spec.tables.mainTable = "LIFE";
     spec.tables.fields = kFields;
-    spec.ctrlWalk = kCtrlWalk.data();
     spec.listGridId = IDC_LIST;
-    // The company and the person in charge print without "名"; each notify
-    // under its date's name.
-    hrb::insurance::SetInsuranceTables(spec, kCard, {"保険会社", "担当者", true, false});
+    // The company and the person in charge print without "名".
+    HrbSetRowTables(spec, kRows, kCtrlWalk, {{"保険会社", 1, 2}, {"担当者", 1, 3}});
 
     const QString payment
         = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
@@ -135,9 +134,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("LIFE", "SettingNotify_Dday"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * {
-        return new hrb::insurance::CHrbInsuranceCard(29000, "Life", kCard, kLayout);
-    };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbInsuranceCard(29000, "Life", kRows, kLayout); };
     return spec;
 }
 

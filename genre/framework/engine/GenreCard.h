@@ -196,6 +196,12 @@ protected:
     enum class NoBase { AsIs, TheDate, Today };
     void BindRecurring(int first, CHrbCalRegNotify *control, NoBase noBase);
 
+public:
+    // The same, for the descriptions of cards.
+    using RecurringBase = NoBase;
+
+protected:
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -7,6 +7,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <cstdint>
 #include <span>
@@ -82,6 +84,16 @@ struct HrbWalkRule
     double min = 0, max = 0;
 };
 
+// How a row's date goes between the record and the card: what a date that
+// cannot be read does; plain: the date is printed and kept as text, outside
+// the chronology; base: how a recurring date's missing base date is stored.
+struct HrbRowDates
+{
+    HrbDateRule rule = {};
+    bool plain = false;
+    CHrbGenreCard::RecurringBase base = CHrbGenreCard::RecurringBase::AsIs;
+};
+
 struct HrbCardRow
 {
     enum class Kind {
@@ -95,6 +107,16 @@ struct HrbCardRow
         Date, // field: the date, field2: its display choice
         NotifyDate, // the same, field3: the notify check
         Address, // an address group
+        // A company's name with its "選択" button (button) for the company
+        // list, which the card connects.
+        Company,
+        // A contact block (contact): telephone number, postal code and
+        // address from field on; its telephone search names the party in the
+        // card's company (or its first names list).
+        Contact,
+        // A recurring date with notify: five fields from field (display
+        // choice, date, the interval's base date, the interval, notify).
+        Recurring,
     };
     Kind kind;
     int label = 0; // 0: none
@@ -110,6 +132,9 @@ struct HrbCardRow
     QString (*rule)(const QString &) = nullptr;
     const HrbAddressGroup *group = nullptr;
     HrbWalkRule walk = {};
+    HrbRowDates dates = {};
+    int button = 0; // Company
+    const HrbContactIds *contact = nullptr; // Contact
 
     // The same row with its own walk rule.
     constexpr HrbCardRow Walk(std::uint32_t flags, int length, double min = 0, double max = 0) const
@@ -174,6 +199,28 @@ struct HrbCardRow
         row.group = &group;
         return row;
     }
+
+    // The same date row with its own handling of dates.
+    constexpr HrbCardRow Dates(HrbRowDates dates) const
+    {
+        HrbCardRow row = *this;
+        row.dates = dates;
+        return row;
+    }
+    static constexpr HrbCardRow Company(int label, const char *caption, int control, int field, int button)
+    {
+        HrbCardRow row = Text(label, caption, control, field);
+        std::tie(row.kind, row.button) = std::tuple(Kind::Company, button);
+        return row;
+    }
+    static constexpr HrbCardRow Contact(const HrbContactIds &contact, int field)
+    {
+        return {.kind = Kind::Contact, .field = field, .contact = &contact};
+    }
+    static constexpr HrbCardRow Recurring(int label, const char *caption, int control, int first)
+    {
+        return {Kind::Recurring, label, caption, control, first};
+    }
 };
 
 class CHrbRowCard : public CHrbGenreCard
@@ -201,11 +248,16 @@ protected:
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
         if (row.kind == Kind::Date)
-            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control));
+            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), row.dates.rule);
         else if (row.kind == Kind::NotifyDate)
-            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control));
+            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control),
+                row.dates.rule);
         else if (row.kind == Kind::Money || row.kind == Kind::Number || row.kind == Kind::Figure)
             return AddFigureRow(row);
+        else if (row.kind == Kind::Recurring)
+            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.dates.base);
+        else if (row.kind == Kind::Company || row.kind == Kind::Contact)
+            return AddPartyRow(row);
         else
             return AddTextRow(row);
         return nullptr;
@@ -272,11 +324,33 @@ protected:
         hrb::setControlId(box, id);
     }
 
+    // A company's name with its "選択" button (after the row's label), or a
+    // contact block whose telephone search names the company; the company's
+    // edit or nothing.
+    QWidget *AddPartyRow(const HrbCardRow &row)
+    {
+        if (row.kind == HrbCardRow::Kind::Company) {
+            m_company = AddEdit(row.control, false);
+            BindField(row.field, m_company);
+            ConnectCompanyList(AddButton(row.button, QStringLiteral("選択")), m_company);
+            return m_company;
+        }
+        const Contact contact = AddContact(*row.contact, row.field, SearchButton::Tool);
+        ConnectSearches(contact, m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0));
+        return nullptr;
+    }
+
+    // A company row's "選択" button fills edit from the genre's company list.
+    virtual void ConnectCompanyList(QPushButton * /*button*/, QLineEdit * /*edit*/) { }
+
     void SetNumberRule(QLineEdit *edit, int integerDigits)
     {
         SetKillFocusRule(edit,
             [integerDigits](const QString &text) { return HrbFourDecimalRule(text, integerDigits, true); });
     }
+
+private:
+    QLineEdit *m_company = nullptr; // the company row's edit
 };
 
 // A card made of its rows and laid out by its table.

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Areas, ratios and widths: four decimals; an empty one stays empty.
@@ -74,6 +77,28 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({group.name ? caption(group.title, "住所") : group.title, 1, first + 2});
             break;
         }
+        case Kind::Company:
+            print.push_back({row.caption, 1, column});
+            break;
+        case Kind::Contact:
+            print.push_back({"電話番号", 1, column});
+            print.push_back({"郵便番号", 1, column + 1});
+            print.push_back({"住所", 1, column + 2});
+            break;
+        case Kind::Recurring:
+            if (row.dates.plain)
+                print.push_back({row.caption, 1, column + 1, 0, column});
+            else
+                print.push_back({row.caption, 2, column + 1, 0, column, 1});
+            print.push_back({caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, column + 3, column + 2});
+            break;
+        }
+        // A plain date prints as text, outside the chronology.
+        if (row.dates.plain && (row.kind == Kind::Date || row.kind == Kind::NotifyDate)) {
+            for (HrbPrintCtrlRow &date : print) {
+                if (date.original == column)
+                    std::tie(date.coordinate, date.chronology) = std::tuple(1, 0);
+            }
         }
     }
     for (const HrbPrintCtrlRow &override : overrides) {
@@ -157,6 +182,17 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             else
                 add({HRB_CONTACT_WALK(row->group->contact)});
             break;
+        case Kind::Company:
+            checked(*row, {0x0004, 50});
+            add({{row->button, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+            break;
+        case Kind::Contact:
+            add({HRB_CONTACT_WALK(*row->contact)});
+            break;
+        case Kind::Recurring:
+            ++group; // the macro names its group more than once
+            add({HRB_RECURRING_WALK(row->control, group)});
+            break;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -203,9 +239,86 @@ inline QList<HrbListColumn> HrbRowListColumns(
             columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
             break;
         }
+        case Kind::Company:
+            columns.append(HrbTextColumn(row.field));
+            break;
+        case Kind::Contact:
+            columns += HrbTextColumns(row.field, row.field + 2);
+            break;
+        case Kind::Recurring:
+            columns.append({HrbListKind::EraDate, row.field, row.field + 1, 3});
+            columns.append(
+                {HrbListKind::NotifyInterval, row.field + 4, row.field + 3, 3, nullptr, row.field + 2});
+            break;
         }
     }
     std::stable_sort(columns.begin(), columns.end(),
         [](const HrbListColumn &a, const HrbListColumn &b) { return a.field < b.field; });
     return columns;
+}
+
+// <T>_PRINT_CTRL's control codes, one per field after the ID in the order of
+// the fields: "4" a text or an amount, "2" a names list, "5" a memo, "6" a
+// date's display choice or a notify, "1" a date ("4" a plain one); an
+// override (field, code) stands for its field's code.
+inline QStringList HrbRowCtrlCodes(
+    std::span<const HrbCardRow> rows, std::initializer_list<std::pair<int, const char *>> overrides = {})
+{
+    using Kind = HrbCardRow::Kind;
+    std::map<int, const char *> codes;
+    for (const HrbCardRow &row : rows) {
+        const char *date = row.dates.plain ? "4" : "1";
+        switch (row.kind) {
+        case Kind::Person:
+            codes[row.field] = "2";
+            break;
+        case Kind::Memo:
+            codes[row.field] = "5";
+            break;
+        case Kind::NotifyDate:
+            codes[row.field3] = "6";
+            [[fallthrough]];
+        case Kind::Date:
+            std::tie(codes[row.field2], codes[row.field]) = std::tuple("6", date);
+            break;
+        case Kind::Recurring: {
+            int field = row.field;
+            for (const char *code : {"6", date, "1", "4", "6"})
+                codes[field++] = code;
+            break;
+        }
+        case Kind::Address: {
+            const HrbAddressGroup &group = *row.group;
+            for (int field = group.firstField; field <= group.firstField + (group.name ? 3 : 2); ++field)
+                codes[field] = "4";
+            break;
+        }
+        case Kind::Contact:
+            for (int field = row.field; field < row.field + 3; ++field)
+                codes[field] = "4";
+            break;
+        default: // texts, lists, amounts, numbers and companies
+            codes[row.field] = "4";
+            break;
+        }
+    }
+    for (const auto &[field, code] : overrides)
+        codes[field] = code;
+    QStringList texts;
+    for (const auto &[field, code] : codes)
+        texts.append(QString::fromLatin1(code));
+    return texts;
+}
+
+// The genre's tables taken from its card's rows: the control codes, the print
+// rows and the list columns (each with its overrides as above), and the walk
+// table kept in walk.
+inline void HrbSetRowTables(HrbGenreSpec &spec, std::span<const HrbCardRow> rows,
+    const std::vector<st_CtrlWalk_Infomation> &walk, std::initializer_list<HrbPrintCtrlRow> print = {},
+    std::initializer_list<std::pair<int, const char *>> codes = {})
+{
+    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows, codes);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, print);
+    spec.ctrlWalk = walk.data();
+    spec.listColumns = HrbRowListColumns(rows);
 }
