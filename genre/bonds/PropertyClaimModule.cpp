@@ -25,21 +25,6 @@ enum : int {
     IDC_LIST = 21019,
 };
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"PurchaseDayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"ClaimClass", HRB_TEXT, 50, 0},
-    {"RedemptionDayDivision", HRB_BOOLEAN, 0, 0},
-    {"RedemptionDay", HRB_DATE, 0, 0},
-    {"PropertyNo", HRB_TEXT, 20, 0},
-    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 // clang-format off
 // The "円" label 21013 appears twice; placed in table order, it ends up
 // behind the purchase price and line 3 keeps its place empty.
@@ -60,15 +45,17 @@ const st_Layout_Infomation kLayout[] = {
 
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Person(21000, "名義", IDC_NAME, 1),
-    Row::Date(21001, "購入日", IDC_PURCHASEDAY, 3, 2),
-    Row::Combo(21003, "債券種別", IDC_CLASS, 4, "国債|政府関係機関債|地方債|社債|金融債|外債"),
-    Row::Date(21006, "償還日", IDC_REDEMPTIONDAY, 6, 5),
-    Row::Text(21007, "債券番号", IDC_NUMBER, 7).Walk(0x0085, 20),
-    Row::Money(21011, "購入価格", IDC_PURCHASEMONEY, 8, 21013, kMoneyAsShown),
+    Row::Person(21000, "名義", IDC_NAME, 1).Field("Name"),
+    Row::Date(21001, "購入日", IDC_PURCHASEDAY, 3, 2).Fields("PurchaseDay", "PurchaseDayDivision"),
+    Row::Combo(21003, "債券種別", IDC_CLASS, 4, "国債|政府関係機関債|地方債|社債|金融債|外債")
+        .Field("ClaimClass"),
+    Row::Date(21006, "償還日", IDC_REDEMPTIONDAY, 6, 5).Fields("RedemptionDay", "RedemptionDayDivision"),
+    Row::Text(21007, "債券番号", IDC_NUMBER, 7).Field("PropertyNo", 20).Walk(0x0085, 20),
+    Row::Money(21011, "購入価格", IDC_PURCHASEMONEY, 8, 21013, kMoneyAsShown).Field("PurchaseMoney"),
     Row::Money(21015, "時価", IDC_CURRENTPRICE, 9, 21016, kMoneyAsShown)
+        .Field("CurrentPrice")
         .Walk(0x00A9, 15, 0, 922337203685477.0),
-    Row::Memo(21012, "備考", IDC_MEMO, 10),
+    Row::Memo(21012, "備考", IDC_MEMO, 10).Field("Memo"),
 };
 
 HrbGenreSpec makeSpec()
@@ -77,7 +64,8 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from property_claim where purchaseday between [FromDate] and [ToDate] or "
                          "redemptionday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_CLAIM";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
+    spec.tables.fields = fields.data();
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
     static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);

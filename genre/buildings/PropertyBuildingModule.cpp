@@ -30,38 +30,7 @@ constexpr HrbPurchaseHeader kHeader = {22000, 18000, 22001, 22044, 22002, 21002,
     {30039, "所在地", 6, 0, 22030, 22031, 22032, 22025, 22026, 22027, 22028, 22029, true},
     {30038, "購入先", 9, 22033, 22042, 22037, 22038, 22040, 22034, 22035, 22041, 22036, true}};
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_PURCHASE_FIELDS("PurchaseArea"),
-    // 8-byte reals, as on the land card (older files keep 4-byte ones).
-    {"TotalFloorArea", HRB_DOUBLE, 0, 0},
-    {"RoomArrangement", HRB_TEXT, 50, 0},
-    {"ConstructionYear", HRB_LONG, 0, 0},
-    {"BuildingCoverage", HRB_DOUBLE, 0, 0},
-    {"FloorAreaRatio", HRB_DOUBLE, 0, 0},
-    {"Structure", HRB_TEXT, 50, 0},
-    {"MunicipalPropertyTax", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
-// Only the year of construction is a whole number (0x0040): the floor area
-// and the two ratios keep four decimals, which the check would refuse.
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_PURCHASE_WALK(kHeader, 0),
-    {IDC_FLOORAREA, 0x0089, 0, 0, 0, 10000000, 0, 0, 0, 0, 0, 0},
-    {IDC_ROOMS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_YEAR, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_COVERAGE, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
-    {IDC_FLOORRATIO, 0x0089, 0, 0, 0, 10000, 0, 0, 0, 0, 0, 0},
-    {IDC_STRUCTURE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_TAX, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_HALF_FIELD_LINE(kHeader.nameLabel, kHeader.name, 80),
     HRB_FIELD_LINE(kHeader.dayLabel, kHeader.day, 280),
@@ -100,23 +69,31 @@ QString yearRule(const QString &text)
     return plain != text && digitsOnly ? plain : text;
 }
 
-// Every text is stored as the card shows it.
+// Every text is stored as the card shows it. The floor area and the ratios
+// are 8-byte reals, as on the land card (older files keep 4-byte ones); only
+// the year of construction is a whole number.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Number(22004, "延床面積", IDC_FLOORAREA, 13, 22013, "㎡", 8, kFourDecimalsAsShown),
-    Row::Text(22005, "間取り", IDC_ROOMS, 14),
-    Row::Figure(22006, "建築年", IDC_YEAR, 15, yearRule),
-    Row::Number(22007, "建ぺい率", IDC_COVERAGE, 16, 22014, "％", 3, kFourDecimalsAsShown),
-    Row::Number(22008, "容積率", IDC_FLOORRATIO, 17, 22015, "％", 5, kFourDecimalsAsShown),
-    Row::Combo(22009, "構造", IDC_STRUCTURE, 18, "木造|鉄筋コンクリート|鉄骨|プレハブ"),
-    Row::Money(22010, "固定資産税", IDC_TAX, 19, 22016, kMoneyAsShown),
-    Row::Memo(22011, "備考", IDC_MEMO, 20),
+    Row::Number(22004, "延床面積", IDC_FLOORAREA, 13, 22013, "㎡", 8, kFourDecimalsAsShown)
+        .Field("TotalFloorArea")
+        .Walk(0x0089, 0, 0, 10000000),
+    Row::Text(22005, "間取り", IDC_ROOMS, 14).Field("RoomArrangement"),
+    Row::Figure(22006, "建築年", IDC_YEAR, 15, yearRule).Field("ConstructionYear"),
+    Row::Number(22007, "建ぺい率", IDC_COVERAGE, 16, 22014, "％", 3, kFourDecimalsAsShown)
+        .Field("BuildingCoverage")
+        .Walk(0x0089, 0, 0, 100),
+    Row::Number(22008, "容積率", IDC_FLOORRATIO, 17, 22015, "％", 5, kFourDecimalsAsShown)
+        .Field("FloorAreaRatio")
+        .Walk(0x0089, 0, 0, 10000),
+    Row::Combo(22009, "構造", IDC_STRUCTURE, 18, "木造|鉄筋コンクリート|鉄骨|プレハブ").Field("Structure"),
+    Row::Money(22010, "固定資産税", IDC_TAX, 19, 22016, kMoneyAsShown).Field("MunicipalPropertyTax"),
+    Row::Memo(22011, "備考", IDC_MEMO, 20).Field("Memo"),
 };
 
 // The head's rows, then the card's own.
 std::vector<Row> allRows()
 {
-    return purchaseRows(kHeader, kMoneyAsShown, kRows);
+    return purchaseRows(kHeader, "PurchaseArea", kMoneyAsShown, 0, kRows);
 }
 
 HrbGenreSpec makeSpec()
@@ -125,10 +102,12 @@ HrbGenreSpec makeSpec()
         = HrbGenreSpecFor("資産$/建物", "Property_Building", "資産(建物)モジュール", 21015, 21016);
     spec.chronologySql = "select * from property_building where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_BUILDING";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(allRows());
+    spec.tables.fields = fields.data();
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(allRows());
-    spec.ctrlWalk = kCtrlWalk;
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(allRows());
+    spec.ctrlWalk = walk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbRowListColumns(allRows());
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, allRows(), kLayout); };

@@ -26,36 +26,8 @@ enum : int {
 constexpr HrbAddressGroup kPlaceGroup
     = {26050, "購入先", 5, 26004, 26007, 26009, 26040, 26012, 26014, 26038, 26017, 26019};
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"PreciousName", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchasePlace", HRB_TEXT, 50, 0},
-    {"PTelNo", HRB_TEXT, 20, 0},
-    {"PPostNo", HRB_TEXT, 10, 0},
-    {"PAddress", HRB_TEXT, 100, 0},
-    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
 constexpr double kMoneyMax = 922337203685477.0;
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_PRECIOUSNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
-    HRB_NAMED_ADDRESS_GROUP_WALK(kPlaceGroup),
-    {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     LINE,
       GROUP, {28044, 140, 1, F}, {IDC_PRECIOUSNAME, 80, 1, H}, CLOSE,
@@ -75,15 +47,20 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+// The date's field comes before its display choice's.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Text(28044, "名称", IDC_PRECIOUSNAME, 1),
-    Row::Person(28046, "名義", IDC_NAME, 2),
-    Row::Date(26041, "購入日", IDC_PURCHASEDAY, 3, 4),
-    Row::Address(kPlaceGroup),
-    Row::Money(26023, "購入価格", IDC_PURCHASEMONEY, 9, 26031, kMoneyAsShown),
-    Row::Money(26027, "時価", IDC_CURRENTPRICE, 10, 26033, kMoneyAsShown),
-    Row::Memo(28047, "備考", IDC_MEMO, 11),
+    Row::Text(28044, "名称", IDC_PRECIOUSNAME, 1).Field("PreciousName"),
+    Row::Person(28046, "名義", IDC_NAME, 2).Field("Name"),
+    Row::Date(26041, "購入日", IDC_PURCHASEDAY, 3, 4).Fields("PurchaseDay", "DayDivision"),
+    Row::Address(kPlaceGroup).Fields("PurchasePlace", "PTelNo", "PPostNo", "PAddress"),
+    Row::Money(26023, "購入価格", IDC_PURCHASEMONEY, 9, 26031, kMoneyAsShown)
+        .Field("PurchaseMoney")
+        .Walk(0x00A9, 0, 0, kMoneyMax),
+    Row::Money(26027, "時価", IDC_CURRENTPRICE, 10, 26033, kMoneyAsShown)
+        .Field("CurrentPrice")
+        .Walk(0x00A9, 0, 0, kMoneyMax),
+    Row::Memo(28047, "備考", IDC_MEMO, 11).Field("Memo"),
 };
 
 HrbGenreSpec makeSpec()
@@ -93,14 +70,16 @@ HrbGenreSpec makeSpec()
     // No part of the program runs it; it names the genre's own date.
     spec.chronologySql = "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_ETC";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
+    spec.tables.fields = fields.data();
     // One column per field but the display choice.
     spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|7|4|4|4|4|4|4|5");
     // The purchase day is no chronology date here.
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
-    spec.ctrlWalk = kCtrlWalk;
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
+    spec.ctrlWalk = walk.data();
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
     // An empty amount stays empty in the list.

@@ -30,39 +30,7 @@ enum : int {
     IDC_LIST = 23015,
 };
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"CompanyCode", HRB_TEXT, 20, 0},
-    {"Company", HRB_TEXT, 50, 0},
-    {"UnitShrae", HRB_LONG, 0, 0},
-    {"PurchasePrice", HRB_CURRENCY, 0, 0},
-    {"PurchaseStockNo", HRB_LONG, 0, 0},
-    {"DividendPayment", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
-constexpr double kMoneyMax = 922337203685477.0;
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
-    {IDC_COMPANYCODE, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANY, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_UNIT, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_PURCHASEPRICE, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_STOCKNO, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_DIVIDEND, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_CURRENTPRICE, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_HALF_FIELD_LINE(23000, IDC_NAME, 80),
     HRB_FIELD_LINE(23001, IDC_PURCHASEDAY, 280),
@@ -82,18 +50,33 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+// The counts of shares are whole numbers, edited as amounts; amounts go up
+// to the currency's most as a whole number, in at most 15 characters.
+constexpr double kMoneyMax = 922337203685477.0;
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Person(23000, "名義", IDC_NAME, 1),
-    Row::Date(23001, "購入日", IDC_PURCHASEDAY, 3, 2),
-    Row::Text(23002, "会社コード", IDC_COMPANYCODE, 4),
-    Row::Text(23003, "会社名", IDC_COMPANY, 5),
-    Row::Money(23004, "単位株数", IDC_UNIT, 6, 0, kMoneyField),
-    Row::Money(23005, "購入時株価", IDC_PURCHASEPRICE, 7, 23009, kMoneyField),
-    Row::Money(23006, "購入株数", IDC_STOCKNO, 8, 0, kMoneyField),
-    Row::Money(23007, "配当金", IDC_DIVIDEND, 9, 23010, kMoneyField),
-    Row::Money(23011, "時価", IDC_CURRENTPRICE, 10, 23013, kMoneyField),
-    Row::Memo(23008, "備考", IDC_MEMO, 11),
+    Row::Person(23000, "名義", IDC_NAME, 1).Field("Name"),
+    Row::Date(23001, "購入日", IDC_PURCHASEDAY, 3, 2).Fields("PurchaseDay", "DayDivision"),
+    Row::Text(23002, "会社コード", IDC_COMPANYCODE, 4).Field("CompanyCode", 20).Walk(0x0085, 20),
+    Row::Text(23003, "会社名", IDC_COMPANY, 5).Field("Company"),
+    Row::Money(23004, "単位株数", IDC_UNIT, 6, 0, kMoneyField)
+        .Field("UnitShrae")
+        .As(HRB_LONG)
+        .Walk(0x00C9, 10, 0, 2147483647.0),
+    Row::Money(23005, "購入時株価", IDC_PURCHASEPRICE, 7, 23009, kMoneyField)
+        .Field("PurchasePrice")
+        .Walk(0x00A9, 15, 0, kMoneyMax),
+    Row::Money(23006, "購入株数", IDC_STOCKNO, 8, 0, kMoneyField)
+        .Field("PurchaseStockNo")
+        .As(HRB_LONG)
+        .Walk(0x00C9, 10, 0, 2147483647.0),
+    Row::Money(23007, "配当金", IDC_DIVIDEND, 9, 23010, kMoneyField)
+        .Field("DividendPayment")
+        .Walk(0x00A9, 15, 0, kMoneyMax),
+    Row::Money(23011, "時価", IDC_CURRENTPRICE, 10, 23013, kMoneyField)
+        .Field("CurrentPrice")
+        .Walk(0x00A9, 15, 0, kMoneyMax),
+    Row::Memo(23008, "備考", IDC_MEMO, 11).Field("Memo"),
 };
 
 class CHrbPropertyShareModFormView final : public CHrbRowCard
@@ -138,10 +121,12 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("資産$/株", "Property_Share", "資産(株)モジュール", 23000, 23016);
     spec.chronologySql = "select * from property_share where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_SHARE";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
+    spec.tables.fields = fields.data();
     spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|5");
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    spec.ctrlWalk = kCtrlWalk;
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
+    spec.ctrlWalk = walk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbRowListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };

@@ -38,66 +38,7 @@ constexpr HrbAddressGroup kShopGroup
 constexpr HrbAddressGroup kRepairGroup
     = {30038, "修理先", 16, 2034, 30033, 29007, 30031, 30032, 29006, 30030, 30011, 29003};
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Maker", HRB_TEXT, 50, 0},
-    {"CarName", HRB_TEXT, 50, 0},
-    {"Type", HRB_TEXT, 50, 0},
-    {"DisplacementVolume", HRB_TEXT, 0, 0},
-    {"Model", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"PDayDivision", HRB_BOOLEAN, 0, 0},
-    {"Purchase", HRB_DATE, 0, 0},
-    {"PurchasePrice ", HRB_CURRENCY, 0, 0},
-    {"Number", HRB_TEXT, 30, 0},
-    {"VehiclesNo", HRB_TEXT, 30, 0},
-    {"PurchaseArea", HRB_TEXT, 50, 0},
-    {"PurchaseTelNo", HRB_TEXT, 20, 0},
-    {"PurchasePostNo", HRB_TEXT, 10, 0},
-    {"PurchaseAddress", HRB_TEXT, 100, 0},
-    {"RepairArea", HRB_TEXT, 50, 0},
-    {"RepairTelNo", HRB_TEXT, 20, 0},
-    {"RepairPostNo", HRB_TEXT, 10, 0},
-    {"RepairAddress", HRB_TEXT, 100, 0},
-    {"LCDayDivision", HRB_BOOLEAN, 0, 0},
-    {"LastCarCheckDate", HRB_DATE, 0, 0},
-    {"NCDayDivision", HRB_BOOLEAN, 0, 0},
-    {"NextCarCheckDate", HRB_DATE, 0, 0},
-    {"SettingNotify_Cday", HRB_BOOLEAN, 0, 0},
-    {"LSDayDivision", HRB_BOOLEAN, 0, 0},
-    {"LastCarSchCheckDate", HRB_DATE, 0, 0},
-    {"NSDayDivision", HRB_BOOLEAN, 0, 0},
-    {"NextCarSchCheckDate", HRB_DATE, 0, 0},
-    {"SettingNotify_Sday", HRB_BOOLEAN, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_MAKER, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_CARNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_TYPE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_DISPLACEMENT, 0x00C9, 5, 0, 0, 32767, 0, 0, 0, 0, 0, 0},
-    {IDC_MODEL, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASE, 1),
-    {IDC_PRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_NUMBER, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_VEHICLESNO, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_NAMED_ADDRESS_GROUP_WALK(kShopGroup),
-    HRB_NAMED_ADDRESS_GROUP_WALK(kRepairGroup),
-    HRB_DATE_WALK(IDC_LASTCHECK, 2),
-    HRB_DATE_WALK(IDC_NEXTCHECK, 3),
-    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTCHECK, 0},
-    HRB_DATE_WALK(IDC_LASTSCH, 4),
-    HRB_DATE_WALK(IDC_NEXTSCH, 5),
-    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTSCH, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     LINE,
       GROUP, {2016, 140, 1, F}, {IDC_MAKER, 80, 1, H}, CLOSE,
@@ -132,27 +73,34 @@ const st_Layout_Infomation kLayout[] = {
 constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
 
 // A new card shows today everywhere, in western years, both notifications
-// on. The date controls come last, in the order the form makes them.
+// on. The date controls come last, in the order the form makes them. The
+// displacement is a text of its own (no size).
 using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Combo(2016, "メーカー", IDC_MAKER, 1,
-        "いすゞ|カワサキ|スズキ|スバル|ダイハツ|トヨタ|日産|ホンダ|マツダ|三菱|ヤマハ"),
-    Row::Text(2017, "車名", IDC_CARNAME, 2),
-    Row::Text(2018, "型式", IDC_TYPE, 3),
-    Row::Money(2019, "排気量", IDC_DISPLACEMENT, 4, 2032, kDisplacement, "㏄"),
-    Row::Text(2020, "年式", IDC_MODEL, 5),
-    Row::Person(2021, "名義", IDC_NAME, 6),
-    Row::Money(2023, "購入価格", IDC_PRICE, 9, 2033, kMoneyField),
-    Row::Text(2024, "ナンバー", IDC_NUMBER, 10),
-    Row::Text(2025, "車体番号", IDC_VEHICLESNO, 11),
-    Row::Address(kShopGroup),
-    Row::Address(kRepairGroup),
-    Row::Date(2027, "前回車検日", IDC_LASTCHECK, 21, 20),
-    Row::NotifyDate(2028, "次回車検日", IDC_NEXTCHECK, 23, 22, 24),
-    Row::Date(2029, "前回定期点検日", IDC_LASTSCH, 26, 25),
-    Row::NotifyDate(2030, "次回定期点検日", IDC_NEXTSCH, 28, 27, 29),
-    Row::Date(2022, "購入日", IDC_PURCHASE, 8, 7),
-    Row::Memo(2031, "備考", IDC_MEMO, 30),
+        "いすゞ|カワサキ|スズキ|スバル|ダイハツ|トヨタ|日産|ホンダ|マツダ|三菱|ヤマハ")
+        .Field("Maker"),
+    Row::Text(2017, "車名", IDC_CARNAME, 2).Field("CarName"),
+    Row::Text(2018, "型式", IDC_TYPE, 3).Field("Type"),
+    Row::Money(2019, "排気量", IDC_DISPLACEMENT, 4, 2032, kDisplacement, "㏄")
+        .Field("DisplacementVolume")
+        .As(HRB_TEXT)
+        .Walk(0x00C9, 5, 0, 32767),
+    Row::Text(2020, "年式", IDC_MODEL, 5).Field("Model"),
+    Row::Person(2021, "名義", IDC_NAME, 6).Field("Name"),
+    Row::Money(2023, "購入価格", IDC_PRICE, 9, 2033, kMoneyField).Field("PurchasePrice "),
+    Row::Text(2024, "ナンバー", IDC_NUMBER, 10).Field("Number", 30),
+    Row::Text(2025, "車体番号", IDC_VEHICLESNO, 11).Field("VehiclesNo", 30),
+    Row::Address(kShopGroup).Fields("PurchaseArea", "PurchaseTelNo", "PurchasePostNo", "PurchaseAddress"),
+    Row::Address(kRepairGroup).Fields("RepairArea", "RepairTelNo", "RepairPostNo", "RepairAddress"),
+    Row::Date(2027, "前回車検日", IDC_LASTCHECK, 21, 20).Fields("LastCarCheckDate", "LCDayDivision"),
+    Row::NotifyDate(2028, "次回車検日", IDC_NEXTCHECK, 23, 22, 24)
+        .Fields("NextCarCheckDate", "NCDayDivision", "SettingNotify_Cday"),
+    Row::Date(2029, "前回定期点検日", IDC_LASTSCH, 26, 25).Fields("LastCarSchCheckDate", "LSDayDivision"),
+    Row::NotifyDate(2030, "次回定期点検日", IDC_NEXTSCH, 28, 27, 29)
+        .Fields("NextCarSchCheckDate", "NSDayDivision", "SettingNotify_Sday"),
+    Row::Date(2022, "購入日", IDC_PURCHASE, 8, 7).Fields("Purchase", "PDayDivision"),
+    Row::Memo(2031, "備考", IDC_MEMO, 30).Field("Memo"),
 };
 
 constexpr const char *kDateCaptions[] = {"次回車検日", "次回定期点検日"};
@@ -166,10 +114,12 @@ HrbGenreSpec makeSpec()
           "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
           "[FromDate] and [ToDate]";
     spec.tables.mainTable = "VEHICLE";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
+    spec.tables.fields = fields.data();
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    spec.ctrlWalk = kCtrlWalk;
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
+    spec.ctrlWalk = walk.data();
     spec.listGridId = IDC_LIST;
     spec.listColumns = HrbRowListColumns(kRows);
     const QString check

@@ -129,7 +129,7 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Text:
         case Kind::Person:
         case Kind::Combo:
-            checked(*row, {0x0004, 50});
+            checked(*row, {0x0004, row->size ? static_cast<int>(row->size) : 50});
             break;
         case Kind::Memo:
             checked(*row, {0x0004, 2048});
@@ -157,6 +157,16 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             else
                 add({HRB_CONTACT_WALK(row->group->contact)});
             break;
+        }
+    }
+    // An address group's numbers with a most of their own.
+    for (const HrbCardRow &row : rows) {
+        if (row.kind != Kind::Address || !row.group->numberMax)
+            continue;
+        for (st_CtrlWalk_Infomation &entry : walk) {
+            const HrbContactIds &contact = row.group->contact;
+            if ((entry.nCtrlID == contact.tel || entry.nCtrlID == contact.post) && !entry.nParentDlgID)
+                entry.dMax = row.group->numberMax;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -208,4 +218,78 @@ inline QList<HrbListColumn> HrbRowListColumns(
     std::stable_sort(columns.begin(), columns.end(),
         [](const HrbListColumn &a, const HrbListColumn &b) { return a.field < b.field; });
     return columns;
+}
+
+// The main table's fields: "ID", then the rows' fields by their names, in
+// the order of the fields. A row's kind gives each field's type unless the
+// row names another: texts, 50 characters unless the row says; memos;
+// amounts as currency; numbers as 8-byte reals; whole numbers as longs; a
+// date its date and the booleans of its display choice and notify check;
+// an address group its name (a 50-character text unless the row says),
+// telephone number (20), postal code (10) and address (100).
+inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> rows)
+{
+    using Kind = HrbCardRow::Kind;
+    std::vector<std::pair<int, st_HrbGenreField>> fields;
+    const auto add = [&fields](int field, const char *name, short type, long size) {
+        fields.push_back({field, {name, type, size, 0}});
+    };
+    // The row's own field: its named type, or the kind's (a text's size 50
+    // unless the row says).
+    const auto own = [&add](const HrbCardRow &row, int field, short kindType) {
+        if (row.type)
+            add(field, row.names[0], row.type, row.size);
+        else if (kindType == HRB_TEXT)
+            add(field, row.names[0], HRB_TEXT, row.size ? row.size : 50);
+        else
+            add(field, row.names[0], kindType, 0);
+    };
+    for (const HrbCardRow &row : rows) {
+        switch (row.kind) {
+        case Kind::Text:
+        case Kind::Person:
+        case Kind::Combo:
+            own(row, row.field, HRB_TEXT);
+            break;
+        case Kind::Memo:
+            own(row, row.field, HRB_MEMO);
+            break;
+        case Kind::Money:
+            own(row, row.field, HRB_CURRENCY);
+            break;
+        case Kind::Number:
+            own(row, row.field, HRB_DOUBLE);
+            break;
+        case Kind::Figure:
+            own(row, row.field, HRB_LONG);
+            break;
+        case Kind::Date:
+        case Kind::NotifyDate:
+            add(row.field, row.names[0], HRB_DATE, 0);
+            add(row.field2, row.names[1], HRB_BOOLEAN, 0);
+            if (row.kind == Kind::NotifyDate)
+                add(row.field3, row.names[2], HRB_BOOLEAN, 0);
+            break;
+        case Kind::Address: {
+            const HrbAddressGroup &group = *row.group;
+            int field = group.firstField;
+            std::size_t name = 0;
+            if (group.name) {
+                own(row, field++, HRB_TEXT);
+                ++name;
+            }
+            add(field, row.names[name], HRB_TEXT, 20);
+            add(field + 1, row.names[name + 1], HRB_TEXT, 10);
+            add(field + 2, row.names[name + 2], HRB_TEXT, 100);
+            break;
+        }
+        }
+    }
+    std::stable_sort(
+        fields.begin(), fields.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<st_HrbGenreField> table {{"ID", HRB_LONG, 0, HRB_AUTOINCREMENT}};
+    for (const auto &field : fields)
+        table.push_back(field.second);
+    table.push_back({nullptr, 0, 0, 0});
+    return table;
 }
