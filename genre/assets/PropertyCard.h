@@ -5,6 +5,7 @@
 // amounts, areas and ratios.
 
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
 
 namespace hrb::property {

@@ -2,24 +2,12 @@
 
 // What the land and buildings cards share at their head: the owner, the
 // day and price of the purchase, the current price, and the address groups
-// of the location and of the seller; with its rows (fields 1 to 12) and
-// layout.
+// of the location and of the seller: its rows (fields 1 to 12), in their
+// places on the card.
 
 #include "genre/assets/PropertyCard.h"
 
 #include <vector>
-
-// clang-format off
-// The head's lines below the owner's and the day's: the two prices and the
-// two address groups.
-#define HRB_PURCHASE_LAYOUT(h, sellerAddressWidth) \
-    LINE, \
-      GROUP, {h.moneyLabel, 140, 1, F}, {h.money, 80, 1, H}, {h.moneyUnit, 20, 1, F}, CLOSE, \
-      GROUP, {h.priceLabel, 140, 1, F}, {h.price, 80, 1, H}, {h.priceUnit, 20, 1, F}, CLOSE, \
-    CLOSE, \
-    HRB_ADDRESS_GROUP_FRAME(h.location, 80), \
-    HRB_NAMED_ADDRESS_GROUP_FRAME(h.seller, sellerAddressWidth)
-// clang-format on
 
 namespace hrb::property {
 
@@ -34,22 +22,38 @@ struct HrbPurchaseHeader
     HrbAddressGroup seller;
 };
 
-// The head's rows, bound to fields 1 to 12 (both prices in moneyFormat,
-// the purchase price down to moneyMin, the seller's name in the field
-// sellerName), then the card's own rows.
-inline std::vector<HrbCardRow> purchaseRows(const HrbPurchaseHeader &ids, const char *sellerName,
-    HrbFieldFormat moneyFormat, double moneyMin, std::span<const HrbCardRow> rows)
+// What differs between the heads: the seller's name field, the prices'
+// format, how low the purchase price goes, the day's line and the width of
+// the seller's address.
+struct HrbPurchaseOptions
+{
+    const char *sellerName;
+    HrbFieldFormat moneyFormat;
+    double moneyMin = 0;
+    int dayWidth = 0; // 0: the day's line ends in a short gap
+    int sellerAddressWidth = 80;
+};
+
+// The head's rows, bound to fields 1 to 12, then the card's own rows.
+inline std::vector<HrbCardRow> purchaseRows(
+    const HrbPurchaseHeader &ids, const HrbPurchaseOptions &options, std::span<const HrbCardRow> rows)
 {
     using Row = HrbCardRow;
+    const Row day = Row::Date(ids.dayLabel, "購入日", ids.day, 3, 2).Fields("PurchaseDay", "DayDivision");
     std::vector<Row> all {
-        Row::Person(ids.nameLabel, "名義", ids.name, 1).Field("Name"),
-        Row::Date(ids.dayLabel, "購入日", ids.day, 3, 2).Fields("PurchaseDay", "DayDivision"),
-        Row::Money(ids.moneyLabel, "購入価格", ids.money, 4, ids.moneyUnit, moneyFormat)
+        Row::Person(ids.nameLabel, "名義", ids.name, 1).Field("Name").Half(),
+        options.dayWidth ? day.Line(options.dayWidth) : day.Short(),
+        Row::Money(ids.moneyLabel, "購入価格", ids.money, 4, ids.moneyUnit, options.moneyFormat)
             .Field("PurchaseMoney")
-            .Walk(0x00A9, 0, moneyMin, kCurrencyMax),
-        Row::Money(ids.priceLabel, "時価", ids.price, 5, ids.priceUnit, moneyFormat).Field("CurrentPrice"),
-        Row::Address(ids.location).Fields("LocationTelNo", "LocationPostNo", "LocationAddress"),
-        Row::Address(ids.seller).Fields(sellerName, "PurchaseTelNo", "PurchasePostNo", "PurchaseAddress"),
+            .Walk(0x00A9, 0, options.moneyMin, kCurrencyMax)
+            .Left(),
+        Row::Money(ids.priceLabel, "時価", ids.price, 5, ids.priceUnit, options.moneyFormat)
+            .Field("CurrentPrice")
+            .Right(),
+        Row::Address(ids.location).Fields("LocationTelNo", "LocationPostNo", "LocationAddress").Line(80),
+        Row::Address(ids.seller)
+            .Fields(options.sellerName, "PurchaseTelNo", "PurchasePostNo", "PurchaseAddress")
+            .Line(options.sellerAddressWidth),
     };
     all.insert(all.end(), rows.begin(), rows.end());
     return all;

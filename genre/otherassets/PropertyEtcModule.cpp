@@ -13,36 +13,25 @@ using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
-enum : int {
-    IDC_PRECIOUSNAME = 26037,
-    IDC_NAME = 28042,
-    IDC_PURCHASEDAY = 26035,
-    IDC_PURCHASEMONEY = 26025,
-    IDC_CURRENTPRICE = 26029,
-    IDC_MEMO = 28043,
-    IDC_LIST = 28048,
-};
-
 constexpr HrbAddressGroup kPlaceGroup
     = {26050, "購入先", 5, 26004, 26007, 26009, 26040, 26012, 26014, 26038, 26017, 26019};
 
+// Amounts go up to the currency's most as a whole number.
 constexpr double kMoneyMax = 922337203685477.0;
+
 // clang-format off
-const st_Layout_Infomation kLayout[] = {
-    LINE,
-      GROUP, {28044, 140, 1, F}, {IDC_PRECIOUSNAME, 80, 1, H}, CLOSE,
-      GROUP, {28046, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-    CLOSE,
-    HRB_FIELD_LINE(26041, IDC_PURCHASEDAY, 400),
+// The place's frame: its name and its rows narrower than the other asset
+// cards' (the labels 80 wide, the numbers 124).
+const st_Layout_Infomation kPlaceFrame[] = {
     LINE, {kPlaceGroup.box, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {kPlaceGroup.name, 80, 1, H}, CLOSE, CLOSE,
       HRB_ADDRESS_FRAME_ROWS(kPlaceGroup.contact, 80, 124, 80),
     CLOSE, CLOSE,
-    LINE,
-      GROUP, {26023, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {26031, 20, 1, F}, CLOSE,
-      GROUP, {26027, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {26033, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {28047, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// The memo beside its label, in the label's group.
+const st_Layout_Infomation kMemoLine[] = {
+    LINE, GROUP, {28047, 140, 1, F}, {28043, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
@@ -50,17 +39,19 @@ const st_Layout_Infomation kLayout[] = {
 // The date's field comes before its display choice's.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Text(28044, "名称", IDC_PRECIOUSNAME, 1).Field("PreciousName"),
-    Row::Person(28046, "名義", IDC_NAME, 2).Field("Name"),
-    Row::Date(26041, "購入日", IDC_PURCHASEDAY, 3, 4).Fields("PurchaseDay", "DayDivision"),
-    Row::Address(kPlaceGroup).Fields("PurchasePlace", "PTelNo", "PPostNo", "PAddress"),
-    Row::Money(26023, "購入価格", IDC_PURCHASEMONEY, 9, 26031, kMoneyAsShown)
+    Row::Text(28044, "名称", 26037, 1).Field("PreciousName").Left(),
+    Row::Person(28046, "名義", 28042, 2).Field("Name").Right(),
+    Row::Date(26041, "購入日", 26035, 3, 4).Fields("PurchaseDay", "DayDivision").Line(400),
+    Row::Address(kPlaceGroup).Fields("PurchasePlace", "PTelNo", "PPostNo", "PAddress").OwnLines(kPlaceFrame),
+    Row::Money(26023, "購入価格", 26025, 9, 26031, kMoneyAsShown)
         .Field("PurchaseMoney")
-        .Walk(0x00A9, 0, 0, kMoneyMax),
-    Row::Money(26027, "時価", IDC_CURRENTPRICE, 10, 26033, kMoneyAsShown)
+        .Walk(0x00A9, 0, 0, kMoneyMax)
+        .Left(),
+    Row::Money(26027, "時価", 26029, 10, 26033, kMoneyAsShown)
         .Field("CurrentPrice")
-        .Walk(0x00A9, 0, 0, kMoneyMax),
-    Row::Memo(28047, "備考", IDC_MEMO, 11).Field("Memo"),
+        .Walk(0x00A9, 0, 0, kMoneyMax)
+        .Right(),
+    Row::Memo(28047, "備考", 28043, 11).Field("Memo").OwnLines(kMemoLine),
 };
 
 HrbGenreSpec makeSpec()
@@ -80,11 +71,12 @@ HrbGenreSpec makeSpec()
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
     static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
     spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 28048;
     spec.rowNumberAlignment = 6;
     // An empty amount stays empty in the list.
     spec.listColumns = HrbRowListColumns(kRows, shownMoney);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };
+    spec.makeCard
+        = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, HrbRowLayout(kRows).data()); };
     return spec;
 }
 

@@ -11,72 +11,40 @@
 
 namespace {
 
-using namespace hrb::layout::table;
-
 using namespace hrb::property;
-
-enum : int {
-    IDC_NAME = 18000,
-    IDC_PURCHASEDAY = 21008,
-    IDC_COMPANYCODE = 21002,
-    IDC_COMPANY = 21005,
-    IDC_CHOOSE = 23012,
-    IDC_UNIT = 21006,
-    IDC_PURCHASEPRICE = 21007,
-    IDC_STOCKNO = 21010,
-    IDC_DIVIDEND = 21009,
-    IDC_CURRENTPRICE = 21011,
-    IDC_MEMO = 21004,
-    IDC_LIST = 23015,
-};
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_HALF_FIELD_LINE(23000, IDC_NAME, 80),
-    HRB_FIELD_LINE(23001, IDC_PURCHASEDAY, 280),
-    HRB_HALF_FIELD_LINE(23002, IDC_COMPANYCODE, 80),
-    HRB_FIELD_LINE(23003, IDC_COMPANY, 80),
-    LINE,
-      GROUP, {23004, 140, 1, F}, {IDC_UNIT, 80, 1, H}, CLOSE,
-      GROUP, {23005, 140, 1, F}, {IDC_PURCHASEPRICE, 80, 1, H}, {23009, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE,
-      GROUP, {23006, 140, 1, F}, {IDC_STOCKNO, 80, 1, H}, CLOSE,
-      GROUP, {23007, 140, 1, F}, {IDC_DIVIDEND, 80, 1, H}, {23010, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {23011, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {23013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {23008, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
 
 // The counts of shares are whole numbers, edited as amounts; amounts go up
 // to the currency's most as a whole number, in at most 15 characters.
 constexpr double kMoneyMax = 922337203685477.0;
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Person(23000, "名義", IDC_NAME, 1).Field("Name"),
-    Row::Date(23001, "購入日", IDC_PURCHASEDAY, 3, 2).Fields("PurchaseDay", "DayDivision"),
-    Row::Text(23002, "会社コード", IDC_COMPANYCODE, 4).Field("CompanyCode", 20).Walk(0x0085, 20),
-    Row::Text(23003, "会社名", IDC_COMPANY, 5).Field("Company"),
-    Row::Money(23004, "単位株数", IDC_UNIT, 6, 0, kMoneyField)
+    Row::Person(23000, "名義", 18000, 1).Field("Name").Half(),
+    Row::Date(23001, "購入日", 21008, 3, 2).Fields("PurchaseDay", "DayDivision").Line(280),
+    Row::Text(23002, "会社コード", 21002, 4).Field("CompanyCode", 20).Walk(0x0085, 20).Half(),
+    Row::Text(23003, "会社名", 21005, 5).Field("Company").Line(80),
+    Row::Money(23004, "単位株数", 21006, 6, 0, kMoneyField)
         .Field("UnitShrae")
         .As(HRB_LONG)
-        .Walk(0x00C9, 10, 0, 2147483647.0),
-    Row::Money(23005, "購入時株価", IDC_PURCHASEPRICE, 7, 23009, kMoneyField)
+        .Walk(0x00C9, 10, 0, 2147483647.0)
+        .Left(),
+    Row::Money(23005, "購入時株価", 21007, 7, 23009, kMoneyField)
         .Field("PurchasePrice")
-        .Walk(0x00A9, 15, 0, kMoneyMax),
-    Row::Money(23006, "購入株数", IDC_STOCKNO, 8, 0, kMoneyField)
+        .Walk(0x00A9, 15, 0, kMoneyMax)
+        .Right(),
+    Row::Money(23006, "購入株数", 21010, 8, 0, kMoneyField)
         .Field("PurchaseStockNo")
         .As(HRB_LONG)
-        .Walk(0x00C9, 10, 0, 2147483647.0),
-    Row::Money(23007, "配当金", IDC_DIVIDEND, 9, 23010, kMoneyField)
+        .Walk(0x00C9, 10, 0, 2147483647.0)
+        .Left(),
+    Row::Money(23007, "配当金", 21009, 9, 23010, kMoneyField)
         .Field("DividendPayment")
-        .Walk(0x00A9, 15, 0, kMoneyMax),
-    Row::Money(23011, "時価", IDC_CURRENTPRICE, 10, 23013, kMoneyField)
+        .Walk(0x00A9, 15, 0, kMoneyMax)
+        .Right(),
+    Row::Money(23011, "時価", 21011, 10, 23013, kMoneyField)
         .Field("CurrentPrice")
-        .Walk(0x00A9, 15, 0, kMoneyMax),
-    Row::Memo(23008, "備考", IDC_MEMO, 11).Field("Memo"),
+        .Walk(0x00A9, 15, 0, kMoneyMax)
+        .Half(),
+    Row::Memo(23008, "備考", 21004, 11).Field("Memo").Line(80),
 };
 
 class CHrbPropertyShareModFormView final : public CHrbRowCard
@@ -90,12 +58,11 @@ public:
         m_companyCode = static_cast<QLineEdit *>(AddRow(rows[2]));
         m_company = static_cast<QLineEdit *>(AddRow(rows[3]));
         // The company list button is part of the form but never shown.
-        auto *choose = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(choose, IDC_CHOOSE);
+        QPushButton *choose = AddButton(23012, QStringLiteral("選択"));
         choose->hide();
         connect(choose, &QPushButton::clicked, this, [this, choose] { ChooseCompany(choose); });
         AddRows(rows.subspan(4));
-        FinishCard(kLayout);
+        FinishCard(HrbRowLayout(rows).data());
     }
 
 private:
@@ -127,7 +94,7 @@ HrbGenreSpec makeSpec()
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
     static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
     spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 23015;
     spec.listColumns = HrbRowListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
