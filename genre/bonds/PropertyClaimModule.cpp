@@ -45,16 +45,10 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from property_claim where purchaseday between [FromDate] and [ToDate] or "
                          "redemptionday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_CLAIM";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
-    spec.tables.fields = fields.data();
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 21019;
-    spec.listColumns = HrbRowListColumns(kRows);
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbTableCard(103, kRows, HrbRowLayout(kRows).data()); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kRows); };
     return spec;
 }
 

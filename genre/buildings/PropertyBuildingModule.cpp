@@ -77,17 +77,10 @@ HrbGenreSpec makeSpec()
         = HrbGenreSpecFor("資産$/建物", "Property_Building", "資産(建物)モジュール", 21015, 21016);
     spec.chronologySql = "select * from property_building where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_BUILDING";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(allRows());
-    spec.tables.fields = fields.data();
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(allRows());
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(allRows());
-    spec.ctrlWalk = walk.data();
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, allRows());
     spec.listGridId = 22045;
-    spec.listColumns = HrbRowListColumns(allRows());
-    spec.makeCard = []() -> CHrbGenreCard * {
-        return new CHrbTableCard(103, allRows(), HrbRowLayout(allRows()).data());
-    };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, allRows()); };
     return spec;
 }
 

@@ -44,20 +44,14 @@ HrbGenreSpec makeSpec()
         = HrbGenreSpecFor("資産$/宝飾品・美術品", "Property_Pa", "資産(美術品)モジュール", 20001, 20015);
     spec.chronologySql = "select * from property_pa where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_PA";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
-    spec.tables.fields = fields.data();
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5");
     // The purchase day goes to the chronology under a name of its own; the
     // price's current sort place is the next row's.
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows,
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows,
         {{"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
             {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
     spec.listGridId = 21008;
-    spec.listColumns = HrbRowListColumns(kRows);
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbTableCard(103, kRows, HrbRowLayout(kRows).data()); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kRows); };
     return spec;
 }
 

@@ -66,18 +66,11 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("資産$/土地", "Property_Place", "資産(土地)モジュール", 24000, 24024);
     spec.chronologySql = "select * from property_place where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_PLACE";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(allRows());
-    spec.tables.fields = fields.data();
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5");
     // The area prints as "面積", shorter than the card's label.
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(allRows(), {{"面積", 4, 14}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(allRows());
-    spec.ctrlWalk = walk.data();
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, allRows(), {{"面積", 4, 14}});
     spec.listGridId = 24054;
-    spec.listColumns = HrbRowListColumns(allRows());
-    spec.makeCard = []() -> CHrbGenreCard * {
-        return new CHrbTableCard(103, allRows(), HrbRowLayout(allRows()).data());
-    };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, allRows()); };
     return spec;
 }
 

@@ -61,22 +61,17 @@ HrbGenreSpec makeSpec()
     // No part of the program runs it; it names the genre's own date.
     spec.chronologySql = "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_ETC";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
-    spec.tables.fields = fields.data();
-    // One column per field but the display choice.
+    // The purchase day is no chronology date here; an empty amount stays
+    // empty in the list.
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {{"購入日", 2, 4, 0, 5}}, shownMoney);
+    // One column per field but the display choice, the date's code its own.
     spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|7|4|4|4|4|4|4|5");
-    // The purchase day is no chronology date here.
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
     spec.listGridId = 28048;
     spec.rowNumberAlignment = 6;
-    // An empty amount stays empty in the list.
-    spec.listColumns = HrbRowListColumns(kRows, shownMoney);
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, HrbRowLayout(kRows).data()); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(101, kRows); };
     return spec;
 }
 

@@ -88,14 +88,9 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("資産$/株", "Property_Share", "資産(株)モジュール", 23000, 23016);
     spec.chronologySql = "select * from property_share where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_SHARE";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
-    spec.tables.fields = fields.data();
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 23015;
-    spec.listColumns = HrbRowListColumns(kRows);
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }

@@ -69,14 +69,9 @@ HrbGenreSpec makeSpec()
           "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
           "[FromDate] and [ToDate]";
     spec.tables.mainTable = "VEHICLE";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kRows);
-    spec.tables.fields = fields.data();
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 30036;
-    spec.listColumns = HrbRowListColumns(kRows);
     const QString check
         = HrbSortedSelect("VEHICLE", "Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_CDay");
     const QString schedule = HrbSortedSelect(
@@ -94,8 +89,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("VEHICLE", "SettingNotify_SDay"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbTableCard(2040, kRows, HrbRowLayout(kRows).data()); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(2040, kRows); };
     return spec;
 }
 

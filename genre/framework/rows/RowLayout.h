@@ -74,3 +74,15 @@ inline std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow
     add({{0, 0, 0, LI_END}});
     return layout;
 }
+
+// A card made of its rows and laid out where they say.
+class CHrbPlacedCard : public CHrbRowCard
+{
+public:
+    CHrbPlacedCard(int dialogId, std::span<const HrbCardRow> rows)
+        : CHrbRowCard(dialogId)
+    {
+        AddRows(rows);
+        FinishCard(HrbRowLayout(rows).data());
+    }
+};

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 // Areas, ratios and widths: four decimals; an empty one stays empty.
@@ -292,4 +293,66 @@ inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> ro
         table.push_back(field.second);
     table.push_back({nullptr, 0, 0, 0});
     return table;
+}
+
+// <T>_CTRL's codes, one per field in the order of the fields: a names list
+// 2, a date 1 and its display choice and notify check 6, a memo 5, any other
+// field 4 (an address group's name too).
+inline QStringList HrbRowCtrlCodes(std::span<const HrbCardRow> rows)
+{
+    using Kind = HrbCardRow::Kind;
+    std::map<int, const char *> byField;
+    for (const HrbCardRow &row : rows) {
+        switch (row.kind) {
+        case Kind::Person:
+            byField[row.field] = "2";
+            break;
+        case Kind::Memo:
+            byField[row.field] = "5";
+            break;
+        case Kind::Date:
+        case Kind::NotifyDate:
+            byField[row.field] = "1";
+            byField[row.field2] = "6";
+            if (row.kind == Kind::NotifyDate)
+                byField[row.field3] = "6";
+            break;
+        case Kind::Address: {
+            const HrbAddressGroup &group = *row.group;
+            for (int field = group.firstField; field < group.firstField + (group.name ? 4 : 3); ++field)
+                byField[field] = "4";
+            break;
+        }
+        default:
+            byField[row.field] = "4";
+            break;
+        }
+    }
+    QStringList codes;
+    for (const auto &[field, code] : byField)
+        codes.append(QString::fromLatin1(code));
+    return codes;
+}
+
+// The tables a genre's spec points at, made from its rows; the genre keeps
+// them as long as its spec.
+struct HrbRowTables
+{
+    std::vector<st_HrbGenreField> fields;
+    std::vector<st_CtrlWalk_Infomation> walk;
+};
+
+// The spec's tables from the rows: the fields, <T>_CTRL's codes, the print
+// rows (with their overrides), the walk and the list columns (amounts shown
+// through money); kept holds what the spec points at.
+inline void HrbSetRowTables(HrbGenreSpec &spec, HrbRowTables &kept, std::span<const HrbCardRow> rows,
+    std::initializer_list<HrbPrintCtrlRow> printOverrides = {},
+    QString (*money)(const QString &) = HrbInsertComma)
+{
+    kept = {HrbRowFields(rows), HrbRowWalk(rows)};
+    spec.tables.fields = kept.fields.data();
+    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, printOverrides);
+    spec.ctrlWalk = kept.walk.data();
+    spec.listColumns = HrbRowListColumns(rows, money);
 }
