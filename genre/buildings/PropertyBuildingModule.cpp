@@ -41,19 +41,13 @@ QString yearRule(const QString &text)
 // the year of construction is a whole number.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Number(22004, "延床面積", 21014, 13, 22013, "㎡", 8, kFourDecimalsAsShown)
-        .Field("TotalFloorArea")
-        .Walk(0x0089, 0, 0, 10000000)
+    measureRow(22004, "延床面積", 21014, 13, "TotalFloorArea", 22013, "㎡", 8, 10000000, kFourDecimalsAsShown)
         .Half(),
     Row::Text(22005, "間取り", 21012, 14).Field("RoomArrangement").Line(280),
     Row::Figure(22006, "建築年", 21003, 15, yearRule).Field("ConstructionYear").Left(),
-    Row::Number(22007, "建ぺい率", 21007, 16, 22014, "％", 3, kFourDecimalsAsShown)
-        .Field("BuildingCoverage")
-        .Walk(0x0089, 0, 0, 100)
+    measureRow(22007, "建ぺい率", 21007, 16, "BuildingCoverage", 22014, "％", 3, 100, kFourDecimalsAsShown)
         .Right(),
-    Row::Number(22008, "容積率", 21009, 17, 22015, "％", 5, kFourDecimalsAsShown)
-        .Field("FloorAreaRatio")
-        .Walk(0x0089, 0, 0, 10000)
+    measureRow(22008, "容積率", 21009, 17, "FloorAreaRatio", 22015, "％", 5, 10000, kFourDecimalsAsShown)
         .Half(),
     Row::Combo(22009, "構造", 21005, 18, "木造|鉄筋コンクリート|鉄骨|プレハブ").Field("Structure").Line(280),
     Row::Money(22010, "固定資産税", 21010, 19, 22016, kMoneyAsShown).Field("MunicipalPropertyTax").Half(),

@@ -20,9 +20,8 @@ constexpr HrbPurchaseHeader kHeader = {24000, 18000, 24001, 21008, 24004, 21011,
 // reals keeps them so.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Number(24003, "購入面積", 21002, 13, 24017, "㎡", 12, kFourDecimalsField)
-        .Field("PurchaseArea")
-        .Walk(0x0089, 0, 0, 377863000000.0)
+    measureRow(
+        24003, "購入面積", 21002, 13, "PurchaseArea", 24017, "㎡", 12, 377863000000.0, kFourDecimalsField)
         .Half(),
     Row::Combo(24005, "地目", 21012, 14, "田|畑|宅地|沼地|山林|原野|雑種地").Field("ClassLand").Line(80),
     Row::Combo(24006, "用途地域", 21013, 15,
@@ -30,24 +29,16 @@ const Row kRows[] = {
         "第１種住居地域|第２種住居地域|準住居地域|近隣商業地域|商業地域|準工業地域|工業地域|工業専用地域")
         .Field("UseArea")
         .Line(80),
-    Row::Number(24007, "建ぺい率", 21014, 16, 24019, "％", 3, kFourDecimalsField)
-        .Field("BuildingCoverage")
-        .Walk(0x0089, 0, 0, 100)
+    measureRow(24007, "建ぺい率", 21014, 16, "BuildingCoverage", 24019, "％", 3, 100, kFourDecimalsField)
         .Left(),
-    Row::Number(24008, "容積率", 21015, 17, 24020, "％", 5, kFourDecimalsField)
-        .Field("FloorAreaRatio")
-        .Walk(0x0089, 0, 0, 10000)
+    measureRow(24008, "容積率", 21015, 17, "FloorAreaRatio", 24020, "％", 5, 10000, kFourDecimalsField)
         .Right(),
     Row::Combo(24009, "敷地権利", 21016, 18, "所有権|地上権|賃借権|借地権").Field("SiteRight").Line(80),
     Row::Combo(24010, "建築条件", 21017, 19, "有|無").Field("ConstructionConditions").Line(80),
     Row::Text(24011, "現況", 21018, 20).Field("PresentCondition").Line(80),
-    Row::Number(24012, "接道幅", 21003, 21, 24021, "ｍ", 5, kFourDecimalsField)
-        .Field("ConnectionRoad")
-        .Walk(0x0089, 0, 0, 10000)
+    measureRow(24012, "接道幅", 21003, 21, "ConnectionRoad", 24021, "ｍ", 5, 10000, kFourDecimalsField)
         .Left(),
-    Row::Number(24013, "私道面積", 21007, 22, 24022, "㎡", 5, kFourDecimalsField)
-        .Field("PrivateRoadArea")
-        .Walk(0x0089, 0, 0, 10000)
+    measureRow(24013, "私道面積", 21007, 22, "PrivateRoadArea", 24022, "㎡", 5, 10000, kFourDecimalsField)
         .Right(),
     Row::Memo(24014, "特記事項", 21004, 23).Field("Special").Line(80),
     Row::Money(24015, "固定資産税", 21009, 24, 24023, kMoneyField).Field("MunicipalPropertyTax").Half(),

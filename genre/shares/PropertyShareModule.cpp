@@ -13,37 +13,36 @@ namespace {
 
 using namespace hrb::property;
 
-// The counts of shares are whole numbers, edited as amounts; amounts go up
-// to the currency's most as a whole number, in at most 15 characters.
-constexpr double kMoneyMax = 922337203685477.0;
 using Row = HrbCardRow;
+
+// A count of shares: edited as an amount, kept and checked as a whole number.
+constexpr Row countRow(int label, const char *caption, int control, int field, const char *name)
+{
+    return Row::Money(label, caption, control, field, 0, kMoneyField)
+        .Field(name)
+        .As(HRB_LONG)
+        .Walk(0x00C9, 10, 0, 2147483647.0);
+}
+
+// An amount in yen, checked up to the currency's most as a whole number in
+// at most 15 characters.
+constexpr Row yenRow(int label, const char *caption, int control, int field, int unit, const char *name)
+{
+    return Row::Money(label, caption, control, field, unit, kMoneyField)
+        .Field(name)
+        .Walk(0x00A9, 15, 0, 922337203685477.0);
+}
+
 const Row kRows[] = {
     Row::Person(23000, "名義", 18000, 1).Field("Name").Half(),
     Row::Date(23001, "購入日", 21008, 3, 2).Fields("PurchaseDay", "DayDivision").Line(280),
     Row::Text(23002, "会社コード", 21002, 4).Field("CompanyCode", 20).Walk(0x0085, 20).Half(),
     Row::Text(23003, "会社名", 21005, 5).Field("Company").Line(80),
-    Row::Money(23004, "単位株数", 21006, 6, 0, kMoneyField)
-        .Field("UnitShrae")
-        .As(HRB_LONG)
-        .Walk(0x00C9, 10, 0, 2147483647.0)
-        .Left(),
-    Row::Money(23005, "購入時株価", 21007, 7, 23009, kMoneyField)
-        .Field("PurchasePrice")
-        .Walk(0x00A9, 15, 0, kMoneyMax)
-        .Right(),
-    Row::Money(23006, "購入株数", 21010, 8, 0, kMoneyField)
-        .Field("PurchaseStockNo")
-        .As(HRB_LONG)
-        .Walk(0x00C9, 10, 0, 2147483647.0)
-        .Left(),
-    Row::Money(23007, "配当金", 21009, 9, 23010, kMoneyField)
-        .Field("DividendPayment")
-        .Walk(0x00A9, 15, 0, kMoneyMax)
-        .Right(),
-    Row::Money(23011, "時価", 21011, 10, 23013, kMoneyField)
-        .Field("CurrentPrice")
-        .Walk(0x00A9, 15, 0, kMoneyMax)
-        .Half(),
+    countRow(23004, "単位株数", 21006, 6, "UnitShrae").Left(),
+    yenRow(23005, "購入時株価", 21007, 7, 23009, "PurchasePrice").Right(),
+    countRow(23006, "購入株数", 21010, 8, "PurchaseStockNo").Left(),
+    yenRow(23007, "配当金", 21009, 9, 23010, "DividendPayment").Right(),
+    yenRow(23011, "時価", 21011, 10, 23013, "CurrentPrice").Half(),
     Row::Memo(23008, "備考", 21004, 11).Field("Memo").Line(80),
 };
 

@@ -245,25 +245,16 @@ inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> ro
         else
             add(field, row.names[0], kindType, 0);
     };
+    // The type of a kind's own field, where it is not a text.
+    constexpr std::pair<Kind, short> kTypes[] = {{Kind::Memo, HRB_MEMO}, {Kind::Money, HRB_CURRENCY},
+        {Kind::Number, HRB_DOUBLE}, {Kind::Figure, HRB_LONG}};
+    const auto typeOf = [&kTypes](Kind kind) {
+        const auto *found = std::find_if(
+            std::begin(kTypes), std::end(kTypes), [kind](const auto &entry) { return entry.first == kind; });
+        return found == std::end(kTypes) ? short(HRB_TEXT) : found->second;
+    };
     for (const HrbCardRow &row : rows) {
         switch (row.kind) {
-        case Kind::Text:
-        case Kind::Person:
-        case Kind::Combo:
-            own(row, row.field, HRB_TEXT);
-            break;
-        case Kind::Memo:
-            own(row, row.field, HRB_MEMO);
-            break;
-        case Kind::Money:
-            own(row, row.field, HRB_CURRENCY);
-            break;
-        case Kind::Number:
-            own(row, row.field, HRB_DOUBLE);
-            break;
-        case Kind::Figure:
-            own(row, row.field, HRB_LONG);
-            break;
         case Kind::Date:
         case Kind::NotifyDate:
             add(row.field, row.names[0], HRB_DATE, 0);
@@ -284,6 +275,9 @@ inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> ro
             add(field + 2, row.names[name + 2], HRB_TEXT, 100);
             break;
         }
+        default:
+            own(row, row.field, typeOf(row.kind));
+            break;
         }
     }
     std::stable_sort(
