@@ -146,9 +146,10 @@ struct HrbCardRow
         return row;
     }
 
-    // Where the row lies on the card (HrbRowLayout): on a line of its own,
-    // in the left half of one, left or right on a shared one, or on lines of
-    // its own table's; width: its control's (an address group's address).
+    // Where the row lies on the card (HrbRowLayout, which lays the rows out
+    // in the order of their fields): on a line of its own, in the left half
+    // of one, left or right on a shared one, or on lines of its own table's;
+    // width: its control's (an address group's address).
     enum class Place { None, Line, Half, Short, Left, Right, Lines };
     Place place = Place::None;
     int width = 0;
@@ -160,9 +161,11 @@ struct HrbCardRow
     constexpr HrbCardRow Half(int controlWidth = 80) const { return Placed(Place::Half, controlWidth); }
     // The same row at the line's start, a short gap behind it.
     constexpr HrbCardRow Short(int controlWidth = 80) const { return Placed(Place::Short, controlWidth); }
-    // The same row on the left of a line shared with the next row.
+    // The same row on the left of a line shared with the row of the next
+    // field.
     constexpr HrbCardRow Left(int controlWidth = 80) const { return Placed(Place::Left, controlWidth); }
-    // The same row on the right of the line the row before opened.
+    // The same row on the right of the line the row of the field before
+    // opened.
     constexpr HrbCardRow Right(int controlWidth = 80) const { return Placed(Place::Right, controlWidth); }
     // The same row on lines of its own (ending in LI_END), where it lies
     // otherwise than its kind's lines.

@@ -164,8 +164,8 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     for (const HrbCardRow &row : rows) {
         if (row.kind != Kind::Address || !row.group->numberMax)
             continue;
+        const HrbContactIds &contact = row.group->contact;
         for (st_CtrlWalk_Infomation &entry : walk) {
-            const HrbContactIds &contact = row.group->contact;
             if ((entry.nCtrlID == contact.tel || entry.nCtrlID == contact.post) && !entry.nParentDlgID)
                 entry.dMax = row.group->numberMax;
         }
