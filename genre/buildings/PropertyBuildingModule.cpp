@@ -3,9 +3,7 @@
 // card's texts are stored as the card shows them.
 
 #include "genre/assets/PurchaseCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "platform/datetime/DateTime.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 // purchase, value, location, seller and planning details.
 
 #include "genre/assets/PurchaseCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "platform/datetime/DateTime.h"
 
 namespace {
 

@@ -2,10 +2,8 @@
 // date, company, unit, prices, count and dividend.
 
 #include "genre/assets/PropertyCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
-#include "platform/datetime/DateTime.h"
 
 #include <QPushButton>
 
