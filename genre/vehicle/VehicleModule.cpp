@@ -21,7 +21,8 @@ constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
 // A new card shows today everywhere, in western years, both notifications
 // on. The date controls come last, in the order the form makes them; the
 // card lays the rows out in the order of their fields. The displacement is
-// a text of its own (no size).
+// a text of its own (no size); the price's field name keeps the trailing
+// space it has always had.
 using Row = HrbCardRow;
 const Row kRows[] = {
     Row::Combo(2016, "メーカー", 2041, 1,
