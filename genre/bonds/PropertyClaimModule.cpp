@@ -3,9 +3,7 @@
 // the card shows them.
 
 #include "genre/assets/PropertyCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "platform/datetime/DateTime.h"
 
 namespace {
 
@@ -13,62 +11,30 @@ using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
-enum : int {
-    IDC_NAME = 18000,
-    IDC_PURCHASEDAY = 21008,
-    IDC_CLASS = 21010,
-    IDC_REDEMPTIONDAY = 21009,
-    IDC_NUMBER = 21005,
-    IDC_PURCHASEMONEY = 21002,
-    IDC_CURRENTPRICE = 21014,
-    IDC_MEMO = 21004,
-    IDC_LIST = 21019,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"PurchaseDayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"ClaimClass", HRB_TEXT, 50, 0},
-    {"RedemptionDayDivision", HRB_BOOLEAN, 0, 0},
-    {"RedemptionDay", HRB_DATE, 0, 0},
-    {"PropertyNo", HRB_TEXT, 20, 0},
-    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
 // clang-format off
 // The "円" label 21013 appears twice; placed in table order, it ends up
-// behind the purchase price and line 3 keeps its place empty.
-const st_Layout_Infomation kLayout[] = {
-    HRB_HALF_FIELD_LINE(21000, IDC_NAME, 80),
-    HRB_FIELD_LINE(21001, IDC_PURCHASEDAY, 280),
-    LINE, GROUP, {21003, 140, 1, F}, {IDC_CLASS, 80, 1, H}, {21013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    HRB_FIELD_LINE(21006, IDC_REDEMPTIONDAY, 280),
-    LINE,
-      GROUP, {21007, 140, 1, F}, {IDC_NUMBER, 80, 1, H}, CLOSE,
-      GROUP, {21011, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {21013, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {21015, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {21016, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {21012, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
+// behind the purchase price and the class's line keeps its place empty.
+const st_Layout_Infomation kClassLine[] = {
+    LINE, GROUP, {21003, 140, 1, F}, {21010, 80, 1, H}, {21013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
 
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Person(21000, "名義", IDC_NAME, 1),
-    Row::Date(21001, "購入日", IDC_PURCHASEDAY, 3, 2),
-    Row::Combo(21003, "債券種別", IDC_CLASS, 4, "国債|政府関係機関債|地方債|社債|金融債|外債"),
-    Row::Date(21006, "償還日", IDC_REDEMPTIONDAY, 6, 5),
-    Row::Text(21007, "債券番号", IDC_NUMBER, 7).Walk(0x0085, 20),
-    Row::Money(21011, "購入価格", IDC_PURCHASEMONEY, 8, 21013, kMoneyAsShown),
-    Row::Money(21015, "時価", IDC_CURRENTPRICE, 9, 21016, kMoneyAsShown)
-        .Walk(0x00A9, 15, 0, 922337203685477.0),
-    Row::Memo(21012, "備考", IDC_MEMO, 10),
+    Row::Person(21000, "名義", 18000, 1).Field("Name").Half(),
+    Row::Date(21001, "購入日", 21008, 3, 2).Fields("PurchaseDay", "PurchaseDayDivision").Line(280),
+    Row::Combo(21003, "債券種別", 21010, 4, "国債|政府関係機関債|地方債|社債|金融債|外債")
+        .Field("ClaimClass")
+        .OwnLines(kClassLine),
+    Row::Date(21006, "償還日", 21009, 6, 5).Fields("RedemptionDay", "RedemptionDayDivision").Line(280),
+    Row::Text(21007, "債券番号", 21005, 7).Field("PropertyNo", 20).Walk(0x0085, 20).Left(),
+    Row::Money(21011, "購入価格", 21002, 8, 21013, kMoneyAsShown).Field("PurchaseMoney").Right(),
+    Row::Money(21015, "時価", 21014, 9, 21016, kMoneyAsShown)
+        .Field("CurrentPrice")
+        .Walk(0x00A9, 15, 0, 922337203685477.0)
+        .Half(),
+    Row::Memo(21012, "備考", 21004, 10).Field("Memo").Line(80),
 };
 
 HrbGenreSpec makeSpec()
@@ -77,14 +43,10 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from property_claim where purchaseday between [FromDate] and [ToDate] or "
                          "redemptionday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_CLAIM";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|6|1|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, kRows, kLayout); };
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
+    spec.listGridId = 21019;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kRows); };
     return spec;
 }
 

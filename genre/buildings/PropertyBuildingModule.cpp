@@ -3,82 +3,16 @@
 // card's texts are stored as the card shows them.
 
 #include "genre/assets/PurchaseCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "platform/datetime/DateTime.h"
 
 namespace {
 
-using namespace hrb::layout::table;
-
 using namespace hrb::property;
-
-enum : int {
-    IDC_FLOORAREA = 21014,
-    IDC_ROOMS = 21012,
-    IDC_YEAR = 21003,
-    IDC_COVERAGE = 21007,
-    IDC_FLOORRATIO = 21009,
-    IDC_STRUCTURE = 21005,
-    IDC_TAX = 21010,
-    IDC_MEMO = 21004,
-    IDC_LIST = 22045,
-};
 
 // Both telephone searches put the number found in place.
 constexpr HrbPurchaseHeader kHeader = {22000, 18000, 22001, 22044, 22002, 21002, 22012, 22021, 22022, 22023,
     {30039, "所在地", 6, 0, 22030, 22031, 22032, 22025, 22026, 22027, 22028, 22029, true},
     {30038, "購入先", 9, 22033, 22042, 22037, 22038, 22040, 22034, 22035, 22041, 22036, true}};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_PURCHASE_FIELDS("PurchaseArea"),
-    // 8-byte reals, as on the land card (older files keep 4-byte ones).
-    {"TotalFloorArea", HRB_DOUBLE, 0, 0},
-    {"RoomArrangement", HRB_TEXT, 50, 0},
-    {"ConstructionYear", HRB_LONG, 0, 0},
-    {"BuildingCoverage", HRB_DOUBLE, 0, 0},
-    {"FloorAreaRatio", HRB_DOUBLE, 0, 0},
-    {"Structure", HRB_TEXT, 50, 0},
-    {"MunicipalPropertyTax", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
-// Only the year of construction is a whole number (0x0040): the floor area
-// and the two ratios keep four decimals, which the check would refuse.
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_PURCHASE_WALK(kHeader, 0),
-    {IDC_FLOORAREA, 0x0089, 0, 0, 0, 10000000, 0, 0, 0, 0, 0, 0},
-    {IDC_ROOMS, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_YEAR, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_COVERAGE, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
-    {IDC_FLOORRATIO, 0x0089, 0, 0, 0, 10000, 0, 0, 0, 0, 0, 0},
-    {IDC_STRUCTURE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_TAX, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
-const st_Layout_Infomation kLayout[] = {
-    HRB_HALF_FIELD_LINE(kHeader.nameLabel, kHeader.name, 80),
-    HRB_FIELD_LINE(kHeader.dayLabel, kHeader.day, 280),
-    HRB_PURCHASE_LAYOUT(kHeader, 280),
-    LINE, GROUP, {22004, 140, 1, F}, {IDC_FLOORAREA, 80, 1, H}, {22013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    HRB_FIELD_LINE(22005, IDC_ROOMS, 280),
-    LINE,
-      GROUP, {22006, 140, 1, F}, {IDC_YEAR, 80, 1, H}, CLOSE,
-      GROUP, {22007, 140, 1, F}, {IDC_COVERAGE, 80, 1, H}, {22014, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {22008, 140, 1, F}, {IDC_FLOORRATIO, 80, 1, H}, {22015, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    HRB_FIELD_LINE(22009, IDC_STRUCTURE, 280),
-    LINE, GROUP, {22010, 140, 1, F}, {IDC_TAX, 80, 1, H}, {22016, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {22011, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
 
 // The year of construction when its edit loses the focus: grouping commas
 // and leading zeros go. Anything else that is not a digit leaves the text as
@@ -100,23 +34,33 @@ QString yearRule(const QString &text)
     return plain != text && digitsOnly ? plain : text;
 }
 
-// Every text is stored as the card shows it.
+// Every text is stored as the card shows it. The floor area and the ratios
+// are 8-byte reals, as on the land card (older files keep 4-byte ones); only
+// the year of construction is a whole number.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Number(22004, "延床面積", IDC_FLOORAREA, 13, 22013, "㎡", 8, kFourDecimalsAsShown),
-    Row::Text(22005, "間取り", IDC_ROOMS, 14),
-    Row::Figure(22006, "建築年", IDC_YEAR, 15, yearRule),
-    Row::Number(22007, "建ぺい率", IDC_COVERAGE, 16, 22014, "％", 3, kFourDecimalsAsShown),
-    Row::Number(22008, "容積率", IDC_FLOORRATIO, 17, 22015, "％", 5, kFourDecimalsAsShown),
-    Row::Combo(22009, "構造", IDC_STRUCTURE, 18, "木造|鉄筋コンクリート|鉄骨|プレハブ"),
-    Row::Money(22010, "固定資産税", IDC_TAX, 19, 22016, kMoneyAsShown),
-    Row::Memo(22011, "備考", IDC_MEMO, 20),
+    measureRow(22004, "延床面積", 21014, 13, "TotalFloorArea", 22013, "㎡", 8, 10000000, kFourDecimalsAsShown)
+        .Half(),
+    Row::Text(22005, "間取り", 21012, 14).Field("RoomArrangement").Line(280),
+    Row::Figure(22006, "建築年", 21003, 15, yearRule).Field("ConstructionYear").Left(),
+    measureRow(22007, "建ぺい率", 21007, 16, "BuildingCoverage", 22014, "％", 3, 100, kFourDecimalsAsShown)
+        .Right(),
+    measureRow(22008, "容積率", 21009, 17, "FloorAreaRatio", 22015, "％", 5, 10000, kFourDecimalsAsShown)
+        .Half(),
+    Row::Combo(22009, "構造", 21005, 18, "木造|鉄筋コンクリート|鉄骨|プレハブ").Field("Structure").Line(280),
+    Row::Money(22010, "固定資産税", 21010, 19, 22016, kMoneyAsShown).Field("MunicipalPropertyTax").Half(),
+    Row::Memo(22011, "備考", 21004, 20).Field("Memo").Line(80),
 };
 
 // The head's rows, then the card's own.
 std::vector<Row> allRows()
 {
-    return purchaseRows(kHeader, kMoneyAsShown, kRows);
+    return purchaseRows(kHeader,
+        {.sellerName = "PurchaseArea",
+            .moneyFormat = kMoneyAsShown,
+            .dayWidth = 280,
+            .sellerAddressWidth = 280},
+        kRows);
 }
 
 HrbGenreSpec makeSpec()
@@ -125,13 +69,10 @@ HrbGenreSpec makeSpec()
         = HrbGenreSpecFor("資産$/建物", "Property_Building", "資産(建物)モジュール", 21015, 21016);
     spec.chronologySql = "select * from property_building where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_BUILDING";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(allRows());
-    spec.ctrlWalk = kCtrlWalk;
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(allRows());
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(103, allRows(), kLayout); };
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, allRows());
+    spec.listGridId = 22045;
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, allRows()); };
     return spec;
 }
 

@@ -95,9 +95,6 @@ const Row kRows[] = {
     Row::Memo(28019, "備考", IDC_MEMO, 16),
 };
 
-// The walk goes through the card in the order of its rows.
-const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = HrbRowWalk(kRows);
-
 constexpr const char *kDateNames[] = {"損害保険満期日"};
 
 HrbGenreSpec makeSpec()
@@ -111,7 +108,8 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     // The company and the person in charge print without "名", the notify as
     // "通知".
-    HrbSetRowTables(spec, kRows, kCtrlWalk,
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows,
         {{"保険会社", 1, 2}, {"担当者", 1, 3}, {"通知", 1, 11, 0, 0, 0, -1, -1}, {"契約内容", 1, 13, 1}},
         {{12, "5"}});
 

@@ -103,9 +103,6 @@ const Row kRows[] = {
     Row::Memo(30019, "備考", IDC_MEMO, 20),
 };
 
-// The walk goes through the card in the order of its rows.
-const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = HrbRowWalk(kRows);
-
 constexpr const char *kDateNames[] = {"年金受取日"};
 
 HrbGenreSpec makeSpec()
@@ -122,7 +119,8 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     spec.listGridId = IDC_LIST;
     // The notify prints as "通知".
-    HrbSetRowTables(spec, kRows, kCtrlWalk, {{"通知", 1, 19, 0, 0, 0, 18, 17}});
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {{"通知", 1, 19, 0, 0, 0, 18, 17}});
 
     const QString select = HrbSortedSelect("INDIVIDUAL",
         "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "

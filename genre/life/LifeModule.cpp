@@ -98,9 +98,6 @@ const Row kRows[] = {
     Row::Memo(29023, "備考", IDC_MEMO, 18),
 };
 
-// The walk goes through the card in the order of its rows.
-const std::vector<st_CtrlWalk_Infomation> kCtrlWalk = HrbRowWalk(kRows);
-
 // The calendar's names of the two dates.
 constexpr const char *kDateNames[] = {"効力満了日", "払込満了日"};
 
@@ -115,7 +112,8 @@ HrbGenreSpec makeSpec()
     spec.tables.fields = kFields;
     spec.listGridId = IDC_LIST;
     // The company and the person in charge print without "名".
-    HrbSetRowTables(spec, kRows, kCtrlWalk, {{"保険会社", 1, 2}, {"担当者", 1, 3}});
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {{"保険会社", 1, 2}, {"担当者", 1, 3}});
 
     const QString payment
         = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");

@@ -3,9 +3,7 @@
 // Amounts are stored as the card shows them.
 
 #include "genre/assets/PropertyCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "platform/datetime/DateTime.h"
 
 namespace {
 
@@ -13,77 +11,45 @@ using namespace hrb::layout::table;
 
 using namespace hrb::property;
 
-enum : int {
-    IDC_PRECIOUSNAME = 26037,
-    IDC_NAME = 28042,
-    IDC_PURCHASEDAY = 26035,
-    IDC_PURCHASEMONEY = 26025,
-    IDC_CURRENTPRICE = 26029,
-    IDC_MEMO = 28043,
-    IDC_LIST = 28048,
-};
-
 constexpr HrbAddressGroup kPlaceGroup
     = {26050, "購入先", 5, 26004, 26007, 26009, 26040, 26012, 26014, 26038, 26017, 26019};
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"PreciousName", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchasePlace", HRB_TEXT, 50, 0},
-    {"PTelNo", HRB_TEXT, 20, 0},
-    {"PPostNo", HRB_TEXT, 10, 0},
-    {"PAddress", HRB_TEXT, 100, 0},
-    {"PurchaseMoney", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
+// Amounts go up to the currency's most as a whole number.
 constexpr double kMoneyMax = 922337203685477.0;
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_PRECIOUSNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
-    HRB_NAMED_ADDRESS_GROUP_WALK(kPlaceGroup),
-    {IDC_PURCHASEMONEY, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_CURRENTPRICE, 0x00A9, 0, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
 
-const st_Layout_Infomation kLayout[] = {
-    LINE,
-      GROUP, {28044, 140, 1, F}, {IDC_PRECIOUSNAME, 80, 1, H}, CLOSE,
-      GROUP, {28046, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-    CLOSE,
-    HRB_FIELD_LINE(26041, IDC_PURCHASEDAY, 400),
+// clang-format off
+// The place's frame: its name and its rows narrower than the other asset
+// cards' (the labels 80 wide, the numbers 124).
+const st_Layout_Infomation kPlaceFrame[] = {
     LINE, {kPlaceGroup.box, 0, 0, LI_FRAME | LI_OPEN},
       LINE, GROUP, {kPlaceGroup.name, 80, 1, H}, CLOSE, CLOSE,
       HRB_ADDRESS_FRAME_ROWS(kPlaceGroup.contact, 80, 124, 80),
     CLOSE, CLOSE,
-    LINE,
-      GROUP, {26023, 140, 1, F}, {IDC_PURCHASEMONEY, 80, 1, H}, {26031, 20, 1, F}, CLOSE,
-      GROUP, {26027, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {26033, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {28047, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
+    {0, 0, 0, LI_END},
+};
+// The memo beside its label, in the label's group.
+const st_Layout_Infomation kMemoLine[] = {
+    LINE, GROUP, {28047, 140, 1, F}, {28043, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
 
+// The date's field comes before its display choice's.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Text(28044, "名称", IDC_PRECIOUSNAME, 1),
-    Row::Person(28046, "名義", IDC_NAME, 2),
-    Row::Date(26041, "購入日", IDC_PURCHASEDAY, 3, 4),
-    Row::Address(kPlaceGroup),
-    Row::Money(26023, "購入価格", IDC_PURCHASEMONEY, 9, 26031, kMoneyAsShown),
-    Row::Money(26027, "時価", IDC_CURRENTPRICE, 10, 26033, kMoneyAsShown),
-    Row::Memo(28047, "備考", IDC_MEMO, 11),
+    Row::Text(28044, "名称", 26037, 1).Field("PreciousName").Left(),
+    Row::Person(28046, "名義", 28042, 2).Field("Name").Right(),
+    Row::Date(26041, "購入日", 26035, 3, 4).Fields("PurchaseDay", "DayDivision").Line(400),
+    Row::Address(kPlaceGroup).Fields("PurchasePlace", "PTelNo", "PPostNo", "PAddress").OwnLines(kPlaceFrame),
+    Row::Money(26023, "購入価格", 26025, 9, 26031, kMoneyAsShown)
+        .Field("PurchaseMoney")
+        .Walk(0x00A9, 0, 0, kMoneyMax)
+        .Left(),
+    Row::Money(26027, "時価", 26029, 10, 26033, kMoneyAsShown)
+        .Field("CurrentPrice")
+        .Walk(0x00A9, 0, 0, kMoneyMax)
+        .Right(),
+    Row::Memo(28047, "備考", 28043, 11).Field("Memo").OwnLines(kMemoLine),
 };
 
 HrbGenreSpec makeSpec()
@@ -93,19 +59,17 @@ HrbGenreSpec makeSpec()
     // No part of the program runs it; it names the genre's own date.
     spec.chronologySql = "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_ETC";
-    spec.tables.fields = kFields;
-    // One column per field but the display choice.
+    // The purchase day is no chronology date here; an empty amount stays
+    // empty in the list.
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {{"購入日", 2, 4, 0, 5}}, {}, shownMoney);
+    // One column per field but the display choice, the date's code its own.
     spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|7|4|4|4|4|4|4|5");
-    // The purchase day is no chronology date here.
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"購入日", 2, 4, 0, 5}});
-    spec.ctrlWalk = kCtrlWalk;
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 28048;
     spec.rowNumberAlignment = 6;
-    // An empty amount stays empty in the list.
-    spec.listColumns = HrbRowListColumns(kRows, shownMoney);
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(101, kRows); };
     return spec;
 }
 

@@ -2,98 +2,46 @@
 // date, company, unit, prices, count and dividend.
 
 #include "genre/assets/PropertyCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
-#include "platform/datetime/DateTime.h"
 
 #include <QPushButton>
 
 namespace {
 
-using namespace hrb::layout::table;
-
 using namespace hrb::property;
 
-enum : int {
-    IDC_NAME = 18000,
-    IDC_PURCHASEDAY = 21008,
-    IDC_COMPANYCODE = 21002,
-    IDC_COMPANY = 21005,
-    IDC_CHOOSE = 23012,
-    IDC_UNIT = 21006,
-    IDC_PURCHASEPRICE = 21007,
-    IDC_STOCKNO = 21010,
-    IDC_DIVIDEND = 21009,
-    IDC_CURRENTPRICE = 21011,
-    IDC_MEMO = 21004,
-    IDC_LIST = 23015,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PurchaseDay", HRB_DATE, 0, 0},
-    {"CompanyCode", HRB_TEXT, 20, 0},
-    {"Company", HRB_TEXT, 50, 0},
-    {"UnitShrae", HRB_LONG, 0, 0},
-    {"PurchasePrice", HRB_CURRENCY, 0, 0},
-    {"PurchaseStockNo", HRB_LONG, 0, 0},
-    {"DividendPayment", HRB_CURRENCY, 0, 0},
-    {"CurrentPrice", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
-constexpr double kMoneyMax = 922337203685477.0;
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASEDAY, 1),
-    {IDC_COMPANYCODE, 0x0085, 20, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANY, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_UNIT, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_PURCHASEPRICE, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_STOCKNO, 0x00C9, 10, 0, 0, 2147483647.0, 0, 0, 0, 0, 0, 0},
-    {IDC_DIVIDEND, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_CURRENTPRICE, 0x00A9, 15, 0, 0, kMoneyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
-const st_Layout_Infomation kLayout[] = {
-    HRB_HALF_FIELD_LINE(23000, IDC_NAME, 80),
-    HRB_FIELD_LINE(23001, IDC_PURCHASEDAY, 280),
-    HRB_HALF_FIELD_LINE(23002, IDC_COMPANYCODE, 80),
-    HRB_FIELD_LINE(23003, IDC_COMPANY, 80),
-    LINE,
-      GROUP, {23004, 140, 1, F}, {IDC_UNIT, 80, 1, H}, CLOSE,
-      GROUP, {23005, 140, 1, F}, {IDC_PURCHASEPRICE, 80, 1, H}, {23009, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE,
-      GROUP, {23006, 140, 1, F}, {IDC_STOCKNO, 80, 1, H}, CLOSE,
-      GROUP, {23007, 140, 1, F}, {IDC_DIVIDEND, 80, 1, H}, {23010, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {23011, 140, 1, F}, {IDC_CURRENTPRICE, 80, 1, H}, {23013, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE, GROUP, {23008, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
-
 using Row = HrbCardRow;
+
+// A count of shares: edited as an amount, kept and checked as a whole number.
+constexpr Row countRow(int label, const char *caption, int control, int field, const char *name)
+{
+    return Row::Money(label, caption, control, field, 0, kMoneyField)
+        .Field(name)
+        .As(HRB_LONG)
+        .Walk(0x00C9, 10, 0, 2147483647.0);
+}
+
+// An amount in yen, checked up to the currency's most as a whole number in
+// at most 15 characters.
+constexpr Row yenRow(int label, const char *caption, int control, int field, int unit, const char *name)
+{
+    return Row::Money(label, caption, control, field, unit, kMoneyField)
+        .Field(name)
+        .Walk(0x00A9, 15, 0, 922337203685477.0);
+}
+
 const Row kRows[] = {
-    Row::Person(23000, "名義", IDC_NAME, 1),
-    Row::Date(23001, "購入日", IDC_PURCHASEDAY, 3, 2),
-    Row::Text(23002, "会社コード", IDC_COMPANYCODE, 4),
-    Row::Text(23003, "会社名", IDC_COMPANY, 5),
-    Row::Money(23004, "単位株数", IDC_UNIT, 6, 0, kMoneyField),
-    Row::Money(23005, "購入時株価", IDC_PURCHASEPRICE, 7, 23009, kMoneyField),
-    Row::Money(23006, "購入株数", IDC_STOCKNO, 8, 0, kMoneyField),
-    Row::Money(23007, "配当金", IDC_DIVIDEND, 9, 23010, kMoneyField),
-    Row::Money(23011, "時価", IDC_CURRENTPRICE, 10, 23013, kMoneyField),
-    Row::Memo(23008, "備考", IDC_MEMO, 11),
+    Row::Person(23000, "名義", 18000, 1).Field("Name").Half(),
+    Row::Date(23001, "購入日", 21008, 3, 2).Fields("PurchaseDay", "DayDivision").Line(280),
+    Row::Text(23002, "会社コード", 21002, 4).Field("CompanyCode", 20).Walk(0x0085, 20).Half(),
+    Row::Text(23003, "会社名", 21005, 5).Field("Company").Line(80),
+    countRow(23004, "単位株数", 21006, 6, "UnitShrae").Left(),
+    yenRow(23005, "購入時株価", 21007, 7, 23009, "PurchasePrice").Right(),
+    countRow(23006, "購入株数", 21010, 8, "PurchaseStockNo").Left(),
+    yenRow(23007, "配当金", 21009, 9, 23010, "DividendPayment").Right(),
+    yenRow(23011, "時価", 21011, 10, 23013, "CurrentPrice").Half(),
+    Row::Memo(23008, "備考", 21004, 11).Field("Memo").Line(80),
 };
 
 class CHrbPropertyShareModFormView final : public CHrbRowCard
@@ -107,12 +55,11 @@ public:
         m_companyCode = static_cast<QLineEdit *>(AddRow(rows[2]));
         m_company = static_cast<QLineEdit *>(AddRow(rows[3]));
         // The company list button is part of the form but never shown.
-        auto *choose = new QPushButton(QStringLiteral("選択"), widget());
-        hrb::setControlId(choose, IDC_CHOOSE);
+        QPushButton *choose = AddButton(23012, QStringLiteral("選択"));
         choose->hide();
         connect(choose, &QPushButton::clicked, this, [this, choose] { ChooseCompany(choose); });
         AddRows(rows.subspan(4));
-        FinishCard(kLayout);
+        FinishCard(HrbRowLayout(rows).data());
     }
 
 private:
@@ -138,12 +85,9 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("資産$/株", "Property_Share", "資産(株)モジュール", 23000, 23016);
     spec.chronologySql = "select * from property_share where purchaseday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "PROPERTY_SHARE";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|6|1|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    spec.ctrlWalk = kCtrlWalk;
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
+    spec.listGridId = 23015;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPropertyShareModFormView; };
     return spec;
 }

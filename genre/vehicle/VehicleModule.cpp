@@ -3,156 +3,58 @@
 // next periodic check are notified.
 
 #include "genre/assets/PropertyCard.h"
-#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
-#include "platform/datetime/DateTime.h"
 
 namespace {
 
-using namespace hrb::layout::table;
-
 using namespace hrb::property;
-
-enum : int {
-    IDC_MAKER = 2041,
-    IDC_CARNAME = 2001,
-    IDC_TYPE = 2042,
-    IDC_DISPLACEMENT = 2003,
-    IDC_MODEL = 2004,
-    IDC_NAME = 2005,
-    IDC_PURCHASE = 2006,
-    IDC_PRICE = 2007,
-    IDC_NUMBER = 2008,
-    IDC_VEHICLESNO = 2009,
-    IDC_LASTCHECK = 2011,
-    IDC_NEXTCHECK = 2012,
-    IDC_LASTSCH = 2013,
-    IDC_NEXTSCH = 2014,
-    IDC_MEMO = 2015,
-    IDC_LIST = 30036,
-};
 
 constexpr HrbAddressGroup kShopGroup
     = {30037, "購入先", 12, 2010, 30028, 29005, 30029, 30026, 29004, 30027, 30010, 29002};
 constexpr HrbAddressGroup kRepairGroup
     = {30038, "修理先", 16, 2034, 30033, 29007, 30031, 30032, 29006, 30030, 30011, 29003};
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Maker", HRB_TEXT, 50, 0},
-    {"CarName", HRB_TEXT, 50, 0},
-    {"Type", HRB_TEXT, 50, 0},
-    {"DisplacementVolume", HRB_TEXT, 0, 0},
-    {"Model", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"PDayDivision", HRB_BOOLEAN, 0, 0},
-    {"Purchase", HRB_DATE, 0, 0},
-    {"PurchasePrice ", HRB_CURRENCY, 0, 0},
-    {"Number", HRB_TEXT, 30, 0},
-    {"VehiclesNo", HRB_TEXT, 30, 0},
-    {"PurchaseArea", HRB_TEXT, 50, 0},
-    {"PurchaseTelNo", HRB_TEXT, 20, 0},
-    {"PurchasePostNo", HRB_TEXT, 10, 0},
-    {"PurchaseAddress", HRB_TEXT, 100, 0},
-    {"RepairArea", HRB_TEXT, 50, 0},
-    {"RepairTelNo", HRB_TEXT, 20, 0},
-    {"RepairPostNo", HRB_TEXT, 10, 0},
-    {"RepairAddress", HRB_TEXT, 100, 0},
-    {"LCDayDivision", HRB_BOOLEAN, 0, 0},
-    {"LastCarCheckDate", HRB_DATE, 0, 0},
-    {"NCDayDivision", HRB_BOOLEAN, 0, 0},
-    {"NextCarCheckDate", HRB_DATE, 0, 0},
-    {"SettingNotify_Cday", HRB_BOOLEAN, 0, 0},
-    {"LSDayDivision", HRB_BOOLEAN, 0, 0},
-    {"LastCarSchCheckDate", HRB_DATE, 0, 0},
-    {"NSDayDivision", HRB_BOOLEAN, 0, 0},
-    {"NextCarSchCheckDate", HRB_DATE, 0, 0},
-    {"SettingNotify_Sday", HRB_BOOLEAN, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr double kNoRange = 0;
-// clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_MAKER, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_CARNAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_TYPE, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_DISPLACEMENT, 0x00C9, 5, 0, 0, 32767, 0, 0, 0, 0, 0, 0},
-    {IDC_MODEL, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, 0x0004, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_PURCHASE, 1),
-    {IDC_PRICE, 0x00A9, 0, 0, 0, kCurrencyMax, 0, 0, 0, 0, 0, 0},
-    {IDC_NUMBER, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {IDC_VEHICLESNO, 0x0004, 30, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_NAMED_ADDRESS_GROUP_WALK(kShopGroup),
-    HRB_NAMED_ADDRESS_GROUP_WALK(kRepairGroup),
-    HRB_DATE_WALK(IDC_LASTCHECK, 2),
-    HRB_DATE_WALK(IDC_NEXTCHECK, 3),
-    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTCHECK, 0},
-    HRB_DATE_WALK(IDC_LASTSCH, 4),
-    HRB_DATE_WALK(IDC_NEXTSCH, 5),
-    {32704, 0x0011, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_NEXTSCH, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
-const st_Layout_Infomation kLayout[] = {
-    LINE,
-      GROUP, {2016, 140, 1, F}, {IDC_MAKER, 80, 1, H}, CLOSE,
-      GROUP, {2017, 140, 1, F}, {IDC_CARNAME, 80, 1, H}, CLOSE,
-    CLOSE,
-    LINE,
-      GROUP, {2018, 140, 1, F}, {IDC_TYPE, 80, 1, H}, CLOSE,
-      GROUP, {2019, 140, 1, F}, {IDC_DISPLACEMENT, 80, 1, H}, {2032, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE,
-      GROUP, {2020, 140, 1, F}, {IDC_MODEL, 80, 1, H}, CLOSE,
-      GROUP, {2021, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {2022, 140, 1, F}, {IDC_PURCHASE, 80, 1, H}, CLOSE, GROUP, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
-    LINE, GROUP, {2023, 140, 1, F}, {IDC_PRICE, 80, 1, H}, {2033, 20, 1, F}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE,
-    LINE,
-      GROUP, {2024, 140, 1, F}, {IDC_NUMBER, 80, 1, H}, CLOSE,
-      GROUP, {2025, 140, 1, F}, {IDC_VEHICLESNO, 80, 1, H}, CLOSE,
-    CLOSE,
-    HRB_NAMED_ADDRESS_GROUP_FRAME(kShopGroup, 80),
-    HRB_NAMED_ADDRESS_GROUP_FRAME(kRepairGroup, 80),
-    HRB_FIELD_LINE(2027, IDC_LASTCHECK, 80),
-    HRB_FIELD_LINE(2028, IDC_NEXTCHECK, 80),
-    HRB_FIELD_LINE(2029, IDC_LASTSCH, 80),
-    HRB_FIELD_LINE(2030, IDC_NEXTSCH, 80),
-    LINE, GROUP, {2031, 140, 1, F}, CLOSE, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
-
 // The displacement is kept grouped, as the card shows it.
 constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
 
 // A new card shows today everywhere, in western years, both notifications
-// on. The date controls come last, in the order the form makes them.
+// on. The date controls come last, in the order the form makes them; the
+// card lays the rows out in the order of their fields. The displacement is
+// a text of its own (no size); the price's field name keeps the trailing
+// space it has always had.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Combo(2016, "メーカー", IDC_MAKER, 1,
-        "いすゞ|カワサキ|スズキ|スバル|ダイハツ|トヨタ|日産|ホンダ|マツダ|三菱|ヤマハ"),
-    Row::Text(2017, "車名", IDC_CARNAME, 2),
-    Row::Text(2018, "型式", IDC_TYPE, 3),
-    Row::Money(2019, "排気量", IDC_DISPLACEMENT, 4, 2032, kDisplacement, "㏄"),
-    Row::Text(2020, "年式", IDC_MODEL, 5),
-    Row::Person(2021, "名義", IDC_NAME, 6),
-    Row::Money(2023, "購入価格", IDC_PRICE, 9, 2033, kMoneyField),
-    Row::Text(2024, "ナンバー", IDC_NUMBER, 10),
-    Row::Text(2025, "車体番号", IDC_VEHICLESNO, 11),
-    Row::Address(kShopGroup),
-    Row::Address(kRepairGroup),
-    Row::Date(2027, "前回車検日", IDC_LASTCHECK, 21, 20),
-    Row::NotifyDate(2028, "次回車検日", IDC_NEXTCHECK, 23, 22, 24),
-    Row::Date(2029, "前回定期点検日", IDC_LASTSCH, 26, 25),
-    Row::NotifyDate(2030, "次回定期点検日", IDC_NEXTSCH, 28, 27, 29),
-    Row::Date(2022, "購入日", IDC_PURCHASE, 8, 7),
-    Row::Memo(2031, "備考", IDC_MEMO, 30),
+    Row::Combo(2016, "メーカー", 2041, 1,
+        "いすゞ|カワサキ|スズキ|スバル|ダイハツ|トヨタ|日産|ホンダ|マツダ|三菱|ヤマハ")
+        .Field("Maker")
+        .Left(),
+    Row::Text(2017, "車名", 2001, 2).Field("CarName").Right(),
+    Row::Text(2018, "型式", 2042, 3).Field("Type").Left(),
+    Row::Money(2019, "排気量", 2003, 4, 2032, kDisplacement, "㏄")
+        .Field("DisplacementVolume")
+        .As(HRB_TEXT)
+        .Walk(0x00C9, 5, 0, 32767)
+        .Right(),
+    Row::Text(2020, "年式", 2004, 5).Field("Model").Left(),
+    Row::Person(2021, "名義", 2005, 6).Field("Name").Right(),
+    Row::Money(2023, "購入価格", 2007, 9, 2033, kMoneyField).Field("PurchasePrice ").Half(),
+    Row::Text(2024, "ナンバー", 2008, 10).Field("Number", 30).Left(),
+    Row::Text(2025, "車体番号", 2009, 11).Field("VehiclesNo", 30).Right(),
+    Row::Address(kShopGroup)
+        .Fields("PurchaseArea", "PurchaseTelNo", "PurchasePostNo", "PurchaseAddress")
+        .Line(80),
+    Row::Address(kRepairGroup).Fields("RepairArea", "RepairTelNo", "RepairPostNo", "RepairAddress").Line(80),
+    Row::Date(2027, "前回車検日", 2011, 21, 20).Fields("LastCarCheckDate", "LCDayDivision").Line(80),
+    Row::NotifyDate(2028, "次回車検日", 2012, 23, 22, 24)
+        .Fields("NextCarCheckDate", "NCDayDivision", "SettingNotify_Cday")
+        .Line(80),
+    Row::Date(2029, "前回定期点検日", 2013, 26, 25).Fields("LastCarSchCheckDate", "LSDayDivision").Line(80),
+    Row::NotifyDate(2030, "次回定期点検日", 2014, 28, 27, 29)
+        .Fields("NextCarSchCheckDate", "NSDayDivision", "SettingNotify_Sday")
+        .Line(80),
+    Row::Date(2022, "購入日", 2006, 8, 7).Fields("Purchase", "PDayDivision").Short(),
+    Row::Memo(2031, "備考", 2015, 30).Field("Memo").Line(80),
 };
 
 constexpr const char *kDateCaptions[] = {"次回車検日", "次回定期点検日"};
@@ -166,12 +68,9 @@ HrbGenreSpec makeSpec()
           "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
           "[FromDate] and [ToDate]";
     spec.tables.mainTable = "VEHICLE";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    spec.ctrlWalk = kCtrlWalk;
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
+    spec.listGridId = 30036;
     const QString check
         = HrbSortedSelect("VEHICLE", "Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_CDay");
     const QString schedule = HrbSortedSelect(
@@ -189,7 +88,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("VEHICLE", "SettingNotify_SDay"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(2040, kRows, kLayout); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(2040, kRows); };
     return spec;
 }
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -70,6 +71,9 @@ struct HrbAddressGroup
     // After a search the focus stays where the search left it (else it
     // goes to the search button).
     bool focusStays = false;
+    // The walk's most for the telephone and postal numbers, kept though no
+    // range is checked; 0: none.
+    double numberMax = 0;
 };
 
 // One row of a card: a label, its control bound to its field, and
@@ -135,6 +139,73 @@ struct HrbCardRow
     HrbRowDates dates = {};
     int button = 0; // Company
     const HrbContactIds *contact = nullptr; // Contact
+    // The names of the row's fields in the main table (HrbRowFields), in the
+    // order of the fields; type 0: its kind's (see HrbRowFields).
+    std::array<const char *, 4> names = {};
+    short type = 0;
+    long size = 0;
+
+    // The same row naming its field; a text's size (0: 50 characters).
+    constexpr HrbCardRow Field(const char *name, long fieldSize = 0) const
+    {
+        HrbCardRow row = *this;
+        row.names = {name};
+        row.size = fieldSize;
+        return row;
+    }
+    // The same row naming its fields: a date's, the date, its display choice
+    // and a notify date's notify flag; an address group's, from its first.
+    constexpr HrbCardRow Fields(const char *first, const char *second, const char *third = nullptr,
+        const char *fourth = nullptr) const
+    {
+        HrbCardRow row = *this;
+        row.names = {first, second, third, fourth};
+        return row;
+    }
+    // The same row whose field (an address group's name) is of another type
+    // than its kind's.
+    constexpr HrbCardRow As(short fieldType, long fieldSize = 0) const
+    {
+        HrbCardRow row = *this;
+        std::tie(row.type, row.size) = std::tuple(fieldType, fieldSize);
+        return row;
+    }
+
+    // Where the row lies on the card (HrbRowLayout, which lays the rows out
+    // in the order of their fields): on a line of its own, in the left half
+    // of one, left or right on a shared one, or on lines of its own table's;
+    // width: its control's (an address group's address).
+    enum class Place { None, Line, Half, Short, Left, Right, Lines };
+    Place place = Place::None;
+    int width = 0;
+    const st_Layout_Infomation *lines = nullptr;
+
+    // The same row on a line of its own, its control width wide.
+    constexpr HrbCardRow Line(int controlWidth) const { return Placed(Place::Line, controlWidth); }
+    // The same row in the line's left half, the right half empty.
+    constexpr HrbCardRow Half(int controlWidth = 80) const { return Placed(Place::Half, controlWidth); }
+    // The same row at the line's start, a short gap behind it.
+    constexpr HrbCardRow Short(int controlWidth = 80) const { return Placed(Place::Short, controlWidth); }
+    // The same row on the left of a line shared with the row of the next
+    // field.
+    constexpr HrbCardRow Left(int controlWidth = 80) const { return Placed(Place::Left, controlWidth); }
+    // The same row on the right of the line the row of the field before
+    // opened.
+    constexpr HrbCardRow Right(int controlWidth = 80) const { return Placed(Place::Right, controlWidth); }
+    // The same row on lines of its own (ending in LI_END), where it lies
+    // otherwise than its kind's lines.
+    constexpr HrbCardRow OwnLines(const st_Layout_Infomation *table) const
+    {
+        HrbCardRow row = Placed(Place::Lines, 0);
+        row.lines = table;
+        return row;
+    }
+    constexpr HrbCardRow Placed(Place where, int controlWidth) const
+    {
+        HrbCardRow row = *this;
+        std::tie(row.place, row.width) = std::tuple(where, controlWidth);
+        return row;
+    }
 
     // The same row with its own walk rule.
     constexpr HrbCardRow Walk(std::uint32_t flags, int length, double min = 0, double max = 0) const

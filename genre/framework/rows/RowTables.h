@@ -154,7 +154,7 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Text:
         case Kind::Person:
         case Kind::Combo:
-            checked(*row, {0x0004, 50});
+            checked(*row, {0x0004, row->size ? static_cast<int>(row->size) : 50});
             break;
         case Kind::Memo:
             checked(*row, {0x0004, 2048});
@@ -193,6 +193,16 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             ++group; // the macro names its group more than once
             add({HRB_RECURRING_WALK(row->control, group)});
             break;
+        }
+    }
+    // An address group's numbers with a most of their own.
+    for (const HrbCardRow &row : rows) {
+        if (row.kind != Kind::Address || !row.group->numberMax)
+            continue;
+        const HrbContactIds &contact = row.group->contact;
+        for (st_CtrlWalk_Infomation &entry : walk) {
+            if ((entry.nCtrlID == contact.tel || entry.nCtrlID == contact.post) && !entry.nParentDlgID)
+                entry.dMax = row.group->numberMax;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -257,6 +267,74 @@ inline QList<HrbListColumn> HrbRowListColumns(
     return columns;
 }
 
+// The main table's fields: "ID", then the rows' fields by their names, in
+// the order of the fields. A row's kind gives each field's type unless the
+// row names another: texts, 50 characters unless the row says; memos;
+// amounts as currency; numbers as 8-byte reals; whole numbers as longs; a
+// date its date and the booleans of its display choice and notify check;
+// an address group its name (a 50-character text unless the row says),
+// telephone number (20), postal code (10) and address (100).
+inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> rows)
+{
+    using Kind = HrbCardRow::Kind;
+    std::vector<std::pair<int, st_HrbGenreField>> fields;
+    const auto add = [&fields](int field, const char *name, short type, long size) {
+        fields.push_back({field, {name, type, size, 0}});
+    };
+    // The row's own field: its named type, or the kind's (a text's size 50
+    // unless the row says).
+    const auto own = [&add](const HrbCardRow &row, int field, short kindType) {
+        if (row.type)
+            add(field, row.names[0], row.type, row.size);
+        else if (kindType == HRB_TEXT)
+            add(field, row.names[0], HRB_TEXT, row.size ? row.size : 50);
+        else
+            add(field, row.names[0], kindType, 0);
+    };
+    // The type of a kind's own field, where it is not a text.
+    constexpr std::pair<Kind, short> kTypes[] = {{Kind::Memo, HRB_MEMO}, {Kind::Money, HRB_CURRENCY},
+        {Kind::Number, HRB_DOUBLE}, {Kind::Figure, HRB_LONG}};
+    const auto typeOf = [&kTypes](Kind kind) {
+        const auto *found = std::find_if(
+            std::begin(kTypes), std::end(kTypes), [kind](const auto &entry) { return entry.first == kind; });
+        return found == std::end(kTypes) ? short(HRB_TEXT) : found->second;
+    };
+    for (const HrbCardRow &row : rows) {
+        switch (row.kind) {
+        case Kind::Date:
+        case Kind::NotifyDate:
+            add(row.field, row.names[0], HRB_DATE, 0);
+            add(row.field2, row.names[1], HRB_BOOLEAN, 0);
+            if (row.kind == Kind::NotifyDate)
+                add(row.field3, row.names[2], HRB_BOOLEAN, 0);
+            break;
+        case Kind::Address: {
+            const HrbAddressGroup &group = *row.group;
+            int field = group.firstField;
+            std::size_t name = 0;
+            if (group.name) {
+                own(row, field++, HRB_TEXT);
+                ++name;
+            }
+            add(field, row.names[name], HRB_TEXT, 20);
+            add(field + 1, row.names[name + 1], HRB_TEXT, 10);
+            add(field + 2, row.names[name + 2], HRB_TEXT, 100);
+            break;
+        }
+        default:
+            own(row, row.field, typeOf(row.kind));
+            break;
+        }
+    }
+    std::stable_sort(
+        fields.begin(), fields.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<st_HrbGenreField> table {{"ID", HRB_LONG, 0, HRB_AUTOINCREMENT}};
+    for (const auto &field : fields)
+        table.push_back(field.second);
+    table.push_back({nullptr, 0, 0, 0});
+    return table;
+}
+
 // <T>_PRINT_CTRL's control codes, one per field after the ID in the order of
 // the fields: "4" a text or an amount, "2" a names list, "5" a memo, "6" a
 // date's display choice or a notify, "1" a date ("4" a plain one); an
@@ -310,15 +388,30 @@ inline QStringList HrbRowCtrlCodes(
     return texts;
 }
 
-// The genre's tables taken from its card's rows: the control codes, the print
-// rows and the list columns (each with its overrides as above), and the walk
-// table kept in walk.
-inline void HrbSetRowTables(HrbGenreSpec &spec, std::span<const HrbCardRow> rows,
-    const std::vector<st_CtrlWalk_Infomation> &walk, std::initializer_list<HrbPrintCtrlRow> print = {},
-    std::initializer_list<std::pair<int, const char *>> codes = {})
+// The tables a genre's spec points at, made from its rows; the genre keeps
+// them as long as its spec.
+struct HrbRowTables
 {
-    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows, codes);
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, print);
-    spec.ctrlWalk = walk.data();
-    spec.listColumns = HrbRowListColumns(rows);
+    std::vector<st_HrbGenreField> fields;
+    std::vector<st_CtrlWalk_Infomation> walk;
+};
+
+// The spec's tables from the rows: the fields (where the rows name them), the
+// control codes, the print rows, the walk and the list columns (amounts
+// shown through money), each with its overrides as above; kept holds what
+// the spec points at.
+inline void HrbSetRowTables(HrbGenreSpec &spec, HrbRowTables &kept, std::span<const HrbCardRow> rows,
+    std::initializer_list<HrbPrintCtrlRow> printOverrides = {},
+    std::initializer_list<std::pair<int, const char *>> codeOverrides = {},
+    QString (*money)(const QString &) = HrbInsertComma)
+{
+    const bool named
+        = std::any_of(rows.begin(), rows.end(), [](const HrbCardRow &row) { return row.names[0]; });
+    kept = {named ? HrbRowFields(rows) : std::vector<st_HrbGenreField>(), HrbRowWalk(rows)};
+    if (named)
+        spec.tables.fields = kept.fields.data();
+    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows, codeOverrides);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, printOverrides);
+    spec.ctrlWalk = kept.walk.data();
+    spec.listColumns = HrbRowListColumns(rows, money);
 }

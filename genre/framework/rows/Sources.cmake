@@ -1,4 +1,5 @@
 # Cards described by tables of rows, and the tables derived from the rows.
 hrb_sources(HRB_FRAMEWORK
   CardRows.h
-  RowTables.h)
+  RowTables.h
+  RowLayout.h)
