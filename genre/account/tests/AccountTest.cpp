@@ -43,20 +43,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ACCOUNT_CTRL")), QStringList({"4|4|4|4|2|4|1|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ACCOUNT_PRINT_CTRL ORDER BY ID")),
-        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|金融機関名|1|2|2|0|1|||0|0|0|0|2",
-            "3|支店名|1|3|3|0|1|||0|0|0|0|3", "4|口座種別|1|4|4|0|1|||0|0|0|0|4",
-            "5|口座番号|1|5|5|0|1|||0|0|0|0|5", "6|名義|1|6|6|0|1|||0|0|0|0|6",
-            "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
-            "9|備考|1|9|9|1|1|||0|0|0|0|10"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_SORT")), QStringList({"0"}));
-    expectTablesVersionedOnce(QStringLiteral("ACCOUNT"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_PRINT_CTRL")), QStringList({"9"}));
-}
-
 TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

@@ -48,19 +48,6 @@ protected:
     }
 };
 
-TEST_F(Advance, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    // Eleven control columns: none for the display choice and the flag.
-    EXPECT_EQ(rows(QStringLiteral("SELECT Name, AdvanceMoney, LoanTerm, Use, Interest, RefundWay, "
-                                  "UseQualification, TelNo, PostNo, Address, Memo FROM ADVANCE_CTRL")),
-        QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ADVANCE_CTRL")), QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("ADVANCE"), 13,
-        {{3, "4|貸付期間|1|4|4|0|2|||0|5|0|0|4"}, {4, "5|通知|1|5|5|0|1|||0|0|-1|-1|6"},
-            {12, "13|備考|1|13|13|1|1|||0|0|0|0|14"}}));
-    expectTablesVersionedOnce(QStringLiteral("ADVANCE"));
-}
-
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

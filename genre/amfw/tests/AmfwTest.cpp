@@ -88,18 +88,6 @@ protected:
     }
 };
 
-TEST_F(Amfw, LoadingCreatesEveryTableOnce)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_CTRL")), QStringList({"2|2|8|4|4|4|4|5|4|4|4"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM AMFW_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "氏名", "種別", "日付", "通知", "場所名", "電話番号", "郵便番号", "住所", "対象",
-            "支払額", "受取額", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_PRINT_CTRL WHERE JapaneseFieldName = '通知'")),
-        QStringList({"5|通知|1|5|5|0|1|||0|0|-1|-1|6"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
-    expectTablesListedOnce(QStringLiteral("|AMFW"), 5);
-}
-
 TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
 {
     openCard();

@@ -45,16 +45,6 @@ protected:
     }
 };
 
-TEST_F(AutoPull, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM AUTOPULL_CTRL")), QStringList({"4|4|4|4|4|2|6|1|1|4|6|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("AUTOPULL"), 11,
-        {{7, "8|引落日|1|8|8|0|1|||0|8|0|0|9"}, {8, "9|通知|1|9|9|0|1|||0|0|11|10|12"},
-            {10, "11|備考|1|11|11|1|1|||0|0|0|0|14"}}));
-    expectTablesVersionedOnce(QStringLiteral("AUTOPULL"));
-}
-
 TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

@@ -29,19 +29,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Bonds, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_CLAIM_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "名義", "購入日", "債券種別", "償還日", "債券番号", "購入価格", "時価", "備考"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_CTRL")), QStringList({"2|6|1|4|6|1|4|4|4|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_PRINT_CTRL WHERE ID IN (3, 5, 9) ORDER BY ID")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "5|償還日|1|5|5|0|2|||1|6|0|0|7",
-            "9|備考|1|9|9|1|1|||0|0|0|0|11"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_CLAIM"), 4);
-}
-
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

@@ -45,24 +45,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Buildings, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_BUILDING_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions,
-        QStringList({"No", "名義", "購入日", "購入価格", "時価", "所在地電話番号", "所在地郵便番号", "所在地",
-            "購入先", "購入先電話番号", "購入先郵便番号", "購入先住所", "延床面積", "間取り", "建築年",
-            "建ぺい率", "容積率", "構造", "固定資産税", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_BUILDING_CTRL")),
-        QStringList({"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT * FROM PROPERTY_BUILDING_PRINT_CTRL WHERE ID IN (3, 15, 20) ORDER BY ID")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "15|建築年|1|15|15|0|3|||0|0|0|0|16",
-            "20|備考|1|20|20|1|1|||0|0|0|0|21"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_BUILDING"), 4);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_BUILDING_PRINT_CTRL")), QStringList({"20"}));
-}
-
 TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

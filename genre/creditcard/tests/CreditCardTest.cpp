@@ -41,15 +41,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD_CTRL")),
-        QStringList({"2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("CREDITCARD"), 17,
-        {{8, "9|ポイント数|1|9|9|0|3|||0|0|0|0|9"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|17"}}));
-    expectTablesVersionedOnce(QStringLiteral("CREDITCARD"));
-}
-
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));

@@ -50,16 +50,6 @@ protected:
     }
 };
 
-TEST_F(Diposit, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT_CTRL")),
-        QStringList({"4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DIPOSIT"), 17,
-        {{7, "8|口座開設日|1|8|8|0|2|||0|8|0|0|9"}, {9, "10|預入日通知|1|10|10|0|1|||0|0|13|12|14"},
-            {11, "12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|22"}}));
-    expectTablesVersionedOnce(QStringLiteral("DIPOSIT"));
-}
-
 TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

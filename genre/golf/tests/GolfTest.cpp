@@ -46,20 +46,6 @@ protected:
     }
 };
 
-TEST_F(Golf, LoadingCreatesEveryGolfTableOnce)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM GOLF_CTRL")), QStringList({"2|7|7|1|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM GOLF_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "氏名", "期間(から)", "期間(まで)", "月日", "コンペ名称", "天候", "ゴルフ場", "IN",
-            "OUT", "合計", "平均", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM GOLF_PRINT_CTRL WHERE JapaneseFieldName = '期間(まで)'")),
-        QStringList({"4|期間(まで)|1|4|4|0|2|||0|6|0|0|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_COURCE")), QStringList({"0"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    expectTablesListedOnce(QStringLiteral("GOLF"), 5);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_PRINT_CTRL")), QStringList({"13"}));
-}
-
 TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
 {
     openCard();

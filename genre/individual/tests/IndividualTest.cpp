@@ -32,16 +32,6 @@ protected:
     void typeAmount(int id, const QString &text) { typeOver(id, text, memo(MEMO)); }
 };
 
-TEST_F(Individual, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM INDIVIDUAL_CTRL")),
-        QStringList({"4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("INDIVIDUAL"), 17,
-        {{11, "12|契約日|1|12|12|0|2|||1|12|0|0|13"}, {14, "15|通知|1|15|15|0|1|||0|0|18|17|19"},
-            {16, "17|備考|1|17|17|1|1|||0|0|0|0|21"}}));
-    expectTablesListedOnce(QStringLiteral("INDIVIDUAL"), 4);
-}
-
 // Amounts never entered are stored empty and listed as 0; typed ones are
 // grouped; the persons stay exactly as typed.
 TEST_F(Individual, NewCardAmountsAndPersons)

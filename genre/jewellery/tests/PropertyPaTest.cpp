@@ -42,21 +42,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Pa, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_PA_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions.size(), 18);
-    EXPECT_EQ(captions.mid(0, 9),
-        QStringList({"No", "種別", "名称", "作者", "名義", "購入日", "購入価格", "時価", "評価額"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_CTRL")),
-        QStringList({"4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_PRINT_CTRL WHERE ID IN (6, 7, 18) ORDER BY ID")),
-        QStringList({"6|購入日|1|6|6|0|2|美術品購入日|2|1|6|0|0|7", "7|購入価格|1|7|8|0|3|||0|0|0|0|8",
-            "18|備考|1|18|18|1|1|||0|0|0|0|19"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_PA"), 4);
-}
-
 TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

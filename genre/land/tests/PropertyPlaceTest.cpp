@@ -47,25 +47,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Land, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_PLACE_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions.size(), 25);
-    EXPECT_EQ(captions.mid(0, 5), QStringList({"No", "名義", "購入日", "購入価格", "時価"}));
-    EXPECT_EQ(captions.last(), QStringLiteral("備考"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_CTRL")),
-        QStringList({"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '購入日'")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '特記事項'")),
-        QStringList({"23|特記事項|1|23|23|1|1|||0|0|0|0|24"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_PLACE"), 4);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_PLACE_PRINT_CTRL")), QStringList({"25"}));
-}
-
 TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

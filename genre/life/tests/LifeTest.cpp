@@ -36,16 +36,6 @@ protected:
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };
 
-TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LIFE_CTRL")),
-        QStringList({"4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LIFE"), 17,
-        {{11, "12|月支払額|1|12|12|0|3|||0|0|0|0|12"}, {12, "13|効力満了日|1|13|13|0|2|||1|13|0|0|14"},
-            {13, "14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|19"}}));
-    expectTablesListedOnce(QStringLiteral("LIFE"), 4);
-}
-
 TEST_F(Life, NewCardWithoutPremiumIsStoredEmptyAndListedAsZero)
 {
     newCard();

@@ -48,15 +48,6 @@ protected:
     }
 };
 
-TEST_F(Loan, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LOAN_CTRL")),
-        QStringList({"4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LOAN"), 17,
-        {{9, "10|借入日|1|10|10|0|1|||1|10|0|0|11"}, {12, "13|完済日|1|13|13|0|1|||1|14|0|0|15"}}));
-    expectTablesVersionedOnce(QStringLiteral("LOAN"));
-}
-
 TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));

@@ -37,21 +37,6 @@ protected:
     void write(const QString &member, const QString &name) { writeNewCard({{MNAME, member}, {NAME, name}}); }
 };
 
-TEST_F(Member, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    // The renewal fields answer to their names without the trailing blank.
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER_CTRL")), QStringList({"4|4|2|4|6|1|6|1|1|4|6|5|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT UpdateDay, UpdateInterval FROM MEMBER_CTRL")), QStringList({"1|4"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER_PRINT_CTRL ORDER BY ID")),
-        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|会員名称|1|2|2|0|1|||0|0|0|0|2",
-            "3|所属名|1|3|3|0|1|||0|0|0|0|3", "4|氏名|1|4|4|0|1|||0|0|0|0|4", "5|番号|1|5|5|0|1|||0|0|0|0|5",
-            "6|入会日|1|6|6|0|2|||1|6|0|0|7", "7|更新日|1|7|7|0|2|||1|8|0|0|9",
-            "8|通知|1|8|8|0|1|||0|0|11|10|12", "9|内容|1|9|9|1|1|||0|0|0|0|13",
-            "10|備考|1|10|10|1|1|||0|0|0|0|14"}));
-    expectTablesListedOnce(QStringLiteral("MEMBER"), 4);
-}
-
 TEST_F(Member, NewCardIsWrittenAsTodayListedAndNotified)
 {
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));

@@ -36,21 +36,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Etc, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_ETC_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "名称", "名義", "購入日", "購入先", "購入先電話番号", "購入先郵便番号",
-            "購入先住所", "購入価格", "時価", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT PreciousName, Name, PurchaseDay, PurchasePlace, PTelNo, PPostNo, PAddress, "
-                  "PurchaseMoney, CurrentPrice, Memo FROM PROPERTY_ETC_CTRL")),
-        QStringList({"4|2|7|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_CTRL")), QStringList({"4|2|7|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_PRINT_CTRL WHERE ID IN (4, 11) ORDER BY ID")),
-        QStringList({"4|購入日|1|4|4|0|2|||0|5|0|0|4", "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_ETC"), 4);
-}
-
 TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

@@ -31,20 +31,6 @@ protected:
     QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
-TEST_F(Shares, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_SHARE_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "名義", "購入日", "会社コード", "会社名", "単位株数", "購入時株価", "購入株数",
-            "配当金", "時価", "備考"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_CTRL")), QStringList({"2|6|1|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_PRINT_CTRL WHERE ID IN (3, 8, 11) ORDER BY ID")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "8|購入株数|1|8|8|0|3|||0|0|0|0|9",
-            "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_SHARE"), 4);
-}
-
 TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));

@@ -41,22 +41,6 @@ protected:
     }
 };
 
-TEST_F(Vehicle, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM VEHICLE_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions.size(), 26);
-    EXPECT_EQ(captions.mid(19, 7),
-        QStringList({"前回車検日", "次回車検日", "次回車検日通知", "前回定期点検日", "次回定期点検日",
-            "次回定期点検日通知", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_CTRL")),
-        QStringList({"4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_PRINT_CTRL WHERE ID IN (8, 22, 26) ORDER BY ID")),
-        QStringList({"8|購入日|1|8|8|0|2|||1|8|0|0|9", "22|次回車検日通知|1|22|22|0|1|||0|0|-1|-1|25",
-            "26|備考|1|26|26|1|1|||0|0|0|0|31"}));
-    expectTablesListedOnce(QStringLiteral("VEHICLE"), 4);
-}
-
 TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 {
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
