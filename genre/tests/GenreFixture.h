@@ -560,6 +560,36 @@ protected:
         hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_list").arg(name));
     }
 
+    // The window as it is now, as genre_<name>_<page>.
+    void screenshot(const QString &name, const QString &page = QStringLiteral("card"))
+    {
+        QCoreApplication::processEvents();
+        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_%2").arg(name, page));
+    }
+
+    // The card as it is now, then the list page.
+    void screenshotsOfCardAndListPage(const QString &name)
+    {
+        screenshot(name);
+        tabView->SetActiveItem(1);
+        screenshot(name, QStringLiteral("list"));
+    }
+
+    // A new card of the genre filled and written, in a window made taller
+    // first when the card needs it.
+    void screenshotOfWrittenCard(
+        const QString &genre, const QString &name, std::initializer_list<FieldText> fields, int height = 0)
+    {
+        showWindow();
+        if (height > 0)
+            window.resize(window.width(), height);
+        ASSERT_EQ(activate(genre), 0);
+        newCard();
+        fill(fields);
+        ASSERT_EQ(agent->CommandWrite(), 0);
+        screenshot(name);
+    }
+
     hrb::test::TempProgramFolder folder;
     hrb::test::MessageBoxRecorder boxes;
     QWidget window;

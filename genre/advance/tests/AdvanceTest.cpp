@@ -187,8 +187,7 @@ TEST_F(Advance, ScreenshotOfTheCard)
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
     fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_advance_card"));
+    screenshot(QStringLiteral("advance"));
 }
 
 } // namespace

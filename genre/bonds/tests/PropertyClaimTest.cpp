@@ -116,11 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
 
 TEST_F(Bonds, ScreenshotOfTheCard)
 {
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
-    fill({{NAME, "山田太郎"}, {CLASS, "国債"}, {NUMBER, "1234567"}, {PRICE, "1,000,000"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_bonds_card"));
+    screenshotOfWrittenCard(kBonds, QStringLiteral("bonds"),
+        {{NAME, "山田太郎"}, {CLASS, "国債"}, {NUMBER, "1234567"}, {PRICE, "1,000,000"}});
 }
 
 } // namespace

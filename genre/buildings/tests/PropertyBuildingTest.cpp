@@ -184,15 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,
 
 TEST_F(Buildings, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 820);
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
-    fill({{NAME, "山田太郎"}, {PRICE, "28,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
-        {FLOORAREA, "98.5000"}, {YEAR, "1998"}, {STRUCTURE, "木造"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_buildings_card"));
+    screenshotOfWrittenCard(kBuildings, QStringLiteral("buildings"),
+        {{NAME, "山田太郎"}, {PRICE, "28,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
+            {FLOORAREA, "98.5000"}, {YEAR, "1998"}, {STRUCTURE, "木造"}},
+        820);
 }
 
 } // namespace

@@ -159,8 +159,7 @@ TEST_F(CreditCard, ScreenshotOfTheCard)
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     fill({{NAME, "山田花子"}, {DIVISION, "VISA"}, {COMPANYNAME, "三井住友カード"}, {PAYLIMIT, "500,000"},
         {POINT, "1200"}, {CARDNO, "4980-0000-0000-0000"}, {TELNO, "0312345678"}, {CASSING, "100,000"}});
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_creditcard_card"));
+    screenshot(QStringLiteral("creditcard"));
 }
 
 } // namespace

@@ -85,8 +85,7 @@ TEST_F(Damage, ScreenshotOfTheCard)
     edit(KIND)->setText(QStringLiteral("自動車保険"));
     typePayment(QStringLiteral("48000"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_damage_card"));
+    screenshot(QStringLiteral("damage"));
 }
 
 } // namespace

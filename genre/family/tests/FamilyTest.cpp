@@ -211,11 +211,7 @@ TEST_F(Family, ScreenshotOfTheCard)
     edit(PASSPORTNO)->setText(QStringLiteral("TK1234567"));
     write(QStringLiteral("山田花子"));
     edit(READING)->setText(QStringLiteral("やまだはなこ"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_family_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_family_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("family"));
 }
 
 } // namespace

@@ -94,8 +94,7 @@ TEST_F(Individual, ScreenshotOfTheCard)
     typeAmount(MONTHPAYMENT, QStringLiteral("15000"));
     combo(CONTRACTOR)->setEditText(QStringLiteral("山田太郎"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_individual_card"));
+    screenshot(QStringLiteral("individual"));
 }
 
 } // namespace

@@ -143,15 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Card, PaTelephoneSearch,
 
 TEST_F(Pa, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 760);
-    ASSERT_EQ(activate(kPa), 0);
-    newCard();
-    fill({{CLASS, "絵画"}, {ARTNAME, "富士山図"}, {AUTHOR, "山田一郎"}, {NAME, "山田花子"},
-        {PRICE, "1,500,000"}, {PLACE, "銀座画廊"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_jewellery_card"));
+    screenshotOfWrittenCard(kPa, QStringLiteral("jewellery"),
+        {{CLASS, "絵画"}, {ARTNAME, "富士山図"}, {AUTHOR, "山田一郎"}, {NAME, "山田花子"},
+            {PRICE, "1,500,000"}, {PLACE, "銀座画廊"}},
+        760);
 }
 
 } // namespace

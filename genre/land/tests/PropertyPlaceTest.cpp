@@ -169,15 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Card, LandFieldLimit,
 
 TEST_F(Land, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 900);
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
-    fill({{NAME, "山田太郎"}, {PRICE, "35,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
-        {AREA, "165.2900"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));
+    screenshotOfWrittenCard(kLand, QStringLiteral("land"),
+        {{NAME, "山田太郎"}, {PRICE, "35,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
+            {AREA, "165.2900"}},
+        900);
 }
 
 // The group boxes drew their top frame line across the first row's edits,

@@ -108,11 +108,7 @@ TEST_F(Life, ScreenshotOfTheCard)
     fill({{COMPANY, "ドミバ生命"}, {INSURANCENAME, "終身保険"}, {CONTRACTOR, "山田太郎"}});
     typePayment(QStringLiteral("12000"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_life_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_life_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("life"));
 }
 
 } // namespace

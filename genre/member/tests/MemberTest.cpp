@@ -108,11 +108,7 @@ TEST_F(Member, ScreenshotOfTheCard)
 {
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
     fill({{AFFILIATION, "駅前店"}, {NO, "M-0042"}, {CONTENTS, "プール・ジム利用可"}});
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("member"));
 
     // Sorted by a click on a caption: the corner keeps its "No" and the sort
     // mark cuts no caption.

@@ -188,11 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
 
 TEST_F(Etc, ScreenshotOfTheCard)
 {
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
-    fill({{PRECIOUSNAME, "金貨"}, {NAME, "山田太郎"}, {PLACE, "貴金属店"}, {PRICE, "250,000"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_otherassets_card"));
+    screenshotOfWrittenCard(kEtc, QStringLiteral("otherassets"),
+        {{PRECIOUSNAME, "金貨"}, {NAME, "山田太郎"}, {PLACE, "貴金属店"}, {PRICE, "250,000"}});
 }
 
 } // namespace

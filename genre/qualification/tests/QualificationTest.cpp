@@ -141,11 +141,7 @@ TEST_F(Qualification, ScreenshotOfTheCard)
     write(QStringLiteral("第一種衛生管理者"), QStringLiteral("山田花子"), QStringLiteral("国家資格"));
     edit(NO)->setText(QStringLiteral("A-12345"));
     memo(MEMO)->setPlainText(QStringLiteral("5年ごとに講習"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_qualification_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_qualification_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("qualification"));
 }
 
 } // namespace

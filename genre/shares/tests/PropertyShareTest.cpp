@@ -106,12 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
 
 TEST_F(Shares, ScreenshotOfTheCard)
 {
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
-    fill({{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {STOCKNO, "1,000"},
-        {CURRENT, "2,500"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_shares_card"));
+    screenshotOfWrittenCard(kShares, QStringLiteral("shares"),
+        {{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {STOCKNO, "1,000"},
+            {CURRENT, "2,500"}});
 }
 
 } // namespace

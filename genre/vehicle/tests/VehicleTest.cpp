@@ -135,15 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
 
 TEST_F(Vehicle, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 900);
-    ASSERT_EQ(activate(kVehicle), 0);
-    newCard();
-    fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1,500"},
-        {PRICE, "2,100,000"}, {SHOP, "トヨタ販売店"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_vehicle_card"));
+    screenshotOfWrittenCard(kVehicle, QStringLiteral("vehicle"),
+        {{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1,500"},
+            {PRICE, "2,100,000"}, {SHOP, "トヨタ販売店"}},
+        900);
 }
 
 } // namespace
