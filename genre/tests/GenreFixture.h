@@ -622,6 +622,29 @@ protected:
     }
 };
 
+// Tests of one genre that name it and its record list once: the list's
+// columns and the genre's own calendar items.
+template<class Base = GenreTest> class SingleGenreTest : public Base
+{
+protected:
+    SingleGenreTest(QString genre, int listId)
+        : genre(std::move(genre))
+        , listId(listId)
+    { }
+
+    // The data rows' texts in one column of the record list.
+    QStringList column(int col) const { return this->listColumn(listId, col); }
+
+    // This genre's calendar items of a period: "dataId date comment".
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        return this->calendarItems(from, to, notifyOnly, false, genre);
+    }
+
+    const QString genre;
+    const int listId;
+};
+
 // An amount typed into a money edit: what it shows once the focus left it,
 // and again when the focus comes back.
 struct RegroupCase

@@ -30,17 +30,19 @@ enum Ids {
     LIST = 11020,
 };
 
-class Account : public GenreFolderTest
+class Account : public SingleGenreTest<GenreFolderTest>
 {
 protected:
+    Account()
+        : SingleGenreTest(kAccount, LIST)
+    { }
+
     void writeAccount(const QString &institution, const QString &kind, const QString &balance,
         const QString &memoText = QString())
     {
         writeNewCard({{INSTITUTION, institution}, {KIND, kind}, {ACCOUNTNO, QStringLiteral("1234567")},
             {BALANCE, balance}, {MEMO, memoText}});
     }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
 };
 
 TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)

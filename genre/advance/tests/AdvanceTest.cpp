@@ -32,19 +32,16 @@ enum Ids {
     LIST = 28020,
 };
 
-class Advance : public GenreTest
+class Advance : public SingleGenreTest<>
 {
 protected:
+    Advance()
+        : SingleGenreTest(kAdvance, LIST)
+    { }
+
     void writeLoan(const QString &name, const QString &money = QString(), const QString &interest = QString())
     {
         writeNewCard({{NAME, name}, {MONEY, money}, {INTEREST, interest}});
-    }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kAdvance);
     }
 };
 

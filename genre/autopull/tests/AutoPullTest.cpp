@@ -28,20 +28,16 @@ enum Ids {
     LIST = 4016,
 };
 
-class AutoPull : public GenreFolderTest
+class AutoPull : public SingleGenreTest<GenreFolderTest>
 {
 protected:
+    AutoPull()
+        : SingleGenreTest(kAutoPull, LIST)
+    { }
+
     void writeDebit(const QString &institution, const QString &amount = QString())
     {
         writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}});
-    }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    // This genre's calendar items of a period: "dataId date comment".
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kAutoPull);
     }
 };
 

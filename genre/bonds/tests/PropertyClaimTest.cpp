@@ -23,11 +23,7 @@ enum Ids {
     LIST = 21019,
 };
 
-class Bonds : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using Bonds = GenreTest;
 
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {

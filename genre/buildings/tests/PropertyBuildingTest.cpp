@@ -39,11 +39,7 @@ enum Ids {
     LIST = 22045,
 };
 
-class Buildings : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using Buildings = GenreTest;
 
 TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {

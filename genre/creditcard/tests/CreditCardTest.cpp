@@ -35,11 +35,7 @@ enum Ids {
     LIST = 28016,
 };
 
-class CreditCard : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using CreditCard = GenreTest;
 
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
 {

@@ -32,21 +32,17 @@ enum Ids {
     LIST = 13020,
 };
 
-class Diposit : public GenreFolderTest
+class Diposit : public SingleGenreTest<GenreFolderTest>
 {
 protected:
+    Diposit()
+        : SingleGenreTest(kDiposit, LIST)
+    { }
+
     void writeDeposit(
         const QString &institution, const QString &amount = QString(), const QString &rate = QString())
     {
         writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}, {RATE, rate}});
-    }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    // This genre's calendar items of a period: "dataId date comment".
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kDiposit);
     }
 };
 

@@ -36,11 +36,7 @@ enum Ids {
     LIST = 21008,
 };
 
-class Pa : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using Pa = GenreTest;
 
 TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 {

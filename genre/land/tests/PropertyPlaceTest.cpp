@@ -41,11 +41,7 @@ enum Ids {
     LIST = 24054,
 };
 
-class Land : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using Land = GenreTest;
 
 TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
@@ -83,7 +79,7 @@ TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(2), QStringList({""}));
+    EXPECT_EQ(listColumn(LIST, 2), QStringList({""}));
 }
 
 TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)

@@ -29,22 +29,19 @@ enum Ids {
     LIST = 30026,
 };
 
-class Loan : public GenreTest
+class Loan : public SingleGenreTest<>
 {
 protected:
+    Loan()
+        : SingleGenreTest(kLoan, LIST)
+    { }
+
     void writeLoan(const QString &lender, const QString &guarantee = QString(),
         const QString &guarantor = QString(), const QString &amount = QString(),
         const QString &interest = QString())
     {
         writeNewCard({{LENDER, lender}, {GUARANTEE, guarantee}, {GUARANTOR, guarantor}, {AMOUNT, amount},
             {INTEREST, interest}});
-    }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kLoan);
     }
 };
 

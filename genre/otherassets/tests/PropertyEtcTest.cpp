@@ -30,11 +30,7 @@ enum Ids {
     LIST = 28048,
 };
 
-class Etc : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using Etc = GenreTest;
 
 TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
 {
@@ -50,7 +46,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC")),
         QStringList({"1|金貨|山田太郎|2024/04/07|1|貴金属店||||1234567||"}));
     expectColumns(LIST, {{0, {"1"}}, {3, {"2024/04/07"}}, {8, {"1,234,567"}}});
-    EXPECT_EQ(column(9), QStringList({""})); // an empty amount stays empty
+    EXPECT_EQ(listColumn(LIST, 9), QStringList({""})); // an empty amount stays empty
 
     // A record in era display is listed with its era.
     {
@@ -61,7 +57,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
         set.CloseDB();
     }
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(3), QStringList({"平成14/08/05"}));
+    EXPECT_EQ(listColumn(LIST, 3), QStringList({"平成14/08/05"}));
 
     restart();
     ASSERT_EQ(activate(kEtc), 0);

@@ -25,11 +25,7 @@ enum Ids {
     LIST = 23015,
 };
 
-class Shares : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
+using Shares = GenreTest;
 
 TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
 {
@@ -45,7 +41,7 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(rows(QStringLiteral("SELECT PurchaseStockNo FROM PROPERTY_SHARE")), QStringList({"100000"}));
 
     expectColumns(LIST, {{2, {"2024/04/07"}}, {4, {"自動車工業"}}, {6, {"1,234"}}, {7, {"100,000"}}});
-    EXPECT_EQ(column(8), QStringList({"0"})); // an empty dividend
+    EXPECT_EQ(listColumn(LIST, 8), QStringList({"0"})); // an empty dividend
 
     restart();
     ASSERT_EQ(activate(kShares), 0);

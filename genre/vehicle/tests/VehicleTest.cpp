@@ -27,8 +27,6 @@ enum Ids {
 class Vehicle : public GenreTest
 {
 protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
     void writeVehicle(const QString &carName, const QString &price = QString())
     {
         writeNewCard({{CARNAME, carName}, {PRICE, price}});
