@@ -441,6 +441,15 @@ protected:
         qDeleteAll(list);
     }
 
+    // The notification dialog sets one record's flag for one of its dates
+    // (kind); the flag columns of the genre's table, record by record.
+    QStringList flagsAfterNotifyChange(
+        const QString &genre, int dataId, int kind, int state, const QString &table, const QString &flags)
+    {
+        agent->ChangeNotifyState(agent->IndexOfName(genre), dataId, kind, state);
+        return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(flags, table));
+    }
+
     // A saved new card of the genre is no calendar item in any year.
     void savedCardIsNoCalendarItem(const QString &genre)
     {

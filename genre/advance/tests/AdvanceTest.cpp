@@ -104,9 +104,8 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
         QStringList({"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"}));
     EXPECT_EQ(items(1, from, to), QStringList({"1 2002-05-10 貸付期間期限日（佐藤）"}));
     EXPECT_EQ(items(0, QDate(2002, 5, 11), QDate(2002, 6, 30)), QStringList());
-    agent->ChangeNotifyState(agent->IndexOfName(kAdvance), 1, 0, 0);
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify_Lday FROM ADVANCE ORDER BY ID")), QStringList({"0", "0"}));
+        flagsAfterNotifyChange(kAdvance, 1, 0, 0, "ADVANCE", "SettingNotify_Lday"), QStringList({"0", "0"}));
 }
 
 class AdvanceInterest : public EditRuleTest

@@ -95,9 +95,8 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(8), QStringList({"毎月27日に通知する", "通知しない", "通知する"}));
 
-    agent->ChangeNotifyState(agent->IndexOfName(kAutoPull), 3, 0, 0);
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify FROM AUTOPULL ORDER BY ID")), QStringList({"1", "0", "0"}));
+    EXPECT_EQ(flagsAfterNotifyChange(kAutoPull, 3, 0, 0, "AUTOPULL", "SettingNotify"),
+        QStringList({"1", "0", "0"}));
 }
 
 class AutoPullAmount : public RegroupTest

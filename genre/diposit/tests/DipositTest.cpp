@@ -125,12 +125,9 @@ TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
             "1 2002-03-10 満期日（A銀行）"}));
 
     // The notification dialog clears the maturity flag of record 1 only.
-    const int genre = agent->IndexOfName(kDiposit);
-    agent->ChangeNotifyState(genre, 1, 1, 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Dday, SettingNotify_DTerm FROM DIPOSIT ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kDiposit, 1, 1, 0, "DIPOSIT", "SettingNotify_Dday, SettingNotify_DTerm"),
         QStringList({"1|0", "0|0"}));
-    agent->ChangeNotifyState(genre, 2, 0, 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Dday, SettingNotify_DTerm FROM DIPOSIT ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kDiposit, 2, 0, 1, "DIPOSIT", "SettingNotify_Dday, SettingNotify_DTerm"),
         QStringList({"1|0", "1|0"}));
 }
 

@@ -81,9 +81,8 @@ TEST_F(Individual, ReceiptDatesInTheCalendar)
     EXPECT_EQ(items(QDate(2024, 4, 1), QDate(2024, 6, 30), 1),
         QStringList({"1 2024-04-25 年金受取日（個人年金A）"}));
     EXPECT_EQ(listed(2).mid(13, 2), QStringList({"2024/04/25", "通知しない"}));
-    agent->ChangeNotifyState(agent->IndexOfName(kIndividual), 2, 0, 1);
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify FROM INDIVIDUAL ORDER BY ID")), QStringList({"1", "1"}));
+        flagsAfterNotifyChange(kIndividual, 2, 0, 1, "INDIVIDUAL", "SettingNotify"), QStringList({"1", "1"}));
 }
 
 TEST_F(Individual, ScreenshotOfTheCard)

@@ -79,8 +79,7 @@ TEST_F(Life, BothDatesAreCalendarItemsWithTheirOwnFlags)
     EXPECT_EQ(items(QDate(2030, 1, 1), QDate(2030, 12, 31), 1),
         QStringList({"1 1 2030-01-10 払込満了日（終身保険）"}));
     EXPECT_TRUE(listed(1).value(14).startsWith(QStringLiteral("令和")));
-    agent->ChangeNotifyState(agent->IndexOfName(kLife), 1, 0, 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Pday, SettingNotify_Dday FROM LIFE")),
+    EXPECT_EQ(flagsAfterNotifyChange(kLife, 1, 0, 1, "LIFE", "SettingNotify_Pday, SettingNotify_Dday"),
         QStringList({"1|1"}));
 }
 

@@ -128,9 +128,7 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
     EXPECT_EQ(items(1, from, to), QStringList({"1 2002-04-01 借入日（A銀行）"}));
     // The date of full repayment is never an item.
     EXPECT_EQ(items(0, QDate(2002, 4, 2), to), QStringList());
-    agent->ChangeNotifyState(agent->IndexOfName(kLoan), 1, 0, 0);
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
+    EXPECT_EQ(flagsAfterNotifyChange(kLoan, 1, 0, 0, "LOAN", "SettingNotify_Bday"), QStringList({"0", "0"}));
 }
 
 class LoanInterest : public EditRuleTest

@@ -99,9 +99,8 @@ TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
     ASSERT_EQ(activate(kMember), 0);
     EXPECT_EQ(listed(1).mid(5, 3), QStringList({"2002/02/10", "2002/02/10", "3ヶ月に1回の25日に通知する"}));
 
-    agent->ChangeNotifyState(agent->IndexOfName(kMember), 1, 0, 0);
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify_Uday FROM MEMBER ORDER BY ID")), QStringList({"0", "0"}));
+        flagsAfterNotifyChange(kMember, 1, 0, 0, "MEMBER", "SettingNotify_Uday"), QStringList({"0", "0"}));
 }
 
 TEST_F(Member, ScreenshotOfTheCard)

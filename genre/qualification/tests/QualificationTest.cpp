@@ -131,8 +131,7 @@ TEST_F(Qualification, RecurringValidityCountsFromTheAcquisitionDate)
     EXPECT_EQ(listed(3).value(6), QStringLiteral("3ヶ月に1回の10日に通知する"));
 
     // The notification dialog clears the flag of one record only.
-    agent->ChangeNotifyState(agent->IndexOfName(kQualification), 1, 0, 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Vday FROM QUALIFICATION ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kQualification, 1, 0, 0, "QUALIFICATION", "SettingNotify_Vday"),
         QStringList({"0", "0", "1"}));
 }
 

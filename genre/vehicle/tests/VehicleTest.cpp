@@ -91,9 +91,7 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
         QStringList({"1 0 2024-05-10 次回車検日（カローラ）", "2 0 2024-05-10 次回車検日（）",
             "1 1 2024-05-10 次回定期点検日（カローラ）"}));
 
-    const int vehicle = agent->IndexOfName(kVehicle);
-    agent->ChangeNotifyState(vehicle, 1, 0, 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Cday, SettingNotify_Sday FROM VEHICLE ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kVehicle, 1, 0, 0, "VEHICLE", "SettingNotify_Cday, SettingNotify_Sday"),
         QStringList({"0|1", "1|1"}));
     EXPECT_EQ(items(1, from, to),
         QStringList({"2 0 2024-05-10 次回車検日（）", "1 1 2024-05-10 次回定期点検日（カローラ）"}));
