@@ -750,6 +750,18 @@ protected:
         return details()->rows() - 1;
     }
 
+    // The same, then the cells typed into the new row in order (a cell
+    // with no text left alone); opener is the key that opens the editors.
+    int addDetailRow(std::initializer_list<std::pair<int, QString>> cells, char opener = 'x')
+    {
+        const int r = addDetailRow();
+        for (const auto &[col, text] : cells) {
+            if (!text.isEmpty())
+                typeCell(r, col, text, opener);
+        }
+        return r;
+    }
+
     // The detail grid with the focus, on one cell.
     hrb::CardGridBase *focusCell(int row, int col) const
     {

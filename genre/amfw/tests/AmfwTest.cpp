@@ -79,12 +79,7 @@ protected:
     // A gift row; an empty text leaves its cell alone.
     void addGift(const QString &person, const QString &paid, const QString &received)
     {
-        const int r = addDetailRow();
-        const QString texts[] = {person, paid, received};
-        for (int c = 0; c < 3; ++c) {
-            if (!texts[c].isEmpty())
-                typeCell(r, c, texts[c]);
-        }
+        addDetailRow({{PERSON, person}, {PAID, paid}, {RECEIVED, received}}, '1');
     }
 };
 

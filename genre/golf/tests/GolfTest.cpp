@@ -36,13 +36,7 @@ protected:
     void addRow(const QString &date, const QString &compe, const QString &in, const QString &out,
         const QString &memoText = QString())
     {
-        const int r = addDetailRow();
-        typeCell(r, DATE, date);
-        typeCell(r, COMPE, compe);
-        typeCell(r, IN, in);
-        typeCell(r, OUT, out);
-        if (!memoText.isEmpty())
-            typeCell(r, MEMO, memoText);
+        addDetailRow({{DATE, date}, {COMPE, compe}, {IN, in}, {OUT, out}, {MEMO, memoText}});
     }
 };
 

@@ -67,11 +67,7 @@ protected:
 
     void addVisit(const QString &date, const QString &content, const QString &memoText = QString())
     {
-        const int r = addDetailRow();
-        typeCell(r, DATE, date);
-        typeCell(r, CONTENT, content);
-        if (!memoText.isEmpty())
-            typeCell(r, MEMO, memoText);
+        addDetailRow({{DATE, date}, {CONTENT, content}, {MEMO, memoText}});
     }
 };
 
