@@ -450,6 +450,14 @@ protected:
         return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(flags, table));
     }
 
+    // The genre has no calendar item in any year (with notifyOnly, none to
+    // be notified).
+    void expectNoCalendarItemsOf(const QString &genre, int notifyOnly = 0)
+    {
+        EXPECT_EQ(
+            calendarItems(QDate(1900, 1, 1), QDate(2100, 12, 31), notifyOnly, false, genre), QStringList());
+    }
+
     // A saved new card of the genre is no calendar item in any year.
     void savedCardIsNoCalendarItem(const QString &genre)
     {

@@ -1,12 +1,10 @@
 #include "genre/tests/CardCases.h"
 
-#include "host/CalendarDataInfo.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -182,17 +180,8 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QString());
-    for (int notifyOnly : {0, 1}) {
-        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-        CalendarItemList list;
-        agent->GetNotifyData(from, to, &list, notifyOnly);
-        int mine = 0;
-        const int account = agent->IndexOfName(kAccount);
-        for (CCalendarDataInfo *item : std::as_const(list))
-            mine += item->GetGenreID() == account ? 1 : 0;
-        qDeleteAll(list);
-        EXPECT_EQ(mine, 0);
-    }
+    for (int notifyOnly : {0, 1})
+        expectNoCalendarItemsOf(kAccount, notifyOnly);
 }
 
 TEST_F(Account, ScreenshotOfTheCardAndTheList)

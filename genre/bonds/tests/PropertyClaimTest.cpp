@@ -1,10 +1,8 @@
 #include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 using namespace genretest;
 
@@ -54,11 +52,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     ASSERT_EQ(agent->CommandPaste(), 0);
     expectShown({{PRICE, "1,000,000"}, {CURRENT, ""}, {NUMBER, "12-345"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)

@@ -1,10 +1,8 @@
 #include "genre/tests/CardCases.h"
 
-#include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QFile>
 
@@ -141,13 +139,7 @@ TEST_F(CreditCard, CardsAreNeverCalendarItems)
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(COMPANYNAME)->setText(QStringLiteral("A"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    const int genre = agent->IndexOfName(kCreditCard);
-    for (CCalendarDataInfo *item : std::as_const(list))
-        EXPECT_NE(item->GetGenreID(), genre);
-    qDeleteAll(list);
+    expectNoCalendarItemsOf(kCreditCard);
 }
 
 TEST_F(CreditCard, ScreenshotOfTheCard)

@@ -1,12 +1,10 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
 #include <QAbstractButton>
@@ -75,11 +73,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
                             "PROPERTY_ETC ORDER BY ID")),
         QStringList({"金貨|2002/08/05|0|1234567|", "金貨|2002/08/05|0|1234567|"}));
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)
