@@ -4,7 +4,6 @@
 
 #include "genre/tests/GenreFixture.h"
 
-#include <utility>
 #include <vector>
 
 using namespace genretest;
@@ -25,249 +24,252 @@ struct Listed
     qsizetype tables;
 };
 
+// A genre's main table T after a first start: T_CTRL's default row, the
+// rows of T_PRINT_CTRL (some of them in full, each at the place its ID
+// gives, and captions from a place on), further tables left empty and
+// further queries; then the version list, and a second start that adds no
+// print row.
 struct DefaultRowsCase
 {
     const char *name;
-    std::vector<Query> first {}; // after the first start
-    // The print-control table of printTable (none when empty): its count of
-    // rows, some of them by their place from 0.
-    QString printTable {};
-    qsizetype printCount = 0;
-    std::vector<std::pair<int, QString>> printRows {};
-    QString versioned {}; // a main table versioned once with its companions
+    QString table;
+    QString ctrl;
+    qsizetype printCount;
+    QStringList printRows {};
+    QStringList captions {};
+    qsizetype captionsFrom = 0;
+    QStringList empty {};
+    std::vector<Query> more {};
+    bool versioned = false; // with its three companions, as the only tables of its name
     std::vector<Listed> listed {};
-    std::vector<Query> second {}; // after a second start
 };
 HRB_CASE_NAME(DefaultRowsCase)
 
 class DefaultRows : public GenreTest, public ::testing::WithParamInterface<DefaultRowsCase>
-{
-protected:
-    void expectRows(const std::vector<Query> &queries)
-    {
-        for (const Query &q : queries)
-            EXPECT_EQ(rows(q.sql), q.rows) << q.sql.toStdString();
-    }
-};
+{ };
 
 TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
 {
     const DefaultRowsCase &c = GetParam();
-    expectRows(c.first);
-    if (!c.printTable.isEmpty()) {
-        const QStringList print
-            = rows(QStringLiteral("SELECT * FROM %1_PRINT_CTRL ORDER BY ID").arg(c.printTable));
-        ASSERT_EQ(print.size(), c.printCount);
-        for (const auto &[place, row] : c.printRows)
-            EXPECT_EQ(print[place], row) << place;
-    }
-    if (!c.versioned.isEmpty())
-        expectTablesVersionedOnce(c.versioned);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM %1_CTRL").arg(c.table)), QStringList({c.ctrl}));
+    const QStringList print = rows(QStringLiteral("SELECT * FROM %1_PRINT_CTRL ORDER BY ID").arg(c.table));
+    ASSERT_EQ(print.size(), c.printCount);
+    for (const QString &row : c.printRows)
+        EXPECT_EQ(print.value(row.section(u'|', 0, 0).toInt() - 1), row);
+    const QStringList captions
+        = rows(QStringLiteral("SELECT JapaneseFieldName FROM %1_PRINT_CTRL ORDER BY ID").arg(c.table));
+    EXPECT_EQ(captions.mid(c.captionsFrom, c.captions.size()), c.captions);
+    for (const QString &table : c.empty)
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringList({"0"}))
+            << table.toStdString();
+    for (const Query &q : c.more)
+        EXPECT_EQ(rows(q.sql), q.rows) << q.sql.toStdString();
+
+    if (c.versioned)
+        expectTablesVersionedOnce(c.table);
     for (const Listed &l : c.listed)
         expectTablesListedOnce(l.prefix, l.tables);
-    expectRows(c.second);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1_PRINT_CTRL").arg(c.table)),
+        QStringList({QString::number(c.printCount)}));
 }
 
 const DefaultRowsCase kCases[] = {
     {.name = "Account",
-        .first = {{"SELECT * FROM ACCOUNT_CTRL", {"4|4|4|4|2|4|1|4|5"}},
-            {"SELECT * FROM ACCOUNT_PRINT_CTRL ORDER BY ID",
-                {"1|No|1|1|1|0|3|||0|0|0|0|1", "2|金融機関名|1|2|2|0|1|||0|0|0|0|2",
-                    "3|支店名|1|3|3|0|1|||0|0|0|0|3", "4|口座種別|1|4|4|0|1|||0|0|0|0|4",
-                    "5|口座番号|1|5|5|0|1|||0|0|0|0|5", "6|名義|1|6|6|0|1|||0|0|0|0|6",
-                    "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
-                    "9|備考|1|9|9|1|1|||0|0|0|0|10"}},
-            {"SELECT COUNT(*) FROM ACCOUNT_SORT", {"0"}}},
-        .versioned = "ACCOUNT",
-        .second = {{"SELECT COUNT(*) FROM ACCOUNT_PRINT_CTRL", {"9"}}}},
+        .table = "ACCOUNT",
+        .ctrl = "4|4|4|4|2|4|1|4|5",
+        .printCount = 9,
+        .printRows = {"1|No|1|1|1|0|3|||0|0|0|0|1", "2|金融機関名|1|2|2|0|1|||0|0|0|0|2",
+            "3|支店名|1|3|3|0|1|||0|0|0|0|3", "4|口座種別|1|4|4|0|1|||0|0|0|0|4",
+            "5|口座番号|1|5|5|0|1|||0|0|0|0|5", "6|名義|1|6|6|0|1|||0|0|0|0|6",
+            "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
+            "9|備考|1|9|9|1|1|||0|0|0|0|10"},
+        .empty = {"ACCOUNT_SORT"},
+        .versioned = true},
     // Eleven control columns: none for the display choice and the flag.
     {.name = "Advance",
-        .first = {{"SELECT Name, AdvanceMoney, LoanTerm, Use, Interest, RefundWay, UseQualification, TelNo, "
-                   "PostNo, Address, Memo FROM ADVANCE_CTRL",
-                      {"2|4|8|4|4|4|4|4|4|4|5"}},
-            {"SELECT * FROM ADVANCE_CTRL", {"2|4|8|4|4|4|4|4|4|4|5"}}},
-        .printTable = "ADVANCE",
+        .table = "ADVANCE",
+        .ctrl = "2|4|8|4|4|4|4|4|4|4|5",
         .printCount = 13,
-        .printRows = {{3, "4|貸付期間|1|4|4|0|2|||0|5|0|0|4"}, {4, "5|通知|1|5|5|0|1|||0|0|-1|-1|6"},
-            {12, "13|備考|1|13|13|1|1|||0|0|0|0|14"}},
-        .versioned = "ADVANCE"},
+        .printRows = {"4|貸付期間|1|4|4|0|2|||0|5|0|0|4", "5|通知|1|5|5|0|1|||0|0|-1|-1|6",
+            "13|備考|1|13|13|1|1|||0|0|0|0|14"},
+        .more = {{"SELECT Name, AdvanceMoney, LoanTerm, Use, Interest, RefundWay, UseQualification, TelNo, "
+                  "PostNo, Address, Memo FROM ADVANCE_CTRL",
+            {"2|4|8|4|4|4|4|4|4|4|5"}}},
+        .versioned = true},
     {.name = "Amfw",
-        .first = {{"SELECT * FROM AMFW_CTRL", {"2|2|8|4|4|4|4|5|4|4|4"}},
-            {"SELECT JapaneseFieldName FROM AMFW_PRINT_CTRL ORDER BY ID",
-                {"No", "氏名", "種別", "日付", "通知", "場所名", "電話番号", "郵便番号", "住所", "対象",
-                    "支払額", "受取額", "備考"}},
-            {"SELECT * FROM AMFW_PRINT_CTRL WHERE JapaneseFieldName = '通知'",
-                {"5|通知|1|5|5|0|1|||0|0|-1|-1|6"}},
-            {"SELECT COUNT(*) FROM AMFW_LIST", {"0"}}},
+        .table = "AMFW",
+        .ctrl = "2|2|8|4|4|4|4|5|4|4|4",
+        .printCount = 13,
+        .captions = {"No", "氏名", "種別", "日付", "通知", "場所名", "電話番号", "郵便番号", "住所", "対象",
+            "支払額", "受取額", "備考"},
+        .empty = {"AMFW_LIST"},
+        .more = {{"SELECT * FROM AMFW_PRINT_CTRL WHERE JapaneseFieldName = '通知'",
+            {"5|通知|1|5|5|0|1|||0|0|-1|-1|6"}}},
         .listed = {{"|AMFW", 5}}},
     {.name = "AutoPull",
-        .first = {{"SELECT * FROM AUTOPULL_CTRL", {"4|4|4|4|4|2|6|1|1|4|6|4|5"}}},
-        .printTable = "AUTOPULL",
+        .table = "AUTOPULL",
+        .ctrl = "4|4|4|4|4|2|6|1|1|4|6|4|5",
         .printCount = 11,
-        .printRows = {{7, "8|引落日|1|8|8|0|1|||0|8|0|0|9"}, {8, "9|通知|1|9|9|0|1|||0|0|11|10|12"},
-            {10, "11|備考|1|11|11|1|1|||0|0|0|0|14"}},
-        .versioned = "AUTOPULL"},
+        .printRows = {"8|引落日|1|8|8|0|1|||0|8|0|0|9", "9|通知|1|9|9|0|1|||0|0|11|10|12",
+            "11|備考|1|11|11|1|1|||0|0|0|0|14"},
+        .versioned = true},
     {.name = "Bonds",
-        .first = {{"SELECT JapaneseFieldName FROM PROPERTY_CLAIM_PRINT_CTRL ORDER BY ID",
-                      {"No", "名義", "購入日", "債券種別", "償還日", "債券番号", "購入価格", "時価", "備考"}},
-            {"SELECT * FROM PROPERTY_CLAIM_CTRL", {"2|6|1|4|6|1|4|4|4|5"}},
-            {"SELECT * FROM PROPERTY_CLAIM_PRINT_CTRL WHERE ID IN (3, 5, 9) ORDER BY ID",
-                {"3|購入日|1|3|3|0|2|||1|3|0|0|4", "5|償還日|1|5|5|0|2|||1|6|0|0|7",
-                    "9|備考|1|9|9|1|1|||0|0|0|0|11"}}},
+        .table = "PROPERTY_CLAIM",
+        .ctrl = "2|6|1|4|6|1|4|4|4|5",
+        .printCount = 9,
+        .printRows = {"3|購入日|1|3|3|0|2|||1|3|0|0|4", "5|償還日|1|5|5|0|2|||1|6|0|0|7",
+            "9|備考|1|9|9|1|1|||0|0|0|0|11"},
+        .captions = {"No", "名義", "購入日", "債券種別", "償還日", "債券番号", "購入価格", "時価", "備考"},
         .listed = {{"PROPERTY_CLAIM", 4}}},
     {.name = "Buildings",
-        .first = {{"SELECT JapaneseFieldName FROM PROPERTY_BUILDING_PRINT_CTRL ORDER BY ID",
-                      {"No", "名義", "購入日", "購入価格", "時価", "所在地電話番号", "所在地郵便番号",
-                          "所在地", "購入先", "購入先電話番号", "購入先郵便番号", "購入先住所", "延床面積",
-                          "間取り", "建築年", "建ぺい率", "容積率", "構造", "固定資産税", "備考"}},
-            {"SELECT * FROM PROPERTY_BUILDING_CTRL", {"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5"}},
-            {"SELECT * FROM PROPERTY_BUILDING_PRINT_CTRL WHERE ID IN (3, 15, 20) ORDER BY ID",
-                {"3|購入日|1|3|3|0|2|||1|3|0|0|4", "15|建築年|1|15|15|0|3|||0|0|0|0|16",
-                    "20|備考|1|20|20|1|1|||0|0|0|0|21"}}},
-        .listed = {{"PROPERTY_BUILDING", 4}},
-        .second = {{"SELECT COUNT(*) FROM PROPERTY_BUILDING_PRINT_CTRL", {"20"}}}},
+        .table = "PROPERTY_BUILDING",
+        .ctrl = "2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5",
+        .printCount = 20,
+        .printRows = {"3|購入日|1|3|3|0|2|||1|3|0|0|4", "15|建築年|1|15|15|0|3|||0|0|0|0|16",
+            "20|備考|1|20|20|1|1|||0|0|0|0|21"},
+        .captions = {"No", "名義", "購入日", "購入価格", "時価", "所在地電話番号", "所在地郵便番号", "所在地",
+            "購入先", "購入先電話番号", "購入先郵便番号", "購入先住所", "延床面積", "間取り", "建築年",
+            "建ぺい率", "容積率", "構造", "固定資産税", "備考"},
+        .listed = {{"PROPERTY_BUILDING", 4}}},
     {.name = "CreditCard",
-        .first = {{"SELECT * FROM CREDITCARD_CTRL", {"2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5"}}},
-        .printTable = "CREDITCARD",
+        .table = "CREDITCARD",
+        .ctrl = "2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5",
         .printCount = 17,
-        .printRows = {{8, "9|ポイント数|1|9|9|0|3|||0|0|0|0|9"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|17"}},
-        .versioned = "CREDITCARD"},
+        .printRows = {"9|ポイント数|1|9|9|0|3|||0|0|0|0|9", "17|備考|1|17|17|1|1|||0|0|0|0|17"},
+        .versioned = true},
     {.name = "Damage",
-        .first = {{"SELECT * FROM DAMAGE_CTRL", {"4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5"}}},
-        .printTable = "DAMAGE",
+        .table = "DAMAGE",
+        .ctrl = "4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5",
         .printCount = 15,
-        .printRows = {{6, "7|開始日|1|7|7|0|1|||0|7|0|0|8"}, {8, "9|通知|1|9|9|0|1|||0|0|-1|-1|11"},
-            {10, "11|契約内容|1|11|11|1|1|||0|0|0|0|13"}, {13, "14|保険料|1|14|14|0|3|||0|0|0|0|16"}},
+        .printRows = {"7|開始日|1|7|7|0|1|||0|7|0|0|8", "9|通知|1|9|9|0|1|||0|0|-1|-1|11",
+            "11|契約内容|1|11|11|1|1|||0|0|0|0|13", "14|保険料|1|14|14|0|3|||0|0|0|0|16"},
         .listed = {{"DAMAGE", 4}}},
     {.name = "Diposit",
-        .first = {{"SELECT * FROM DIPOSIT_CTRL", {"4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5"}}},
-        .printTable = "DIPOSIT",
+        .table = "DIPOSIT",
+        .ctrl = "4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5",
         .printCount = 17,
-        .printRows
-        = {{7, "8|口座開設日|1|8|8|0|2|||0|8|0|0|9"}, {9, "10|預入日通知|1|10|10|0|1|||0|0|13|12|14"},
-            {11, "12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|22"}},
-        .versioned = "DIPOSIT"},
+        .printRows = {"8|口座開設日|1|8|8|0|2|||0|8|0|0|9", "10|預入日通知|1|10|10|0|1|||0|0|13|12|14",
+            "12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17", "17|備考|1|17|17|1|1|||0|0|0|0|22"},
+        .versioned = true},
     // With the password table.
     {.name = "Family",
-        .first = {{"SELECT * FROM FAMILY_CTRL", {"4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5"}},
-            {"SELECT COUNT(*) FROM PASSWORD", {"0"}}},
-        .printTable = "FAMILY",
+        .table = "FAMILY",
+        .ctrl = "4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5",
         .printCount = 24,
-        .printRows = {{0, "1|No|1|1|1|0|3|||0|0|0|0|1"}, {5, "6|誕生日|1|6|6|0|1|||0|6|0|0|7"},
-            {6, "7|誕生日通知|1|7|7|0|1|||0|0|-1|-1|8"}, {7, "8|年齢|1|8|8|0|3|||0|0|0|0|9"},
-            {19, "20|運転免許証期限|1|20|20|0|1|||0|22|0|0|23"}, {23, "24|備考|1|24|24|1|1|||0|0|0|0|27"}},
+        .printRows = {"1|No|1|1|1|0|3|||0|0|0|0|1", "6|誕生日|1|6|6|0|1|||0|6|0|0|7",
+            "7|誕生日通知|1|7|7|0|1|||0|0|-1|-1|8", "8|年齢|1|8|8|0|3|||0|0|0|0|9",
+            "20|運転免許証期限|1|20|20|0|1|||0|22|0|0|23", "24|備考|1|24|24|1|1|||0|0|0|0|27"},
+        .empty = {"PASSWORD"},
         .listed = {{"FAMILY", 4}, {"PASSWORD", 0}}},
     {.name = "Golf",
-        .first = {{"SELECT * FROM GOLF_CTRL", {"2|7|7|1|4|4|4|4|4|4|4|5"}},
-            {"SELECT JapaneseFieldName FROM GOLF_PRINT_CTRL ORDER BY ID",
-                {"No", "氏名", "期間(から)", "期間(まで)", "月日", "コンペ名称", "天候", "ゴルフ場", "IN",
-                    "OUT", "合計", "平均", "備考"}},
-            {"SELECT * FROM GOLF_PRINT_CTRL WHERE JapaneseFieldName = '期間(まで)'",
-                {"4|期間(まで)|1|4|4|0|2|||0|6|0|0|5"}},
-            {"SELECT COUNT(*) FROM GOLF_COURCE", {"0"}}, {"SELECT COUNT(*) FROM PASSWORD", {"0"}}},
-        .listed = {{"GOLF", 5}},
-        .second = {{"SELECT COUNT(*) FROM GOLF_PRINT_CTRL", {"13"}}}},
+        .table = "GOLF",
+        .ctrl = "2|7|7|1|4|4|4|4|4|4|4|5",
+        .printCount = 13,
+        .captions = {"No", "氏名", "期間(から)", "期間(まで)", "月日", "コンペ名称", "天候", "ゴルフ場", "IN",
+            "OUT", "合計", "平均", "備考"},
+        .empty = {"GOLF_COURCE", "PASSWORD"},
+        .more = {{"SELECT * FROM GOLF_PRINT_CTRL WHERE JapaneseFieldName = '期間(まで)'",
+            {"4|期間(まで)|1|4|4|0|2|||0|6|0|0|5"}}},
+        .listed = {{"GOLF", 5}}},
     {.name = "Hospital",
-        .first = {{"SELECT * FROM HOSPITAL_HISTORY_CTRL", {"2|4|4|4|4|1|4|5"}},
-            {"SELECT JapaneseFieldName FROM HOSPITAL_HISTORY_PRINT_CTRL ORDER BY ID",
-                {"No", "氏名", "病院", "電話番号", "郵便番号", "住所", "通院日付", "通院内容", "備考"}},
-            {"SELECT * FROM HOSPITAL_HISTORY_PRINT_CTRL WHERE JapaneseFieldName = '通院日付'",
-                {"7|通院日付|1|7|7|0|2|||0|8|0|0|7"}},
-            {"SELECT COUNT(*) FROM ILLNESS_HISTORY", {"0"}}, {"SELECT COUNT(*) FROM PASSWORD", {"0"}}},
+        .table = "HOSPITAL_HISTORY",
+        .ctrl = "2|4|4|4|4|1|4|5",
+        .printCount = 9,
+        .captions = {"No", "氏名", "病院", "電話番号", "郵便番号", "住所", "通院日付", "通院内容", "備考"},
+        .empty = {"ILLNESS_HISTORY", "PASSWORD"},
+        .more = {{"SELECT * FROM HOSPITAL_HISTORY_PRINT_CTRL WHERE JapaneseFieldName = '通院日付'",
+            {"7|通院日付|1|7|7|0|2|||0|8|0|0|7"}}},
         .listed = {{"HOSPITAL_HISTORY", 4}, {"ILLNESS_HISTORY", 1}}},
     {.name = "Individual",
-        .first = {{"SELECT * FROM INDIVIDUAL_CTRL", {"4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5"}}},
-        .printTable = "INDIVIDUAL",
+        .table = "INDIVIDUAL",
+        .ctrl = "4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5",
         .printCount = 17,
-        .printRows = {{11, "12|契約日|1|12|12|0|2|||1|12|0|0|13"}, {14, "15|通知|1|15|15|0|1|||0|0|18|17|19"},
-            {16, "17|備考|1|17|17|1|1|||0|0|0|0|21"}},
+        .printRows = {"12|契約日|1|12|12|0|2|||1|12|0|0|13", "15|通知|1|15|15|0|1|||0|0|18|17|19",
+            "17|備考|1|17|17|1|1|||0|0|0|0|21"},
         .listed = {{"INDIVIDUAL", 4}}},
     {.name = "Jewellery",
-        .first = {{"SELECT COUNT(*) FROM PROPERTY_PA_PRINT_CTRL", {"18"}},
-            {"SELECT JapaneseFieldName FROM PROPERTY_PA_PRINT_CTRL ORDER BY ID LIMIT 9",
-                {"No", "種別", "名称", "作者", "名義", "購入日", "購入価格", "時価", "評価額"}},
-            {"SELECT * FROM PROPERTY_PA_CTRL", {"4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5"}},
-            {"SELECT * FROM PROPERTY_PA_PRINT_CTRL WHERE ID IN (6, 7, 18) ORDER BY ID",
-                {"6|購入日|1|6|6|0|2|美術品購入日|2|1|6|0|0|7", "7|購入価格|1|7|8|0|3|||0|0|0|0|8",
-                    "18|備考|1|18|18|1|1|||0|0|0|0|19"}}},
+        .table = "PROPERTY_PA",
+        .ctrl = "4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5",
+        .printCount = 18,
+        .printRows = {"6|購入日|1|6|6|0|2|美術品購入日|2|1|6|0|0|7", "7|購入価格|1|7|8|0|3|||0|0|0|0|8",
+            "18|備考|1|18|18|1|1|||0|0|0|0|19"},
+        .captions = {"No", "種別", "名称", "作者", "名義", "購入日", "購入価格", "時価", "評価額"},
         .listed = {{"PROPERTY_PA", 4}}},
     {.name = "Land",
-        .first = {{"SELECT COUNT(*) FROM PROPERTY_PLACE_PRINT_CTRL", {"25"}},
-            {"SELECT JapaneseFieldName FROM PROPERTY_PLACE_PRINT_CTRL ORDER BY ID LIMIT 5",
-                {"No", "名義", "購入日", "購入価格", "時価"}},
-            {"SELECT JapaneseFieldName FROM PROPERTY_PLACE_PRINT_CTRL ORDER BY ID DESC LIMIT 1", {"備考"}},
-            {"SELECT * FROM PROPERTY_PLACE_CTRL", {"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5"}},
+        .table = "PROPERTY_PLACE",
+        .ctrl = "2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5",
+        .printCount = 25,
+        .captions = {"No", "名義", "購入日", "購入価格", "時価"},
+        .more
+        = {{"SELECT JapaneseFieldName FROM PROPERTY_PLACE_PRINT_CTRL ORDER BY ID DESC LIMIT 1", {"備考"}},
             {"SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '購入日'",
                 {"3|購入日|1|3|3|0|2|||1|3|0|0|4"}},
             {"SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '特記事項'",
                 {"23|特記事項|1|23|23|1|1|||0|0|0|0|24"}}},
-        .listed = {{"PROPERTY_PLACE", 4}},
-        .second = {{"SELECT COUNT(*) FROM PROPERTY_PLACE_PRINT_CTRL", {"25"}}}},
+        .listed = {{"PROPERTY_PLACE", 4}}},
     {.name = "Life",
-        .first = {{"SELECT * FROM LIFE_CTRL", {"4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5"}}},
-        .printTable = "LIFE",
+        .table = "LIFE",
+        .ctrl = "4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5",
         .printCount = 17,
-        .printRows
-        = {{11, "12|月支払額|1|12|12|0|3|||0|0|0|0|12"}, {12, "13|効力満了日|1|13|13|0|2|||1|13|0|0|14"},
-            {13, "14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|19"}},
+        .printRows = {"12|月支払額|1|12|12|0|3|||0|0|0|0|12", "13|効力満了日|1|13|13|0|2|||1|13|0|0|14",
+            "14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15", "17|備考|1|17|17|1|1|||0|0|0|0|19"},
         .listed = {{"LIFE", 4}}},
     {.name = "Loan",
-        .first = {{"SELECT * FROM LOAN_CTRL", {"4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5"}}},
-        .printTable = "LOAN",
+        .table = "LOAN",
+        .ctrl = "4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5",
         .printCount = 17,
-        .printRows
-        = {{9, "10|借入日|1|10|10|0|1|||1|10|0|0|11"}, {12, "13|完済日|1|13|13|0|1|||1|14|0|0|15"}},
-        .versioned = "LOAN"},
+        .printRows = {"10|借入日|1|10|10|0|1|||1|10|0|0|11", "13|完済日|1|13|13|0|1|||1|14|0|0|15"},
+        .versioned = true},
     // The renewal fields answer to their names without the trailing blank.
     {.name = "Member",
-        .first = {{"SELECT * FROM MEMBER_CTRL", {"4|4|2|4|6|1|6|1|1|4|6|5|5"}},
-            {"SELECT UpdateDay, UpdateInterval FROM MEMBER_CTRL", {"1|4"}},
-            {"SELECT * FROM MEMBER_PRINT_CTRL ORDER BY ID",
-                {"1|No|1|1|1|0|3|||0|0|0|0|1", "2|会員名称|1|2|2|0|1|||0|0|0|0|2",
-                    "3|所属名|1|3|3|0|1|||0|0|0|0|3", "4|氏名|1|4|4|0|1|||0|0|0|0|4",
-                    "5|番号|1|5|5|0|1|||0|0|0|0|5", "6|入会日|1|6|6|0|2|||1|6|0|0|7",
-                    "7|更新日|1|7|7|0|2|||1|8|0|0|9", "8|通知|1|8|8|0|1|||0|0|11|10|12",
-                    "9|内容|1|9|9|1|1|||0|0|0|0|13", "10|備考|1|10|10|1|1|||0|0|0|0|14"}}},
+        .table = "MEMBER",
+        .ctrl = "4|4|2|4|6|1|6|1|1|4|6|5|5",
+        .printCount = 10,
+        .printRows
+        = {"1|No|1|1|1|0|3|||0|0|0|0|1", "2|会員名称|1|2|2|0|1|||0|0|0|0|2", "3|所属名|1|3|3|0|1|||0|0|0|0|3",
+            "4|氏名|1|4|4|0|1|||0|0|0|0|4", "5|番号|1|5|5|0|1|||0|0|0|0|5", "6|入会日|1|6|6|0|2|||1|6|0|0|7",
+            "7|更新日|1|7|7|0|2|||1|8|0|0|9", "8|通知|1|8|8|0|1|||0|0|11|10|12",
+            "9|内容|1|9|9|1|1|||0|0|0|0|13", "10|備考|1|10|10|1|1|||0|0|0|0|14"},
+        .more = {{"SELECT UpdateDay, UpdateInterval FROM MEMBER_CTRL", {"1|4"}}},
         .listed = {{"MEMBER", 4}}},
     {.name = "OtherAssets",
-        .first = {{"SELECT JapaneseFieldName FROM PROPERTY_ETC_PRINT_CTRL ORDER BY ID",
-                      {"No", "名称", "名義", "購入日", "購入先", "購入先電話番号", "購入先郵便番号",
-                          "購入先住所", "購入価格", "時価", "備考"}},
-            {"SELECT PreciousName, Name, PurchaseDay, PurchasePlace, PTelNo, PPostNo, PAddress, "
-             "PurchaseMoney, "
-             "CurrentPrice, Memo FROM PROPERTY_ETC_CTRL",
-                {"4|2|7|4|4|4|4|4|4|5"}},
-            {"SELECT * FROM PROPERTY_ETC_CTRL", {"4|2|7|4|4|4|4|4|4|5"}},
-            {"SELECT * FROM PROPERTY_ETC_PRINT_CTRL WHERE ID IN (4, 11) ORDER BY ID",
-                {"4|購入日|1|4|4|0|2|||0|5|0|0|4", "11|備考|1|11|11|1|1|||0|0|0|0|12"}}},
+        .table = "PROPERTY_ETC",
+        .ctrl = "4|2|7|4|4|4|4|4|4|5",
+        .printCount = 11,
+        .printRows = {"4|購入日|1|4|4|0|2|||0|5|0|0|4", "11|備考|1|11|11|1|1|||0|0|0|0|12"},
+        .captions = {"No", "名称", "名義", "購入日", "購入先", "購入先電話番号", "購入先郵便番号",
+            "購入先住所", "購入価格", "時価", "備考"},
+        .more = {{"SELECT PreciousName, Name, PurchaseDay, PurchasePlace, PTelNo, PPostNo, PAddress, "
+                  "PurchaseMoney, CurrentPrice, Memo FROM PROPERTY_ETC_CTRL",
+            {"4|2|7|4|4|4|4|4|4|5"}}},
         .listed = {{"PROPERTY_ETC", 4}}},
     {.name = "Qualification",
-        .first = {{"SELECT * FROM QUALIFICATION_CTRL", {"4|2|4|6|1|6|1|1|4|6|2|5"}},
-            {"SELECT * FROM QUALIFICATION_PRINT_CTRL ORDER BY ID",
-                {"1|No|1|1|1|0|3|||0|0|0|0|1", "2|資格名称|1|2|2|0|1|||0|0|0|0|2",
-                    "3|氏名|1|3|3|0|1|||0|0|0|0|3", "4|番号|1|4|4|0|1|||0|0|0|0|4",
-                    "5|取得日|1|5|5|0|2|||1|5|0|0|6", "6|有効期限|1|6|6|0|2|||1|7|0|0|8",
-                    "7|通知|1|7|7|0|1|||0|0|10|9|11", "8|資格種類|1|8|8|0|1|||0|0|0|0|12",
-                    "9|備考|1|9|9|1|1|||0|0|0|0|13"}}},
+        .table = "QUALIFICATION",
+        .ctrl = "4|2|4|6|1|6|1|1|4|6|2|5",
+        .printCount = 9,
+        .printRows = {"1|No|1|1|1|0|3|||0|0|0|0|1", "2|資格名称|1|2|2|0|1|||0|0|0|0|2",
+            "3|氏名|1|3|3|0|1|||0|0|0|0|3", "4|番号|1|4|4|0|1|||0|0|0|0|4", "5|取得日|1|5|5|0|2|||1|5|0|0|6",
+            "6|有効期限|1|6|6|0|2|||1|7|0|0|8", "7|通知|1|7|7|0|1|||0|0|10|9|11",
+            "8|資格種類|1|8|8|0|1|||0|0|0|0|12", "9|備考|1|9|9|1|1|||0|0|0|0|13"},
         .listed = {{"QUALIFICATION", 4}}},
     {.name = "Shares",
-        .first = {{"SELECT JapaneseFieldName FROM PROPERTY_SHARE_PRINT_CTRL ORDER BY ID",
-                      {"No", "名義", "購入日", "会社コード", "会社名", "単位株数", "購入時株価", "購入株数",
-                          "配当金", "時価", "備考"}},
-            {"SELECT * FROM PROPERTY_SHARE_CTRL", {"2|6|1|4|4|4|4|4|4|4|5"}},
-            {"SELECT * FROM PROPERTY_SHARE_PRINT_CTRL WHERE ID IN (3, 8, 11) ORDER BY ID",
-                {"3|購入日|1|3|3|0|2|||1|3|0|0|4", "8|購入株数|1|8|8|0|3|||0|0|0|0|9",
-                    "11|備考|1|11|11|1|1|||0|0|0|0|12"}}},
+        .table = "PROPERTY_SHARE",
+        .ctrl = "2|6|1|4|4|4|4|4|4|4|5",
+        .printCount = 11,
+        .printRows = {"3|購入日|1|3|3|0|2|||1|3|0|0|4", "8|購入株数|1|8|8|0|3|||0|0|0|0|9",
+            "11|備考|1|11|11|1|1|||0|0|0|0|12"},
+        .captions = {"No", "名義", "購入日", "会社コード", "会社名", "単位株数", "購入時株価", "購入株数",
+            "配当金", "時価", "備考"},
         .listed = {{"PROPERTY_SHARE", 4}}},
     {.name = "Vehicle",
-        .first = {{"SELECT COUNT(*) FROM VEHICLE_PRINT_CTRL", {"26"}},
-            {"SELECT JapaneseFieldName FROM VEHICLE_PRINT_CTRL ORDER BY ID LIMIT 7 OFFSET 19",
-                {"前回車検日", "次回車検日", "次回車検日通知", "前回定期点検日", "次回定期点検日",
-                    "次回定期点検日通知", "備考"}},
-            {"SELECT * FROM VEHICLE_CTRL", {"4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5"}},
-            {"SELECT * FROM VEHICLE_PRINT_CTRL WHERE ID IN (8, 22, 26) ORDER BY ID",
-                {"8|購入日|1|8|8|0|2|||1|8|0|0|9", "22|次回車検日通知|1|22|22|0|1|||0|0|-1|-1|25",
-                    "26|備考|1|26|26|1|1|||0|0|0|0|31"}}},
+        .table = "VEHICLE",
+        .ctrl = "4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5",
+        .printCount = 26,
+        .printRows = {"8|購入日|1|8|8|0|2|||1|8|0|0|9", "22|次回車検日通知|1|22|22|0|1|||0|0|-1|-1|25",
+            "26|備考|1|26|26|1|1|||0|0|0|0|31"},
+        .captions = {"前回車検日", "次回車検日", "次回車検日通知", "前回定期点検日", "次回定期点検日",
+            "次回定期点検日通知", "備考"},
+        .captionsFrom = 19,
         .listed = {{"VEHICLE", 4}}},
 };
 
