@@ -566,15 +566,14 @@ protected:
     // _list); the date control shows only on the card.
     void screenshotsOfCardAndList(const QString &name, int dateId)
     {
-        QCoreApplication::processEvents();
-        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_card").arg(name));
+        screenshot(name);
         QWidget *date = hrb::controlById(card(), dateId);
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(date->isVisible());
         tabView->SetActiveItem(1);
         QCoreApplication::processEvents();
         EXPECT_FALSE(date->isVisible());
-        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_list").arg(name));
+        screenshot(name, QStringLiteral("list"));
     }
 
     // The window as it is now, as genre_<name>_<page>.
