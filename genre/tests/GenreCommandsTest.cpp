@@ -293,8 +293,7 @@ TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
     EXPECT_EQ(items(1), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify FROM DIALY ORDER BY ID")), QStringList({"0", "0"}));
     // Only the entry named changes.
-    agent->ChangeNotifyState(diary, 2, 0, 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify FROM DIALY ORDER BY ID")), QStringList({"0", "1"}));
+    EXPECT_EQ(flagsAfterNotifyChange(kDiary, 2, 0, 1, "DIALY", "SettingNotify"), QStringList({"0", "1"}));
     agent->ChangeNotifyState(diary, 2, 0, 0);
     // Unknown date kinds and records change nothing.
     agent->ChangeNotifyState(diary, 2, 1, 1);

@@ -441,6 +441,23 @@ protected:
         qDeleteAll(list);
     }
 
+    // The notification dialog sets one record's flag for one of its dates
+    // (kind); the flag columns of the genre's table, record by record.
+    QStringList flagsAfterNotifyChange(
+        const QString &genre, int dataId, int kind, int state, const QString &table, const QString &flags)
+    {
+        agent->ChangeNotifyState(agent->IndexOfName(genre), dataId, kind, state);
+        return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(flags, table));
+    }
+
+    // The genre has no calendar item in any year (with notifyOnly, none to
+    // be notified).
+    void expectNoCalendarItemsOf(const QString &genre, int notifyOnly = 0)
+    {
+        EXPECT_EQ(
+            calendarItems(QDate(1900, 1, 1), QDate(2100, 12, 31), notifyOnly, false, genre), QStringList());
+    }
+
     // A saved new card of the genre is no calendar item in any year.
     void savedCardIsNoCalendarItem(const QString &genre)
     {
@@ -549,15 +566,44 @@ protected:
     // _list); the date control shows only on the card.
     void screenshotsOfCardAndList(const QString &name, int dateId)
     {
-        QCoreApplication::processEvents();
-        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_card").arg(name));
+        screenshot(name);
         QWidget *date = hrb::controlById(card(), dateId);
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(date->isVisible());
         tabView->SetActiveItem(1);
         QCoreApplication::processEvents();
         EXPECT_FALSE(date->isVisible());
-        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_list").arg(name));
+        screenshot(name, QStringLiteral("list"));
+    }
+
+    // The window as it is now, as genre_<name>_<page>.
+    void screenshot(const QString &name, const QString &page = QStringLiteral("card"))
+    {
+        QCoreApplication::processEvents();
+        hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_%2").arg(name, page));
+    }
+
+    // The card as it is now, then the list page.
+    void screenshotsOfCardAndListPage(const QString &name)
+    {
+        screenshot(name);
+        tabView->SetActiveItem(1);
+        screenshot(name, QStringLiteral("list"));
+    }
+
+    // A new card of the genre filled and written, in a window made taller
+    // first when the card needs it.
+    void screenshotOfWrittenCard(
+        const QString &genre, const QString &name, std::initializer_list<FieldText> fields, int height = 0)
+    {
+        showWindow();
+        if (height > 0)
+            window.resize(window.width(), height);
+        ASSERT_EQ(activate(genre), 0);
+        newCard();
+        fill(fields);
+        ASSERT_EQ(agent->CommandWrite(), 0);
+        screenshot(name);
     }
 
     hrb::test::TempProgramFolder folder;
@@ -590,6 +636,29 @@ protected:
         hrb::setProgramFolder(QString());
         GenreTest::TearDown();
     }
+};
+
+// Tests of one genre that name it and its record list once: the list's
+// columns and the genre's own calendar items.
+template<class Base = GenreTest> class SingleGenreTest : public Base
+{
+protected:
+    SingleGenreTest(QString genre, int listId)
+        : genre(std::move(genre))
+        , listId(listId)
+    { }
+
+    // The data rows' texts in one column of the record list.
+    QStringList column(int col) const { return this->listColumn(listId, col); }
+
+    // This genre's calendar items of a period: "dataId date comment".
+    QStringList items(int notifyOnly, QDate from, QDate to)
+    {
+        return this->calendarItems(from, to, notifyOnly, false, genre);
+    }
+
+    const QString genre;
+    const int listId;
 };
 
 // An amount typed into a money edit: what it shows once the focus left it,
@@ -686,6 +755,18 @@ protected:
     {
         QTest::mouseClick(button(addId), Qt::LeftButton);
         return details()->rows() - 1;
+    }
+
+    // The same, then the cells typed into the new row in order (a cell
+    // with no text left alone); opener is the key that opens the editors.
+    int addDetailRow(std::initializer_list<std::pair<int, QString>> cells, char opener = 'x')
+    {
+        const int r = addDetailRow();
+        for (const auto &[col, text] : cells) {
+            if (!text.isEmpty())
+                typeCell(r, col, text, opener);
+        }
+        return r;
     }
 
     // The detail grid with the focus, on one cell.

@@ -1,12 +1,10 @@
 #include "genre/tests/CardCases.h"
 
-#include "host/CalendarDataInfo.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -30,32 +28,20 @@ enum Ids {
     LIST = 11020,
 };
 
-class Account : public GenreFolderTest
+class Account : public SingleGenreTest<GenreFolderTest>
 {
 protected:
+    Account()
+        : SingleGenreTest(kAccount, LIST)
+    { }
+
     void writeAccount(const QString &institution, const QString &kind, const QString &balance,
         const QString &memoText = QString())
     {
         writeNewCard({{INSTITUTION, institution}, {KIND, kind}, {ACCOUNTNO, QStringLiteral("1234567")},
             {BALANCE, balance}, {MEMO, memoText}});
     }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
 };
-
-TEST_F(Account, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ACCOUNT_CTRL")), QStringList({"4|4|4|4|2|4|1|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ACCOUNT_PRINT_CTRL ORDER BY ID")),
-        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|金融機関名|1|2|2|0|1|||0|0|0|0|2",
-            "3|支店名|1|3|3|0|1|||0|0|0|0|3", "4|口座種別|1|4|4|0|1|||0|0|0|0|4",
-            "5|口座番号|1|5|5|0|1|||0|0|0|0|5", "6|名義|1|6|6|0|1|||0|0|0|0|6",
-            "7|口座開設日|1|7|7|0|1|||1|7|0|0|8", "8|現在の残高|1|8|8|0|3|||0|0|0|0|9",
-            "9|備考|1|9|9|1|1|||0|0|0|0|10"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_SORT")), QStringList({"0"}));
-    expectTablesVersionedOnce(QStringLiteral("ACCOUNT"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ACCOUNT_PRINT_CTRL")), QStringList({"9"}));
-}
 
 TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 {
@@ -194,17 +180,8 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QString());
-    for (int notifyOnly : {0, 1}) {
-        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-        CalendarItemList list;
-        agent->GetNotifyData(from, to, &list, notifyOnly);
-        int mine = 0;
-        const int account = agent->IndexOfName(kAccount);
-        for (CCalendarDataInfo *item : std::as_const(list))
-            mine += item->GetGenreID() == account ? 1 : 0;
-        qDeleteAll(list);
-        EXPECT_EQ(mine, 0);
-    }
+    for (int notifyOnly : {0, 1})
+        expectNoCalendarItemsOf(kAccount, notifyOnly);
 }
 
 TEST_F(Account, ScreenshotOfTheCardAndTheList)

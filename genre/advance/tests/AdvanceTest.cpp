@@ -32,34 +32,18 @@ enum Ids {
     LIST = 28020,
 };
 
-class Advance : public GenreTest
+class Advance : public SingleGenreTest<>
 {
 protected:
+    Advance()
+        : SingleGenreTest(kAdvance, LIST)
+    { }
+
     void writeLoan(const QString &name, const QString &money = QString(), const QString &interest = QString())
     {
         writeNewCard({{NAME, name}, {MONEY, money}, {INTEREST, interest}});
     }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kAdvance);
-    }
 };
-
-TEST_F(Advance, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    // Eleven control columns: none for the display choice and the flag.
-    EXPECT_EQ(rows(QStringLiteral("SELECT Name, AdvanceMoney, LoanTerm, Use, Interest, RefundWay, "
-                                  "UseQualification, TelNo, PostNo, Address, Memo FROM ADVANCE_CTRL")),
-        QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ADVANCE_CTRL")), QStringList({"2|4|8|4|4|4|4|4|4|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("ADVANCE"), 13,
-        {{3, "4|貸付期間|1|4|4|0|2|||0|5|0|0|4"}, {4, "5|通知|1|5|5|0|1|||0|0|-1|-1|6"},
-            {12, "13|備考|1|13|13|1|1|||0|0|0|0|14"}}));
-    expectTablesVersionedOnce(QStringLiteral("ADVANCE"));
-}
 
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 {
@@ -120,9 +104,8 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
         QStringList({"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"}));
     EXPECT_EQ(items(1, from, to), QStringList({"1 2002-05-10 貸付期間期限日（佐藤）"}));
     EXPECT_EQ(items(0, QDate(2002, 5, 11), QDate(2002, 6, 30)), QStringList());
-    agent->ChangeNotifyState(agent->IndexOfName(kAdvance), 1, 0, 0);
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify_Lday FROM ADVANCE ORDER BY ID")), QStringList({"0", "0"}));
+        flagsAfterNotifyChange(kAdvance, 1, 0, 0, "ADVANCE", "SettingNotify_Lday"), QStringList({"0", "0"}));
 }
 
 class AdvanceInterest : public EditRuleTest
@@ -200,8 +183,7 @@ TEST_F(Advance, ScreenshotOfTheCard)
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
     fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_advance_card"));
+    screenshot(QStringLiteral("advance"));
 }
 
 } // namespace

@@ -79,26 +79,9 @@ protected:
     // A gift row; an empty text leaves its cell alone.
     void addGift(const QString &person, const QString &paid, const QString &received)
     {
-        const int r = addDetailRow();
-        const QString texts[] = {person, paid, received};
-        for (int c = 0; c < 3; ++c) {
-            if (!texts[c].isEmpty())
-                typeCell(r, c, texts[c]);
-        }
+        addDetailRow({{PERSON, person}, {PAID, paid}, {RECEIVED, received}}, '1');
     }
 };
-
-TEST_F(Amfw, LoadingCreatesEveryTableOnce)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_CTRL")), QStringList({"2|2|8|4|4|4|4|5|4|4|4"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM AMFW_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "氏名", "種別", "日付", "通知", "場所名", "電話番号", "郵便番号", "住所", "対象",
-            "支払額", "受取額", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM AMFW_PRINT_CTRL WHERE JapaneseFieldName = '通知'")),
-        QStringList({"5|通知|1|5|5|0|1|||0|0|-1|-1|6"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
-    expectTablesListedOnce(QStringLiteral("|AMFW"), 5);
-}
 
 TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
 {

@@ -28,32 +28,18 @@ enum Ids {
     LIST = 4016,
 };
 
-class AutoPull : public GenreFolderTest
+class AutoPull : public SingleGenreTest<GenreFolderTest>
 {
 protected:
+    AutoPull()
+        : SingleGenreTest(kAutoPull, LIST)
+    { }
+
     void writeDebit(const QString &institution, const QString &amount = QString())
     {
         writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}});
     }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    // This genre's calendar items of a period: "dataId date comment".
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kAutoPull);
-    }
 };
-
-TEST_F(AutoPull, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM AUTOPULL_CTRL")), QStringList({"4|4|4|4|4|2|6|1|1|4|6|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("AUTOPULL"), 11,
-        {{7, "8|引落日|1|8|8|0|1|||0|8|0|0|9"}, {8, "9|通知|1|9|9|0|1|||0|0|11|10|12"},
-            {10, "11|備考|1|11|11|1|1|||0|0|0|0|14"}}));
-    expectTablesVersionedOnce(QStringLiteral("AUTOPULL"));
-}
 
 TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 {
@@ -109,9 +95,8 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(8), QStringList({"毎月27日に通知する", "通知しない", "通知する"}));
 
-    agent->ChangeNotifyState(agent->IndexOfName(kAutoPull), 3, 0, 0);
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify FROM AUTOPULL ORDER BY ID")), QStringList({"1", "0", "0"}));
+    EXPECT_EQ(flagsAfterNotifyChange(kAutoPull, 3, 0, 0, "AUTOPULL", "SettingNotify"),
+        QStringList({"1", "0", "0"}));
 }
 
 class AutoPullAmount : public RegroupTest

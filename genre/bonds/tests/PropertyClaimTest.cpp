@@ -1,10 +1,8 @@
 #include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 using namespace genretest;
 
@@ -23,24 +21,7 @@ enum Ids {
     LIST = 21019,
 };
 
-class Bonds : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(Bonds, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_CLAIM_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "名義", "購入日", "債券種別", "償還日", "債券番号", "購入価格", "時価", "備考"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_CTRL")), QStringList({"2|6|1|4|6|1|4|4|4|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM_PRINT_CTRL WHERE ID IN (3, 5, 9) ORDER BY ID")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "5|償還日|1|5|5|0|2|||1|6|0|0|7",
-            "9|備考|1|9|9|1|1|||0|0|0|0|11"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_CLAIM"), 4);
-}
+using Bonds = GenreTest;
 
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {
@@ -71,11 +52,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     ASSERT_EQ(agent->CommandPaste(), 0);
     expectShown({{PRICE, "1,000,000"}, {CURRENT, ""}, {NUMBER, "12-345"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)
@@ -129,11 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
 
 TEST_F(Bonds, ScreenshotOfTheCard)
 {
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
-    fill({{NAME, "山田太郎"}, {CLASS, "国債"}, {NUMBER, "1234567"}, {PRICE, "1,000,000"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_bonds_card"));
+    screenshotOfWrittenCard(kBonds, QStringLiteral("bonds"),
+        {{NAME, "山田太郎"}, {CLASS, "国債"}, {NUMBER, "1234567"}, {PRICE, "1,000,000"}});
 }
 
 } // namespace

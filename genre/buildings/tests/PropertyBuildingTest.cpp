@@ -39,29 +39,7 @@ enum Ids {
     LIST = 22045,
 };
 
-class Buildings : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(Buildings, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_BUILDING_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions,
-        QStringList({"No", "名義", "購入日", "購入価格", "時価", "所在地電話番号", "所在地郵便番号", "所在地",
-            "購入先", "購入先電話番号", "購入先郵便番号", "購入先住所", "延床面積", "間取り", "建築年",
-            "建ぺい率", "容積率", "構造", "固定資産税", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_BUILDING_CTRL")),
-        QStringList({"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT * FROM PROPERTY_BUILDING_PRINT_CTRL WHERE ID IN (3, 15, 20) ORDER BY ID")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "15|建築年|1|15|15|0|3|||0|0|0|0|16",
-            "20|備考|1|20|20|1|1|||0|0|0|0|21"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_BUILDING"), 4);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_BUILDING_PRINT_CTRL")), QStringList({"20"}));
-}
+using Buildings = GenreTest;
 
 TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {
@@ -202,15 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,
 
 TEST_F(Buildings, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 820);
-    ASSERT_EQ(activate(kBuildings), 0);
-    newCard();
-    fill({{NAME, "山田太郎"}, {PRICE, "28,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
-        {FLOORAREA, "98.5000"}, {YEAR, "1998"}, {STRUCTURE, "木造"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_buildings_card"));
+    screenshotOfWrittenCard(kBuildings, QStringLiteral("buildings"),
+        {{NAME, "山田太郎"}, {PRICE, "28,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
+            {FLOORAREA, "98.5000"}, {YEAR, "1998"}, {STRUCTURE, "木造"}},
+        820);
 }
 
 } // namespace

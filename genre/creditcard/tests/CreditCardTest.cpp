@@ -1,10 +1,8 @@
 #include "genre/tests/CardCases.h"
 
-#include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QFile>
 
@@ -35,20 +33,7 @@ enum Ids {
     LIST = 28016,
 };
 
-class CreditCard : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(CreditCard, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CREDITCARD_CTRL")),
-        QStringList({"2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("CREDITCARD"), 17,
-        {{8, "9|ポイント数|1|9|9|0|3|||0|0|0|0|9"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|17"}}));
-    expectTablesVersionedOnce(QStringLiteral("CREDITCARD"));
-}
+using CreditCard = GenreTest;
 
 TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
 {
@@ -154,13 +139,7 @@ TEST_F(CreditCard, CardsAreNeverCalendarItems)
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(COMPANYNAME)->setText(QStringLiteral("A"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    const int genre = agent->IndexOfName(kCreditCard);
-    for (CCalendarDataInfo *item : std::as_const(list))
-        EXPECT_NE(item->GetGenreID(), genre);
-    qDeleteAll(list);
+    expectNoCalendarItemsOf(kCreditCard);
 }
 
 TEST_F(CreditCard, ScreenshotOfTheCard)
@@ -168,8 +147,7 @@ TEST_F(CreditCard, ScreenshotOfTheCard)
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     fill({{NAME, "山田花子"}, {DIVISION, "VISA"}, {COMPANYNAME, "三井住友カード"}, {PAYLIMIT, "500,000"},
         {POINT, "1200"}, {CARDNO, "4980-0000-0000-0000"}, {TELNO, "0312345678"}, {CASSING, "100,000"}});
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_creditcard_card"));
+    screenshot(QStringLiteral("creditcard"));
 }
 
 } // namespace

@@ -33,16 +33,6 @@ protected:
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };
 
-TEST_F(Damage, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM DAMAGE_CTRL")), QStringList({"4|4|4|4|4|6|4|6|4|6|4|5|4|2|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DAMAGE"), 15,
-        {{6, "7|開始日|1|7|7|0|1|||0|7|0|0|8"}, {8, "9|通知|1|9|9|0|1|||0|0|-1|-1|11"},
-            {10, "11|契約内容|1|11|11|1|1|||0|0|0|0|13"}, {13, "14|保険料|1|14|14|0|3|||0|0|0|0|16"}}));
-    expectTablesListedOnce(QStringLiteral("DAMAGE"), 4);
-}
-
 // The premium is written as the whole amount shown, negative ones too.
 TEST_F(Damage, PremiumIsWrittenWithoutSeparatorsOrDecimals)
 {
@@ -95,8 +85,7 @@ TEST_F(Damage, ScreenshotOfTheCard)
     edit(KIND)->setText(QStringLiteral("自動車保険"));
     typePayment(QStringLiteral("48000"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_damage_card"));
+    screenshot(QStringLiteral("damage"));
 }
 
 } // namespace

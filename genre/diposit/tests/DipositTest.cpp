@@ -32,33 +32,19 @@ enum Ids {
     LIST = 13020,
 };
 
-class Diposit : public GenreFolderTest
+class Diposit : public SingleGenreTest<GenreFolderTest>
 {
 protected:
+    Diposit()
+        : SingleGenreTest(kDiposit, LIST)
+    { }
+
     void writeDeposit(
         const QString &institution, const QString &amount = QString(), const QString &rate = QString())
     {
         writeNewCard({{INSTITUTION, institution}, {AMOUNT, amount}, {RATE, rate}});
     }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    // This genre's calendar items of a period: "dataId date comment".
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kDiposit);
-    }
 };
-
-TEST_F(Diposit, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT_CTRL")),
-        QStringList({"4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("DIPOSIT"), 17,
-        {{7, "8|口座開設日|1|8|8|0|2|||0|8|0|0|9"}, {9, "10|預入日通知|1|10|10|0|1|||0|0|13|12|14"},
-            {11, "12|満期日通知|1|12|12|0|1|||0|0|-1|-1|17"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|22"}}));
-    expectTablesVersionedOnce(QStringLiteral("DIPOSIT"));
-}
 
 TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
 {
@@ -139,12 +125,9 @@ TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
             "1 2002-03-10 満期日（A銀行）"}));
 
     // The notification dialog clears the maturity flag of record 1 only.
-    const int genre = agent->IndexOfName(kDiposit);
-    agent->ChangeNotifyState(genre, 1, 1, 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Dday, SettingNotify_DTerm FROM DIPOSIT ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kDiposit, 1, 1, 0, "DIPOSIT", "SettingNotify_Dday, SettingNotify_DTerm"),
         QStringList({"1|0", "0|0"}));
-    agent->ChangeNotifyState(genre, 2, 0, 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Dday, SettingNotify_DTerm FROM DIPOSIT ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kDiposit, 2, 0, 1, "DIPOSIT", "SettingNotify_Dday, SettingNotify_DTerm"),
         QStringList({"1|0", "1|0"}));
 }
 

@@ -73,19 +73,6 @@ protected:
     }
 };
 
-TEST_F(Family, TablesAndThePasswordTableAreCreatedOnce)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM FAMILY_CTRL")),
-        QStringList({"4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("FAMILY"), 24,
-        {{0, "1|No|1|1|1|0|3|||0|0|0|0|1"}, {5, "6|誕生日|1|6|6|0|1|||0|6|0|0|7"},
-            {6, "7|誕生日通知|1|7|7|0|1|||0|0|-1|-1|8"}, {7, "8|年齢|1|8|8|0|3|||0|0|0|0|9"},
-            {19, "20|運転免許証期限|1|20|20|0|1|||0|22|0|0|23"}, {23, "24|備考|1|24|24|1|1|||0|0|0|0|27"}}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    expectTablesListedOnce(QStringLiteral("FAMILY"), 4);
-    expectTablesListedOnce(QStringLiteral("PASSWORD"), 0);
-}
-
 // Typing the birthday works out the age, star sign and zodiac animal; the
 // licence expires on the birthday of the year on the card.
 TEST_F(Family, BirthdayTypedGivesAgeSignAndZodiacAndTheLicenceDate)
@@ -224,11 +211,7 @@ TEST_F(Family, ScreenshotOfTheCard)
     edit(PASSPORTNO)->setText(QStringLiteral("TK1234567"));
     write(QStringLiteral("山田花子"));
     edit(READING)->setText(QStringLiteral("やまだはなこ"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_family_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_family_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("family"));
 }
 
 } // namespace

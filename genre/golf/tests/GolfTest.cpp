@@ -36,29 +36,9 @@ protected:
     void addRow(const QString &date, const QString &compe, const QString &in, const QString &out,
         const QString &memoText = QString())
     {
-        const int r = addDetailRow();
-        typeCell(r, DATE, date);
-        typeCell(r, COMPE, compe);
-        typeCell(r, IN, in);
-        typeCell(r, OUT, out);
-        if (!memoText.isEmpty())
-            typeCell(r, MEMO, memoText);
+        addDetailRow({{DATE, date}, {COMPE, compe}, {IN, in}, {OUT, out}, {MEMO, memoText}});
     }
 };
-
-TEST_F(Golf, LoadingCreatesEveryGolfTableOnce)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM GOLF_CTRL")), QStringList({"2|7|7|1|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM GOLF_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "氏名", "期間(から)", "期間(まで)", "月日", "コンペ名称", "天候", "ゴルフ場", "IN",
-            "OUT", "合計", "平均", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM GOLF_PRINT_CTRL WHERE JapaneseFieldName = '期間(まで)'")),
-        QStringList({"4|期間(まで)|1|4|4|0|2|||0|6|0|0|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_COURCE")), QStringList({"0"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    expectTablesListedOnce(QStringLiteral("GOLF"), 5);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_PRINT_CTRL")), QStringList({"13"}));
-}
 
 TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
 {

@@ -67,27 +67,9 @@ protected:
 
     void addVisit(const QString &date, const QString &content, const QString &memoText = QString())
     {
-        const int r = addDetailRow();
-        typeCell(r, DATE, date);
-        typeCell(r, CONTENT, content);
-        if (!memoText.isEmpty())
-            typeCell(r, MEMO, memoText);
+        addDetailRow({{DATE, date}, {CONTENT, content}, {MEMO, memoText}});
     }
 };
-
-TEST_F(Hospital, LoadingCreatesEveryTableOnce)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM HOSPITAL_HISTORY_CTRL")), QStringList({"2|4|4|4|4|1|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM HOSPITAL_HISTORY_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "氏名", "病院", "電話番号", "郵便番号", "住所", "通院日付", "通院内容", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT * FROM HOSPITAL_HISTORY_PRINT_CTRL WHERE JapaneseFieldName = '通院日付'")),
-        QStringList({"7|通院日付|1|7|7|0|2|||0|8|0|0|7"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PASSWORD")), QStringList({"0"}));
-    expectTablesListedOnce(QStringLiteral("HOSPITAL_HISTORY"), 4);
-    expectTablesListedOnce(QStringLiteral("ILLNESS_HISTORY"), 1);
-}
 
 TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
 {

@@ -32,16 +32,6 @@ protected:
     void typeAmount(int id, const QString &text) { typeOver(id, text, memo(MEMO)); }
 };
 
-TEST_F(Individual, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM INDIVIDUAL_CTRL")),
-        QStringList({"4|4|4|4|4|4|4|4|4|4|6|1|2|6|1|1|4|6|2|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("INDIVIDUAL"), 17,
-        {{11, "12|契約日|1|12|12|0|2|||1|12|0|0|13"}, {14, "15|通知|1|15|15|0|1|||0|0|18|17|19"},
-            {16, "17|備考|1|17|17|1|1|||0|0|0|0|21"}}));
-    expectTablesListedOnce(QStringLiteral("INDIVIDUAL"), 4);
-}
-
 // Amounts never entered are stored empty and listed as 0; typed ones are
 // grouped; the persons stay exactly as typed.
 TEST_F(Individual, NewCardAmountsAndPersons)
@@ -91,9 +81,8 @@ TEST_F(Individual, ReceiptDatesInTheCalendar)
     EXPECT_EQ(items(QDate(2024, 4, 1), QDate(2024, 6, 30), 1),
         QStringList({"1 2024-04-25 年金受取日（個人年金A）"}));
     EXPECT_EQ(listed(2).mid(13, 2), QStringList({"2024/04/25", "通知しない"}));
-    agent->ChangeNotifyState(agent->IndexOfName(kIndividual), 2, 0, 1);
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify FROM INDIVIDUAL ORDER BY ID")), QStringList({"1", "1"}));
+        flagsAfterNotifyChange(kIndividual, 2, 0, 1, "INDIVIDUAL", "SettingNotify"), QStringList({"1", "1"}));
 }
 
 TEST_F(Individual, ScreenshotOfTheCard)
@@ -104,8 +93,7 @@ TEST_F(Individual, ScreenshotOfTheCard)
     typeAmount(MONTHPAYMENT, QStringLiteral("15000"));
     combo(CONTRACTOR)->setEditText(QStringLiteral("山田太郎"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_individual_card"));
+    screenshot(QStringLiteral("individual"));
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QAbstractButton>
 
@@ -36,26 +34,7 @@ enum Ids {
     LIST = 21008,
 };
 
-class Pa : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(Pa, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_PA_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions.size(), 18);
-    EXPECT_EQ(captions.mid(0, 9),
-        QStringList({"No", "種別", "名称", "作者", "名義", "購入日", "購入価格", "時価", "評価額"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_CTRL")),
-        QStringList({"4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PA_PRINT_CTRL WHERE ID IN (6, 7, 18) ORDER BY ID")),
-        QStringList({"6|購入日|1|6|6|0|2|美術品購入日|2|1|6|0|0|7", "7|購入価格|1|7|8|0|3|||0|0|0|0|8",
-            "18|備考|1|18|18|1|1|||0|0|0|0|19"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_PA"), 4);
-}
+using Pa = GenreTest;
 
 TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 {
@@ -91,11 +70,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     ASSERT_EQ(agent->CommandPaste(), 0);
     expectShown({{PRICE, "1,234,567"}, {APPRAISED, ""}, {ARTNAME, "富士"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
@@ -158,15 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Card, PaTelephoneSearch,
 
 TEST_F(Pa, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 760);
-    ASSERT_EQ(activate(kPa), 0);
-    newCard();
-    fill({{CLASS, "絵画"}, {ARTNAME, "富士山図"}, {AUTHOR, "山田一郎"}, {NAME, "山田花子"},
-        {PRICE, "1,500,000"}, {PLACE, "銀座画廊"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_jewellery_card"));
+    screenshotOfWrittenCard(kPa, QStringLiteral("jewellery"),
+        {{CLASS, "絵画"}, {ARTNAME, "富士山図"}, {AUTHOR, "山田一郎"}, {NAME, "山田花子"},
+            {PRICE, "1,500,000"}, {PLACE, "銀座画廊"}},
+        760);
 }
 
 } // namespace

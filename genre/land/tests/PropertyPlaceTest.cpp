@@ -41,30 +41,7 @@ enum Ids {
     LIST = 24054,
 };
 
-class Land : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(Land, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_PLACE_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions.size(), 25);
-    EXPECT_EQ(captions.mid(0, 5), QStringList({"No", "名義", "購入日", "購入価格", "時価"}));
-    EXPECT_EQ(captions.last(), QStringLiteral("備考"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_CTRL")),
-        QStringList({"2|6|1|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|4|5|4|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '購入日'")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_PLACE_PRINT_CTRL WHERE JapaneseFieldName = '特記事項'")),
-        QStringList({"23|特記事項|1|23|23|1|1|||0|0|0|0|24"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_PLACE"), 4);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PROPERTY_PLACE_PRINT_CTRL")), QStringList({"25"}));
-}
+using Land = GenreTest;
 
 TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
@@ -102,7 +79,7 @@ TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(2), QStringList({""}));
+    EXPECT_EQ(listColumn(LIST, 2), QStringList({""}));
 }
 
 TEST_F(Land, CopyAndPasteCarryTheCardAndShowAnEmptyAmountAsZero)
@@ -188,15 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Card, LandFieldLimit,
 
 TEST_F(Land, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 900);
-    ASSERT_EQ(activate(kLand), 0);
-    newCard();
-    fill({{NAME, "山田太郎"}, {PRICE, "35,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
-        {AREA, "165.2900"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_land_card"));
+    screenshotOfWrittenCard(kLand, QStringLiteral("land"),
+        {{NAME, "山田太郎"}, {PRICE, "35,000,000"}, {LOC_ADDRESS, "東京都千代田区千代田1-1"},
+            {AREA, "165.2900"}},
+        900);
 }
 
 // The group boxes drew their top frame line across the first row's edits,

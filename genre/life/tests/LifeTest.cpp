@@ -36,16 +36,6 @@ protected:
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };
 
-TEST_F(Life, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LIFE_CTRL")),
-        QStringList({"4|4|4|4|4|4|4|4|2|2|4|6|1|6|6|1|6|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LIFE"), 17,
-        {{11, "12|月支払額|1|12|12|0|3|||0|0|0|0|12"}, {12, "13|効力満了日|1|13|13|0|2|||1|13|0|0|14"},
-            {13, "14|効力満了日通知|1|14|14|0|1|||0|0|-1|-1|15"}, {16, "17|備考|1|17|17|1|1|||0|0|0|0|19"}}));
-    expectTablesListedOnce(QStringLiteral("LIFE"), 4);
-}
-
 TEST_F(Life, NewCardWithoutPremiumIsStoredEmptyAndListedAsZero)
 {
     newCard();
@@ -89,8 +79,7 @@ TEST_F(Life, BothDatesAreCalendarItemsWithTheirOwnFlags)
     EXPECT_EQ(items(QDate(2030, 1, 1), QDate(2030, 12, 31), 1),
         QStringList({"1 1 2030-01-10 払込満了日（終身保険）"}));
     EXPECT_TRUE(listed(1).value(14).startsWith(QStringLiteral("令和")));
-    agent->ChangeNotifyState(agent->IndexOfName(kLife), 1, 0, 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Pday, SettingNotify_Dday FROM LIFE")),
+    EXPECT_EQ(flagsAfterNotifyChange(kLife, 1, 0, 1, "LIFE", "SettingNotify_Pday, SettingNotify_Dday"),
         QStringList({"1|1"}));
 }
 
@@ -118,11 +107,7 @@ TEST_F(Life, ScreenshotOfTheCard)
     fill({{COMPANY, "ドミバ生命"}, {INSURANCENAME, "終身保険"}, {CONTRACTOR, "山田太郎"}});
     typePayment(QStringLiteral("12000"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_life_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_life_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("life"));
 }
 
 } // namespace

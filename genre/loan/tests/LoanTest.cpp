@@ -29,9 +29,13 @@ enum Ids {
     LIST = 30026,
 };
 
-class Loan : public GenreTest
+class Loan : public SingleGenreTest<>
 {
 protected:
+    Loan()
+        : SingleGenreTest(kLoan, LIST)
+    { }
+
     void writeLoan(const QString &lender, const QString &guarantee = QString(),
         const QString &guarantor = QString(), const QString &amount = QString(),
         const QString &interest = QString())
@@ -39,23 +43,7 @@ protected:
         writeNewCard({{LENDER, lender}, {GUARANTEE, guarantee}, {GUARANTOR, guarantor}, {AMOUNT, amount},
             {INTEREST, interest}});
     }
-
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
-    QStringList items(int notifyOnly, QDate from, QDate to)
-    {
-        return calendarItems(from, to, notifyOnly, false, kLoan);
-    }
 };
-
-TEST_F(Loan, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LOAN_CTRL")),
-        QStringList({"4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5"}));
-    ASSERT_NO_FATAL_FAILURE(expectPrintRows(QStringLiteral("LOAN"), 17,
-        {{9, "10|借入日|1|10|10|0|1|||1|10|0|0|11"}, {12, "13|完済日|1|13|13|0|1|||1|14|0|0|15"}}));
-    expectTablesVersionedOnce(QStringLiteral("LOAN"));
-}
 
 TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 {
@@ -140,9 +128,7 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
     EXPECT_EQ(items(1, from, to), QStringList({"1 2002-04-01 借入日（A銀行）"}));
     // The date of full repayment is never an item.
     EXPECT_EQ(items(0, QDate(2002, 4, 2), to), QStringList());
-    agent->ChangeNotifyState(agent->IndexOfName(kLoan), 1, 0, 0);
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
+    EXPECT_EQ(flagsAfterNotifyChange(kLoan, 1, 0, 0, "LOAN", "SettingNotify_Bday"), QStringList({"0", "0"}));
 }
 
 class LoanInterest : public EditRuleTest

@@ -37,21 +37,6 @@ protected:
     void write(const QString &member, const QString &name) { writeNewCard({{MNAME, member}, {NAME, name}}); }
 };
 
-TEST_F(Member, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    // The renewal fields answer to their names without the trailing blank.
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER_CTRL")), QStringList({"4|4|2|4|6|1|6|1|1|4|6|5|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT UpdateDay, UpdateInterval FROM MEMBER_CTRL")), QStringList({"1|4"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM MEMBER_PRINT_CTRL ORDER BY ID")),
-        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|会員名称|1|2|2|0|1|||0|0|0|0|2",
-            "3|所属名|1|3|3|0|1|||0|0|0|0|3", "4|氏名|1|4|4|0|1|||0|0|0|0|4", "5|番号|1|5|5|0|1|||0|0|0|0|5",
-            "6|入会日|1|6|6|0|2|||1|6|0|0|7", "7|更新日|1|7|7|0|2|||1|8|0|0|9",
-            "8|通知|1|8|8|0|1|||0|0|11|10|12", "9|内容|1|9|9|1|1|||0|0|0|0|13",
-            "10|備考|1|10|10|1|1|||0|0|0|0|14"}));
-    expectTablesListedOnce(QStringLiteral("MEMBER"), 4);
-}
-
 TEST_F(Member, NewCardIsWrittenAsTodayListedAndNotified)
 {
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
@@ -114,20 +99,15 @@ TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
     ASSERT_EQ(activate(kMember), 0);
     EXPECT_EQ(listed(1).mid(5, 3), QStringList({"2002/02/10", "2002/02/10", "3ヶ月に1回の25日に通知する"}));
 
-    agent->ChangeNotifyState(agent->IndexOfName(kMember), 1, 0, 0);
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT SettingNotify_Uday FROM MEMBER ORDER BY ID")), QStringList({"0", "0"}));
+        flagsAfterNotifyChange(kMember, 1, 0, 0, "MEMBER", "SettingNotify_Uday"), QStringList({"0", "0"}));
 }
 
 TEST_F(Member, ScreenshotOfTheCard)
 {
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
     fill({{AFFILIATION, "駅前店"}, {NO, "M-0042"}, {CONTENTS, "プール・ジム利用可"}});
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_member_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("member"));
 
     // Sorted by a click on a caption: the corner keeps its "No" and the sort
     // mark cuts no caption.

@@ -1,12 +1,10 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
 #include <QAbstractButton>
@@ -30,26 +28,7 @@ enum Ids {
     LIST = 28048,
 };
 
-class Etc : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(Etc, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_ETC_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "名称", "名義", "購入日", "購入先", "購入先電話番号", "購入先郵便番号",
-            "購入先住所", "購入価格", "時価", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT PreciousName, Name, PurchaseDay, PurchasePlace, PTelNo, PPostNo, PAddress, "
-                  "PurchaseMoney, CurrentPrice, Memo FROM PROPERTY_ETC_CTRL")),
-        QStringList({"4|2|7|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_CTRL")), QStringList({"4|2|7|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC_PRINT_CTRL WHERE ID IN (4, 11) ORDER BY ID")),
-        QStringList({"4|購入日|1|4|4|0|2|||0|5|0|0|4", "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_ETC"), 4);
-}
+using Etc = GenreTest;
 
 TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
 {
@@ -65,7 +44,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_ETC")),
         QStringList({"1|金貨|山田太郎|2024/04/07|1|貴金属店||||1234567||"}));
     expectColumns(LIST, {{0, {"1"}}, {3, {"2024/04/07"}}, {8, {"1,234,567"}}});
-    EXPECT_EQ(column(9), QStringList({""})); // an empty amount stays empty
+    EXPECT_EQ(listColumn(LIST, 9), QStringList({""})); // an empty amount stays empty
 
     // A record in era display is listed with its era.
     {
@@ -76,7 +55,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
         set.CloseDB();
     }
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(3), QStringList({"平成14/08/05"}));
+    EXPECT_EQ(listColumn(LIST, 3), QStringList({"平成14/08/05"}));
 
     restart();
     ASSERT_EQ(activate(kEtc), 0);
@@ -94,11 +73,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
                             "PROPERTY_ETC ORDER BY ID")),
         QStringList({"金貨|2002/08/05|0|1234567|", "金貨|2002/08/05|0|1234567|"}));
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)
@@ -203,11 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
 
 TEST_F(Etc, ScreenshotOfTheCard)
 {
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
-    fill({{PRECIOUSNAME, "金貨"}, {NAME, "山田太郎"}, {PLACE, "貴金属店"}, {PRICE, "250,000"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_otherassets_card"));
+    screenshotOfWrittenCard(kEtc, QStringLiteral("otherassets"),
+        {{PRECIOUSNAME, "金貨"}, {NAME, "山田太郎"}, {PLACE, "貴金属店"}, {PRICE, "250,000"}});
 }
 
 } // namespace

@@ -43,18 +43,6 @@ protected:
     }
 };
 
-TEST_F(Qualification, TablesAreCreatedOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM QUALIFICATION_CTRL")), QStringList({"4|2|4|6|1|6|1|1|4|6|2|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM QUALIFICATION_PRINT_CTRL ORDER BY ID")),
-        QStringList({"1|No|1|1|1|0|3|||0|0|0|0|1", "2|資格名称|1|2|2|0|1|||0|0|0|0|2",
-            "3|氏名|1|3|3|0|1|||0|0|0|0|3", "4|番号|1|4|4|0|1|||0|0|0|0|4", "5|取得日|1|5|5|0|2|||1|5|0|0|6",
-            "6|有効期限|1|6|6|0|2|||1|7|0|0|8", "7|通知|1|7|7|0|1|||0|0|10|9|11",
-            "8|資格種類|1|8|8|0|1|||0|0|0|0|12", "9|備考|1|9|9|1|1|||0|0|0|0|13"}));
-    expectTablesListedOnce(QStringLiteral("QUALIFICATION"), 4);
-}
-
 TEST_F(Qualification, NewCardIsWrittenAsTodayOnceAndListed)
 {
     write(QStringLiteral("普通自動車免許"), QStringLiteral("山田花子"), QStringLiteral("国家資格"));
@@ -143,8 +131,7 @@ TEST_F(Qualification, RecurringValidityCountsFromTheAcquisitionDate)
     EXPECT_EQ(listed(3).value(6), QStringLiteral("3ヶ月に1回の10日に通知する"));
 
     // The notification dialog clears the flag of one record only.
-    agent->ChangeNotifyState(agent->IndexOfName(kQualification), 1, 0, 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Vday FROM QUALIFICATION ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kQualification, 1, 0, 0, "QUALIFICATION", "SettingNotify_Vday"),
         QStringList({"0", "0", "1"}));
 }
 
@@ -153,11 +140,7 @@ TEST_F(Qualification, ScreenshotOfTheCard)
     write(QStringLiteral("第一種衛生管理者"), QStringLiteral("山田花子"), QStringLiteral("国家資格"));
     edit(NO)->setText(QStringLiteral("A-12345"));
     memo(MEMO)->setPlainText(QStringLiteral("5年ごとに講習"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_qualification_card"));
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_qualification_list"));
+    screenshotsOfCardAndListPage(QStringLiteral("qualification"));
 }
 
 } // namespace

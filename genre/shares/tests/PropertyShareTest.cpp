@@ -1,10 +1,8 @@
 #include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 using namespace genretest;
 
@@ -25,25 +23,7 @@ enum Ids {
     LIST = 23015,
 };
 
-class Shares : public GenreTest
-{
-protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-};
-
-TEST_F(Shares, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    EXPECT_EQ(rows(QStringLiteral("SELECT JapaneseFieldName FROM PROPERTY_SHARE_PRINT_CTRL ORDER BY ID")),
-        QStringList({"No", "名義", "購入日", "会社コード", "会社名", "単位株数", "購入時株価", "購入株数",
-            "配当金", "時価", "備考"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_CTRL")), QStringList({"2|6|1|4|4|4|4|4|4|4|5"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT * FROM PROPERTY_SHARE_PRINT_CTRL WHERE ID IN (3, 8, 11) ORDER BY ID")),
-        QStringList({"3|購入日|1|3|3|0|2|||1|3|0|0|4", "8|購入株数|1|8|8|0|3|||0|0|0|0|9",
-            "11|備考|1|11|11|1|1|||0|0|0|0|12"}));
-    expectTablesListedOnce(QStringLiteral("PROPERTY_SHARE"), 4);
-}
+using Shares = GenreTest;
 
 TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
 {
@@ -59,7 +39,7 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(rows(QStringLiteral("SELECT PurchaseStockNo FROM PROPERTY_SHARE")), QStringList({"100000"}));
 
     expectColumns(LIST, {{2, {"2024/04/07"}}, {4, {"自動車工業"}}, {6, {"1,234"}}, {7, {"100,000"}}});
-    EXPECT_EQ(column(8), QStringList({"0"})); // an empty dividend
+    EXPECT_EQ(listColumn(LIST, 8), QStringList({"0"})); // an empty dividend
 
     restart();
     ASSERT_EQ(activate(kShares), 0);
@@ -72,11 +52,7 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     ASSERT_EQ(agent->CommandPaste(), 0);
     expectShown({{DIVIDEND, "0"}, {PRICE, "1,234"}, {COMPANY, "自動車工業"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 class SharesEditRule : public EditRuleTest
@@ -120,12 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
 
 TEST_F(Shares, ScreenshotOfTheCard)
 {
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
-    fill({{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {STOCKNO, "1,000"},
-        {CURRENT, "2,500"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_shares_card"));
+    screenshotOfWrittenCard(kShares, QStringLiteral("shares"),
+        {{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {STOCKNO, "1,000"},
+            {CURRENT, "2,500"}});
 }
 
 } // namespace

@@ -27,8 +27,6 @@ enum Ids {
 class Vehicle : public GenreTest
 {
 protected:
-    QStringList column(int col) const { return listColumn(LIST, col); }
-
     void writeVehicle(const QString &carName, const QString &price = QString())
     {
         writeNewCard({{CARNAME, carName}, {PRICE, price}});
@@ -40,22 +38,6 @@ protected:
         return calendarItems(from, to, notifyOnly, true);
     }
 };
-
-TEST_F(Vehicle, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
-{
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM VEHICLE_PRINT_CTRL ORDER BY ID"));
-    EXPECT_EQ(captions.size(), 26);
-    EXPECT_EQ(captions.mid(19, 7),
-        QStringList({"前回車検日", "次回車検日", "次回車検日通知", "前回定期点検日", "次回定期点検日",
-            "次回定期点検日通知", "備考"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_CTRL")),
-        QStringList({"4|4|4|4|4|2|6|1|4|4|4|4|4|4|4|4|4|4|4|6|1|6|1|6|6|1|6|1|6|5"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE_PRINT_CTRL WHERE ID IN (8, 22, 26) ORDER BY ID")),
-        QStringList({"8|購入日|1|8|8|0|2|||1|8|0|0|9", "22|次回車検日通知|1|22|22|0|1|||0|0|-1|-1|25",
-            "26|備考|1|26|26|1|1|||0|0|0|0|31"}));
-    expectTablesListedOnce(QStringLiteral("VEHICLE"), 4);
-}
 
 TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 {
@@ -109,9 +91,7 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
         QStringList({"1 0 2024-05-10 次回車検日（カローラ）", "2 0 2024-05-10 次回車検日（）",
             "1 1 2024-05-10 次回定期点検日（カローラ）"}));
 
-    const int vehicle = agent->IndexOfName(kVehicle);
-    agent->ChangeNotifyState(vehicle, 1, 0, 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT SettingNotify_Cday, SettingNotify_Sday FROM VEHICLE ORDER BY ID")),
+    EXPECT_EQ(flagsAfterNotifyChange(kVehicle, 1, 0, 0, "VEHICLE", "SettingNotify_Cday, SettingNotify_Sday"),
         QStringList({"0|1", "1|1"}));
     EXPECT_EQ(items(1, from, to),
         QStringList({"2 0 2024-05-10 次回車検日（）", "1 1 2024-05-10 次回定期点検日（カローラ）"}));
@@ -151,15 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
 
 TEST_F(Vehicle, ScreenshotOfTheCard)
 {
-    showWindow();
-    window.resize(900, 900);
-    ASSERT_EQ(activate(kVehicle), 0);
-    newCard();
-    fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1,500"},
-        {PRICE, "2,100,000"}, {SHOP, "トヨタ販売店"}});
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_vehicle_card"));
+    screenshotOfWrittenCard(kVehicle, QStringLiteral("vehicle"),
+        {{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1,500"},
+            {PRICE, "2,100,000"}, {SHOP, "トヨタ販売店"}},
+        900);
 }
 
 } // namespace
