@@ -7,15 +7,18 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <cstdint>
 #include <span>
@@ -95,6 +98,12 @@ struct HrbCardRow
         Date, // field: the date, field2: its display choice
         NotifyDate, // the same, field3: the notify check
         Address, // an address group
+        // The money genres' kinds.
+        Rate, // four decimals and at most three whole digits, its unit after it
+        Recurring, // field: the first of a recurring date's five fields, field2: its NoBase
+        Button, // field: the field of the control it serves
+        Check, // a check box; rule: its text in the list
+        Contact, // an address group without a frame, its searches push buttons
     };
     Kind kind;
     int label = 0; // 0: none
@@ -174,6 +183,34 @@ struct HrbCardRow
         row.group = &group;
         return row;
     }
+
+    // The money genres' rows.
+    static constexpr HrbCardRow Rate(
+        int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
+    {
+        return {Kind::Rate, label, caption, control, field, unit, "％", format};
+    }
+    static constexpr HrbCardRow Recurring(int label, const char *caption, int control, int first)
+    {
+        return {Kind::Recurring, label, caption, control, first};
+    }
+    static constexpr HrbCardRow Button(const char *caption, int control, int field)
+    {
+        return {Kind::Button, 0, caption, control, field};
+    }
+    static constexpr HrbCardRow Check(
+        const char *caption, int control, int field, QString (*listText)(const QString &))
+    {
+        HrbCardRow row {Kind::Check, 0, caption, control, field};
+        row.rule = listText;
+        return row;
+    }
+    static constexpr HrbCardRow Contact(const HrbAddressGroup &group)
+    {
+        HrbCardRow row {Kind::Contact};
+        row.group = &group;
+        return row;
+    }
 };
 
 class CHrbRowCard : public CHrbGenreCard
@@ -198,6 +235,9 @@ protected:
             AddAddressGroup(*row.group);
             return nullptr;
         }
+        if (row.kind == Kind::Rate || row.kind == Kind::Recurring || row.kind == Kind::Button
+            || row.kind == Kind::Check || row.kind == Kind::Contact)
+            return AddMoneyKindRow(row);
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
         if (row.kind == Kind::Date)
@@ -258,6 +298,44 @@ protected:
                     row.kind == Kind::Person);
         BindField(row.field, control);
         return control;
+    }
+
+    // A row of the money genres' kinds; its control (none for a recurring
+    // date or a contact).
+    QWidget *AddMoneyKindRow(const HrbCardRow &row)
+    {
+        using Kind = HrbCardRow::Kind;
+        if (row.label)
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+        switch (row.kind) {
+        case Kind::Rate: {
+            QLineEdit *edit = AddEdit(row.control, true);
+            SetKillFocusRule(edit, HrbRateRule);
+            BindField(row.field, edit, row.format);
+            AddStatic(row.unit, QString::fromUtf8(row.unitText));
+            return edit;
+        }
+        case Kind::Recurring:
+            BindRecurring(
+                row.field, AddDateControl<CHrbCalRegNotify>(row.control), static_cast<NoBase>(row.field2));
+            return nullptr;
+        case Kind::Button:
+            return AddButton(row.control, QString::fromUtf8(row.caption));
+        case Kind::Check: {
+            // Its field is the card's to read and write.
+            auto *box = new QCheckBox(QString::fromUtf8(row.caption), widget());
+            hrb::setControlId(box, row.control);
+            return box;
+        }
+        case Kind::Contact: {
+            const HrbAddressGroup &group = *row.group;
+            const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
+            ConnectSearches(contact, PersonCombos().value(0), group.focusStays, group.fillNumber);
+            return nullptr;
+        }
+        default:
+            return nullptr;
+        }
     }
 
     // The frame lies around the rows the layout gives it, its title on the

@@ -74,6 +74,24 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({group.name ? caption(group.title, "住所") : group.title, 1, first + 2});
             break;
         }
+        case Kind::Rate:
+            print.push_back({row.caption, 4, column});
+            break;
+        case Kind::Recurring:
+            print.push_back({row.caption, 2, column + 1, 0, column});
+            print.push_back({caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, column + 3, column + 2});
+            break;
+        case Kind::Button:
+            break;
+        case Kind::Check:
+            print.push_back({row.caption, 1, column});
+            break;
+        case Kind::Contact: {
+            const HrbAddressGroup &group = *row.group;
+            for (int i = 0; const char *tail : {"電話番号", "郵便番号", "住所"})
+                print.push_back({caption(group.title, tail), 1, group.firstField + 1 + i++});
+            break;
+        }
         }
     }
     for (const HrbPrintCtrlRow &override : overrides) {
@@ -104,6 +122,8 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     using Kind = HrbCardRow::Kind;
     const auto firstField = [](const HrbCardRow &row) {
         if (row.kind == Kind::Address)
+            return row.group->firstField;
+        if (row.kind == Kind::Contact)
             return row.group->firstField;
         return row.kind == Kind::Date || row.kind == Kind::NotifyDate ? std::min(row.field, row.field2)
                                                                       : row.field;
@@ -157,6 +177,20 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             else
                 add({HRB_CONTACT_WALK(row->group->contact)});
             break;
+        case Kind::Rate:
+            checked(*row, {0x00A9, 0, 0, 100});
+            break;
+        case Kind::Recurring:
+            ++group; // the macro names its group more than once
+            add({HRB_RECURRING_WALK(row->control, group)});
+            break;
+        case Kind::Button:
+        case Kind::Check:
+            checked(*row, {0x0001, 0});
+            break;
+        case Kind::Contact:
+            add({HRB_CONTACT_WALK(row->group->contact)});
+            break;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -203,6 +237,22 @@ inline QList<HrbListColumn> HrbRowListColumns(
             columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
             break;
         }
+        case Kind::Rate:
+            columns.append({HrbListKind::Formatted, row.field, 0, 6, HrbRateText});
+            break;
+        case Kind::Recurring:
+            columns.append({HrbListKind::EraDate, row.field, row.field + 1, 3});
+            columns.append(
+                {HrbListKind::NotifyInterval, row.field + 4, row.field + 3, 3, nullptr, row.field + 2});
+            break;
+        case Kind::Button:
+            break;
+        case Kind::Check:
+            columns.append({HrbListKind::Formatted, row.field, 0, 3, row.rule});
+            break;
+        case Kind::Contact:
+            columns += HrbTextColumns(row.group->firstField, row.group->firstField + 2);
+            break;
         }
     }
     std::stable_sort(columns.begin(), columns.end(),
