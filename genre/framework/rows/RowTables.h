@@ -110,6 +110,24 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
 // The data file's currency range, as the nearest double.
 constexpr double kHrbCurrencyMax = 922337203685477.625;
 
+// The walk rows of a row of the money genres' kinds: a rate from 0 to 100,
+// a button or check box that takes the focus, a recurring date as the next
+// check group (group counts them), a contact's rows.
+inline std::vector<st_CtrlWalk_Infomation> HrbMoneyKindWalk(const HrbCardRow &row, int &group)
+{
+    using Kind = HrbCardRow::Kind;
+    if (row.kind == Kind::Recurring) {
+        ++group; // the macro names its group more than once
+        return {HRB_RECURRING_WALK(row.control, group)};
+    }
+    if (row.kind == Kind::Contact)
+        return {HRB_CONTACT_WALK(row.group->contact)};
+    HrbWalkRule rule = row.kind == Kind::Rate ? HrbWalkRule {0x00A9, 0, 0, 100} : HrbWalkRule {0x0001, 0};
+    if (row.walk.flags)
+        rule = row.walk;
+    return {{row.control, rule.flags, rule.length, 0, rule.min, rule.max, 0, 0, 0, 0, 0, 0}};
+}
+
 // The walk table: each row's walk rows, in the order of the fields, ending
 // in the empty row; the dates are check groups 1, 2, ... in that order. A
 // row's kind gives its rule unless the row has one of its own: texts at most
@@ -178,19 +196,14 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
                 add({HRB_CONTACT_WALK(row->group->contact)});
             break;
         case Kind::Rate:
-            checked(*row, {0x00A9, 0, 0, 100});
-            break;
         case Kind::Recurring:
-            ++group; // the macro names its group more than once
-            add({HRB_RECURRING_WALK(row->control, group)});
-            break;
         case Kind::Button:
         case Kind::Check:
-            checked(*row, {0x0001, 0});
+        case Kind::Contact: {
+            const std::vector<st_CtrlWalk_Infomation> rowWalk = HrbMoneyKindWalk(*row, group);
+            walk.insert(walk.end(), rowWalk.begin(), rowWalk.end());
             break;
-        case Kind::Contact:
-            add({HRB_CONTACT_WALK(row->group->contact)});
-            break;
+        }
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -258,4 +271,16 @@ inline QList<HrbListColumn> HrbRowListColumns(
     std::stable_sort(columns.begin(), columns.end(),
         [](const HrbListColumn &a, const HrbListColumn &b) { return a.field < b.field; });
     return columns;
+}
+
+// A genre's print rows, walk table and list columns, all taken from its
+// rows; the walk table is kept for as long as the module is loaded.
+inline void HrbTakeRowTables(HrbGenreSpec &spec, std::span<const HrbCardRow> rows,
+    std::initializer_list<HrbPrintCtrlRow> printOverrides = {},
+    std::initializer_list<st_CtrlWalk_Infomation> walkOverrides = {})
+{
+    static std::deque<std::vector<st_CtrlWalk_Infomation>> walks;
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, printOverrides);
+    spec.ctrlWalk = walks.emplace_back(HrbRowWalk(rows, walkOverrides)).data();
+    spec.listColumns = HrbRowListColumns(rows);
 }
