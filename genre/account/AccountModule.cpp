@@ -8,8 +8,6 @@
 
 #include <QLabel>
 
-#include <vector>
-
 namespace {
 
 using namespace hrb::layout::table;
@@ -64,7 +62,6 @@ public:
     {
         AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "Account");
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
-        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
@@ -81,11 +78,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"口座開設日", 1, 8, 0, 7, 1}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    HrbTakeRowTables(spec, kRows, {{"口座開設日", 1, 8, 0, 7, 1}});
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;

@@ -8,8 +8,6 @@
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 
-#include <vector>
-
 namespace {
 
 using namespace hrb::layout::table;
@@ -92,7 +90,6 @@ public:
         : CHrbBankingCard(101)
     {
         AddCardRows(kRows);
-        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
@@ -115,15 +112,11 @@ HrbGenreSpec makeSpec()
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
-    spec.tables.printCtrlRows
-        = HrbRowPrintCtrlRows(kRows, {{"貸付期間", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1}});
     // The due date's checks are in no group.
-    static const std::vector<st_CtrlWalk_Infomation> walk
-        = HrbRowWalk(kRows, {HRB_DATE_WALK(IDC_LOANTERM, 0)});
-    spec.ctrlWalk = walk.data();
+    HrbTakeRowTables(spec, kRows, {{"貸付期間", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1}},
+        {HRB_DATE_WALK(IDC_LOANTERM, 0)});
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = HrbRowListColumns(kRows);
     spec.calendarQueries = {
         HrbSortedSelect("ADVANCE", "Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, ADVANCE.Memo")
             + QStringLiteral(

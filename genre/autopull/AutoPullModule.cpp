@@ -7,8 +7,6 @@
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 
-#include <vector>
-
 namespace {
 
 using namespace hrb::layout::table;
@@ -69,7 +67,6 @@ public:
         : CHrbInstitutionCard(4001)
     {
         AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "AutoPull");
-        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 };
@@ -83,12 +80,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
-    spec.tables.printCtrlRows
-        = HrbRowPrintCtrlRows(kRows, {{"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    HrbTakeRowTables(spec, kRows, {{"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}});
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
     const QString select = HrbSortedSelect("AUTOPULL",
         "Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(PullDayIntervalDay, "
         "\"yyyy/mm/dd\"), "

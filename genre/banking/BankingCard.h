@@ -6,11 +6,14 @@
 // one cannot be read.
 
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/rows/CardRows.h"
 #include "genre/framework/rows/RowTables.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <span>
 
@@ -21,6 +24,13 @@
     LINE, \
       GROUP, {label, 140, 1, F}, {control, 80, 1, H}, {unit, 20, 1, F}, CLOSE, \
       GROUP, {0, 250, 1, SPACER_H}, CLOSE, \
+    CLOSE
+// A line of two labelled fields side by side: each label 140 wide, each
+// field 80.
+#define HRB_TWO_FIELD_LINE(label1, control1, label2, control2) \
+    LINE, \
+      GROUP, {label1, 140, 1, F}, {control1, 80, 1, H}, CLOSE, \
+      GROUP, {label2, 140, 1, F}, {control2, 80, 1, H}, CLOSE, \
     CLOSE
 // clang-format on
 
@@ -42,10 +52,15 @@ constexpr HrbCardRow PlusAmount(
         .Walk(0x00A9, 20, 0, 922337203685477.0);
 }
 
+// A cleared money card scrolls back to its top.
 class CHrbBankingCard : public CHrbRowCard
 {
 protected:
-    using CHrbRowCard::CHrbRowCard;
+    explicit CHrbBankingCard(int dialogId)
+        : CHrbRowCard(dialogId)
+    {
+        ScrollToTopOnClear();
+    }
 
     // The rows' controls in the table's order, each kept under its ID.
     void AddCardRows(std::span<const HrbCardRow> rows)
@@ -68,6 +83,16 @@ protected:
         else
             BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control), rule);
         return nullptr;
+    }
+
+    // The company list of genreId ("": the one all genres share) behind a
+    // button never shown on the card; the name chosen goes in the row's
+    // edit target.
+    void AddHiddenCompanyList(int button, int target, const char *genreId)
+    {
+        QPushButton *company = AddButton(button, QStringLiteral("選択"));
+        company->hide();
+        HrbConnectCompanyList(this, company, RowControl<QLineEdit>(target), genreId);
     }
 
     // The control a row made under id.

@@ -3,12 +3,9 @@
 // an emergency. Cards have no dated items.
 
 #include "genre/banking/BankingCard.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreEngine.h"
 
 #include <QComboBox>
-
-#include <vector>
 
 namespace {
 
@@ -59,27 +56,15 @@ const st_HrbGenreField kFields[] = {
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
-    LINE,
-      GROUP, {28011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {28014, 140, 1, F}, {IDC_DIVISION, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(28011, IDC_NAME, 28014, IDC_DIVISION),
     HRB_FIELD_LINE(28013, IDC_COMPANYNAME, 80),
     HRB_FIELD_LINE(26002, IDC_USECARD, 80),
-    LINE,
-      GROUP, {26008, 140, 1, F}, {IDC_PAYLIMIT, 80, 1, H}, CLOSE,
-      GROUP, {26014, 140, 1, F}, {IDC_RIBO, 80, 1, H}, CLOSE,
-    CLOSE,
-    LINE,
-      GROUP, {26012, 140, 1, F}, {IDC_PAYMENTWAY, 80, 1, H}, CLOSE,
-      GROUP, {26035, 140, 1, F}, {IDC_POINT, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(26008, IDC_PAYLIMIT, 26014, IDC_RIBO),
+    HRB_TWO_FIELD_LINE(26012, IDC_PAYMENTWAY, 26035, IDC_POINT),
     HRB_FIELD_LINE(26039, IDC_CARDNO, 80),
     HRB_CONTACT_LINES(140, kContact),
     HRB_FIELD_LINE(26020, IDC_URGENT, 80),
-    LINE,
-      GROUP, {26024, 140, 1, F}, {IDC_INSURANCE, 80, 1, H}, CLOSE,
-      GROUP, {26028, 140, 1, F}, {IDC_CASSING, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(26024, IDC_INSURANCE, 26028, IDC_CASSING),
     LINE, GROUP, {28015, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -154,11 +139,7 @@ public:
         AddCardRows(kRows);
         m_division = RowControl<QComboBox>(IDC_DIVISION);
         m_paymentWay = RowControl<QComboBox>(IDC_PAYMENTWAY);
-        // The company list of the genre, never shown on this card.
-        auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
-        company->hide();
-        HrbConnectCompanyList(this, company, RowControl<QLineEdit>(IDC_COMPANYNAME), "CreditCard");
-        ScrollToTopOnClear();
+        AddHiddenCompanyList(IDC_COMPANY, IDC_COMPANYNAME, "CreditCard");
         FinishCard(kLayout);
     }
 
@@ -206,12 +187,9 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "CREDITCARD";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    HrbTakeRowTables(spec, kRows);
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = HrbRowListColumns(kRows);
     // The points on the right as stored.
     for (HrbListColumn &column : spec.listColumns) {
         if (column.field == 8)

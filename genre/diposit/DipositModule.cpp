@@ -12,8 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include <vector>
-
 namespace {
 
 using namespace hrb::layout::table;
@@ -120,7 +118,6 @@ public:
             hrb::sendWindowCommand(
                 m_autoContinue, hrb::registerMessage(QStringLiteral("HRB_DIPOSIT_CHKBTNCHANGE")), 0);
         });
-        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
@@ -164,12 +161,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
-    spec.tables.printCtrlRows
-        = HrbRowPrintCtrlRows(kRows, {{"口座開設日", 2, 9, 0, 8}, {"満期日", 2, 16, 0, 15}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
+    HrbTakeRowTables(spec, kRows, {{"口座開設日", 2, 9, 0, 8}, {"満期日", 2, 16, 0, 15}});
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
     const QString deposit = HrbSortedSelect("DIPOSIT",
         "Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(DepositDayInt, "
         "\"yyyy/mm/dd\"), "

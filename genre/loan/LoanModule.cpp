@@ -6,13 +6,10 @@
 
 #include "genre/banking/BankingCard.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/list/ListGrid.h"
 
 #include <QComboBox>
-
-#include <vector>
 
 namespace {
 
@@ -71,10 +68,7 @@ const st_HrbGenreField kFields[] = {
 const st_Layout_Infomation kLayout[] = {
     HRB_FIELD_LINE(1000, IDC_LENDER, 280),
     HRB_HALF_FIELD_LINE(1001, IDC_GUARANTEE, 80),
-    LINE,
-      GROUP, {1002, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {1003, 140, 1, F}, {IDC_GUARANTOR, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(1002, IDC_NAME, 1003, IDC_GUARANTOR),
     HRB_HALF_UNIT_LINE(1004, IDC_AMOUNT, 1005),
     HRB_FIELD_LINE(1006, IDC_USE, 280),
     LINE,
@@ -85,10 +79,7 @@ const st_Layout_Infomation kLayout[] = {
     HRB_HALF_UNIT_LINE(1011, IDC_BONUS, 1010),
     HRB_FIELD_LINE(1012, IDC_ENDDAY, 280),
     HRB_HALF_UNIT_LINE(1013, IDC_INTEREST, 1014),
-    LINE,
-      GROUP, {1015, 140, 1, F}, {IDC_REPAYMENTWAY, 80, 1, H}, CLOSE,
-      GROUP, {1016, 140, 1, F}, {IDC_INTERESTWAY, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(1015, IDC_REPAYMENTWAY, 1016, IDC_INTERESTWAY),
     LINE, GROUP, {1017, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -138,11 +129,8 @@ public:
         QObject::connect(m_guarantee, &QComboBox::editTextChanged, this, [this] { EnableGuarantor(); });
         QObject::connect(m_guarantee, &QComboBox::activated, this, [this] { EnableGuarantor(); });
 
-        // The shared company list (no genre's own), never shown on this card.
-        QPushButton *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
-        company->hide();
-        HrbConnectCompanyList(this, company, RowControl<QLineEdit>(IDC_LENDER), "");
-        ScrollToTopOnClear();
+        // The shared company list (no genre's own).
+        AddHiddenCompanyList(IDC_COMPANY, IDC_LENDER, "");
         FinishCard(kLayout);
     }
 
@@ -199,14 +187,11 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "LOAN";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows,
+    // The list shows the guarantor only with a guarantee, by the module.
+    HrbTakeRowTables(spec, kRows,
         {{"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1}, {"通知", 1, 12, 0, 0, 0, -1, -1},
             {"完済日", 1, 15, 0, 14, 1}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
     spec.listGridId = IDC_LIST;
-    // The guarantor only with a guarantee, by the module.
-    spec.listColumns = HrbRowListColumns(kRows);
     const QString select = HrbSortedSelect(
         "LOAN", "Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Bday");
     spec.calendarQueries = {
