@@ -3,8 +3,6 @@
 // balance and a memo. The profit-and-loss summary adds up ACCOUNT.Balance,
 // so the table and field names are fixed.
 
-#include "datectrl/HrbCalNorm.h"
-#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 
@@ -37,15 +35,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSTITUTION_WALK(IDC_INSTITUTION, IDC_COMPANY),
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_DATE, 1),
-    HRB_MONEY_WALK(IDC_BALANCE),
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(11007, IDC_INSTITUTION, IDC_COMPANY),
     HRB_HALF_FIELD_LINE(11011, IDC_NAME, 80),
@@ -56,26 +45,23 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+using Row = HrbCardRow;
+const Row kRows[] = {
+    HRB_INSTITUTION_ROWS(11007, IDC_INSTITUTION, IDC_COMPANY, "当座|普通|通常貯金|貯蓄|通知|納税準備|外貨"),
+    Row::Person(11011, "名義", IDC_NAME, 5),
+    Row::Date(11012, "口座開設日", IDC_DATE, 7, 6),
+    hrb::banking::Amount(11014, "現在の残高", IDC_BALANCE, 8, 11019, kHrbMoneyField),
+    Row::Memo(11013, "備考", IDC_MEMO, 9),
+};
+
 class CHrbAccountModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbAccountModFormView()
         : CHrbInstitutionCard(11001)
     {
-        AddInstitution(11007, IDC_INSTITUTION, IDC_COMPANY,
-            Texts({"当座", "普通", "通常貯金", "貯蓄", "通知", "納税準備", "外貨"}), "Account");
-        AddStatic(11011, QStringLiteral("名義"));
-        BindField(5, AddCombo(IDC_NAME, {}, true));
-        AddStatic(11012, QStringLiteral("口座開設日"));
-        // A stored day that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's day as it was.
-        BindDate(
-            7, 6, AddDateControl<CHrbCalNorm>(IDC_DATE), {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        AddMoney(11014, "現在の残高", 8, IDC_BALANCE, kHrbMoneyField, 11019);
-        AddStatic(11013, QStringLiteral("備考"));
-        BindField(9, AddMemo(IDC_MEMO));
+        AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "Account");
         AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
-        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
@@ -91,13 +77,11 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from account where accountDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "ACCOUNT";
     spec.tables.fields = kFields;
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"口座開設日", 1, 8, 0, 7, 1}}});
+    // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"名義", 1, 6},
-        {"口座開設日", 1, 8, 0, 7, 1}, {"現在の残高", 3, 9}, {"備考", 1, 10, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbTextColumns(1, 5);
-    spec.listColumns += {{HrbListKind::EraDate, 6, 7, 3}, hrb::banking::MoneyColumn(8), HrbTextColumn(9)};
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;

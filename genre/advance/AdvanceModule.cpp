@@ -4,13 +4,9 @@
 // profit-and-loss summary adds up ADVANCE.AdvanceMoney, so the table and
 // field names are fixed.
 
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/banking/BankingCard.h"
-#include "genre/banking/BankingList.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -30,6 +26,7 @@ enum : int {
 
 // The person's contact.
 constexpr HrbContactIds kContact {26025, 26027, 26039, 26029, 26031, 26040, 26006, 26012};
+constexpr HrbAddressGroup kContactGroup {0, "連絡先", 10, 0, kContact};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -50,19 +47,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_PLUS_MONEY_WALK(IDC_MONEY),
-    HRB_NOTIFY_DATE_WALK(IDC_LOANTERM, 0),
-    {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_INTEREST, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
-    {IDC_REFUNDWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_QUALIFICATION, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_WALK(kContact),
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     LINE,
       GROUP, {28016, 80, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
@@ -81,36 +65,31 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+// Made in tab order: the amount, the due date, then the use.
+using Row = HrbCardRow;
+const Row kRows[] = {
+    Row::Person(28016, "氏名", IDC_NAME, 1),
+    // With its grouping: the data file reads "1,500,000".
+    hrb::banking::PlusAmount(28018, "貸付額", IDC_MONEY, 2, 26042, kHrbMoneyAsShown),
+    // The date control exists from the start, so the values a record puts
+    // on a card not yet shown are kept.
+    Row::NotifyDate(28017, "貸付期間", IDC_LOANTERM, 3, 4, 5),
+    Row::Text(26002, "使用用途", IDC_USE, 6),
+    // A pasted interest goes in as it was copied.
+    Row::Rate(26008, "利息", IDC_INTEREST, 7, 26044, {nullptr, HrbRateText, nullptr}),
+    Row::Text(26014, "償還方法", IDC_REFUNDWAY, 8),
+    Row::Text(26019, "利用資格", IDC_QUALIFICATION, 9),
+    Row::ContactGroup(kContactGroup),
+    Row::Memo(28019, "備考", IDC_MEMO, 13),
+};
+
 class CHrbAdvanceModFormView final : public hrb::banking::CHrbBankingCard
 {
 public:
     CHrbAdvanceModFormView()
         : CHrbBankingCard(101)
     {
-        // Created in tab order: the amount, the due date, then the use.
-        AddStatic(28016, QStringLiteral("氏名"));
-        QComboBox *name = AddCombo(IDC_NAME, {}, true);
-        BindField(1, name);
-        // With its grouping: the data file reads "1,500,000".
-        AddMoney(28018, "貸付額", 2, IDC_MONEY, kHrbMoneyAsShown, 26042);
-        AddStatic(28017, QStringLiteral("貸付期間"));
-        // The date control exists from the start, so the values a record
-        // puts on a card not yet shown are kept. A stored due date that
-        // cannot be read shows today, as the list does; a pasted one that
-        // cannot be read leaves the card's date.
-        BindDate(3, 4, 5, AddDateControl<CHrbCalNormNotify>(IDC_LOANTERM),
-            {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        AddStatic(26002, QStringLiteral("使用用途"));
-        BindField(6, AddEdit(IDC_USE, false));
-        // A pasted interest goes in as it was copied.
-        AddRate(26008, "利息", 7, IDC_INTEREST, {nullptr, HrbRateText, nullptr}, 26044);
-        AddTexts({{26014, "償還方法", 8, IDC_REFUNDWAY}, {26019, "利用資格", 9, IDC_QUALIFICATION}});
-        const Contact contact = AddContact(kContact, 10, SearchButton::Push);
-        AddStatic(28019, QStringLiteral("備考"));
-        BindField(13, AddMemo(IDC_MEMO));
-
-        ConnectSearches(contact, name);
-        ScrollToTopOnClear();
+        AddCardRows(kRows);
         FinishCard(kLayout);
     }
 
@@ -129,20 +108,18 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "SELECT * FROM ADVANCE where LoanTerm between [FromDate] and [ToDate]";
     spec.tables.mainTable = "ADVANCE";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|8|4|4|4|4|4|4|4|5");
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"貸付額", 3, 3},
-        {"貸付期間", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1}, {"使用用途", 1, 7}, {"利息", 4, 8},
-        {"償還方法", 1, 9}, {"利用資格", 1, 10}, {"連絡先電話番号", 1, 11}, {"連絡先郵便番号", 1, 12},
-        {"連絡先住所", 1, 13}, {"備考", 1, 14, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    // The due date's checks are in no group.
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows,
+        {.print = {{"貸付期間", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1}},
+            .walk = {HRB_DATE_WALK(IDC_LOANTERM, 0)}});
+    // The control codes as this genre has always stored them.
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|8|4|4|4|4|4|4|4|5");
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {HrbTextColumn(1), hrb::banking::MoneyColumn(2), {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), hrb::banking::RateColumn(7)};
-    spec.listColumns += HrbTextColumns(8, 13);
     spec.calendarQueries = {
         HrbSortedSelect("ADVANCE", "Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, ADVANCE.Memo")
             + QStringLiteral(

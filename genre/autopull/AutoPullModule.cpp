@@ -3,8 +3,6 @@
 // every month, every N months or every year. Flagged debit days appear in
 // the due-date notifications.
 
-#include "datectrl/HrbCalRegNotify.h"
-#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
@@ -40,16 +38,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSTITUTION_WALK(IDC_INSTITUTION, IDC_COMPANY),
-    {IDC_PURPOSE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_RECURRING_WALK(IDC_PULLDAY, 1),
-    HRB_MONEY_WALK(IDC_AMOUNT),
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
     HRB_FIELD_LINE(4012, IDC_PURPOSE, 80),
@@ -61,21 +49,24 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
+using Row = HrbCardRow;
+const Row kRows[] = {
+    HRB_INSTITUTION_ROWS(4003, IDC_INSTITUTION, IDC_COMPANY, "当座|普通|通常貯金"),
+    Row::Text(4012, "目的", IDC_PURPOSE, 5),
+    Row::Person(4007, "名義", IDC_NAME, 6),
+    Row::Recurring(4008, "引落日", IDC_PULLDAY, 7),
+    // Stored with its grouping: the data file reads "15,000" as 15000.
+    hrb::banking::Amount(4009, "引落金額", IDC_AMOUNT, 12, 4011, kHrbMoneyAsShown),
+    Row::Memo(4010, "備考", IDC_MEMO, 13),
+};
+
 class CHrbAutoPullModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbAutoPullModFormView()
         : CHrbInstitutionCard(4001)
     {
-        AddInstitution(4003, IDC_INSTITUTION, IDC_COMPANY, Texts({"当座", "普通", "通常貯金"}), "AutoPull");
-        AddTexts({{4012, "目的", 5, IDC_PURPOSE}, {4007, "名義", 6, IDC_NAME, TextKind::Person}});
-        AddStatic(4008, QStringLiteral("引落日"));
-        BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_PULLDAY), NoBase::AsIs);
-        // Stored with its grouping: the data file reads "15,000" as 15000.
-        AddMoney(4009, "引落金額", 12, IDC_AMOUNT, kHrbMoneyAsShown, 4011);
-        AddStatic(4010, QStringLiteral("備考"));
-        BindField(13, AddMemo(IDC_MEMO));
-        ScrollToTopOnClear();
+        AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "AutoPull");
         FinishCard(kLayout);
     }
 };
@@ -88,15 +79,12 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from autopull where pullday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "AUTOPULL";
     spec.tables.fields = kFields;
+    static HrbRowTables tables;
+    HrbSetRowTables(
+        spec, tables, kRows, {.print = {{"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}}});
+    // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"目的", 1, 6}, {"名義", 1, 7},
-        {"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}, {"引落金額", 3, 13}, {"備考", 1, 14, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbTextColumns(1, 6);
-    spec.listColumns
-        += {{HrbListKind::EraDate, 7, 8, 3}, {HrbListKind::NotifyInterval, 11, 10, 3, nullptr, 9},
-            hrb::banking::MoneyColumn(12), HrbTextColumn(13)};
     const QString select = HrbSortedSelect("AUTOPULL",
         "Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(PullDayIntervalDay, "
         "\"yyyy/mm/dd\"), "

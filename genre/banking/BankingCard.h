@@ -1,61 +1,108 @@
 #pragma once
 
 // What the cards of the money genres (accounts, automatic debits, time
-// deposits, money lent, borrowings, credit cards) build alike: amounts with
-// their unit, rates with four decimals and plain buttons.
+// deposits, money lent, borrowings, credit cards) build alike: their rows,
+// amounts with their unit and dates that keep the card's date when a pasted
+// one cannot be read.
 
-#include "genre/framework/engine/GenreCard.h"
-#include "genre/framework/engine/GenreSpec.h"
-#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CompanyList.h"
+#include "genre/framework/rows/CardRows.h"
+#include "genre/framework/rows/RowTables.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QHash>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <initializer_list>
+#include <span>
 
-// The walk rows of an amount edit that takes no sign, up to the data file's
-// largest currency.
-// clang-format off
-#define HRB_PLUS_MONEY_WALK(id) \
-    {id, 0x00A9, 20, 0, 0, 922337203685477.0, 0, 0, 0, 0, 0, 0}
 // A line of a label, an amount or rate (80 wide) and its unit label, in the
 // left half of the line; the right half stays empty.
+// clang-format off
 #define HRB_HALF_UNIT_LINE(label, control, unit) \
     LINE, \
       GROUP, {label, 140, 1, F}, {control, 80, 1, H}, {unit, 20, 1, F}, CLOSE, \
       GROUP, {0, 250, 1, SPACER_H}, CLOSE, \
     CLOSE
+// A line of two labelled fields side by side: each label 140 wide, each
+// field 80.
+#define HRB_TWO_FIELD_LINE(label1, control1, label2, control2) \
+    LINE, \
+      GROUP, {label1, 140, 1, F}, {control1, 80, 1, H}, CLOSE, \
+      GROUP, {label2, 140, 1, F}, {control2, 80, 1, H}, CLOSE, \
+    CLOSE
 // clang-format on
 
 namespace hrb::banking {
 
-class CHrbBankingCard : public CHrbGenreCard
+// An amount that may be below zero, up to the data file's currency range.
+constexpr HrbCardRow Amount(
+    int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
+{
+    return HrbCardRow::Money(label, caption, control, field, unit, format)
+        .Walk(0x00A9, 0, -kHrbCurrencyMax, kHrbCurrencyMax);
+}
+
+// An amount that takes no sign, of at most 20 characters.
+constexpr HrbCardRow PlusAmount(
+    int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
+{
+    return HrbCardRow::Money(label, caption, control, field, unit, format)
+        .Walk(0x00A9, 20, 0, 922337203685477.0);
+}
+
+// A cleared money card scrolls back to its top.
+class CHrbBankingCard : public CHrbRowCard
 {
 protected:
-    using CHrbGenreCard::CHrbGenreCard;
-
-    // A combo's list written as its texts.
-    static QStringList Texts(std::initializer_list<const char *> items)
+    explicit CHrbBankingCard(int dialogId)
+        : CHrbRowCard(dialogId)
     {
-        QStringList list;
-        for (const char *item : items)
-            list.append(QString::fromUtf8(item));
-        return list;
+        ScrollToTopOnClear();
     }
 
-    // A labelled rate with four decimals and its "％" label (unit) after it;
-    // format says how the rate is stored and pasted.
-    QLineEdit *AddRate(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)
+    // The rows' controls in the table's order, each kept under its ID.
+    void AddCardRows(std::span<const HrbCardRow> rows)
     {
-        AddStatic(label, QString::fromUtf8(caption));
-        QLineEdit *edit = AddEdit(id, true);
-        SetKillFocusRule(edit, HrbRateRule);
-        BindField(field, edit, format);
-        AddStatic(unit, QStringLiteral("％"));
-        return edit;
+        for (const HrbCardRow &row : rows)
+            m_controls.insert(row.control, AddCardRow(row));
     }
+
+    // One row's controls. A stored date that cannot be read shows today; a
+    // pasted one that cannot be read leaves the card's date as it was.
+    virtual QWidget *AddCardRow(const HrbCardRow &row)
+    {
+        using Kind = HrbCardRow::Kind;
+        if (row.kind != Kind::Date && row.kind != Kind::NotifyDate)
+            return AddRow(row);
+        const HrbDateRule rule {HrbDateRule::Unreadable::PastedKeepsAll, true};
+        AddStatic(row.label, QString::fromUtf8(row.caption));
+        if (row.kind == Kind::Date)
+            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), rule);
+        else
+            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control), rule);
+        return nullptr;
+    }
+
+    // The company list of genreId ("": the one all genres share) behind a
+    // button never shown on the card; the name chosen goes in the row's
+    // edit target.
+    void AddHiddenCompanyList(int button, int target, const char *genreId)
+    {
+        QPushButton *company = AddButton(button, QStringLiteral("選択"));
+        company->hide();
+        HrbConnectCompanyList(this, company, RowControl<QLineEdit>(target), genreId);
+    }
+
+    // The control a row made under id.
+    template<typename Control> Control *RowControl(int id) const
+    {
+        return qobject_cast<Control *>(m_controls.value(id));
+    }
+
+private:
+    QHash<int, QWidget *> m_controls;
 };
 
 } // namespace hrb::banking

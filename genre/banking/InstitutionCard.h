@@ -9,7 +9,6 @@
 #include "genre/framework/engine/CompanyList.h"
 #include "platform/ui/DialogUnits.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,18 +20,15 @@
     {"AccountType", HRB_TEXT, 20, 0}, \
     {"AccountNo", HRB_TEXT, 50, 0}
 
-// The first print-control rows: the number, then the four fields.
-#define HRB_INSTITUTION_PRINT_ROWS \
-    {"No", 3, 1}, {"金融機関名", 1, 2}, {"支店名", 1, 3}, {"口座種別", 1, 4}, {"口座番号", 1, 5}
-
-// The walk rows of the institution (first), its company button, the branch
-// (first + 1), the kind (first + 2) and the number (first + 3).
-#define HRB_INSTITUTION_WALK(first, company) \
-    {first, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    {company, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    {first + 1, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    {first + 2, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    {first + 3, CW_MAXLENGTH | CW_SINGLEBYTE, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+// Its rows, bound to fields 1 to 4, with the labels label .. label + 3, the
+// controls first .. first + 3 and the company button after the institution;
+// kinds: the kinds of account to choose from.
+#define HRB_INSTITUTION_ROWS(label, first, company, kinds) \
+    HrbCardRow::Text(label, "金融機関名", first, 1), \
+    HrbCardRow::Button("選択", company, 1), \
+    HrbCardRow::Text(label + 1, "支店名", first + 1, 2), \
+    HrbCardRow::Combo(label + 2, "口座種別", first + 2, 3, kinds).Walk(CW_MAXLENGTH, 20), \
+    HrbCardRow::Text(label + 3, "口座番号", first + 3, 4).Walk(CW_MAXLENGTH | CW_SINGLEBYTE, 50)
 
 // Its three layout lines, with the labels label .. label + 3.
 #define HRB_INSTITUTION_LAYOUT(label, first, company) \
@@ -51,21 +47,12 @@ class CHrbInstitutionCard : public CHrbBankingCard
 protected:
     using CHrbBankingCard::CHrbBankingCard;
 
-    // The block bound to fields 1 to 4; the "選択" button fills the
-    // institution from the company list of genreId.
-    void AddInstitution(int label, int first, int company, const QStringList &kinds, const char *genreId)
+    // The rows, then the company button (its row's control) wired to fill
+    // the institution (first) from the company list of genreId.
+    void AddInstitutionRows(std::span<const HrbCardRow> rows, int first, int company, const char *genreId)
     {
-        AddStatic(label, QStringLiteral("金融機関名"));
-        QLineEdit *institution = AddEdit(first, false);
-        BindField(1, institution);
-        QPushButton *companyList = AddButton(company, QStringLiteral("選択"));
-        HrbConnectCompanyList(this, companyList, institution, genreId);
-        AddStatic(label + 1, QStringLiteral("支店名"));
-        BindField(2, AddEdit(first + 1, false));
-        AddStatic(label + 2, QStringLiteral("口座種別"));
-        BindField(3, AddCombo(first + 2, kinds, false));
-        AddStatic(label + 3, QStringLiteral("口座番号"));
-        BindField(4, AddEdit(first + 3, false));
+        AddCardRows(rows);
+        HrbConnectCompanyList(this, RowControl<QPushButton>(company), RowControl<QLineEdit>(first), genreId);
     }
 };
 

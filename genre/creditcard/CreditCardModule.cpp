@@ -3,8 +3,6 @@
 // an emergency. Cards have no dated items.
 
 #include "genre/banking/BankingCard.h"
-#include "genre/banking/BankingList.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreEngine.h"
 
 #include <QComboBox>
@@ -33,6 +31,7 @@ enum : int {
 
 // The card company's contact.
 constexpr HrbContactIds kContact {26042, 26041, 26048, 26045, 26043, 26049, 26006, 26018};
+constexpr HrbAddressGroup kContactGroup {0, "連絡先", 10, 0, kContact};
 
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
@@ -56,46 +55,16 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_DIVISION, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_COMPANYNAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_USECARD, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_PLUS_MONEY_WALK(IDC_PAYLIMIT),
-    HRB_PLUS_MONEY_WALK(IDC_RIBO),
-    {IDC_PAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_POINT, 0x00A9, 20, 0, 0, 2147483647, 0, 0, 0, 0, 0, 0},
-    {IDC_CARDNO, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_WALK(kContact),
-    {IDC_URGENT, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_INSURANCE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_PLUS_MONEY_WALK(IDC_CASSING),
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
-    LINE,
-      GROUP, {28011, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {28014, 140, 1, F}, {IDC_DIVISION, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(28011, IDC_NAME, 28014, IDC_DIVISION),
     HRB_FIELD_LINE(28013, IDC_COMPANYNAME, 80),
     HRB_FIELD_LINE(26002, IDC_USECARD, 80),
-    LINE,
-      GROUP, {26008, 140, 1, F}, {IDC_PAYLIMIT, 80, 1, H}, CLOSE,
-      GROUP, {26014, 140, 1, F}, {IDC_RIBO, 80, 1, H}, CLOSE,
-    CLOSE,
-    LINE,
-      GROUP, {26012, 140, 1, F}, {IDC_PAYMENTWAY, 80, 1, H}, CLOSE,
-      GROUP, {26035, 140, 1, F}, {IDC_POINT, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(26008, IDC_PAYLIMIT, 26014, IDC_RIBO),
+    HRB_TWO_FIELD_LINE(26012, IDC_PAYMENTWAY, 26035, IDC_POINT),
     HRB_FIELD_LINE(26039, IDC_CARDNO, 80),
     HRB_CONTACT_LINES(140, kContact),
     HRB_FIELD_LINE(26020, IDC_URGENT, 80),
-    LINE,
-      GROUP, {26024, 140, 1, F}, {IDC_INSURANCE, 80, 1, H}, CLOSE,
-      GROUP, {26028, 140, 1, F}, {IDC_CASSING, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(26024, IDC_INSURANCE, 26028, IDC_CASSING),
     LINE, GROUP, {28015, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -139,46 +108,51 @@ QString pointsRule(const QString &text)
     return copy;
 }
 
+using Row = HrbCardRow;
+using hrb::banking::PlusAmount;
+// Amounts go with their grouping: the data file reads "500,000".
+const Row kRows[] = {
+    Row::Person(28011, "契約者", IDC_NAME, 1),
+    Row::Combo(28014, "種別", IDC_DIVISION, 2,
+        "|JCB|UC|VISA|DC|マスター|AMEX|ミリオン|ダイナース|日本信販(NICOS)|オリエント|JACCS")
+        .Walk(CW_MAXLENGTH, 20),
+    Row::Text(28013, "会社名", IDC_COMPANYNAME, 3),
+    Row::Text(26002, "使用可能カード", IDC_USECARD, 4),
+    PlusAmount(26008, "支払限度額", IDC_PAYLIMIT, 5, 0, kHrbMoneyAsShown),
+    PlusAmount(26014, "リボルビング額", IDC_RIBO, 6, 0, kHrbMoneyAsShown),
+    Row::Combo(26012, "支払方法", IDC_PAYMENTWAY, 7, "なし|一回払い|分割払い|リボルビング払い|ボーナス払い"),
+    Row::Figure(26035, "ポイント数", IDC_POINT, 8, pointsRule).Walk(0x00A9, 20, 0, 2147483647),
+    Row::Text(26039, "カード番号", IDC_CARDNO, 9),
+    Row::ContactGroup(kContactGroup),
+    Row::Text(26020, "緊急対応方法", IDC_URGENT, 13),
+    Row::Text(26024, "保険", IDC_INSURANCE, 14),
+    PlusAmount(26028, "キャッシング限度額", IDC_CASSING, 15, 0, kHrbMoneyAsShown),
+    Row::Memo(28015, "備考", IDC_MEMO, 16),
+};
+
 class CHrbCreditCardModFormView final : public hrb::banking::CHrbBankingCard
 {
 public:
     CHrbCreditCardModFormView()
         : CHrbBankingCard(101)
     {
-        // Amounts go with their grouping: the data file reads "500,000".
-        AddStatic(28011, QStringLiteral("契約者"));
-        BindField(1, AddCombo(IDC_NAME, {}, true));
-        AddStatic(28014, QStringLiteral("種別"));
-        m_division = AddCombo(IDC_DIVISION,
-            Texts({"", "JCB", "UC", "VISA", "DC", "マスター", "AMEX", "ミリオン", "ダイナース",
-                "日本信販(NICOS)", "オリエント", "JACCS"}),
-            false);
-        BindField(2, m_division);
-        AddStatic(28013, QStringLiteral("会社名"));
-        QLineEdit *companyName = AddEdit(IDC_COMPANYNAME, false);
-        BindField(3, companyName);
-        AddStatic(26002, QStringLiteral("使用可能カード"));
-        BindField(4, AddEdit(IDC_USECARD, false));
-        AddMoney(26008, "支払限度額", 5, IDC_PAYLIMIT, kHrbMoneyAsShown, 0);
-        AddMoney(26014, "リボルビング額", 6, IDC_RIBO, kHrbMoneyAsShown, 0);
-        AddStatic(26012, QStringLiteral("支払方法"));
-        m_paymentWay = AddCombo(IDC_PAYMENTWAY,
-            Texts({"なし", "一回払い", "分割払い", "リボルビング払い", "ボーナス払い"}), false);
-        BindField(7, m_paymentWay);
-        AddStatic(26035, QStringLiteral("ポイント数"));
-        QLineEdit *point = AddEdit(IDC_POINT, true);
-        SetKillFocusRule(point, pointsRule);
-        BindField(8, point);
-        AddStatic(26039, QStringLiteral("カード番号"));
-        BindField(9, AddEdit(IDC_CARDNO, false));
-        const Contact contact = AddContact(kContact, 10, SearchButton::Push);
-        AddTexts({{26020, "緊急対応方法", 13, IDC_URGENT}, {26024, "保険", 14, IDC_INSURANCE}});
-        AddMoney(26028, "キャッシング限度額", 15, IDC_CASSING, kHrbMoneyAsShown, 0);
-        AddStatic(28015, QStringLiteral("備考"));
-        BindField(16, AddMemo(IDC_MEMO));
+        AddCardRows(kRows);
+        m_division = RowControl<QComboBox>(IDC_DIVISION);
+        m_paymentWay = RowControl<QComboBox>(IDC_PAYMENTWAY);
+        AddHiddenCompanyList(IDC_COMPANY, IDC_COMPANYNAME, "CreditCard");
+        FinishCard(kLayout);
+    }
 
+protected:
+    // The contact's searches name the card company and look up nothing
+    // without a number or address.
+    QWidget *AddCardRow(const HrbCardRow &row) override
+    {
+        if (row.kind != HrbCardRow::Kind::ContactGroup)
+            return CHrbBankingCard::AddCardRow(row);
+        const Contact contact = AddContact(row.group->contact, row.group->firstField, SearchButton::Push);
+        QWidget *companyName = RowControl<QLineEdit>(IDC_COMPANYNAME);
         QObject::connect(contact.telSearch, &QAbstractButton::clicked, this, [=, this] {
-            // Nothing to look up without a number.
             if (!contact.tel->text().isEmpty())
                 SearchTelephone(contact.tel, contact.address, companyName, contact.telSearch);
             contact.telSearch->setFocus();
@@ -188,14 +162,10 @@ public:
                 SearchPostalCode(contact.post, contact.address, contact.postSearch);
             contact.postSearch->setFocus();
         });
-        // The company list of the genre, never shown on this card.
-        auto *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
-        company->hide();
-        HrbConnectCompanyList(this, company, companyName, "CreditCard");
-        ScrollToTopOnClear();
-        FinishCard(kLayout);
+        return nullptr;
     }
 
+public:
     void ClearCard() override
     {
         CHrbGenreCard::ClearCard();
@@ -216,21 +186,17 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "";
     spec.tables.mainTable = "CREDITCARD";
     spec.tables.fields = kFields;
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows);
+    // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"契約者", 1, 2}, {"種別", 1, 3},
-        {"会社名", 1, 4}, {"使用可能カード", 1, 5}, {"支払限度額", 3, 6}, {"リボルビング額", 3, 7},
-        {"支払方法", 1, 8}, {"ポイント数", 3, 9}, {"カード番号", 1, 10}, {"連絡先電話番号", 1, 11},
-        {"連絡先郵便番号", 1, 12}, {"連絡先住所", 1, 13}, {"緊急対応方法", 1, 14}, {"保険", 1, 15},
-        {"キャッシング限度額", 3, 16}, {"備考", 1, 17, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
     spec.rowNumberAlignment = 6;
     // The points on the right as stored.
-    spec.listColumns = HrbTextColumns(1, 4);
-    spec.listColumns += {hrb::banking::MoneyColumn(5), hrb::banking::MoneyColumn(6), HrbTextColumn(7),
-        {HrbListKind::Text, 8, 0, 6}};
-    spec.listColumns += HrbTextColumns(9, 14);
-    spec.listColumns += {hrb::banking::MoneyColumn(15), HrbTextColumn(16)};
+    for (HrbListColumn &column : spec.listColumns) {
+        if (column.field == 8)
+            column = {HrbListKind::Text, 8, 0, 6};
+    }
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbCreditCardModFormView; };
     return spec;
 }

@@ -110,8 +110,9 @@ HrbGenreSpec makeSpec()
     // "通知".
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows,
-        {{"保険会社", 1, 2}, {"担当者", 1, 3}, {"通知", 1, 11, 0, 0, 0, -1, -1}, {"契約内容", 1, 13, 1}},
-        {{12, "5"}});
+        {.print = {{"保険会社", 1, 2}, {"担当者", 1, 3}, {"通知", 1, 11, 0, 0, 0, -1, -1},
+             {"契約内容", 1, 13, 1}},
+            .codes = {{12, "5"}}});
 
     const QString select = HrbSortedSelect(
         "DAMAGE", "Format(DueDay, \"yyyy/mm/dd\"), InsuranceKind, InsuranceCompany, SettingNotify_Dday");

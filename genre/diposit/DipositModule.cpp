@@ -4,10 +4,6 @@
 // deposit continues at maturity. The profit-and-loss summary adds up
 // DIPOSIT.ToTalDepositPayment, so the table and field names are fixed.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalNormNotify.h"
-#include "datectrl/HrbCalRegNotify.h"
-#include "genre/banking/BankingList.h"
 #include "genre/banking/InstitutionCard.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
@@ -60,21 +56,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_INSTITUTION_WALK(IDC_INSTITUTION, IDC_COMPANY),
-    HRB_MONEY_WALK(IDC_AMOUNT),
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_ACCOUNTDAY, 1),
-    HRB_RECURRING_WALK(IDC_DEPOSITDAY, 2),
-    HRB_NOTIFY_DATE_WALK(IDC_TERM, 3),
-    {IDC_RATETYPE, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_RATE, 0x00A9, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
-    {IDC_FORMULA, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_AUTOCONTINUE, CW_SINGLEBYTE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_INSTITUTION_LAYOUT(13001, IDC_INSTITUTION, IDC_COMPANY),
     LINE,
@@ -104,47 +85,39 @@ QString autoContinueText(const QString &text)
     return text == QLatin1String("1") ? QStringLiteral("する") : QStringLiteral("しない");
 }
 
+using Row = HrbCardRow;
+const Row kRows[] = {
+    HRB_INSTITUTION_ROWS(13001, IDC_INSTITUTION, IDC_COMPANY,
+        "スーパー定期|６ヶ月据置定期|変動金利定期|外貨|期日指定定期|定期積立|積立貯金"),
+    hrb::banking::Amount(13005, "預入額", IDC_AMOUNT, 5, 13014, kHrbMoneyField),
+    Row::Person(13006, "名義", IDC_NAME, 6),
+    Row::Date(13007, "口座開設日", IDC_ACCOUNTDAY, 8, 7),
+    Row::Recurring(13008, "預入日", IDC_DEPOSITDAY, 9),
+    Row::NotifyDate(13009, "満期日", IDC_TERM, 15, 14, 16),
+    Row::Combo(13010, "利率種別", IDC_RATETYPE, 17, "なし|固定|変動").Walk(CW_MAXLENGTH, 20),
+    // A pasted rate goes in as it was copied.
+    Row::Rate(13012, "利率", IDC_RATE, 18, 13015, {HrbRateText, HrbRateText, nullptr}),
+    Row::Combo(13011, "利率計算方式", IDC_FORMULA, 19, "なし|単利|複利"),
+    Row::Check("自動継続", IDC_AUTOCONTINUE, 20, autoContinueText),
+    Row::Memo(13013, "備考", IDC_MEMO, 21),
+};
+
 class CHrbDipositModFormView final : public hrb::banking::CHrbInstitutionCard
 {
 public:
     CHrbDipositModFormView()
         : CHrbInstitutionCard(13001)
     {
-        // A stored date that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's date as it was.
-        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddInstitution(13001, IDC_INSTITUTION, IDC_COMPANY,
-            Texts({"スーパー定期", "６ヶ月据置定期", "変動金利定期", "外貨", "期日指定定期", "定期積立",
-                "積立貯金"}),
-            "Diposit");
-        AddMoney(13005, "預入額", 5, IDC_AMOUNT, kHrbMoneyField, 13014);
-        AddStatic(13006, QStringLiteral("名義"));
-        BindField(6, AddCombo(IDC_NAME, {}, true));
-        AddStatic(13007, QStringLiteral("口座開設日"));
-        BindDate(8, 7, AddDateControl<CHrbCalNorm>(IDC_ACCOUNTDAY), dateRule);
-        AddStatic(13008, QStringLiteral("預入日"));
-        BindRecurring(9, AddDateControl<CHrbCalRegNotify>(IDC_DEPOSITDAY), NoBase::AsIs);
-        AddStatic(13009, QStringLiteral("満期日"));
-        BindDate(15, 14, 16, AddDateControl<CHrbCalNormNotify>(IDC_TERM), dateRule);
-        AddStatic(13010, QStringLiteral("利率種別"));
-        m_rateType = AddCombo(IDC_RATETYPE, Texts({"なし", "固定", "変動"}), false);
-        BindField(17, m_rateType);
-        // A pasted rate goes in as it was copied.
-        AddRate(13012, "利率", 18, IDC_RATE, {HrbRateText, HrbRateText, nullptr}, 13015);
-        AddStatic(13011, QStringLiteral("利率計算方式"));
-        m_formula = AddCombo(IDC_FORMULA, Texts({"なし", "単利", "複利"}), false);
-        BindField(19, m_formula);
-        m_autoContinue = new QCheckBox(QStringLiteral("自動継続"), widget());
-        hrb::setControlId(m_autoContinue, IDC_AUTOCONTINUE);
+        AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "Diposit");
+        m_rateType = RowControl<QComboBox>(IDC_RATETYPE);
+        m_formula = RowControl<QComboBox>(IDC_FORMULA);
+        m_autoContinue = RowControl<QCheckBox>(IDC_AUTOCONTINUE);
         // A click (never a change made by the program) tells the host's
         // control walker that the card changed.
         QObject::connect(m_autoContinue, &QCheckBox::clicked, this, [this] {
             hrb::sendWindowCommand(
                 m_autoContinue, hrb::registerMessage(QStringLiteral("HRB_DIPOSIT_CHKBTNCHANGE")), 0);
         });
-        AddStatic(13013, QStringLiteral("備考"));
-        BindField(21, AddMemo(IDC_MEMO));
-        ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
@@ -187,20 +160,12 @@ HrbGenreSpec makeSpec()
           "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DIPOSIT";
     spec.tables.fields = kFields;
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows,
+        {.print = {{"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"満期日", 2, 16, 0, 15}}});
+    // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
-    spec.tables.printCtrlRows
-        = HrbPrintCtrlRows({HRB_INSTITUTION_PRINT_ROWS, {"預入額", 3, 6}, {"名義", 1, 7},
-            {"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"預入日通知", 1, 14, 0, 0, 0, 13, 12},
-            {"満期日", 2, 16, 0, 15}, {"満期日通知", 1, 17, 0, 0, 0, -1, -1}, {"利率種別", 1, 18},
-            {"利率", 4, 19}, {"利率計算方式", 1, 20}, {"自動継続", 1, 21}, {"備考", 1, 22, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbTextColumns(1, 4);
-    spec.listColumns += {hrb::banking::MoneyColumn(5), HrbTextColumn(6), {HrbListKind::EraDate, 7, 8, 3},
-        {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::NotifyInterval, 13, 12, 3, nullptr, 11},
-        {HrbListKind::EraDate, 14, 15, 3}, {HrbListKind::Notify, 16, 0, 3}, HrbTextColumn(17),
-        hrb::banking::RateColumn(18), HrbTextColumn(19), {HrbListKind::Formatted, 20, 0, 3, autoContinueText},
-        HrbTextColumn(21)};
     const QString deposit = HrbSortedSelect("DIPOSIT",
         "Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(DepositDayInt, "
         "\"yyyy/mm/dd\"), "

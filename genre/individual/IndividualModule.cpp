@@ -120,7 +120,7 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     // The notify prints as "通知".
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {{"通知", 1, 19, 0, 0, 0, 18, 17}});
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 19, 0, 0, 0, 18, 17}}});
 
     const QString select = HrbSortedSelect("INDIVIDUAL",
         "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "

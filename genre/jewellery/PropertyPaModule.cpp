@@ -46,8 +46,8 @@ HrbGenreSpec makeSpec()
     // price's current sort place is the next row's.
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows,
-        {{"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
-            {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}});
+        {.print = {{"購入日", 2, 7, 0, 6, 1, 0, 0, "美術品購入日", 2, 0},
+             {"購入価格", 3, 8, 0, 0, 0, 0, 0, nullptr, 0, 8}}});
     spec.listGridId = 21008;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kRows); };
     return spec;

@@ -57,7 +57,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "PROPERTY_PLACE";
     // The area prints as "面積", shorter than the card's label.
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, allRows(), {{"面積", 4, 14}});
+    HrbSetRowTables(spec, tables, allRows(), {.print = {{"面積", 4, 14}}});
     spec.listGridId = 24054;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, allRows()); };
     return spec;

@@ -113,7 +113,7 @@ HrbGenreSpec makeSpec()
     spec.listGridId = IDC_LIST;
     // The company and the person in charge print without "名".
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {{"保険会社", 1, 2}, {"担当者", 1, 3}});
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"保険会社", 1, 2}, {"担当者", 1, 3}}});
 
     const QString payment
         = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");

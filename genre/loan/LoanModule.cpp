@@ -4,12 +4,8 @@
 // profit-and-loss summary subtracts LOAN.LoanAmount, so the table and field
 // names are fixed.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalNormNotify.h"
 #include "genre/banking/BankingCard.h"
-#include "genre/banking/BankingList.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/list/ListGrid.h"
 
@@ -69,32 +65,10 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_LENDER, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_GUARANTEE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_GUARANTOR, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_MONEY_WALK(IDC_AMOUNT),
-    {IDC_USE, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ORDINARYWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_MONEY_WALK(IDC_ORDINARYAMOUNT),
-    HRB_NOTIFY_DATE_WALK(IDC_BEGINDAY, 1),
-    HRB_MONEY_WALK(IDC_BONUS),
-    HRB_DATE_WALK(IDC_ENDDAY, 2),
-    {IDC_INTEREST, 0x0089, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
-    {IDC_REPAYMENTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_INTERESTWAY, CW_MAXLENGTH, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_FIELD_LINE(1000, IDC_LENDER, 280),
     HRB_HALF_FIELD_LINE(1001, IDC_GUARANTEE, 80),
-    LINE,
-      GROUP, {1002, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {1003, 140, 1, F}, {IDC_GUARANTOR, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(1002, IDC_NAME, 1003, IDC_GUARANTOR),
     HRB_HALF_UNIT_LINE(1004, IDC_AMOUNT, 1005),
     HRB_FIELD_LINE(1006, IDC_USE, 280),
     LINE,
@@ -105,10 +79,7 @@ const st_Layout_Infomation kLayout[] = {
     HRB_HALF_UNIT_LINE(1011, IDC_BONUS, 1010),
     HRB_FIELD_LINE(1012, IDC_ENDDAY, 280),
     HRB_HALF_UNIT_LINE(1013, IDC_INTEREST, 1014),
-    LINE,
-      GROUP, {1015, 140, 1, F}, {IDC_REPAYMENTWAY, 80, 1, H}, CLOSE,
-      GROUP, {1016, 140, 1, F}, {IDC_INTERESTWAY, 80, 1, H}, CLOSE,
-    CLOSE,
+    HRB_TWO_FIELD_LINE(1015, IDC_REPAYMENTWAY, 1016, IDC_INTERESTWAY),
     LINE, GROUP, {1017, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
@@ -120,60 +91,46 @@ bool hasGuarantor(const QString &guarantee)
     return !guarantee.isEmpty() && guarantee != QStringLiteral("なし");
 }
 
+using Row = HrbCardRow;
+using hrb::banking::Amount;
+// Amounts go with their grouping: the data file reads "1,234,567".
+const Row kRows[] = {
+    Row::Text(1000, "借入先", IDC_LENDER, 1),
+    Row::Combo(1001, "保証形態", IDC_GUARANTEE, 2, "保証人|連帯保証人|担保|なし"),
+    Row::Person(1002, "借入者", IDC_NAME, 3),
+    Row::Text(1003, "保証人／担保", IDC_GUARANTOR, 4),
+    Amount(1004, "借入額", IDC_AMOUNT, 5, 1005, kHrbMoneyAsShown),
+    Row::Text(1006, "資金用途", IDC_USE, 6),
+    Row::Combo(1018, "通常返済方式", IDC_ORDINARYWAY, 7, "毎月|毎年"),
+    Amount(1008, "通常返済額", IDC_ORDINARYAMOUNT, 8, 1007, kHrbMoneyAsShown),
+    Row::NotifyDate(1009, "借入日", IDC_BEGINDAY, 10, 9, 11),
+    Amount(1011, "ボーナス返済額", IDC_BONUS, 12, 1010, kHrbMoneyAsShown),
+    Row::Date(1012, "完済日", IDC_ENDDAY, 14, 13),
+    // A pasted interest goes in as it was copied.
+    Row::Rate(1013, "利息", IDC_INTEREST, 15, 1014, {nullptr, HrbRateText, nullptr}).Walk(0x0089, 0, 0, 100),
+    Row::Combo(1015, "返済方式", IDC_REPAYMENTWAY, 16,
+        "元利均等ボーナス併用|元利均等ボーナス非併用|元金均等ボーナス併用|元金均等ボーナス非併用|"
+        "夏ボーナス一括|冬ボーナス一括|リボルビング"),
+    Row::Combo(1016, "金利方式", IDC_INTERESTWAY, 17, "変動金利|固定金利"),
+    Row::Memo(1017, "備考", IDC_MEMO, 18),
+};
+
 class CHrbLoanModFormView final : public hrb::banking::CHrbBankingCard
 {
 public:
     CHrbLoanModFormView()
         : CHrbBankingCard(29000)
     {
-        // A stored date that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's date as it was.
-        const HrbDateRule dateRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(1000, QStringLiteral("借入先"));
-        QLineEdit *lender = AddEdit(IDC_LENDER, false);
-        BindField(1, lender);
-        AddStatic(1001, QStringLiteral("保証形態"));
-        m_guarantee = AddCombo(IDC_GUARANTEE, Texts({"保証人", "連帯保証人", "担保", "なし"}), false);
-        BindField(2, m_guarantee);
-        AddStatic(1002, QStringLiteral("借入者"));
-        BindField(3, AddCombo(IDC_NAME, {}, true));
-        AddStatic(1003, QStringLiteral("保証人／担保"));
-        m_guarantor = AddEdit(IDC_GUARANTOR, false);
-        BindField(4, m_guarantor);
-        // Amounts go with their grouping: the data file reads "1,234,567".
-        AddMoney(1004, "借入額", 5, IDC_AMOUNT, kHrbMoneyAsShown, 1005);
-        AddStatic(1006, QStringLiteral("資金用途"));
-        BindField(6, AddEdit(IDC_USE, false));
-        AddStatic(1018, QStringLiteral("通常返済方式"));
-        BindField(7, AddCombo(IDC_ORDINARYWAY, Texts({"毎月", "毎年"}), false));
-        AddMoney(1008, "通常返済額", 8, IDC_ORDINARYAMOUNT, kHrbMoneyAsShown, 1007);
-        AddStatic(1009, QStringLiteral("借入日"));
-        BindDate(10, 9, 11, AddDateControl<CHrbCalNormNotify>(IDC_BEGINDAY), dateRule);
-        AddMoney(1011, "ボーナス返済額", 12, IDC_BONUS, kHrbMoneyAsShown, 1010);
-        AddStatic(1012, QStringLiteral("完済日"));
-        BindDate(14, 13, AddDateControl<CHrbCalNorm>(IDC_ENDDAY), dateRule);
-        // A pasted interest goes in as it was copied.
-        AddRate(1013, "利息", 15, IDC_INTEREST, {nullptr, HrbRateText, nullptr}, 1014);
-        AddStatic(1015, QStringLiteral("返済方式"));
-        BindField(16,
-            AddCombo(IDC_REPAYMENTWAY,
-                Texts({"元利均等ボーナス併用", "元利均等ボーナス非併用", "元金均等ボーナス併用",
-                    "元金均等ボーナス非併用", "夏ボーナス一括", "冬ボーナス一括", "リボルビング"}),
-                false));
-        AddStatic(1016, QStringLiteral("金利方式"));
-        BindField(17, AddCombo(IDC_INTERESTWAY, Texts({"変動金利", "固定金利"}), false));
-        AddStatic(1017, QStringLiteral("備考"));
-        BindField(18, AddMemo(IDC_MEMO));
+        AddCardRows(kRows);
+        m_guarantee = RowControl<QComboBox>(IDC_GUARANTEE);
+        m_guarantor = RowControl<QLineEdit>(IDC_GUARANTOR);
 
         // The guarantor or collateral is asked for only with a guarantee.
         QObject::connect(m_guarantee, &QComboBox::editTextChanged, this, [this] { EnableGuarantor(); });
         QObject::connect(m_guarantee, &QComboBox::activated, this, [this] { EnableGuarantor(); });
 
-        // The shared company list (no genre's own), never shown on this card.
-        QPushButton *company = AddButton(IDC_COMPANY, QStringLiteral("選択"));
-        company->hide();
-        HrbConnectCompanyList(this, company, lender, "");
-        ScrollToTopOnClear();
+        // The shared company list (no genre's own).
+        AddHiddenCompanyList(IDC_COMPANY, IDC_LENDER, "");
         FinishCard(kLayout);
     }
 
@@ -229,19 +186,14 @@ HrbGenreSpec makeSpec()
                          "repaymentday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "LOAN";
     spec.tables.fields = kFields;
+    // The list shows the guarantor only with a guarantee, by the module.
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows,
+        {.print = {{"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1}, {"通知", 1, 12, 0, 0, 0, -1, -1},
+             {"完済日", 1, 15, 0, 14, 1}}});
+    // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"借入先", 1, 2}, {"保証形態", 1, 3},
-        {"借入者", 1, 4}, {"保証人／担保", 1, 5}, {"借入額", 3, 6}, {"資金用途", 1, 7},
-        {"通常返済方式", 1, 8}, {"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1},
-        {"通知", 1, 12, 0, 0, 0, -1, -1}, {"ボーナス返済額", 3, 13}, {"完済日", 1, 15, 0, 14, 1},
-        {"利息", 4, 16}, {"返済方式", 1, 17}, {"金利方式", 1, 18}, {"備考", 1, 19, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbTextColumns(1, 4); // the guarantor only with a guarantee, by the module
-    spec.listColumns += {hrb::banking::MoneyColumn(5), HrbTextColumn(6), HrbTextColumn(7),
-        hrb::banking::MoneyColumn(8), {HrbListKind::EraDate, 9, 10, 3}, {HrbListKind::Notify, 11, 0, 3},
-        hrb::banking::MoneyColumn(12), {HrbListKind::EraDate, 13, 14, 3}, hrb::banking::RateColumn(15)};
-    spec.listColumns += HrbTextColumns(16, 18);
     const QString select = HrbSortedSelect(
         "LOAN", "Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Bday");
     spec.calendarQueries = {

@@ -13,6 +13,7 @@
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -121,6 +122,11 @@ struct HrbCardRow
         // A recurring date with notify: five fields from field (display
         // choice, date, the interval's base date, the interval, notify).
         Recurring,
+        // The money genres' kinds.
+        Rate, // four decimals and at most three whole digits, its unit after it
+        Button, // field: the field of the control it serves
+        Check, // a check box; rule: its text in the list
+        ContactGroup, // an address group without a frame, its searches push buttons
     };
     Kind kind;
     int label = 0; // 0: none
@@ -292,6 +298,30 @@ struct HrbCardRow
     {
         return {Kind::Recurring, label, caption, control, first};
     }
+
+    // The money genres' rows.
+    static constexpr HrbCardRow Rate(
+        int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
+    {
+        return {Kind::Rate, label, caption, control, field, unit, "％", format};
+    }
+    static constexpr HrbCardRow Button(const char *caption, int control, int field)
+    {
+        return {Kind::Button, 0, caption, control, field};
+    }
+    static constexpr HrbCardRow Check(
+        const char *caption, int control, int field, QString (*listText)(const QString &))
+    {
+        HrbCardRow row {Kind::Check, 0, caption, control, field};
+        row.rule = listText;
+        return row;
+    }
+    static constexpr HrbCardRow ContactGroup(const HrbAddressGroup &group)
+    {
+        HrbCardRow row {Kind::ContactGroup};
+        row.group = &group;
+        return row;
+    }
 };
 
 class CHrbRowCard : public CHrbGenreCard
@@ -316,6 +346,9 @@ protected:
             AddAddressGroup(*row.group);
             return nullptr;
         }
+        if (row.kind == Kind::Rate || row.kind == Kind::Button || row.kind == Kind::Check
+            || row.kind == Kind::ContactGroup)
+            return AddMoneyKindRow(row);
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
         if (row.kind == Kind::Date)
@@ -381,6 +414,39 @@ protected:
                     row.kind == Kind::Person);
         BindField(row.field, control);
         return control;
+    }
+
+    // A row of the money genres' kinds; its control (none for a contact).
+    QWidget *AddMoneyKindRow(const HrbCardRow &row)
+    {
+        using Kind = HrbCardRow::Kind;
+        if (row.label)
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+        switch (row.kind) {
+        case Kind::Rate: {
+            QLineEdit *edit = AddEdit(row.control, true);
+            SetKillFocusRule(edit, HrbRateRule);
+            BindField(row.field, edit, row.format);
+            AddStatic(row.unit, QString::fromUtf8(row.unitText));
+            return edit;
+        }
+        case Kind::Button:
+            return AddButton(row.control, QString::fromUtf8(row.caption));
+        case Kind::Check: {
+            // Its field is the card's to read and write.
+            auto *box = new QCheckBox(QString::fromUtf8(row.caption), widget());
+            hrb::setControlId(box, row.control);
+            return box;
+        }
+        case Kind::ContactGroup: {
+            const HrbAddressGroup &group = *row.group;
+            const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
+            ConnectSearches(contact, PersonCombos().value(0), group.focusStays, group.fillNumber);
+            return nullptr;
+        }
+        default:
+            return nullptr;
+        }
     }
 
     // The frame lies around the rows the layout gives it, its title on the

@@ -33,7 +33,7 @@ inline HrbListColumn HrbFourDecimalColumn(int field)
 // fields (a printed column is its field plus one). An override stands for
 // the row of its column, or is a row of its own where the rows have none.
 inline QList<QStringList> HrbRowPrintCtrlRows(
-    std::span<const HrbCardRow> rows, std::initializer_list<HrbPrintCtrlRow> overrides = {})
+    std::span<const HrbCardRow> rows, std::span<const HrbPrintCtrlRow> overrides = {})
 {
     using Kind = HrbCardRow::Kind;
     std::deque<QByteArray> joined; // the composed captions, kept until written
@@ -92,6 +92,20 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
                 print.push_back({row.caption, 2, column + 1, 0, column, 1});
             print.push_back({caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, column + 3, column + 2});
             break;
+        case Kind::Rate:
+            print.push_back({row.caption, 4, column});
+            break;
+        case Kind::Button:
+            break;
+        case Kind::Check:
+            print.push_back({row.caption, 1, column});
+            break;
+        case Kind::ContactGroup: {
+            const HrbAddressGroup &group = *row.group;
+            for (int i = 0; const char *tail : {"電話番号", "郵便番号", "住所"})
+                print.push_back({caption(group.title, tail), 1, group.firstField + 1 + i++});
+            break;
+        }
         }
         // A plain date prints as text, outside the chronology.
         if (row.dates.plain && (row.kind == Kind::Date || row.kind == Kind::NotifyDate)) {
@@ -117,6 +131,19 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
 // The data file's currency range, as the nearest double.
 constexpr double kHrbCurrencyMax = 922337203685477.625;
 
+// The walk rows of a row of the money genres' kinds: a rate from 0 to 100,
+// a button or check box that takes the focus, a contact's rows.
+inline std::vector<st_CtrlWalk_Infomation> HrbMoneyKindWalk(const HrbCardRow &row)
+{
+    if (row.kind == HrbCardRow::Kind::ContactGroup)
+        return {HRB_CONTACT_WALK(row.group->contact)};
+    HrbWalkRule rule
+        = row.kind == HrbCardRow::Kind::Rate ? HrbWalkRule {0x00A9, 0, 0, 100} : HrbWalkRule {0x0001, 0};
+    if (row.walk.flags)
+        rule = row.walk;
+    return {{row.control, rule.flags, rule.length, 0, rule.min, rule.max, 0, 0, 0, 0, 0, 0}};
+}
+
 // The walk table: each row's walk rows, in the order of the fields, ending
 // in the empty row; the dates are check groups 1, 2, ... in that order. A
 // row's kind gives its rule unless the row has one of its own: texts at most
@@ -124,11 +151,11 @@ constexpr double kHrbCurrencyMax = 922337203685477.625;
 // numbers in an int's range and at most 10 digits. An override stands for
 // the walk row of its control (and parent control).
 inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
-    std::span<const HrbCardRow> rows, std::initializer_list<st_CtrlWalk_Infomation> overrides = {})
+    std::span<const HrbCardRow> rows, std::span<const st_CtrlWalk_Infomation> overrides = {})
 {
     using Kind = HrbCardRow::Kind;
     const auto firstField = [](const HrbCardRow &row) {
-        if (row.kind == Kind::Address)
+        if (row.kind == Kind::Address || row.kind == Kind::ContactGroup)
             return row.group->firstField;
         return row.kind == Kind::Date || row.kind == Kind::NotifyDate ? std::min(row.field, row.field2)
                                                                       : row.field;
@@ -193,6 +220,14 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             ++group; // the macro names its group more than once
             add({HRB_RECURRING_WALK(row->control, group)});
             break;
+        case Kind::Rate:
+        case Kind::Button:
+        case Kind::Check:
+        case Kind::ContactGroup: {
+            const std::vector<st_CtrlWalk_Infomation> rowWalk = HrbMoneyKindWalk(*row);
+            walk.insert(walk.end(), rowWalk.begin(), rowWalk.end());
+            break;
+        }
         }
     }
     // An address group's numbers with a most of their own.
@@ -260,6 +295,17 @@ inline QList<HrbListColumn> HrbRowListColumns(
             columns.append(
                 {HrbListKind::NotifyInterval, row.field + 4, row.field + 3, 3, nullptr, row.field + 2});
             break;
+        case Kind::Rate:
+            columns.append({HrbListKind::Formatted, row.field, 0, 6, HrbRateText});
+            break;
+        case Kind::Button:
+            break;
+        case Kind::Check:
+            columns.append({HrbListKind::Formatted, row.field, 0, 3, row.rule});
+            break;
+        case Kind::ContactGroup:
+            columns += HrbTextColumns(row.group->firstField, row.group->firstField + 2);
+            break;
         }
     }
     std::stable_sort(columns.begin(), columns.end(),
@@ -321,6 +367,8 @@ inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> ro
             add(field + 2, row.names[name + 2], HRB_TEXT, 100);
             break;
         }
+        case Kind::Button: // serves another row's field
+            break;
         default:
             own(row, row.field, typeOf(row.kind));
             break;
@@ -340,7 +388,7 @@ inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> ro
 // date's display choice or a notify, "1" a date ("4" a plain one); an
 // override (field, code) stands for its field's code.
 inline QStringList HrbRowCtrlCodes(
-    std::span<const HrbCardRow> rows, std::initializer_list<std::pair<int, const char *>> overrides = {})
+    std::span<const HrbCardRow> rows, std::span<const std::pair<int, const char *>> overrides = {})
 {
     using Kind = HrbCardRow::Kind;
     std::map<int, const char *> codes;
@@ -375,6 +423,12 @@ inline QStringList HrbRowCtrlCodes(
             for (int field = row.field; field < row.field + 3; ++field)
                 codes[field] = "4";
             break;
+        case Kind::ContactGroup:
+            for (int field = row.group->firstField; field < row.group->firstField + 3; ++field)
+                codes[field] = "4";
+            break;
+        case Kind::Button:
+            break;
         default: // texts, lists, amounts, numbers and companies
             codes[row.field] = "4";
             break;
@@ -396,22 +450,30 @@ struct HrbRowTables
     std::vector<st_CtrlWalk_Infomation> walk;
 };
 
+// Where a genre's tables part from what its rows give: print rows, control
+// codes (field, code) and walk rows standing for the derived ones as above,
+// and how the list shows amounts.
+struct HrbRowOverrides
+{
+    std::vector<HrbPrintCtrlRow> print = {};
+    std::vector<std::pair<int, const char *>> codes = {};
+    std::vector<st_CtrlWalk_Infomation> walk = {};
+    QString (*money)(const QString &) = HrbInsertComma;
+};
+
 // The spec's tables from the rows: the fields (where the rows name them), the
-// control codes, the print rows, the walk and the list columns (amounts
-// shown through money), each with its overrides as above; kept holds what
-// the spec points at.
+// control codes, the print rows, the walk and the list columns, each with
+// its overrides; kept holds what the spec points at.
 inline void HrbSetRowTables(HrbGenreSpec &spec, HrbRowTables &kept, std::span<const HrbCardRow> rows,
-    std::initializer_list<HrbPrintCtrlRow> printOverrides = {},
-    std::initializer_list<std::pair<int, const char *>> codeOverrides = {},
-    QString (*money)(const QString &) = HrbInsertComma)
+    const HrbRowOverrides &overrides = {})
 {
     const bool named
         = std::any_of(rows.begin(), rows.end(), [](const HrbCardRow &row) { return row.names[0]; });
-    kept = {named ? HrbRowFields(rows) : std::vector<st_HrbGenreField>(), HrbRowWalk(rows)};
+    kept = {named ? HrbRowFields(rows) : std::vector<st_HrbGenreField>(), HrbRowWalk(rows, overrides.walk)};
     if (named)
         spec.tables.fields = kept.fields.data();
-    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows, codeOverrides);
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, printOverrides);
+    spec.tables.ctrlCodes = HrbRowCtrlCodes(rows, overrides.codes);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, overrides.print);
     spec.ctrlWalk = kept.walk.data();
-    spec.listColumns = HrbRowListColumns(rows, money);
+    spec.listColumns = HrbRowListColumns(rows, overrides.money);
 }
