@@ -7,6 +7,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
@@ -95,6 +96,10 @@ struct HrbCardRow
         Date, // field: the date, field2: its display choice
         NotifyDate, // the same, field3: the notify check
         Address, // an address group
+        // field: the display choice; the date, the interval's base date,
+        // the interval and the notify check are the four fields after it
+        Recurring,
+        Decimal, // digits decimals on the right, rule applied when left
     };
     Kind kind;
     int label = 0; // 0: none
@@ -110,6 +115,12 @@ struct HrbCardRow
     QString (*rule)(const QString &) = nullptr;
     const HrbAddressGroup *group = nullptr;
     HrbWalkRule walk = {};
+    // A date that cannot be read, shown as the rule says.
+    HrbDateRule dateRule = {};
+    // What a recurring date stores for a base date it does not have.
+    enum class NoBase { AsIs, TheDate, Today };
+    NoBase noBase = NoBase::AsIs;
+    int maxLength = 0; // a decimal's most characters; 0: any
 
     // The same row with its own walk rule.
     constexpr HrbCardRow Walk(std::uint32_t flags, int length, double min = 0, double max = 0) const
@@ -174,6 +185,32 @@ struct HrbCardRow
         row.group = &group;
         return row;
     }
+
+    // The same date row reading a date that cannot be read as rule says.
+    constexpr HrbCardRow Reads(HrbDateRule rule) const
+    {
+        HrbCardRow row = *this;
+        row.dateRule = rule;
+        return row;
+    }
+    static constexpr HrbCardRow Recurring(
+        int label, const char *caption, int control, int first, NoBase noBase)
+    {
+        HrbCardRow row {Kind::Recurring, label, caption, control, first};
+        row.noBase = noBase;
+        return row;
+    }
+    // A number edit with its unit behind (none when unit is 0), shown and
+    // stored as format says.
+    static constexpr HrbCardRow Decimal(int label, const char *caption, int control, int field, int unit,
+        const char *unitText, int decimals, QString (*rule)(const QString &), HrbFieldFormat format,
+        int maxLength = 0)
+    {
+        HrbCardRow row {Kind::Decimal, label, caption, control, field, unit, unitText, format, decimals};
+        row.rule = rule;
+        row.maxLength = maxLength;
+        return row;
+    }
 };
 
 class CHrbRowCard : public CHrbGenreCard
@@ -200,10 +237,13 @@ protected:
         }
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
+        if (row.kind == Kind::Recurring || row.kind == Kind::Decimal)
+            return AddDatedOrDecimalRow(row);
         if (row.kind == Kind::Date)
-            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control));
+            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), row.dateRule);
         else if (row.kind == Kind::NotifyDate)
-            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control));
+            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control),
+                row.dateRule);
         else if (row.kind == Kind::Money || row.kind == Kind::Number || row.kind == Kind::Figure)
             return AddFigureRow(row);
         else
@@ -225,6 +265,26 @@ protected:
         else if (row.rule)
             SetKillFocusRule(edit, row.rule);
         BindField(row.field, edit, row.format);
+        return edit;
+    }
+
+    // A recurring date (its five fields bound; no control returned) or a
+    // decimal number edit with its unit.
+    QWidget *AddDatedOrDecimalRow(const HrbCardRow &row)
+    {
+        if (row.kind == HrbCardRow::Kind::Recurring) {
+            constexpr NoBase kNoBase[] = {NoBase::AsIs, NoBase::TheDate, NoBase::Today};
+            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), kNoBase[int(row.noBase)]);
+            return nullptr;
+        }
+        QLineEdit *edit = AddEdit(row.control, true);
+        if (row.maxLength)
+            edit->setMaxLength(row.maxLength);
+        if (row.rule)
+            SetKillFocusRule(edit, row.rule);
+        BindField(row.field, edit, row.format);
+        if (row.unit)
+            AddStatic(row.unit, QString::fromUtf8(row.unitText));
         return edit;
     }
 

@@ -4,6 +4,7 @@
 // rows: each row prints and lists its fields as its kind says, in the order
 // of the fields, so a genre names each field once.
 
+#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/rows/CardRows.h"
 
@@ -74,6 +75,15 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({group.name ? caption(group.title, "住所") : group.title, 1, first + 2});
             break;
         }
+        case Kind::Recurring:
+            // The date, then the notify check linked to the interval and
+            // the interval's base date.
+            print.push_back({row.caption, 2, row.field + 2, 0, row.field + 1, 1});
+            print.push_back({"通知", 1, row.field + 5, 0, 0, 0, row.field + 4, row.field + 3});
+            break;
+        case Kind::Decimal:
+            print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
+            break;
         }
     }
     for (const HrbPrintCtrlRow &override : overrides) {
@@ -157,6 +167,13 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             else
                 add({HRB_CONTACT_WALK(row->group->contact)});
             break;
+        case Kind::Recurring:
+            ++group; // the macro names its group more than once
+            add({HRB_RECURRING_WALK(row->control, group)});
+            break;
+        case Kind::Decimal:
+            checked(*row, {0x0089, 0, 0, 0});
+            break;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -203,9 +220,33 @@ inline QList<HrbListColumn> HrbRowListColumns(
             columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
             break;
         }
+        case Kind::Recurring:
+            // The date and its notify setting, which the genre's engine
+            // writes from the record.
+            columns.append({HrbListKind::Text, row.field, 0, 3});
+            columns.append({HrbListKind::Text, row.field, 0, 3});
+            break;
+        case Kind::Decimal:
+            columns.append({HrbListKind::Text, row.field, 0, 6}); // as stored
+            break;
         }
     }
     std::stable_sort(columns.begin(), columns.end(),
         [](const HrbListColumn &a, const HrbListColumn &b) { return a.field < b.field; });
+    return columns;
+}
+
+// The same with the genre's own columns: an override stands for the column
+// of its field.
+inline QList<HrbListColumn> HrbRowListColumns(
+    std::span<const HrbCardRow> rows, std::initializer_list<HrbListColumn> overrides)
+{
+    QList<HrbListColumn> columns = HrbRowListColumns(rows);
+    for (const HrbListColumn &override : overrides) {
+        for (HrbListColumn &column : columns) {
+            if (column.field == override.field)
+                column = override;
+        }
+    }
     return columns;
 }
