@@ -5,6 +5,7 @@
 // address group. The card makes its rows in the table's order, which is
 // also the order the focus walks them.
 
+#include "datectrl/HrbCalBirth.h"
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
@@ -100,6 +101,13 @@ struct HrbCardRow
         // the interval and the notify check are the four fields after it
         Recurring,
         Decimal, // digits decimals on the right, rule applied when left
+        List, // a list to choose from, not typed; items: "|" between entries
+        // a contact block (telephone number, postal code, address) without
+        // a frame, its fields from field on
+        Contact,
+        // a year with its display choice and notify check (field, field2,
+        // field3); the card writes its fields
+        YearNotifyDate,
     };
     Kind kind;
     int label = 0; // 0: none
@@ -121,6 +129,10 @@ struct HrbCardRow
     enum class NoBase { AsIs, TheDate, Today };
     NoBase noBase = NoBase::AsIs;
     int maxLength = 0; // a decimal's most characters; 0: any
+    // A contact block's IDs and the control naming the party its telephone
+    // search finds.
+    const HrbContactIds *contact = nullptr;
+    int party = 0;
 
     // The same row with its own walk rule.
     constexpr HrbCardRow Walk(std::uint32_t flags, int length, double min = 0, double max = 0) const
@@ -186,12 +198,19 @@ struct HrbCardRow
         return row;
     }
 
-    // The same date row reading a date that cannot be read as rule says.
-    constexpr HrbCardRow Reads(HrbDateRule rule) const
+    // The same row with one member set.
+    template<typename T> constexpr HrbCardRow With(T HrbCardRow::*member, T value) const
     {
         HrbCardRow row = *this;
-        row.dateRule = rule;
+        row.*member = value;
         return row;
+    }
+    // The same date row reading a date that cannot be read as rule says.
+    constexpr HrbCardRow Reads(HrbDateRule rule) const { return With(&HrbCardRow::dateRule, rule); }
+    // The same row with its field shown and stored as format says.
+    constexpr HrbCardRow Format(HrbFieldFormat fieldFormat) const
+    {
+        return With(&HrbCardRow::format, fieldFormat);
     }
     static constexpr HrbCardRow Recurring(
         int label, const char *caption, int control, int first, NoBase noBase)
@@ -209,6 +228,26 @@ struct HrbCardRow
         HrbCardRow row {Kind::Decimal, label, caption, control, field, unit, unitText, format, decimals};
         row.rule = rule;
         row.maxLength = maxLength;
+        return row;
+    }
+    static constexpr HrbCardRow List(
+        int label, const char *caption, int control, int field, const char *items)
+    {
+        HrbCardRow row = Combo(label, caption, control, field, items);
+        row.kind = Kind::List;
+        return row;
+    }
+    static constexpr HrbCardRow Contact(const HrbContactIds &ids, int firstField, int party)
+    {
+        HrbCardRow row {Kind::Contact};
+        std::tie(row.field, row.contact, row.party) = std::tuple(firstField, &ids, party);
+        return row;
+    }
+    static constexpr HrbCardRow YearNotifyDate(
+        int label, const char *caption, int control, int field, int division, int notify)
+    {
+        HrbCardRow row = NotifyDate(label, caption, control, field, division, notify);
+        row.kind = Kind::YearNotifyDate;
         return row;
     }
 };
@@ -239,6 +278,8 @@ protected:
             AddStatic(row.label, QString::fromUtf8(row.caption));
         if (row.kind == Kind::Recurring || row.kind == Kind::Decimal)
             return AddDatedOrDecimalRow(row);
+        if (row.kind == Kind::List || row.kind == Kind::Contact || row.kind == Kind::YearNotifyDate)
+            return AddListOrContactRow(row);
         if (row.kind == Kind::Date)
             BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), row.dateRule);
         else if (row.kind == Kind::NotifyDate)
@@ -286,6 +327,23 @@ protected:
         if (row.unit)
             AddStatic(row.unit, QString::fromUtf8(row.unitText));
         return edit;
+    }
+
+    // A list not typed in, bound to its field; a contact block, bound and
+    // its searches wired (no control returned); an unbound year date.
+    QWidget *AddListOrContactRow(const HrbCardRow &row)
+    {
+        if (row.kind == HrbCardRow::Kind::Contact) {
+            ConnectSearches(AddContact(*row.contact, row.field, SearchButton::Tool),
+                hrb::controlById(widget(), row.party));
+            return nullptr;
+        }
+        if (row.kind == HrbCardRow::Kind::YearNotifyDate)
+            return AddDateControl<CHrbCalBirthNotify>(row.control);
+        QComboBox *list = AddCombo(row.control, QString::fromUtf8(row.items).split(u'|'), false);
+        list->setEditable(false);
+        BindField(row.field, list);
+        return list;
     }
 
     // The group's controls, bound to their fields, their searches wired: the

@@ -84,6 +84,18 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
         case Kind::Decimal:
             print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
             break;
+        case Kind::List:
+            print.push_back({row.caption, 1, column});
+            break;
+        case Kind::Contact:
+            print.push_back({"電話番号", 1, column});
+            print.push_back({"郵便番号", 1, column + 1});
+            print.push_back({"住所", 1, column + 2});
+            break;
+        case Kind::YearNotifyDate:
+            print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
+            print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
+            break;
         }
     }
     for (const HrbPrintCtrlRow &override : overrides) {
@@ -115,6 +127,8 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     const auto firstField = [](const HrbCardRow &row) {
         if (row.kind == Kind::Address)
             return row.group->firstField;
+        if (row.kind == Kind::YearNotifyDate)
+            return std::min(row.field, row.field2);
         return row.kind == Kind::Date || row.kind == Kind::NotifyDate ? std::min(row.field, row.field2)
                                                                       : row.field;
     };
@@ -174,6 +188,19 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Decimal:
             checked(*row, {0x0089, 0, 0, 0});
             break;
+        case Kind::List:
+            checked(*row, {0x0004, 50});
+            break;
+        case Kind::Contact:
+            add({HRB_CONTACT_WALK(*row->contact)});
+            break;
+        case Kind::YearNotifyDate:
+            // The era and the year, then the notify check.
+            ++group;
+            add({{32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, row->control, group},
+                {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, row->control, group},
+                {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, row->control, 0}});
+            break;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -228,6 +255,16 @@ inline QList<HrbListColumn> HrbRowListColumns(
             break;
         case Kind::Decimal:
             columns.append({HrbListKind::Text, row.field, 0, 6}); // as stored
+            break;
+        case Kind::List:
+            columns.append(HrbTextColumn(row.field));
+            break;
+        case Kind::Contact:
+            columns += HrbTextColumns(row.field, row.field + 2);
+            break;
+        case Kind::YearNotifyDate:
+            columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
+            columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
         }
     }
