@@ -82,27 +82,14 @@ using Row = HrbCardRow;
 const Row kRows[] = {
     Row::NotifyDate(29022, "日付", IDC_DATE, 2, 1, 3).Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}),
     Row::Combo(29018, "天気", IDC_WEATHER, 4,
-        "快晴|晴れ|くもり|雨|霧雨|にわか雨|雨強し|雷|雷強し|雪|にわか雪|みぞれ|霧|あられ|ひょう|煙霧|"
-        "ちり煙霧|砂塵嵐|"
-        "地吹雪|天気不明")
+        "快晴|晴れ|くもり|雨|霧雨|にわか雨|雨強し|雷|雷強し|雪|"
+        "にわか雪|みぞれ|霧|あられ|ひょう|煙霧|ちり煙霧|砂塵嵐|地吹雪|天気不明")
         .Walk(CW_MAXLENGTH, 20),
     Row::Decimal(29020, "気温", IDC_TEMPERATURE, 5, 29024, "℃", 1, temperatureRule,
         {HrbFixedOrEmpty<1>, HrbFixedOrEmpty<1>, nullptr})
         .Walk(0x00AD, 5, -50, 50),
     Row::Memo(29015, "内容", IDC_CONTENTS, 6),
     Row::Memo(29023, "備考", IDC_MEMO, 7),
-};
-
-class CHrbDialyModFormView final : public CHrbRowCard
-{
-public:
-    CHrbDialyModFormView()
-        : CHrbRowCard(29000)
-    {
-        AddRows(kRows);
-        ScrollToTopOnClear();
-        FinishCard(kLayout);
-    }
 };
 
 constexpr const char *kDateNames[] = {"予定"};
@@ -126,7 +113,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("DIALY", "SettingNotify"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDialyModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingTableCard(29000, kRows, kLayout); };
     return spec;
 }
 

@@ -85,18 +85,6 @@ std::vector<st_CtrlWalk_Infomation> memberWalk()
     return walk;
 }
 
-class CHrbMemberModFormView final : public CHrbRowCard
-{
-public:
-    CHrbMemberModFormView()
-        : CHrbRowCard(29000)
-    {
-        AddRows(kRows);
-        ScrollToTopOnClear();
-        FinishCard(kLayout);
-    }
-};
-
 constexpr const char *kDateNames[] = {"会員更新日"};
 
 HrbGenreSpec makeSpec()
@@ -122,7 +110,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("MEMBER", "SettingNotify_Uday"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbMemberModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingTableCard(29000, kRows, kLayout); };
     return spec;
 }
 

@@ -45,6 +45,7 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
         case Kind::Text:
         case Kind::Person:
         case Kind::Combo:
+        case Kind::List:
             print.push_back({row.caption, 1, column});
             break;
         case Kind::Memo:
@@ -61,6 +62,7 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
             break;
         case Kind::NotifyDate:
+        case Kind::YearNotifyDate:
             print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
             print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
             break;
@@ -84,17 +86,10 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
         case Kind::Decimal:
             print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
             break;
-        case Kind::List:
-            print.push_back({row.caption, 1, column});
-            break;
         case Kind::Contact:
             print.push_back({"電話番号", 1, column});
             print.push_back({"郵便番号", 1, column + 1});
             print.push_back({"住所", 1, column + 2});
-            break;
-        case Kind::YearNotifyDate:
-            print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
-            print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
             break;
         }
     }
@@ -113,6 +108,17 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
 
 // The data file's currency range, as the nearest double.
 constexpr double kHrbCurrencyMax = 922337203685477.625;
+
+// The walk rows of a recurring date, or of a year date with notify (the era
+// and the year, then the notify check), in check group group.
+inline std::vector<st_CtrlWalk_Infomation> HrbDatedRowWalk(const HrbCardRow &row, int group)
+{
+    if (row.kind == HrbCardRow::Kind::Recurring)
+        return {HRB_RECURRING_WALK(row.control, group)};
+    return {{32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, row.control, group},
+        {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, row.control, group},
+        {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, row.control, 0}};
+}
 
 // The walk table: each row's walk rows, in the order of the fields, ending
 // in the empty row; the dates are check groups 1, 2, ... in that order. A
@@ -153,6 +159,7 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Text:
         case Kind::Person:
         case Kind::Combo:
+        case Kind::List:
             checked(*row, {0x0004, 50});
             break;
         case Kind::Memo:
@@ -162,6 +169,7 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             checked(*row, {0x00A9, 0, 0, kHrbCurrencyMax});
             break;
         case Kind::Number:
+        case Kind::Decimal:
             checked(*row, {0x0089, 0, 0, 0});
             break;
         case Kind::Figure:
@@ -181,26 +189,15 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             else
                 add({HRB_CONTACT_WALK(row->group->contact)});
             break;
-        case Kind::Recurring:
-            ++group; // the macro names its group more than once
-            add({HRB_RECURRING_WALK(row->control, group)});
-            break;
-        case Kind::Decimal:
-            checked(*row, {0x0089, 0, 0, 0});
-            break;
-        case Kind::List:
-            checked(*row, {0x0004, 50});
-            break;
         case Kind::Contact:
             add({HRB_CONTACT_WALK(*row->contact)});
             break;
-        case Kind::YearNotifyDate:
-            // The era and the year, then the notify check.
-            ++group;
-            add({{32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, row->control, group},
-                {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, row->control, group},
-                {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, row->control, 0}});
+        case Kind::Recurring:
+        case Kind::YearNotifyDate: {
+            const std::vector<st_CtrlWalk_Infomation> dated = HrbDatedRowWalk(*row, ++group);
+            walk.insert(walk.end(), dated.begin(), dated.end());
             break;
+        }
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -226,6 +223,7 @@ inline QList<HrbListColumn> HrbRowListColumns(
         case Kind::Person:
         case Kind::Combo:
         case Kind::Memo:
+        case Kind::List:
             columns.append(HrbTextColumn(row.field));
             break;
         case Kind::Money:
@@ -239,6 +237,7 @@ inline QList<HrbListColumn> HrbRowListColumns(
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
             break;
         case Kind::NotifyDate:
+        case Kind::YearNotifyDate:
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
             columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
@@ -256,15 +255,8 @@ inline QList<HrbListColumn> HrbRowListColumns(
         case Kind::Decimal:
             columns.append({HrbListKind::Text, row.field, 0, 6}); // as stored
             break;
-        case Kind::List:
-            columns.append(HrbTextColumn(row.field));
-            break;
         case Kind::Contact:
             columns += HrbTextColumns(row.field, row.field + 2);
-            break;
-        case Kind::YearNotifyDate:
-            columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
-            columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
         }
     }
