@@ -114,8 +114,7 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-// Record fields: 5/6 admission, 7/8 renewal, 9 interval base, 10 interval,
-// 11 notify; list columns 6 and 7.
-CHrbRecurringGenreEngine g_module(makeSpec(), {5, 6, 7, 8, 9, 10, 11, 6, 7, false});
+// The renewal recurs from the admission date.
+CHrbRecurringGenreEngine g_module(makeSpec(), HrbRowRecurringTerm(kRows, IDC_ADMISSIONDAY, false));
 
 } // namespace

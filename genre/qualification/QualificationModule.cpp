@@ -182,8 +182,8 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-// Record fields: 4/5 acquisition, 6/7 validity, 8 interval base, 9 interval,
-// 10 notify; list columns 5 and 6.
-CHrbRecurringGenreEngine g_module(makeSpec(), {4, 5, 6, 7, 8, 9, 10, 5, 6, true});
+// The validity recurs from the acquisition date; one without its own date
+// is listed as none.
+CHrbRecurringGenreEngine g_module(makeSpec(), HrbRowRecurringTerm(kRows, IDC_ACQUISITIONDAY, true));
 
 } // namespace
