@@ -101,11 +101,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "DIALY";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("6|1|6|2|4|5|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"通知", 1, 4, 0, 0, 0, -1, -1}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows, {{HrbListKind::Fixed1OrEmpty, 5, 0, 6}});
+    HrbSetRowTables<kRows>(spec, IDC_LIST,
+        {.print = {{"通知", 1, 4, 0, 0, 0, -1, -1}}, .list = {{HrbListKind::Fixed1OrEmpty, 5, 0, 6}}});
     const QString select = HrbSortedSelect("DIALY", "Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify");
     spec.calendarQueries = {
         select + QStringLiteral(" where Date between [FromDate] and [ToDate]"),

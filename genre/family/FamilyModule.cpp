@@ -498,6 +498,13 @@ private:
     CHrbCalCtrlUtil m_util;
 };
 
+// The dates print as their text. The list's age and expiry columns are
+// written by the family's engine.
+const HrbRowOverrides kOwnTables {
+    .print = {{"誕生日", 1, 7, 0, 6}, {"パスポート期限", 1, 19, 0, 18}, {"運転免許証期限", 1, 23, 0, 22}},
+    .list = {{HrbListKind::Text, 8, 0, 6}},
+};
+
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("家族$/家族", "Family", "家族モジュール", 24000, 24010);
@@ -511,14 +518,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "FAMILY";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5");
-    // The dates print as their text. The list's age and expiry columns are
-    // written by the family's engine.
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(
-        kRows, {{"誕生日", 1, 7, 0, 6}, {"パスポート期限", 1, 19, 0, 18}, {"運転免許証期限", 1, 23, 0, 22}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows, {{HrbListKind::Text, 8, 0, 6}});
+    HrbSetRowTables<kRows>(spec, IDC_LIST, kOwnTables);
 
     const QString birthday = HrbSortedSelect("FAMILY",
         "Format(BirthDay, \"yyyy/mm/dd\"), Name, Format(BirthDay, \"yyyy/mm/dd\") AS BirthDayInterval, 12 AS "

@@ -125,11 +125,7 @@ HrbGenreSpec makeSpec()
     // No column for the display choice of the date.
     spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
         "Bloodpressure-U", "Bloodpressure-D", "Memo"};
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows, {{"日付", 2, 4, 0, 3}});
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
-    spec.listColumns = HrbRowListColumns(kRows);
+    HrbSetRowTables<kRows>(spec, IDC_LIST, {.print = {{"日付", 2, 4, 0, 3}}});
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };
     return spec;
 }

@@ -95,12 +95,10 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "MEMBER";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
+    // The renewal's list columns are written by the recurring-term engine.
+    HrbSetRowTables<kRows>(spec, IDC_LIST);
     static const std::vector<st_CtrlWalk_Infomation> walk = memberWalk();
     spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
-    // The renewal's columns are written by the recurring-term engine.
-    spec.listColumns = HrbRowListColumns(kRows);
     const QString select = HrbSortedSelect("MEMBER",
         "Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, \"yyyy/mm/dd\"), "
         "Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday");

@@ -163,12 +163,8 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "QUALIFICATION";
     spec.tables.fields = kFields;
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
-    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(kRows);
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
-    spec.ctrlWalk = walk.data();
-    spec.listGridId = IDC_LIST;
-    // The validity's columns are written by the recurring-term engine.
-    spec.listColumns = HrbRowListColumns(kRows);
+    // The validity's list columns are written by the recurring-term engine.
+    HrbSetRowTables<kRows>(spec, IDC_LIST);
     const QString select = HrbSortedSelect("QUALIFICATION",
         "Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, Format(AcquisitionDay, \"yyyy/mm/dd\"), "
         "Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), ValidityTermInterval, SettingNotify_Vday");

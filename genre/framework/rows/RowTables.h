@@ -279,3 +279,24 @@ inline QList<HrbListColumn> HrbRowListColumns(
     }
     return columns;
 }
+
+// What a genre says differently from its rows: print rows and list columns
+// that stand for the derived ones (see HrbRowPrintCtrlRows and
+// HrbRowListColumns).
+struct HrbRowOverrides
+{
+    std::initializer_list<HrbPrintCtrlRow> print = {};
+    std::initializer_list<HrbListColumn> list = {};
+};
+
+// The print rows, walk table and list columns of a genre, all taken from
+// its rows (a table of its own); the walk table lasts as long as the
+// plug-in.
+template<const auto &rows> void HrbSetRowTables(HrbGenreSpec &spec, int listGridId, HrbRowOverrides own = {})
+{
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(rows);
+    spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, own.print);
+    spec.ctrlWalk = walk.data();
+    spec.listGridId = listGridId;
+    spec.listColumns = HrbRowListColumns(rows, own.list);
+}
