@@ -276,10 +276,9 @@ protected:
         }
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
-        if (row.kind == Kind::Recurring || row.kind == Kind::Decimal)
-            return AddDatedOrDecimalRow(row);
-        if (row.kind == Kind::List || row.kind == Kind::Contact || row.kind == Kind::YearNotifyDate)
-            return AddListOrContactRow(row);
+        if (row.kind == Kind::Recurring || row.kind == Kind::Decimal || row.kind == Kind::List
+            || row.kind == Kind::Contact || row.kind == Kind::YearNotifyDate)
+            return AddDateListOrNumberRow(row);
         if (row.kind == Kind::Date)
             BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), row.dateRule);
         else if (row.kind == Kind::NotifyDate)
@@ -309,14 +308,33 @@ protected:
         return edit;
     }
 
-    // A recurring date (its five fields bound; no control returned) or a
-    // decimal number edit with its unit.
-    QWidget *AddDatedOrDecimalRow(const HrbCardRow &row)
+    // A recurring date (its five fields bound), a decimal number edit with
+    // its unit, a list not typed in, a contact block (its searches wired)
+    // or a year date whose fields the card writes; the control made, none
+    // for a recurring date or a contact block.
+    QWidget *AddDateListOrNumberRow(const HrbCardRow &row)
     {
-        if (row.kind == HrbCardRow::Kind::Recurring) {
+        using Kind = HrbCardRow::Kind;
+        switch (row.kind) {
+        case Kind::Recurring: {
             constexpr NoBase kNoBase[] = {NoBase::AsIs, NoBase::TheDate, NoBase::Today};
             BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), kNoBase[int(row.noBase)]);
             return nullptr;
+        }
+        case Kind::Contact:
+            ConnectSearches(AddContact(*row.contact, row.field, SearchButton::Tool),
+                hrb::controlById(widget(), row.party));
+            return nullptr;
+        case Kind::YearNotifyDate:
+            return AddDateControl<CHrbCalBirthNotify>(row.control);
+        case Kind::List: {
+            QComboBox *list = AddCombo(row.control, QString::fromUtf8(row.items).split(u'|'), false);
+            list->setEditable(false);
+            BindField(row.field, list);
+            return list;
+        }
+        default:
+            break;
         }
         QLineEdit *edit = AddEdit(row.control, true);
         if (row.maxLength)
@@ -327,23 +345,6 @@ protected:
         if (row.unit)
             AddStatic(row.unit, QString::fromUtf8(row.unitText));
         return edit;
-    }
-
-    // A list not typed in, bound to its field; a contact block, bound and
-    // its searches wired (no control returned); an unbound year date.
-    QWidget *AddListOrContactRow(const HrbCardRow &row)
-    {
-        if (row.kind == HrbCardRow::Kind::Contact) {
-            ConnectSearches(AddContact(*row.contact, row.field, SearchButton::Tool),
-                hrb::controlById(widget(), row.party));
-            return nullptr;
-        }
-        if (row.kind == HrbCardRow::Kind::YearNotifyDate)
-            return AddDateControl<CHrbCalBirthNotify>(row.control);
-        QComboBox *list = AddCombo(row.control, QString::fromUtf8(row.items).split(u'|'), false);
-        list->setEditable(false);
-        BindField(row.field, list);
-        return list;
     }
 
     // The group's controls, bound to their fields, their searches wired: the
