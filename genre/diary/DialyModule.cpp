@@ -2,18 +2,11 @@
 // weather, the temperature, the contents and a memo. Its days appear in the
 // calendar and, when flagged, in the due-date notifications.
 
-#include "datectrl/HrbCalNormNotify.h"
-#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/FixedText.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
-#include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -41,15 +34,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    HRB_NOTIFY_DATE_WALK(IDC_DATE, 1),
-    {IDC_WEATHER, CW_MAXLENGTH, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_TEMPERATURE, 0x00AD, 5, 0, -50, 50, 0, 0, 0, 0, 0, 0},
-    {IDC_CONTENTS, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     HRB_FIELD_LINE(29022, IDC_DATE, 280),
     LINE,
@@ -61,9 +45,6 @@ const st_Layout_Infomation kLayout[] = {
     {0, 0, 0, LI_END},
 };
 // clang-format on
-
-const char *const kWeather[] = {"快晴", "晴れ", "くもり", "雨", "霧雨", "にわか雨", "雨強し", "雷", "雷強し",
-    "雪", "にわか雪", "みぞれ", "霧", "あられ", "ひょう", "煙霧", "ちり煙霧", "砂塵嵐", "地吹雪", "天気不明"};
 
 // The temperature edit when it loses the focus: one decimal, rounded.
 // Grouping commas and leading zeros of the whole part go; zeros after the
@@ -94,35 +75,21 @@ QString temperatureRule(const QString &text)
     return HrbFormatFixed(HrbAtof(number), 1);
 }
 
-class CHrbDialyModFormView final : public CHrbGenreCard
-{
-public:
-    CHrbDialyModFormView()
-        : CHrbGenreCard(29000)
-    {
-        // A stored date that cannot be read shows today; a pasted one that
-        // cannot be read leaves the card's date as it was.
-        BindDate(2, 1, 3, AddDateControl<CHrbCalNormNotify>(IDC_DATE),
-            {HrbDateRule::Unreadable::PastedKeepsAll, true});
-        QStringList weather;
-        for (const char *w : kWeather)
-            weather.append(QString::fromUtf8(w));
-        BindField(4, AddCombo(IDC_WEATHER, weather, false));
-        QLineEdit *temperature = AddEdit(IDC_TEMPERATURE, true);
-        SetKillFocusRule(temperature, temperatureRule);
-        // A pasted temperature goes in as it was copied.
-        BindField(5, temperature, {HrbFixedOrEmpty<1>, HrbFixedOrEmpty<1>, nullptr});
-        BindField(6, AddMemo(IDC_CONTENTS));
-        BindField(7, AddMemo(IDC_MEMO));
-        AddStatic(29022, QStringLiteral("日付"));
-        AddStatic(29018, QStringLiteral("天気"));
-        AddStatic(29020, QStringLiteral("気温"));
-        AddStatic(29024, QStringLiteral("℃"));
-        AddStatic(29015, QStringLiteral("内容"));
-        AddStatic(29023, QStringLiteral("備考"));
-        ScrollToTopOnClear();
-        FinishCard(kLayout);
-    }
+using Row = HrbCardRow;
+// A stored date that cannot be read shows today; a pasted one that cannot be
+// read leaves the card's date as it was. A pasted temperature goes in as it
+// was copied.
+const Row kRows[] = {
+    Row::NotifyDate(29022, "日付", IDC_DATE, 2, 1, 3).Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}),
+    Row::Combo(29018, "天気", IDC_WEATHER, 4,
+        "快晴|晴れ|くもり|雨|霧雨|にわか雨|雨強し|雷|雷強し|雪|"
+        "にわか雪|みぞれ|霧|あられ|ひょう|煙霧|ちり煙霧|砂塵嵐|地吹雪|天気不明")
+        .Walk(CW_MAXLENGTH, 20),
+    Row::Decimal(29020, "気温", IDC_TEMPERATURE, 5, 29024, "℃", 1, temperatureRule,
+        {HrbFixedOrEmpty<1>, HrbFixedOrEmpty<1>, nullptr})
+        .Walk(0x00AD, 5, -50, 50),
+    Row::Memo(29015, "内容", IDC_CONTENTS, 6),
+    Row::Memo(29023, "備考", IDC_MEMO, 7),
 };
 
 constexpr const char *kDateNames[] = {"予定"};
@@ -133,14 +100,12 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "SELECT * FROM DIALY where Date between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DIALY";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("6|1|6|2|4|5|5");
-    spec.tables.printCtrlRows
-        = HrbPrintCtrlRows({{"No", 3, 1}, {"日付", 2, 3, 0, 2, 1}, {"通知", 1, 4, 0, 0, 0, -1, -1},
-            {"天気", 1, 5}, {"気温", 7, 6}, {"内容", 1, 7, 1}, {"備考", 1, 8, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {{HrbListKind::EraDate, 1, 2, 3}, {HrbListKind::Notify, 3, 0, 3}, HrbTextColumn(4),
-        {HrbListKind::Fixed1OrEmpty, 5, 0, 6}, HrbTextColumn(6), HrbTextColumn(7)};
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows,
+        {.print = {{"通知", 1, 4, 0, 0, 0, -1, -1}}, .list = {{HrbListKind::Fixed1OrEmpty, 5, 0, 6}}});
+    // The control codes as this genre has always stored them.
+    spec.tables.ctrlCodes = HrbCtrlCodes("6|1|6|2|4|5|5");
     const QString select = HrbSortedSelect("DIALY", "Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify");
     spec.calendarQueries = {
         select + QStringLiteral(" where Date between [FromDate] and [ToDate]"),
@@ -148,7 +113,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("DIALY", "SettingNotify"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbDialyModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingTableCard(29000, kRows, kLayout); };
     return spec;
 }
 

@@ -8,10 +8,10 @@
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/ContactCard.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/framework/tables/VersionManageRecordSet.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/datetime/DateTime.h"
@@ -86,30 +86,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_READING, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_RELATION, 0x0004, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_BLOOD, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_NOTIFY_DATE_WALK(IDC_BIRTHDAY, 1),
-    {IDC_AGE, 0x00C9, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
-    {IDC_CONSTELLATION, 0x0004, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_ZODIAC, 0x0004, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_CONTACT_WALK(HrbCardContact(IDC_TELNO, IDC_POSTNO)),
-    {IDC_POCKET, 0x0085, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_EMAIL, 0x0005, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_PASSPORTNO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_NOTIFY_DATE_WALK(IDC_PASSPORTLIMIT, 2),
-    {IDC_LICENSE, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
-    {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 3},
-    {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_LICENSELIMIT, 0},
-    {IDC_INSURANCENAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_INSURANCENO, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
 
 const st_Layout_Infomation kLayout[] = {
@@ -135,22 +111,6 @@ const st_Layout_Infomation kLayout[] = {
     {0, 0, 0, 0xFFFF},
 };
 // clang-format on
-
-const char *const kRelations[] = {"祖父", "祖母", "父", "母", "養父", "養母", "夫", "妻", "叔父", "叔母",
-    "伯父", "伯母", "本人", "長男", "次男", "三男", "長女", "次女", "三女", "養子", "孫", "曾孫"};
-const char *const kBloods[] = {"不明", "A", "B", "O", "AB"};
-const char *const kConstellations[] = {"なし", "牡羊座", "牡牛座", "双子座", "蟹座", "獅子座", "乙女座",
-    "天秤座", "蠍座", "射手座", "山羊座", "水瓶座", "魚座"};
-const char *const kZodiacs[]
-    = {"なし", "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
-
-template<std::size_t N> QStringList texts(const char *const (&items)[N])
-{
-    QStringList list;
-    for (const char *item : items)
-        list.append(QString::fromUtf8(item));
-    return list;
-}
 
 QString dayText(int year, int month, int day)
 {
@@ -211,52 +171,71 @@ bool isKana(const QString &text)
     return true;
 }
 
-class CHrbFamilyModFormView final : public CHrbContactCard
+// The age as typed: a whole number ("0" stays as typed).
+QString ageRule(const QString &text)
+{
+    return text == QLatin1String("0") ? text : QString::number(HrbAtoi(HrbDeleteComma(text)));
+}
+
+constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+
+using Row = HrbCardRow;
+// A selected birthday that cannot be read shows today; a pasted one leaves
+// the control's date as it was. The passport's and the licence's dates are
+// the card's own.
+const Row kRows[] = {
+    Row::Text(24032, "氏名", IDC_NAME, 1),
+    Row::Text(24033, "氏名読み", IDC_READING, 2),
+    Row::Combo(24034, "続柄", IDC_RELATION, 3,
+        "祖父|祖母|父|母|養父|養母|夫|妻|叔父|叔母|伯父|伯母|本人|長男|次男|三男|長女|次女|三女|養子|孫|曾孫")
+        .Walk(0x0004, 10),
+    Row::List(24037, "血液型", IDC_BLOOD, 4, "不明|A|B|O|AB").Walk(0x0004, 4),
+    Row::NotifyDate(24035, "誕生日", IDC_BIRTHDAY, 6, 5, 7)
+        .Reads({HrbDateRule::Unreadable::PastedKeepsDate, true}),
+    Row::Figure(24036, "年齢", IDC_AGE, 8, ageRule)
+        .Format({nullptr, ageText, ageText})
+        .Walk(0x00C9, 0, 0, 9999),
+    Row::List(24038, "星座", IDC_CONSTELLATION, 9,
+        "なし|牡羊座|牡牛座|双子座|蟹座|獅子座|乙女座|天秤座|蠍座|射手座|山羊座|水瓶座|魚座")
+        .Walk(0x0004, 8),
+    Row::List(24059, "干支", IDC_ZODIAC, 10, "なし|子|丑|寅|卯|辰|巳|午|未|申|酉|戌|亥").Walk(0x0004, 4),
+    Row::Contact(kContact, 11, IDC_NAME),
+    Row::Text(24039, "携帯番号", IDC_POCKET, 14).Walk(0x0085, 20),
+    Row::Text(24040, "E-Mail", IDC_EMAIL, 15).Walk(0x0005, 50),
+    Row::Text(24041, "パスポート番号", IDC_PASSPORTNO, 16).Walk(0x0005, 20),
+    Row::NotifyDate(24042, "パスポート期限", IDC_PASSPORTLIMIT, 18, 17, 19),
+    Row::Text(24050, "運転免許証番号", IDC_LICENSE, 20).Walk(0x0005, 20),
+    Row::YearNotifyDate(24051, "運転免許証期限", IDC_LICENSELIMIT, 22, 21, 23),
+    Row::Text(24060, "健康保険名称", IDC_INSURANCENAME, 24),
+    Row::Text(24053, "健康保険番号", IDC_INSURANCENO, 25),
+    Row::Memo(24052, "備考", IDC_MEMO, 26),
+};
+
+class CHrbFamilyModFormView final : public CHrbRowCard
 {
 public:
     CHrbFamilyModFormView()
-        : CHrbContactCard(3001)
+        : CHrbRowCard(3001)
     {
-        AddStatic(24032, QStringLiteral("氏名"));
-        m_name = AddEdit(IDC_NAME, false);
-        BindField(1, m_name);
-        AddStatic(24033, QStringLiteral("氏名読み"));
-        m_reading = AddEdit(IDC_READING, false);
-        BindField(2, m_reading);
-        AddStatic(24034, QStringLiteral("続柄"));
-        BindField(3, AddCombo(IDC_RELATION, texts(kRelations), false));
-        AddStatic(24037, QStringLiteral("血液型"));
-        m_blood = AddList(IDC_BLOOD, texts(kBloods));
-        BindField(4, m_blood);
-        AddStatic(24035, QStringLiteral("誕生日"));
-        m_birthday = AddDateControl<CHrbCalNormNotify>(IDC_BIRTHDAY);
-        // A selected birthday that cannot be read shows today; a pasted one
-        // leaves the control's date as it was.
-        BindDate(6, 5, 7, m_birthday, {HrbDateRule::Unreadable::PastedKeepsDate, true});
-        AddStatic(24036, QStringLiteral("年齢"));
-        m_age = AddEdit(IDC_AGE, true);
-        BindField(8, m_age, {nullptr, ageText, ageText});
-        AddStatic(24038, QStringLiteral("星座"));
-        m_constellation = AddList(IDC_CONSTELLATION, texts(kConstellations));
-        BindField(9, m_constellation);
-        AddStatic(24059, QStringLiteral("干支"));
-        m_zodiac = AddList(IDC_ZODIAC, texts(kZodiacs));
-        BindField(10, m_zodiac);
-        AddCardContact(11, IDC_TELNO, IDC_POSTNO, m_name);
-        AddTexts({{24039, "携帯番号", 14, IDC_POCKET}, {24040, "E-Mail", 15, IDC_EMAIL}});
-        AddStatic(24041, QStringLiteral("パスポート番号"));
-        m_passportNo = AddEdit(IDC_PASSPORTNO, false);
-        BindField(16, m_passportNo);
-        AddStatic(24042, QStringLiteral("パスポート期限"));
-        m_passport = AddDateControl<CHrbCalNormNotify>(IDC_PASSPORTLIMIT);
-        AddStatic(24050, QStringLiteral("運転免許証番号"));
-        m_licenseNo = AddEdit(IDC_LICENSE, false);
-        BindField(20, m_licenseNo);
-        AddStatic(24051, QStringLiteral("運転免許証期限"));
-        m_license = AddDateControl<CHrbCalBirthNotify>(IDC_LICENSELIMIT);
-        AddTexts({{24060, "健康保険名称", 24, IDC_INSURANCENAME},
-            {24053, "健康保険番号", 25, IDC_INSURANCENO}, {24052, "備考", 26, IDC_MEMO, TextKind::Memo}});
+        for (const Row &row : kRows) {
+            if (row.control != IDC_PASSPORTLIMIT) {
+                AddRow(row);
+                continue;
+            }
+            AddStatic(row.label, QString::fromUtf8(row.caption));
+            m_passport = AddDateControl<CHrbCalNormNotify>(row.control);
+        }
         FinishCard(kLayout);
+        m_name = Find<QLineEdit>(IDC_NAME);
+        m_reading = Find<QLineEdit>(IDC_READING);
+        m_blood = Find<QComboBox>(IDC_BLOOD);
+        m_birthday = Find<CHrbCalNormNotify>(IDC_BIRTHDAY);
+        m_age = Find<QLineEdit>(IDC_AGE);
+        m_constellation = Find<QComboBox>(IDC_CONSTELLATION);
+        m_zodiac = Find<QComboBox>(IDC_ZODIAC);
+        m_passportNo = Find<QLineEdit>(IDC_PASSPORTNO);
+        m_licenseNo = Find<QLineEdit>(IDC_LICENSE);
+        m_license = Find<CHrbCalBirthNotify>(IDC_LICENSELIMIT);
 
         // Age, star sign and zodiac follow each key released in the
         // birthday's year, month and day boxes.
@@ -268,9 +247,6 @@ public:
         }
         m_name->installEventFilter(this);
         m_age->installEventFilter(this);
-        SetKillFocusRule(m_age, [](const QString &text) {
-            return text == QLatin1String("0") ? text : QString::number(HrbAtoi(HrbDeleteComma(text)));
-        });
         QObject::connect(m_name, &QLineEdit::textChanged, m_reading, [this](const QString &text) {
             if (text.isEmpty())
                 m_reading->clear();
@@ -285,7 +261,7 @@ public:
     // only with its number, and the passport notifies only with one.
     void ClearCard() override
     {
-        CHrbGenreCard::ClearCard();
+        CHrbRowCard::ClearCard();
         SetComboText(m_blood, QStringLiteral("不明"));
         SetComboText(m_constellation, QStringLiteral("なし"));
         SetComboText(m_zodiac, QStringLiteral("なし"));
@@ -344,7 +320,7 @@ public:
         const hrb::DateTime date(birth);
         m_age->setText(QString::number(HrbGetAge(date)));
         SetComboText(m_constellation, HrbGetConstellation(date));
-        SetComboText(m_zodiac, QString::fromUtf8(kZodiacs[zodiacEntry(year)]));
+        SetComboText(m_zodiac, m_zodiac->itemText(zodiacEntry(year)));
     }
 
     // The input method's result: its reading, taken from the kana typed
@@ -383,12 +359,7 @@ protected:
     }
 
 private:
-    QComboBox *AddList(int id, const QStringList &items)
-    {
-        QComboBox *combo = AddCombo(id, items, false);
-        combo->setEditable(false);
-        return combo;
-    }
+    template<typename T> T *Find(int id) const { return qobject_cast<T *>(hrb::controlById(widget(), id)); }
 
     static QString DateFieldText(CHrbCalNormNotify *control, int part)
     {
@@ -527,6 +498,13 @@ private:
     CHrbCalCtrlUtil m_util;
 };
 
+// The dates print as their text. The list's age and expiry columns are
+// written by the family's engine.
+const HrbRowOverrides kOwnTables {
+    .print = {{"誕生日", 1, 7, 0, 6}, {"パスポート期限", 1, 19, 0, 18}, {"運転免許証期限", 1, 23, 0, 22}},
+    .list = {{HrbListKind::Text, 8, 0, 6}},
+};
+
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("家族$/家族", "Family", "家族モジュール", 24000, 24010);
@@ -539,24 +517,11 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from family_print_ctrl";
     spec.tables.mainTable = "FAMILY";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows(
-        {{"No", 3, 1}, {"氏名", 1, 2}, {"氏名読み", 1, 3}, {"続柄", 1, 4}, {"血液型", 1, 5},
-            {"誕生日", 1, 7, 0, 6}, {"誕生日通知", 1, 8, 0, 0, 0, -1, -1}, {"年齢", 3, 9}, {"星座", 1, 10},
-            {"干支", 1, 11}, {"電話番号", 1, 12}, {"郵便番号", 1, 13}, {"住所", 1, 14}, {"携帯番号", 1, 15},
-            {"E-Mail", 1, 16}, {"パスポート番号", 1, 17}, {"パスポート期限", 1, 19, 0, 18},
-            {"パスポート期限通知", 1, 20, 0, 0, 0, -1, -1}, {"運転免許証番号", 1, 21},
-            {"運転免許証期限", 1, 23, 0, 22}, {"運転免許証期限通知", 1, 24, 0, 0, 0, -1, -1},
-            {"健康保険名称", 1, 25}, {"健康保険番号", 1, 26}, {"備考", 1, 27, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    // Columns 7, 16, 17, 19 and 20 are written by the family's engine.
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
-        {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Notify, 7, 0, 3}, {HrbListKind::Text, 8, 0, 6}};
-    spec.listColumns += HrbTextColumns(9, 16);
-    spec.listColumns += {{HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3},
-        {HrbListKind::Text, 20, 0, 0}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}};
-    spec.listColumns += HrbTextColumns(24, 26);
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, kOwnTables);
+    // The control codes as this genre has always stored them.
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|3|6|1|6|4|3|3|4|4|4|4|4|4|6|1|6|4|6|1|6|4|4|5");
 
     const QString birthday = HrbSortedSelect("FAMILY",
         "Format(BirthDay, \"yyyy/mm/dd\"), Name, Format(BirthDay, \"yyyy/mm/dd\") AS BirthDayInterval, 12 AS "

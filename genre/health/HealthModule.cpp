@@ -1,17 +1,10 @@
 // The health genre ("健康$/健康状態"): who was measured on which day, seven
 // measurements and a memo.
 
-#include "datectrl/HrbCalNorm.h"
-#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/FixedText.h"
-#include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
-#include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -31,10 +24,6 @@ enum : int {
     IDC_LIST = 28029,
 };
 
-// Fields 4 to 10, in field order.
-constexpr int kNumberEdits[]
-    = {IDC_HEIGHT, IDC_WEIGHT, IDC_BODYFAT, IDC_EYE_R, IDC_EYE_L, IDC_BP_U, IDC_BP_D};
-
 const st_HrbGenreField kFields[] = {
     {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
     {"Name", HRB_TEXT, 50, 0},
@@ -51,22 +40,7 @@ const st_HrbGenreField kFields[] = {
     {nullptr, 0, 0, 0},
 };
 
-constexpr double kNoRange = 0;
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_NAME, CW_MAXLENGTH, 50, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_DATE, 1),
-    {IDC_HEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
-    {IDC_WEIGHT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
-    {IDC_BODYFAT, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
-    {IDC_EYE_R, 0x00A9, 0, 0, 0, 9.9, 0, 0, 0, 0, 0, 0},
-    {IDC_EYE_L, 0x00A9, 0, 0, 0, 9.9, 0, 0, 0, 0, 0, 0},
-    {IDC_BP_U, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
-    {IDC_BP_D, 0x0089, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, CW_MAXLENGTH, 2048, 0, kNoRange, kNoRange, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 constexpr std::uint32_t SPACER = SPACER_F;
 
 const st_Layout_Infomation kLayout[] = {
@@ -114,49 +88,31 @@ QString numberEditRule(const QString &text)
     return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 2)), 2);
 }
 
-class CHrbHealthModFormView final : public CHrbGenreCard
+// A stored measurement shows with two decimals; a pasted one goes in as it
+// was copied.
+constexpr HrbFieldFormat kMeasurement {storedNumber, HrbFixedOrEmpty<2>, nullptr};
+
+// One measurement: at most 7 characters, two decimals.
+constexpr HrbCardRow measurement(
+    int label, const char *caption, int control, int field, int unit = 0, const char *unitText = nullptr)
 {
-public:
-    CHrbHealthModFormView()
-        : CHrbGenreCard(101)
-    {
-        AddStatic(28026, QStringLiteral("氏名"));
-        BindField(1, AddCombo(IDC_NAME, {}, true));
-        AddStatic(28027, QStringLiteral("日付"));
-        // A date that cannot be read leaves the card's date as it was.
-        BindDate(3, 2, AddDateControl<CHrbCalNorm>(IDC_DATE), {HrbDateRule::Unreadable::KeepsAll, true});
-        const struct
-        {
-            int label;
-            const char *caption;
-            int edit;
-            int unit;
-            const char *unitText;
-        } numbers[] = {
-            {26001, "身長", IDC_HEIGHT, 26003, "㎝"},
-            {26004, "体重", IDC_WEIGHT, 26006, "㎏"},
-            {26007, "体脂肪率", IDC_BODYFAT, 26009, "％"},
-            {26010, "視力(右)", IDC_EYE_R, 0, nullptr},
-            {26012, "視力(左)", IDC_EYE_L, 0, nullptr},
-            {26014, "血圧(上)", IDC_BP_U, 26018, "mmHg"},
-            {26016, "血圧(下)", IDC_BP_D, 26019, "mmHg"},
-        };
-        int field = 4;
-        for (const auto &n : numbers) {
-            AddStatic(n.label, QString::fromUtf8(n.caption));
-            QLineEdit *edit = AddEdit(n.edit, true);
-            edit->setMaxLength(7);
-            SetKillFocusRule(edit, numberEditRule);
-            // A stored measurement shows with two decimals; a pasted one
-            // goes in as it was copied.
-            BindField(field++, edit, {storedNumber, HrbFixedOrEmpty<2>, nullptr});
-            if (n.unitText)
-                AddStatic(n.unit, QString::fromUtf8(n.unitText));
-        }
-        AddStatic(28028, QStringLiteral("備考"));
-        BindField(11, AddMemo(IDC_MEMO));
-        FinishCard(kLayout);
-    }
+    return HrbCardRow::Decimal(
+        label, caption, control, field, unit, unitText, 2, numberEditRule, kMeasurement, 7);
+}
+
+using Row = HrbCardRow;
+// A date that cannot be read leaves the card's date as it was.
+const Row kRows[] = {
+    Row::Person(28026, "氏名", IDC_NAME, 1),
+    Row::Date(28027, "日付", IDC_DATE, 3, 2).Reads({HrbDateRule::Unreadable::KeepsAll, true}),
+    measurement(26001, "身長", IDC_HEIGHT, 4, 26003, "㎝").Walk(0x0089, 0, 0, 9999),
+    measurement(26004, "体重", IDC_WEIGHT, 5, 26006, "㎏").Walk(0x0089, 0, 0, 9999),
+    measurement(26007, "体脂肪率", IDC_BODYFAT, 6, 26009, "％").Walk(0x0089, 0, 0, 9999),
+    measurement(26010, "視力(右)", IDC_EYE_R, 7).Walk(0x00A9, 0, 0, 9.9),
+    measurement(26012, "視力(左)", IDC_EYE_L, 8).Walk(0x00A9, 0, 0, 9.9),
+    measurement(26014, "血圧(上)", IDC_BP_U, 9, 26018, "mmHg").Walk(0x0089, 0, 0, 9999),
+    measurement(26016, "血圧(下)", IDC_BP_D, 10, 26019, "mmHg").Walk(0x0089, 0, 0, 9999),
+    Row::Memo(28028, "備考", IDC_MEMO, 11),
 };
 
 HrbGenreSpec makeSpec()
@@ -165,20 +121,15 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HEALTH";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|4|4|4|4|4|4|4|5");
     // No column for the display choice of the date.
     spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
         "Bloodpressure-U", "Bloodpressure-D", "Memo"};
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"日付", 2, 4, 0, 3},
-        {"身長", 6, 5}, {"体重", 6, 6}, {"体脂肪率", 6, 7}, {"視力(右)", 6, 8}, {"視力(左)", 6, 9},
-        {"血圧(上)", 6, 10}, {"血圧(下)", 6, 11}, {"備考", 1, 12, 1}});
-    spec.ctrlWalk = kCtrlWalk;
     spec.listGridId = IDC_LIST;
-    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 2, 3, 3}};
-    for (int field = 4; field <= 10; ++field)
-        spec.listColumns.append({HrbListKind::Text, field, 0, 6});
-    spec.listColumns.append({HrbListKind::Text, 11, 0, 0});
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbHealthModFormView; };
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"日付", 2, 4, 0, 3}}});
+    // The control codes as this genre has always stored them.
+    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|4|4|4|4|4|4|4|5");
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };
     return spec;
 }
 

@@ -2,18 +2,11 @@
 // affiliation, member, number, admission date, renewal date (once or
 // recurring), contents and remarks.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalRegNotify.h"
-#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/GenreCard.h"
-#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/recurring/RecurringGenre.h"
-#include "platform/datetime/DateTime.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -52,18 +45,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_MEMBERNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_AFFILIATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_NOTIFY_DATE_WALK(IDC_ADMISSIONDAY, 1),
-    HRB_RECURRING_WALK(IDC_UPDATEDAY, 2),
-    {IDC_CONTENTS, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     LINE, {29026, 140, 1, 0x103}, {IDC_MEMBERNAME, 280, 1, 0x101}, END_LINE,
     LINE, {29027, 140, 1, 0x103}, {IDC_AFFILIATION, 280, 1, 0x101}, END_LINE,
@@ -79,26 +60,30 @@ const st_Layout_Infomation kLayout[] = {
 };
 // clang-format on
 
-class CHrbMemberModFormView final : public CHrbGenreCard
-{
-public:
-    CHrbMemberModFormView()
-        : CHrbGenreCard(29000)
-    {
-        // A pasted admission date that cannot be read leaves the card's date.
-        const HrbDateRule admissionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddTexts({{29026, "会員名称", 1, IDC_MEMBERNAME}, {29027, "所属名", 2, IDC_AFFILIATION},
-            {29029, "氏名", 3, IDC_NAME, TextKind::Person}, {29031, "番号", 4, IDC_NO}});
-        AddStatic(29032, QStringLiteral("入会日"));
-        BindDate(6, 5, AddDateControl<CHrbCalNorm>(IDC_ADMISSIONDAY), admissionRule);
-        AddStatic(29033, QStringLiteral("更新日"));
-        BindRecurring(7, AddDateControl<CHrbCalRegNotify>(IDC_UPDATEDAY), NoBase::TheDate);
-        AddTexts({{29015, "内容", 12, IDC_CONTENTS, TextKind::Memo},
-            {29023, "備考", 13, IDC_MEMO, TextKind::Memo}});
-        ScrollToTopOnClear();
-        FinishCard(kLayout);
-    }
+using Row = HrbCardRow;
+// A pasted admission date that cannot be read leaves the card's date as it
+// was.
+const Row kRows[] = {
+    Row::Text(29026, "会員名称", IDC_MEMBERNAME, 1),
+    Row::Text(29027, "所属名", IDC_AFFILIATION, 2),
+    Row::Person(29029, "氏名", IDC_NAME, 3),
+    Row::Text(29031, "番号", IDC_NO, 4).Walk(0x0005, 20),
+    Row::Date(29032, "入会日", IDC_ADMISSIONDAY, 6, 5).Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}),
+    Row::Recurring(29033, "更新日", IDC_UPDATEDAY, 7).Dates({.base = CHrbGenreCard::RecurringBase::TheDate}),
+    Row::Memo(29015, "内容", IDC_CONTENTS, 12),
+    Row::Memo(29023, "備考", IDC_MEMO, 13),
 };
+
+// The admission date walks a notify check too, though it shows none.
+std::vector<st_CtrlWalk_Infomation> memberWalk()
+{
+    std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(kRows);
+    const auto day = std::find_if(walk.begin(), walk.end(), [](const st_CtrlWalk_Infomation &entry) {
+        return entry.nCtrlID == 32703 && entry.nParentDlgID == IDC_ADMISSIONDAY;
+    });
+    walk.insert(day + 1, {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, IDC_ADMISSIONDAY, 0});
+    return walk;
+}
 
 constexpr const char *kDateNames[] = {"会員更新日"};
 
@@ -109,17 +94,14 @@ HrbGenreSpec makeSpec()
                          "securityterm  between [FromDate] and [ToDate]";
     spec.tables.mainTable = "MEMBER";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"会員名称", 1, 2}, {"所属名", 1, 3},
-        {"氏名", 1, 4}, {"番号", 1, 5}, {"入会日", 2, 7, 0, 6, 1}, {"更新日", 2, 9, 0, 8, 1},
-        {"通知", 1, 12, 0, 0, 0, 11, 10}, {"内容", 1, 13, 1}, {"備考", 1, 14, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    // The renewal's list columns are written by the recurring-term engine.
     spec.listGridId = IDC_LIST;
-    // Columns 6 and 7 (the renewal and its notification) are written by the
-    // recurring-term engine.
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), HrbTextColumn(4),
-        {HrbListKind::EraDate, 5, 6, 3}, {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3},
-        HrbTextColumn(12), HrbTextColumn(13)};
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 12, 0, 0, 0, 11, 10}}});
+    // The control codes as this genre has always stored them.
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
+    static const std::vector<st_CtrlWalk_Infomation> walk = memberWalk();
+    spec.ctrlWalk = walk.data();
     const QString select = HrbSortedSelect("MEMBER",
         "Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, \"yyyy/mm/dd\"), "
         "Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday");
@@ -129,12 +111,11 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("MEMBER", "SettingNotify_Uday"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbMemberModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingTableCard(29000, kRows, kLayout); };
     return spec;
 }
 
-// Record fields: 5/6 admission, 7/8 renewal, 9 interval base, 10 interval,
-// 11 notify; list columns 6 and 7.
-CHrbRecurringGenreEngine g_module(makeSpec(), {5, 6, 7, 8, 9, 10, 11, 6, 7, false});
+// The renewal recurs from the admission date.
+CHrbRecurringGenreEngine g_module(makeSpec(), HrbRowRecurringTerm(kRows, IDC_ADMISSIONDAY, false));
 
 } // namespace

@@ -2,18 +2,11 @@
 // holder, number, acquisition date, term of validity (once or recurring),
 // kind and remarks.
 
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/GenreCard.h"
-#include "genre/framework/engine/NumberText.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/recurring/RecurringGenre.h"
 #include "platform/datetime/DateTime.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -48,17 +41,6 @@ const st_HrbGenreField kFields[] = {
 };
 
 // clang-format off
-const st_CtrlWalk_Infomation kCtrlWalk[] = {
-    {IDC_QUALIFICATIONNAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_NAME, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_NO, 0x0005, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    HRB_DATE_WALK(IDC_ACQUISITIONDAY, 1),
-    HRB_RECURRING_WALK(IDC_VALIDITYTERM, 2),
-    {IDC_QUALIFICATION, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {IDC_MEMO, 0x0004, 2048, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 const st_Layout_Infomation kLayout[] = {
     LINE, {29026, 140, 1, 0x103}, {IDC_QUALIFICATIONNAME, 280, 1, 0x101}, END_LINE,
     LINE,
@@ -91,37 +73,42 @@ hrb::DateTime readDate(QString text, bool orToday)
     return date;
 }
 
+using Row = HrbCardRow;
+// A pasted acquisition date that cannot be read leaves the card's date as
+// it was.
+const Row kRows[] = {
+    Row::Text(29026, "資格名称", IDC_QUALIFICATIONNAME, 1),
+    Row::Person(29027, "氏名", IDC_NAME, 2),
+    Row::Text(29029, "番号", IDC_NO, 3).Walk(0x0005, 20),
+    Row::Date(29030, "取得日", IDC_ACQUISITIONDAY, 5, 4)
+        .Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}),
+    Row::Recurring(29031, "有効期限", IDC_VALIDITYTERM, 6),
+    Row::Combo(29033, "資格種類", IDC_QUALIFICATION, 11, "国家資格|公的資格|社内資格|その他の資格"),
+    Row::Memo(29023, "備考", IDC_MEMO, 12),
+};
+constexpr int kValidityRow = 4;
+
 // The validity term is a recurring date control that may hold no date, which
 // the card handles itself (fields 6 to 10); the other fields are bound.
-class CHrbQualificationModFormView final : public CHrbGenreCard
+class CHrbQualificationModFormView final : public CHrbRowCard
 {
 public:
     CHrbQualificationModFormView()
-        : CHrbGenreCard(29000)
+        : CHrbRowCard(29000)
     {
-        // A pasted acquisition date that cannot be read leaves the card's date.
-        const HrbDateRule acquisitionRule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddTexts({{29026, "資格名称", 1, IDC_QUALIFICATIONNAME},
-            {29027, "氏名", 2, IDC_NAME, TextKind::Person}, {29029, "番号", 3, IDC_NO}});
-        AddStatic(29030, QStringLiteral("取得日"));
-        BindDate(5, 4, AddDateControl<CHrbCalNorm>(IDC_ACQUISITIONDAY), acquisitionRule);
-        AddStatic(29031, QStringLiteral("有効期限"));
-        m_validity = AddDateControl<CHrbCalRegNotNotify>(IDC_VALIDITYTERM);
-        AddStatic(29033, QStringLiteral("資格種類"));
-        BindField(11,
-            AddCombo(IDC_QUALIFICATION,
-                {QStringLiteral("国家資格"), QStringLiteral("公的資格"), QStringLiteral("社内資格"),
-                    QStringLiteral("その他の資格")},
-                false));
-        AddStatic(29023, QStringLiteral("備考"));
-        BindField(12, AddMemo(IDC_MEMO));
+        const std::span<const Row> rows(kRows);
+        AddRows(rows.first(kValidityRow));
+        const Row &validity = rows[kValidityRow];
+        AddStatic(validity.label, QString::fromUtf8(validity.caption));
+        m_validity = AddDateControl<CHrbCalRegNotNotify>(validity.control);
+        AddRows(rows.subspan(kValidityRow + 1));
         ScrollToTopOnClear();
         FinishCard(kLayout);
     }
 
     void ClearCard() override
     {
-        CHrbGenreCard::ClearCard();
+        CHrbRowCard::ClearCard();
         const QDate today = hrb::DateTime::currentTime().date();
         m_validity->SetChoiceData(1, today.year(), today.month(), today.day(), 1, 0, hrb::DateTime(today));
     }
@@ -129,7 +116,7 @@ public:
     QString GetCardFieldText(int field) const override
     {
         if (field < 6 || field > 10)
-            return CHrbGenreCard::GetCardFieldText(field);
+            return CHrbRowCard::GetCardFieldText(field);
         int div = 0, year = 0, month = 0, day = 0, notify = 0, interval = 0;
         hrb::DateTime base;
         m_validity->GetChoiceData(div, year, month, day, notify, interval, base);
@@ -150,7 +137,7 @@ public:
 
     void SetCardFieldTexts(const QStringList &texts, Source source) override
     {
-        CHrbGenreCard::SetCardFieldTexts(texts, source);
+        CHrbRowCard::SetCardFieldTexts(texts, source);
         if (texts.size() < 10)
             return;
         // No validity date (an empty or unreadable one) shows as none.
@@ -175,16 +162,12 @@ HrbGenreSpec makeSpec()
                          "securityterm  between [FromDate] and [ToDate]";
     spec.tables.mainTable = "QUALIFICATION";
     spec.tables.fields = kFields;
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
-    spec.tables.printCtrlRows = HrbPrintCtrlRows({{"No", 3, 1}, {"資格名称", 1, 2}, {"氏名", 1, 3},
-        {"番号", 1, 4}, {"取得日", 2, 6, 0, 5, 1}, {"有効期限", 2, 8, 0, 7, 1},
-        {"通知", 1, 11, 0, 0, 0, 10, 9}, {"資格種類", 1, 12}, {"備考", 1, 13, 1}});
-    spec.ctrlWalk = kCtrlWalk;
+    // The validity's list columns are written by the recurring-term engine.
     spec.listGridId = IDC_LIST;
-    // Columns 5 and 6 (the validity and its notification) are written by the
-    // recurring-term engine.
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), HrbTextColumn(3), {HrbListKind::EraDate, 4, 5, 3},
-        {HrbListKind::Text, 0, 0, 3}, {HrbListKind::Text, 0, 0, 3}, HrbTextColumn(11), HrbTextColumn(12)};
+    static HrbRowTables tables;
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 11, 0, 0, 0, 10, 9}}});
+    // The control codes as this genre has always stored them.
+    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
     const QString select = HrbSortedSelect("QUALIFICATION",
         "Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, Format(AcquisitionDay, \"yyyy/mm/dd\"), "
         "Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), ValidityTermInterval, SettingNotify_Vday");
@@ -198,8 +181,8 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-// Record fields: 4/5 acquisition, 6/7 validity, 8 interval base, 9 interval,
-// 10 notify; list columns 5 and 6.
-CHrbRecurringGenreEngine g_module(makeSpec(), {4, 5, 6, 7, 8, 9, 10, 5, 6, true});
+// The validity recurs from the acquisition date; one without its own date
+// is listed as none.
+CHrbRecurringGenreEngine g_module(makeSpec(), HrbRowRecurringTerm(kRows, IDC_ACQUISITIONDAY, true));
 
 } // namespace

@@ -11,10 +11,14 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
+#include "genre/framework/rows/RowTables.h"
 #include "host/CalendarDataInfo.h"
 
 #include <QHash>
 #include <QIcon>
+
+#include <span>
+#include <tuple>
 
 // Where the fields of the recurring term lie in a record (field k of the
 // main table), and the two list columns that show it.
@@ -31,6 +35,33 @@ struct HrbRecurringTerm
     int notifyColumn; // list column of its notify setting
     bool noneWhenEmpty; // a term without its own date is listed as "なし"
 };
+
+// The term of a genre described by its rows: its recurring row, starting
+// from the date row of startControl (0: from the term's own date), listed
+// where the rows' list columns put it.
+inline HrbRecurringTerm HrbRowRecurringTerm(
+    std::span<const HrbCardRow> rows, int startControl, bool noneWhenEmpty)
+{
+    using Kind = HrbCardRow::Kind;
+    HrbRecurringTerm term {-1, -1, 0, 0, 0, 0, 0, 0, 0, noneWhenEmpty};
+    for (const HrbCardRow &row : rows) {
+        if (startControl && row.control == startControl)
+            std::tie(term.startDivision, term.startDate) = std::tuple(row.field2, row.field);
+        if (row.kind != Kind::Recurring)
+            continue;
+        const int first = row.field;
+        std::tie(term.division, term.date, term.intervalBase, term.interval, term.notify)
+            = std::tuple(first, first + 1, first + 2, first + 3, first + 4);
+    }
+    const QList<HrbListColumn> columns = HrbRowListColumns(rows);
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].field == term.division && term.dateColumn == 0) {
+            term.dateColumn = c + 1; // the list's first column is its row number
+            term.notifyColumn = c + 2;
+        }
+    }
+    return term;
+}
 
 class CHrbRecurringGenreEngine : public CHrbGenreEngine
 {

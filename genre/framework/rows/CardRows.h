@@ -5,6 +5,7 @@
 // address group. The card makes its rows in the table's order, which is
 // also the order the focus walks them.
 
+#include "datectrl/HrbCalBirth.h"
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
@@ -127,6 +128,11 @@ struct HrbCardRow
         Button, // field: the field of the control it serves
         Check, // a check box; rule: its text in the list
         ContactGroup, // an address group without a frame, its searches push buttons
+        Decimal, // digits decimals on the right, rule applied when left
+        List, // a list to choose from, not typed; items: "|" between entries
+        // a year with its display choice and notify check (field, field2,
+        // field3); the card writes its fields
+        YearNotifyDate,
     };
     Kind kind;
     int label = 0; // 0: none
@@ -145,6 +151,8 @@ struct HrbCardRow
     HrbRowDates dates = {};
     int button = 0; // Company
     const HrbContactIds *contact = nullptr; // Contact
+    int party = 0; // Contact: the control naming the party its telephone search finds; 0: the company's
+    int maxLength = 0; // a decimal's most characters; 0: any
     // The names of the row's fields in the main table (HrbRowFields), in the
     // order of the fields; type 0: its kind's (see HrbRowFields).
     std::array<const char *, 4> names = {};
@@ -290,13 +298,58 @@ struct HrbCardRow
         std::tie(row.kind, row.button) = std::tuple(Kind::Company, button);
         return row;
     }
-    static constexpr HrbCardRow Contact(const HrbContactIds &contact, int field)
+    static constexpr HrbCardRow Contact(const HrbContactIds &contact, int field, int party = 0)
     {
-        return {.kind = Kind::Contact, .field = field, .contact = &contact};
+        return {.kind = Kind::Contact, .field = field, .contact = &contact, .party = party};
     }
     static constexpr HrbCardRow Recurring(int label, const char *caption, int control, int first)
     {
         return {Kind::Recurring, label, caption, control, first};
+    }
+
+    // The same row with one member set.
+    template<typename T> constexpr HrbCardRow With(T HrbCardRow::*member, T value) const
+    {
+        HrbCardRow row = *this;
+        row.*member = value;
+        return row;
+    }
+    // The same date row reading a date that cannot be read as rule says.
+    constexpr HrbCardRow Reads(HrbDateRule rule) const
+    {
+        HrbCardRow row = *this;
+        row.dates.rule = rule;
+        return row;
+    }
+    // The same row with its field shown and stored as format says.
+    constexpr HrbCardRow Format(HrbFieldFormat fieldFormat) const
+    {
+        return With(&HrbCardRow::format, fieldFormat);
+    }
+    // A number edit with its unit behind (none when unit is 0), shown and
+    // stored as format says.
+    static constexpr HrbCardRow Decimal(int label, const char *caption, int control, int field, int unit,
+        const char *unitText, int decimals, QString (*rule)(const QString &), HrbFieldFormat format,
+        int maxLength = 0)
+    {
+        HrbCardRow row {Kind::Decimal, label, caption, control, field, unit, unitText, format, decimals};
+        row.rule = rule;
+        row.maxLength = maxLength;
+        return row;
+    }
+    static constexpr HrbCardRow List(
+        int label, const char *caption, int control, int field, const char *items)
+    {
+        HrbCardRow row = Combo(label, caption, control, field, items);
+        row.kind = Kind::List;
+        return row;
+    }
+    static constexpr HrbCardRow YearNotifyDate(
+        int label, const char *caption, int control, int field, int division, int notify)
+    {
+        HrbCardRow row = NotifyDate(label, caption, control, field, division, notify);
+        row.kind = Kind::YearNotifyDate;
+        return row;
     }
 
     // The money genres' rows.
@@ -349,6 +402,11 @@ protected:
         if (row.kind == Kind::Rate || row.kind == Kind::Button || row.kind == Kind::Check
             || row.kind == Kind::ContactGroup)
             return AddMoneyKindRow(row);
+        if (row.kind == Kind::Decimal || row.kind == Kind::List || row.kind == Kind::YearNotifyDate) {
+            if (row.label)
+                AddStatic(row.label, QString::fromUtf8(row.caption));
+            return AddListOrNumberRow(row);
+        }
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
         if (row.kind == Kind::Date)
@@ -381,6 +439,30 @@ protected:
         else if (row.rule)
             SetKillFocusRule(edit, row.rule);
         BindField(row.field, edit, row.format);
+        return edit;
+    }
+
+    // A decimal number edit with its unit, a list not typed in, or a year
+    // date whose fields the card writes; the control made.
+    QWidget *AddListOrNumberRow(const HrbCardRow &row)
+    {
+        using Kind = HrbCardRow::Kind;
+        if (row.kind == Kind::YearNotifyDate)
+            return AddDateControl<CHrbCalBirthNotify>(row.control);
+        if (row.kind == Kind::List) {
+            QComboBox *list = AddCombo(row.control, QString::fromUtf8(row.items).split(u'|'), false);
+            list->setEditable(false);
+            BindField(row.field, list);
+            return list;
+        }
+        QLineEdit *edit = AddEdit(row.control, true);
+        if (row.maxLength)
+            edit->setMaxLength(row.maxLength);
+        if (row.rule)
+            SetKillFocusRule(edit, row.rule);
+        BindField(row.field, edit, row.format);
+        if (row.unit)
+            AddStatic(row.unit, QString::fromUtf8(row.unitText));
         return edit;
     }
 
@@ -473,7 +555,8 @@ protected:
             return m_company;
         }
         const Contact contact = AddContact(*row.contact, row.field, SearchButton::Tool);
-        ConnectSearches(contact, m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0));
+        QWidget *party = m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0);
+        ConnectSearches(contact, row.party ? hrb::controlById(widget(), row.party) : party);
         return nullptr;
     }
 
@@ -499,5 +582,16 @@ public:
     {
         AddRows(rows);
         FinishCard(layout);
+    }
+};
+
+// The same, scrolled back to its top when it is cleared.
+class CHrbScrollingTableCard final : public CHrbTableCard
+{
+public:
+    CHrbScrollingTableCard(int dialogId, std::span<const HrbCardRow> rows, const st_Layout_Infomation *layout)
+        : CHrbTableCard(dialogId, rows, layout)
+    {
+        ScrollToTopOnClear();
     }
 };

@@ -4,6 +4,7 @@
 // rows: each row prints and lists its fields as its kind says, in the order
 // of the fields, so a genre names each field once.
 
+#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/rows/CardRows.h"
 
@@ -47,6 +48,7 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
         case Kind::Text:
         case Kind::Person:
         case Kind::Combo:
+        case Kind::List:
             print.push_back({row.caption, 1, column});
             break;
         case Kind::Memo:
@@ -63,6 +65,7 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
             break;
         case Kind::NotifyDate:
+        case Kind::YearNotifyDate:
             print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
             print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
             break;
@@ -94,6 +97,9 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
             break;
         case Kind::Rate:
             print.push_back({row.caption, 4, column});
+            break;
+        case Kind::Decimal:
+            print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
             break;
         case Kind::Button:
             break;
@@ -157,8 +163,9 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     const auto firstField = [](const HrbCardRow &row) {
         if (row.kind == Kind::Address || row.kind == Kind::ContactGroup)
             return row.group->firstField;
-        return row.kind == Kind::Date || row.kind == Kind::NotifyDate ? std::min(row.field, row.field2)
-                                                                      : row.field;
+        const bool dated
+            = row.kind == Kind::Date || row.kind == Kind::NotifyDate || row.kind == Kind::YearNotifyDate;
+        return dated ? std::min(row.field, row.field2) : row.field;
     };
     std::vector<const HrbCardRow *> ordered;
     for (const HrbCardRow &row : rows)
@@ -181,6 +188,7 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Text:
         case Kind::Person:
         case Kind::Combo:
+        case Kind::List:
             checked(*row, {0x0004, row->size ? static_cast<int>(row->size) : 50});
             break;
         case Kind::Memo:
@@ -190,6 +198,7 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             checked(*row, {0x00A9, 0, 0, kHrbCurrencyMax});
             break;
         case Kind::Number:
+        case Kind::Decimal:
             checked(*row, {0x0089, 0, 0, 0});
             break;
         case Kind::Figure:
@@ -202,6 +211,13 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::NotifyDate:
             ++group; // the macro names its group more than once
             add({HRB_NOTIFY_DATE_WALK(row->control, group)});
+            break;
+        case Kind::YearNotifyDate:
+            // The era and the year, then the notify check.
+            ++group;
+            add({{32700, 0x0211, 0, 0, 0, 0, 0, 0, 0, 0, row->control, group},
+                {32701, 0x0491, 0, 0, 0, 0, 0, 0, 0, 0, row->control, group},
+                {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, row->control, 0}});
             break;
         case Kind::Address:
             if (row->group->name)
@@ -263,6 +279,7 @@ inline QList<HrbListColumn> HrbRowListColumns(
         case Kind::Person:
         case Kind::Combo:
         case Kind::Memo:
+        case Kind::List:
             columns.append(HrbTextColumn(row.field));
             break;
         case Kind::Money:
@@ -276,6 +293,7 @@ inline QList<HrbListColumn> HrbRowListColumns(
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
             break;
         case Kind::NotifyDate:
+        case Kind::YearNotifyDate:
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
             columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
@@ -297,6 +315,9 @@ inline QList<HrbListColumn> HrbRowListColumns(
             break;
         case Kind::Rate:
             columns.append({HrbListKind::Formatted, row.field, 0, 6, HrbRateText});
+            break;
+        case Kind::Decimal:
+            columns.append({HrbListKind::Text, row.field, 0, 6}); // as stored
             break;
         case Kind::Button:
             break;
@@ -451,13 +472,15 @@ struct HrbRowTables
 };
 
 // Where a genre's tables part from what its rows give: print rows, control
-// codes (field, code) and walk rows standing for the derived ones as above,
-// and how the list shows amounts.
+// codes (field, code), walk rows and list columns standing for the derived
+// ones as above (a list column for the column of its field), and how the
+// list shows amounts.
 struct HrbRowOverrides
 {
     std::vector<HrbPrintCtrlRow> print = {};
     std::vector<std::pair<int, const char *>> codes = {};
     std::vector<st_CtrlWalk_Infomation> walk = {};
+    std::vector<HrbListColumn> list = {};
     QString (*money)(const QString &) = HrbInsertComma;
 };
 
@@ -476,4 +499,10 @@ inline void HrbSetRowTables(HrbGenreSpec &spec, HrbRowTables &kept, std::span<co
     spec.tables.printCtrlRows = HrbRowPrintCtrlRows(rows, overrides.print);
     spec.ctrlWalk = kept.walk.data();
     spec.listColumns = HrbRowListColumns(rows, overrides.money);
+    for (const HrbListColumn &override : overrides.list) {
+        for (HrbListColumn &column : spec.listColumns) {
+            if (column.field == override.field)
+                column = override;
+        }
+    }
 }
