@@ -607,20 +607,6 @@ inline void PrintTo(const RegroupCase &row, std::ostream *os)
     *os << hrb::test::caseName(row.name);
 }
 
-class RegroupTest : public GenreFolderTest, public ::testing::WithParamInterface<RegroupCase>
-{
-protected:
-    void leavingAndEnteringRegroups(const QString &genre, int id)
-    {
-        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
-        QLineEdit *e = typeAndTab(id, GetParam().typed);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
-        e->setFocus();
-        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
-    }
-};
-
 // A genre whose every test starts on its card, shown on a fixed day.
 class OpenedGenreTest : public GenreTest
 {

@@ -125,38 +125,17 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
         rows(QStringLiteral("SELECT SettingNotify_Lday FROM ADVANCE ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-class AdvanceInterest : public EditRuleTest
-{ };
+INSTANTIATE_TEST_SUITE_P(
+    AdvanceInterest, EditTabbing, onCard({kAdvance}, fourDecimalRates(INTEREST)), kRowName);
 
-TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
-{
-    tabbingShowsTheRule(kAdvance);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AdvanceInterest,
-    ::testing::Values(EditCase {"CutNotRounded", INTEREST, "3.14159", "3.1415"},
-        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"LeadingZeros", INTEREST, "007.5", "7.5000"},
-        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
-        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"},
-        EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"}),
-    kRowName);
-
-class AdvanceFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(AdvanceFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kAdvance);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,
-    ::testing::Values(LimitCase {"Interest100", INTEREST, "100", true},
-        LimitCase {"InterestAbove100", INTEREST, "100.0001", false},
-        LimitCase {"NegativeAmount", MONEY, "-1", false},
-        LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
-        LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
-        LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
+INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
+    onCard({kAdvance},
+        {LimitCase {"Interest100", INTEREST, "100", true},
+            LimitCase {"InterestAbove100", INTEREST, "100.0001", false},
+            LimitCase {"NegativeAmount", MONEY, "-1", false},
+            LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
+            LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+            LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}}),
     kRowName);
 
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)

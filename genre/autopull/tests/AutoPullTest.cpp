@@ -114,19 +114,12 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
         rows(QStringLiteral("SELECT SettingNotify FROM AUTOPULL ORDER BY ID")), QStringList({"1", "0", "0"}));
 }
 
-class AutoPullAmount : public RegroupTest
-{ };
-
-TEST_P(AutoPullAmount, LeavingAndEnteringTheAmountRegroupsIt)
-{
-    leavingAndEnteringRegroups(kAutoPull, AMOUNT);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
-    ::testing::Values(RegroupCase {"Grouped", "8000", "8,000", "8000"},
-        RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
-        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
-            "922337203685478000"}),
+INSTANTIATE_TEST_SUITE_P(AutoPullAmount, Regroup,
+    onCard({kAutoPull, AMOUNT},
+        {RegroupCase {"Grouped", "8000", "8,000", "8000"},
+            RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
+            RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
+                "922337203685478000"}}),
     kRowName);
 
 TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
@@ -135,21 +128,13 @@ TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
         INSTITUTION, QStringLiteral("東京電力"));
 }
 
-class AutoPullFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(AutoPullFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kAutoPull);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AutoPullFieldLimit,
-    ::testing::Values(
-        LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
-        LimitCase {
-            "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
-        LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
+INSTANTIATE_TEST_SUITE_P(AutoPull, FieldLimit,
+    onCard({kAutoPull},
+        {LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
+            LimitCase {
+                "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+            LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
+            LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}}),
     kRowName);
 
 TEST_F(AutoPull, ScreenshotOfTheCard)

@@ -109,22 +109,15 @@ TEST_F(Bonds, TheBondNumberKeepsNoLetter)
     EXPECT_FALSE(boxes.texts().isEmpty());
 }
 
-class BondsFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(BondsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kBonds);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
-    ::testing::Values(LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
-        LimitCase {"CurrentAtLimit", CURRENT, "922337203685477", true},
-        LimitCase {"CurrentAboveLimitRefused", CURRENT, "922337203685478", false},
-        LimitCase {"NegativePriceRefused", PRICE, "-1", false},
-        LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
-        LimitCase {
-            "Class26FullWidthRefused", CLASS, "ああああああああああああああああああああああああああ", false}),
+INSTANTIATE_TEST_SUITE_P(Bonds, FieldLimit,
+    onCard({kBonds},
+        {LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
+            LimitCase {"CurrentAtLimit", CURRENT, "922337203685477", true},
+            LimitCase {"CurrentAboveLimitRefused", CURRENT, "922337203685478", false},
+            LimitCase {"NegativePriceRefused", PRICE, "-1", false},
+            LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
+            LimitCase {"Class26FullWidthRefused", CLASS,
+                "ああああああああああああああああああああああああああ", false}}),
     kRowName);
 
 TEST_F(Bonds, ScreenshotOfTheCard)

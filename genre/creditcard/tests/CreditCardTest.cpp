@@ -80,21 +80,14 @@ TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
     EXPECT_EQ(stored[1].mid(stored[1].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
 }
 
-class CreditCardPoints : public EditRuleTest
-{ };
-
-TEST_P(CreditCardPoints, LeavingThePointsMakesAWholeNumber)
-{
-    tabbingShowsTheRule(kCreditCard);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, CreditCardPoints,
-    ::testing::Values(EditCase {"GroupingDropped", POINT, "1,500", "1500"},
-        EditCase {"LeadingZeros", POINT, "007", "7"}, EditCase {"ZeroStays", POINT, "0", "0"},
-        EditCase {"AllZeros", POINT, "000", "0"},
-        // Decimals are dropped, not joined to the whole part (never 125).
-        EditCase {"DecimalsDropped", POINT, "12.5", "12"},
-        EditCase {"NonDigitKeptAsTyped", POINT, "1-2", "1-2"}, EditCase {"EmptyStaysEmpty", POINT, "", ""}),
+INSTANTIATE_TEST_SUITE_P(CreditCardPoints, EditTabbing,
+    onCard({kCreditCard},
+        {EditCase {"GroupingDropped", POINT, "1,500", "1500"}, EditCase {"LeadingZeros", POINT, "007", "7"},
+            EditCase {"ZeroStays", POINT, "0", "0"}, EditCase {"AllZeros", POINT, "000", "0"},
+            // Decimals are dropped, not joined to the whole part (never 125).
+            EditCase {"DecimalsDropped", POINT, "12.5", "12"},
+            EditCase {"NonDigitKeptAsTyped", POINT, "1-2", "1-2"},
+            EditCase {"EmptyStaysEmpty", POINT, "", ""}}),
     kRowName);
 
 TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
@@ -128,25 +121,20 @@ TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
     hrb::setProgramFolder(QString());
 }
 
-class CreditCardFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(CreditCardFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kCreditCard);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, CreditCardFieldLimit,
-    ::testing::Values(LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
-        LimitCase {"PostNo11Digits", POSTNO, "12345678901", false},
-        LimitCase {"PointsLargest", POINT, "2147483647", true},
-        LimitCase {"PointsBeyondLong", POINT, "2147483648", false},
-        LimitCase {"NegativeLimit", PAYLIMIT, "-1", false},
-        LimitCase {"CardNoOf52Bytes", CARDNO, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
-        LimitCase {"AddressOf100Bytes", ADDRESS,
-            "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきく"
-            "けこ",
-            true}),
+INSTANTIATE_TEST_SUITE_P(CreditCard, FieldLimit,
+    onCard({kCreditCard},
+        {LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+            LimitCase {"PostNo11Digits", POSTNO, "12345678901", false},
+            LimitCase {"PointsLargest", POINT, "2147483647", true},
+            LimitCase {"PointsBeyondLong", POINT, "2147483648", false},
+            LimitCase {"NegativeLimit", PAYLIMIT, "-1", false},
+            LimitCase {
+                "CardNoOf52Bytes", CARDNO, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+            LimitCase {"AddressOf100Bytes", ADDRESS,
+                "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおか"
+                "きく"
+                "けこ",
+                true}}),
     kRowName);
 
 TEST_F(CreditCard, CardsAreNeverCalendarItems)

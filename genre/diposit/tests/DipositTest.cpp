@@ -97,24 +97,12 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     EXPECT_EQ(stored[0], stored[1]);
 }
 
-class DipositEdit : public EditRuleTest
-{ };
+INSTANTIATE_TEST_SUITE_P(DipositRate, EditTabbing, onCard({kDiposit}, fourDecimalRates(RATE)), kRowName);
 
-TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
-{
-    tabbingShowsTheRule(kDiposit);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
-    ::testing::Values(EditCase {"RateFourDecimals", RATE, "2.5", "2.5000"},
-        EditCase {"RateCommaIsGrouping", RATE, "1,5", "15.0000"},
-        EditCase {"RateCutNotRounded", RATE, "0.123456", "0.1234"},
-        EditCase {"RateZeroStays", RATE, "0", "0"},
-        EditCase {"RateLongWholePartKept", RATE, "1234.5", "1234.5"},
-        EditCase {"RateLeadingZeros", RATE, "007.5", "7.5000"},
-        EditCase {"RateEmptyStaysEmpty", RATE, "", ""},
-        EditCase {"AmountGrouped", AMOUNT, "1234567", "1,234,567"},
-        EditCase {"AmountDecimalsDropped", AMOUNT, "12.5", "12"}),
+INSTANTIATE_TEST_SUITE_P(DipositAmount, EditTabbing,
+    onCard({kDiposit},
+        {EditCase {"Grouped", AMOUNT, "1234567", "1,234,567"},
+            EditCase {"DecimalsDropped", AMOUNT, "12.5", "12"}}),
     kRowName);
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
@@ -170,21 +158,13 @@ TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
         INSTITUTION, QStringLiteral("三井銀行"));
 }
 
-class DipositFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(DipositFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kDiposit);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, DipositFieldLimit,
-    ::testing::Values(LimitCase {"Rate100", RATE, "100", true},
-        LimitCase {"RateAbove100", RATE, "100.5", false},
-        LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
-        LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
-        LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
+INSTANTIATE_TEST_SUITE_P(Diposit, FieldLimit,
+    onCard({kDiposit},
+        {LimitCase {"Rate100", RATE, "100", true}, LimitCase {"RateAbove100", RATE, "100.5", false},
+            LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
+            LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
+            LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
+            LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}}),
     kRowName);
 
 TEST_F(Diposit, ScreenshotOfTheCard)

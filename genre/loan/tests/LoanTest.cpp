@@ -145,37 +145,15 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
         rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-class LoanInterest : public EditRuleTest
-{ };
+INSTANTIATE_TEST_SUITE_P(LoanInterest, EditTabbing, onCard({kLoan}, fourDecimalRates(INTEREST)), kRowName);
 
-TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
-{
-    tabbingShowsTheRule(kLoan);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LoanInterest,
-    ::testing::Values(EditCase {"FourDecimals", INTEREST, "2.5", "2.5000"},
-        EditCase {"CutNotRounded", INTEREST, "12.34567", "12.3456"},
-        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"},
-        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
-        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", INTEREST, "", ""}),
-    kRowName);
-
-class LoanFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(LoanFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kLoan);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,
-    ::testing::Values(LimitCase {"Interest100", INTEREST, "100", true},
-        LimitCase {"InterestAbove100", INTEREST, "101", false},
-        LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
-        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
-        LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
+INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
+    onCard({kLoan},
+        {LimitCase {"Interest100", INTEREST, "100", true},
+            LimitCase {"InterestAbove100", INTEREST, "101", false},
+            LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
+            LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
+            LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}}),
     kRowName);
 
 TEST_F(Loan, ScreenshotOfTheCard)

@@ -84,7 +84,7 @@ class SharesEditRule : public EditRuleTest
 
 TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
 {
-    leavingShowsTheRule(kShares, COMPANY);
+    leavingShowsTheRule();
     if (HasFatalFailure())
         return;
     QLineEdit *e = edit(GetParam().id);
@@ -93,29 +93,24 @@ TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, SharesEditRule,
-    ::testing::Values(EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
-        EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
-        EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
-        EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}),
+    onCard({kShares, COMPANY},
+        {EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
+            EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
+            EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
+            EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}}),
     kRowName);
 
-class SharesFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(SharesFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kShares);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
-    ::testing::Values(LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
-        LimitCase {"Code21DigitsRefused", CODE, "123456789012345678901", false},
-        LimitCase {"CountAtLimit", STOCKNO, "2147483647", true},
-        LimitCase {"CountAboveLimitRefused", STOCKNO, "2147483648", false},
-        LimitCase {"NegativePriceRefused", PRICE, "-1", false},
-        LimitCase {"Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
-        LimitCase {"Company26FullWidthRefused", COMPANY,
-            "ああああああああああああああああああああああああああ", false}),
+INSTANTIATE_TEST_SUITE_P(Shares, FieldLimit,
+    onCard({kShares},
+        {LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
+            LimitCase {"Code21DigitsRefused", CODE, "123456789012345678901", false},
+            LimitCase {"CountAtLimit", STOCKNO, "2147483647", true},
+            LimitCase {"CountAboveLimitRefused", STOCKNO, "2147483648", false},
+            LimitCase {"NegativePriceRefused", PRICE, "-1", false},
+            LimitCase {
+                "Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
+            LimitCase {"Company26FullWidthRefused", COMPANY,
+                "ああああああああああああああああああああああああああ", false}}),
     kRowName);
 
 TEST_F(Shares, ScreenshotOfTheCard)

@@ -119,34 +119,20 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
     EXPECT_EQ(items(0, QDate(2024, 7, 1), QDate(2024, 7, 31)), QStringList());
 }
 
-class VehicleEditRule : public EditRuleTest
-{ };
-
-TEST_P(VehicleEditRule, LeavingTheEditGroupsItsNumber)
-{
-    leavingShowsTheRule(kVehicle, CARNAME);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, VehicleEditRule,
-    ::testing::Values(EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
-        EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
-        EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}),
+INSTANTIATE_TEST_SUITE_P(Vehicle, EditLeaving,
+    onCard({kVehicle, CARNAME},
+        {EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
+            EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
+            EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}}),
     kRowName);
 
-class VehicleFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(VehicleFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kVehicle);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
-    ::testing::Values(LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
-        LimitCase {"Displacement32768Refused", DISPLACEMENT, "32768", false},
-        LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
-        LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
-        LimitCase {"NegativePriceRefused", PRICE, "-1", false}),
+INSTANTIATE_TEST_SUITE_P(Vehicle, FieldLimit,
+    onCard({kVehicle},
+        {LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
+            LimitCase {"Displacement32768Refused", DISPLACEMENT, "32768", false},
+            LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
+            LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
+            LimitCase {"NegativePriceRefused", PRICE, "-1", false}}),
     kRowName);
 
 TEST_F(Vehicle, ScreenshotOfTheCard)
