@@ -95,17 +95,12 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     expectShown({{NAME, "佐藤"}, {MONEY, "1,500,000"}, {INTEREST, "2.5000"}});
     date->SetChoiceData(0, 2025, 3, 31, 0);
     ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     date->GetChoiceData(div, y, m, d, notify);
     EXPECT_EQ(QStringList({QString::number(div), QString::number(y), QString::number(m), QString::number(d),
                   QString::number(notify)}),
         QStringList({"0", "2025", "3", "31", "0"}));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM ADVANCE ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+    writeStoredAlike(QStringLiteral("ADVANCE"), 3, 0);
 }
 
 TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)

@@ -75,10 +75,7 @@ TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
     ASSERT_EQ(agent->CommandCopy(), 0);
     newCard();
     ASSERT_EQ(agent->CommandPaste(), 0);
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM AUTOPULL ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[1].mid(stored[1].indexOf(u'|')));
+    writeStoredAlike(QStringLiteral("AUTOPULL"), 3, 1);
 }
 
 TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)

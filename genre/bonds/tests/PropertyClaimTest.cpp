@@ -66,9 +66,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     expectShown({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {PRICE, "1,000,000"}, {CURRENT, ""}});
 
     // Pasted texts go back exactly as copied.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,000,000"}, {CURRENT, ""}, {NUMBER, "12-345"}});
 
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));

@@ -74,10 +74,7 @@ TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
     EXPECT_EQ(combo(NAME)->currentText(), QString());
     ASSERT_EQ(agent->CommandPaste(), 0);
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM CREDITCARD ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[1].mid(stored[1].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+    writeStoredAlike(QStringLiteral("CREDITCARD"), 2, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CreditCardPoints, EditTabbing,

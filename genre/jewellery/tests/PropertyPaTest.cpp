@@ -86,9 +86,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     ASSERT_EQ(activate(kPa), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
     expectShown({{NAME, "山田花子"}, {PRICE, "1,234,567"}, {APPRAISED, ""}});
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,234,567"}, {APPRAISED, ""}, {ARTNAME, "富士"}});
 
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));

@@ -118,13 +118,8 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
     EXPECT_EQ(edit(INTEREST)->text(), QString());
 
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM LOAN ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
+    writeStoredAlike(QStringLiteral("LOAN"), 3, 0);
 }
 
 TEST_F(Loan, DatesOfBorrowingAreCalendarItems)

@@ -84,9 +84,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     expectShown({{NAME, "山田太郎"}, {PRICE, "1,234,567"}, {CURRENT, ""}});
 
     // Copy and paste carry the date and its display choice.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     boxes.answer(hrb::IdOk);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(

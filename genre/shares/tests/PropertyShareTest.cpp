@@ -67,9 +67,7 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     expectShown({{NAME, "山田太郎"}, {STOCKNO, "100,000"}, {DIVIDEND, ""}, {CODE, "7203"}});
 
     // A card pasted from it shows the empty dividend as 0.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{DIVIDEND, "0"}, {PRICE, "1,234"}, {COMPANY, "自動車工業"}});
 
     hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
