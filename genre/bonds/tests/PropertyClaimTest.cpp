@@ -69,11 +69,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,000,000"}, {CURRENT, ""}, {NUMBER, "12-345"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Bonds, TheYenLabelStandsBehindThePurchasePrice)

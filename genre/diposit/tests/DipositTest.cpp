@@ -89,12 +89,7 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
 
     // Copy and paste carry every field: the second record equals the first.
     ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral(
-        "SELECT FinancialInstitutionName, ToTalDepositPayment, DepositDay, DepositDayInt, DepositInterval, "
-        "DepositTerm, RateType, Rate, Formula, AutoContinue FROM DIPOSIT ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[0], stored[1]);
+    writeStoredAlike(QStringLiteral("DIPOSIT"), 2, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DipositRate, EditTabbing, onCard({kDiposit}, fourDecimalRates(RATE)), kRowName);

@@ -89,11 +89,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,234,567"}, {APPRAISED, ""}, {ARTNAME, "富士"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)

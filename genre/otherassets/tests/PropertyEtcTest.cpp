@@ -68,13 +68,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(column(9), QStringList({""})); // an empty amount stays empty
 
     // A record in era display is listed with its era.
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(
-            set.m_pDaoDB->ExceteSQL("UPDATE PROPERTY_ETC SET DayDivision = 0, PurchaseDay = #2002/08/05#"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_ETC SET DayDivision = 0, PurchaseDay = #2002/08/05#"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(3), QStringList({"平成14/08/05"}));
 
@@ -92,11 +86,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
                             "PROPERTY_ETC ORDER BY ID")),
         QStringList({"金貨|2002/08/05|0|1234567|", "金貨|2002/08/05|0|1234567|"}));
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 TEST_F(Etc, TheListAlignsNumbersRightAndTheDateCentred)

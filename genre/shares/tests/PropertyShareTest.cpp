@@ -70,11 +70,7 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{DIVIDEND, "0"}, {PRICE, "1,234"}, {COMPANY, "自動車工業"}});
 
-    hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-    CalendarItemList list;
-    agent->GetNotifyData(from, to, &list, 0);
-    EXPECT_TRUE(list.isEmpty());
-    qDeleteAll(list);
+    expectNoCalendarItems();
 }
 
 class SharesEditRule : public EditRuleTest

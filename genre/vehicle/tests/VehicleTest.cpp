@@ -95,15 +95,9 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
     ASSERT_NO_FATAL_FAILURE(openGenre(kVehicle));
     writeVehicle(QStringLiteral("カローラ"));
     writeVehicle(QString());
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(
-            "UPDATE VEHICLE SET NextCarCheckDate = #2024/05/10#, NextCarSchCheckDate = #2024/05/10#"));
-        ASSERT_TRUE(
-            set.m_pDaoDB->ExceteSQL("UPDATE VEHICLE SET NextCarSchCheckDate = #2024/06/01# WHERE ID = 2"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        execute("UPDATE VEHICLE SET NextCarCheckDate = #2024/05/10#, NextCarSchCheckDate = #2024/05/10#"));
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE VEHICLE SET NextCarSchCheckDate = #2024/06/01# WHERE ID = 2"));
     const QDate from(2024, 5, 1), to(2024, 5, 31);
     EXPECT_EQ(items(0, from, to),
         QStringList({"1 0 2024-05-10 次回車検日（カローラ）", "2 0 2024-05-10 次回車検日（）",
