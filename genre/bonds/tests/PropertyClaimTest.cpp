@@ -47,10 +47,8 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
     fill({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {NUMBER, "12-345"}, {PRICE, "1,000,000"}});
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged keeps both dates and display choices.
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM ORDER BY ID")),
         QStringList({"1|山田太郎|1|2024/04/07|個人向け国債|1|2024/04/07|12-345|1000000||",
             "2||1|2024/04/07||1|2024/04/07||||"}));

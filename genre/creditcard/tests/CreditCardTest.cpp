@@ -65,9 +65,7 @@ TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
                      "|紛失時は連絡"}));
     expectColumns(LIST, {{5, {"500,000"}}, {6, {"0"}}, {8, {"1200"}}});
 
-    restart();
-    ASSERT_EQ(activate(kCreditCard), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kCreditCard));
     expectShown({{NAME, "山田花子"}, {PAYLIMIT, "500,000"}, {RIBO, ""}});
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);

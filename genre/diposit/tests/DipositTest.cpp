@@ -81,9 +81,7 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
         QStringList({"1234567|1"}));
     EXPECT_EQ(column(5), QStringList({"1,234,567"}));
     EXPECT_EQ(column(13), QStringList({"0.0500"}));
-    restart();
-    ASSERT_EQ(activate(kDiposit), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kDiposit));
     EXPECT_EQ(edit(AMOUNT)->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(edit(RATE)->text(), QStringLiteral("0.0500"));
 

@@ -82,9 +82,7 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
                             "#2024/05/31#")),
         QStringList());
 
-    restart();
-    ASSERT_EQ(activate(kPa), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kPa));
     expectShown({{NAME, "山田花子"}, {PRICE, "1,234,567"}, {APPRAISED, ""}});
     ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,234,567"}, {APPRAISED, ""}, {ARTNAME, "富士"}});

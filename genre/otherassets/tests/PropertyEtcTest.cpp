@@ -72,9 +72,7 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(3), QStringList({"平成14/08/05"}));
 
-    restart();
-    ASSERT_EQ(activate(kEtc), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kEtc));
     expectShown({{NAME, "山田太郎"}, {PRICE, "1,234,567"}, {CURRENT, ""}});
 
     // Copy and paste carry the date and its display choice.

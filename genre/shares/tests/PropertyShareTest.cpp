@@ -61,9 +61,7 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     expectColumns(LIST, {{2, {"2024/04/07"}}, {4, {"自動車工業"}}, {6, {"1,234"}}, {7, {"100,000"}}});
     EXPECT_EQ(column(8), QStringList({"0"})); // an empty dividend
 
-    restart();
-    ASSERT_EQ(activate(kShares), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kShares));
     expectShown({{NAME, "山田太郎"}, {STOCKNO, "100,000"}, {DIVIDEND, ""}, {CODE, "7203"}});
 
     // A card pasted from it shows the empty dividend as 0.

@@ -63,10 +63,8 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
     ASSERT_NO_FATAL_FAILURE(openNewCard(kVehicle));
     fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1500"},
         {PRICE, "1,234,567"}, {NUMBER, "品川500あ1234"}});
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged: today in every date, both notifications on.
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE ORDER BY ID")),
         QStringList(
