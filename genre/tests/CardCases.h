@@ -152,7 +152,7 @@ class Regroup : public GenreFolderTest, public ::testing::WithParamInterface<OnC
 struct TelCase
 {
     const char *name;
-    int writeMode;
+    int writeMode; // 0: none in the INI file
     int button; // which group's search
     const char *owner; // the name on the card (owner, seller, shop)
     const char *expectTel;
@@ -181,15 +181,16 @@ struct AddressCard
 class TelephoneSearch : public GenreTest, public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
 {
 protected:
-    // The test dictionary and the row's WriteMode in the program folder's
-    // INI file (the program folder is reset when the test ends).
+    // The test dictionary and the row's WriteMode (if any) in the program
+    // folder's INI file (the program folder is reset when the test ends).
     void useTelephoneDictionary()
     {
         hrb::setProgramFolder(folder.path());
         hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
             QStringLiteral(HRB_POSTAL_FIXTURES));
-        hrb::ini::writeNumber(
-            folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), GetParam().writeMode);
+        if (GetParam().writeMode != 0)
+            hrb::ini::writeNumber(folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"),
+                GetParam().writeMode);
     }
     void TearDown() override
     {
