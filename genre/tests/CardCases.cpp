@@ -71,7 +71,10 @@ TEST_P(TelephoneSearch, FillsTheCardByWriteMode)
 {
     const OnCard<TelCase, AddressCard> &c = GetParam();
     const AddressGroup &g = c.button == c.card.location.search ? c.card.location : c.card.seller;
-    useTelephoneDictionary();
+    ASSERT_NO_FATAL_FAILURE(useTelephoneDictionary(folder));
+    if (c.writeMode != 0)
+        hrb::ini::writeNumber(
+            folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), c.writeMode);
     ASSERT_NO_FATAL_FAILURE(openGenre(c.card.genre));
     QLineEdit *tel = edit(g.tel);
     QWidget *name = hrb::controlById(card(), g.name);

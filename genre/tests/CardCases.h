@@ -6,7 +6,7 @@
 // card and its rows, e.g.
 //
 //   INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
-//       onCard({kLand, SELLER}, {EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}}), kRowName);
+//       onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}), kRowName);
 
 #include "genre/tests/GenreFixture.h"
 
@@ -44,7 +44,7 @@ template<typename Row, typename Where> void PrintTo(const OnCard<Row, Where> &ro
 }
 
 // The rows, each on the card, as a suite's parameters.
-template<typename Row, typename Where = Card>
+template<typename Row, typename Where>
 ::testing::internal::ParamGenerator<OnCard<Row, Where>> onCard(
     const Where &card, const std::vector<Row> &rows)
 {
@@ -54,11 +54,11 @@ template<typename Row, typename Where = Card>
     return ::testing::ValuesIn(out);
 }
 
-template<typename Row, typename Where = Card>
+template<typename Where, typename Row, typename... Rows>
 ::testing::internal::ParamGenerator<OnCard<Row, Where>> onCard(
-    const Where &card, std::initializer_list<Row> rows)
+    const Where &card, const Row &row, const Rows &...rows)
 {
-    return onCard(card, std::vector<Row>(rows));
+    return onCard(card, std::vector<Row> {row, rows...});
 }
 
 // A text (repeated, when a run of characters) put into a new card's control
@@ -181,23 +181,22 @@ struct AddressCard
 class TelephoneSearch : public GenreTest, public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
 {
 protected:
-    // The test dictionary and the row's WriteMode (if any) in the program
-    // folder's INI file (the program folder is reset when the test ends).
-    void useTelephoneDictionary()
-    {
-        hrb::setProgramFolder(folder.path());
-        hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-            QStringLiteral(HRB_POSTAL_FIXTURES));
-        if (GetParam().writeMode != 0)
-            hrb::ini::writeNumber(folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"),
-                GetParam().writeMode);
-    }
     void TearDown() override
     {
         hrb::setProgramFolder(QString());
         GenreTest::TearDown();
     }
 };
+
+// The test dictionary in the program folder's INI file, the temporary folder
+// the program's folder (the caller resets it).
+inline void useTelephoneDictionary(const hrb::test::TempProgramFolder &folder)
+{
+    ASSERT_EQ(hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+                  QStringLiteral(HRB_POSTAL_FIXTURES)),
+        0);
+    hrb::setProgramFolder(folder.path());
+}
 #endif
 
 } // namespace genretest

@@ -113,30 +113,28 @@ TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(AccountBalance, Regroup,
-    onCard({kAccount, BALANCE},
-        {RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
-            RegroupCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
-            RegroupCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
-            RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
-                "99999999999999999999"},
-            RegroupCase {"EmptyStaysEmpty", "", "", ""}}),
+    onCard(Card {kAccount, BALANCE}, RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
+        RegroupCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
+        RegroupCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
+        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
+            "99999999999999999999"},
+        RegroupCase {"EmptyStaysEmpty", "", "", ""}),
     kRowName);
 
 // A record is written only when every field keeps within its byte limit or
 // range.
 INSTANTIATE_TEST_SUITE_P(Account, FieldLimit,
-    onCard({kAccount},
-        {LimitCase {"Institution50Bytes", INSTITUTION, "あ", true, 25},
-            LimitCase {"Institution51Bytes", INSTITUTION, "1", false, 51},
-            LimitCase {"Branch52Bytes", BRANCH, "あ", false, 26},
-            LimitCase {"Kind20Bytes", KIND, "あ", true, 10}, LimitCase {"Kind21Bytes", KIND, "1", false, 21},
-            LimitCase {"AccountNo50Bytes", ACCOUNTNO, "1", true, 50},
-            LimitCase {"AccountNo51Bytes", ACCOUNTNO, "1", false, 51},
-            LimitCase {"Holder51Bytes", NAME, "1", false, 51},
-            LimitCase {"Memo2048Bytes", MEMO, "あ", true, 1024},
-            LimitCase {"Memo2049Bytes", MEMO, "1", false, 2049},
-            LimitCase {"BalanceFifteenDigits", BALANCE, "1", true, 15},
-            LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, "1", false, 20}}),
+    onCard(Card {kAccount}, LimitCase {"Institution50Bytes", INSTITUTION, "あ", true, 25},
+        LimitCase {"Institution51Bytes", INSTITUTION, "1", false, 51},
+        LimitCase {"Branch52Bytes", BRANCH, "あ", false, 26}, LimitCase {"Kind20Bytes", KIND, "あ", true, 10},
+        LimitCase {"Kind21Bytes", KIND, "1", false, 21},
+        LimitCase {"AccountNo50Bytes", ACCOUNTNO, "1", true, 50},
+        LimitCase {"AccountNo51Bytes", ACCOUNTNO, "1", false, 51},
+        LimitCase {"Holder51Bytes", NAME, "1", false, 51},
+        LimitCase {"Memo2048Bytes", MEMO, "あ", true, 1024},
+        LimitCase {"Memo2049Bytes", MEMO, "1", false, 2049},
+        LimitCase {"BalanceFifteenDigits", BALANCE, "1", true, 15},
+        LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, "1", false, 20}),
     kRowName);
 
 TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)

@@ -121,16 +121,15 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AdvanceInterest, EditTabbing, onCard({kAdvance}, fourDecimalRates(INTEREST)), kRowName);
+    AdvanceInterest, EditTabbing, onCard(Card {kAdvance}, fourDecimalRates(INTEREST)), kRowName);
 
 INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
-    onCard({kAdvance},
-        {LimitCase {"Interest100", INTEREST, "100", true},
-            LimitCase {"InterestAbove100", INTEREST, "100.0001", false},
-            LimitCase {"NegativeAmount", MONEY, "-1", false},
-            LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
-            LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
-            LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}}),
+    onCard(Card {kAdvance}, LimitCase {"Interest100", INTEREST, "100", true},
+        LimitCase {"InterestAbove100", INTEREST, "100.0001", false},
+        LimitCase {"NegativeAmount", MONEY, "-1", false},
+        LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
+        LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+        LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
     kRowName);
 
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
@@ -144,13 +143,9 @@ TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 
 TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 {
-    const QString fixtures = QStringLiteral(HRB_POSTAL_FIXTURES);
-    ASSERT_TRUE(QFile::copy(
-        fixtures + QStringLiteral("/KEN_ALL.CSV"), folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
-    ASSERT_EQ(hrb::ini::writeText(
-                  folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
-        0);
-    hrb::setProgramFolder(folder.path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HRB_POSTAL_FIXTURES "/KEN_ALL.CSV"),
+        folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
+    ASSERT_NO_FATAL_FAILURE(useTelephoneDictionary(folder));
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);

@@ -112,11 +112,10 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoPullAmount, Regroup,
-    onCard({kAutoPull, AMOUNT},
-        {RegroupCase {"Grouped", "8000", "8,000", "8000"},
-            RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
-            RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
-                "922337203685478000"}}),
+    onCard(Card {kAutoPull, AMOUNT}, RegroupCase {"Grouped", "8000", "8,000", "8000"},
+        RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
+        RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
+            "922337203685478000"}),
     kRowName);
 
 TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
@@ -126,12 +125,12 @@ TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoPull, FieldLimit,
-    onCard({kAutoPull},
-        {LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
-            LimitCase {
-                "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
-            LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
-            LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}}),
+    onCard(Card {kAutoPull},
+        LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
+        LimitCase {
+            "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+        LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
     kRowName);
 
 TEST_F(AutoPull, ScreenshotOfTheCard)

@@ -102,14 +102,13 @@ TEST_F(Bonds, TheBondNumberKeepsNoLetter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bonds, FieldLimit,
-    onCard({kBonds},
-        {LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
-            LimitCase {"CurrentAtLimit", CURRENT, "922337203685477", true},
-            LimitCase {"CurrentAboveLimitRefused", CURRENT, "922337203685478", false},
-            LimitCase {"NegativePriceRefused", PRICE, "-1", false},
-            LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
-            LimitCase {"Class26FullWidthRefused", CLASS,
-                "ああああああああああああああああああああああああああ", false}}),
+    onCard(Card {kBonds}, LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
+        LimitCase {"CurrentAtLimit", CURRENT, "922337203685477", true},
+        LimitCase {"CurrentAboveLimitRefused", CURRENT, "922337203685478", false},
+        LimitCase {"NegativePriceRefused", PRICE, "-1", false},
+        LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
+        LimitCase {
+            "Class26FullWidthRefused", CLASS, "ああああああああああああああああああああああああああ", false}),
     kRowName);
 
 TEST_F(Bonds, ScreenshotOfTheCard)

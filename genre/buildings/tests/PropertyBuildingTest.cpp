@@ -105,42 +105,40 @@ TEST_F(Buildings, TheCalendarNeverShowsABuilding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buildings, EditLeaving,
-    onCard({kBuildings, SELLER},
-        {EditCase {"YearLeadingZero", YEAR, "01998", "1998"}, EditCase {"YearGrouped", YEAR, "1,998", "1998"},
-            EditCase {"YearKept", YEAR, "1998", "1998"},
-            EditCase {"YearNotANumberKept", YEAR, "19a8", "19a8"}, EditCase {"YearZeros", YEAR, "000", "0"},
-            EditCase {"YearDecimalKeptForTheCheck", YEAR, "19.98", "19.98"},
-            EditCase {"FloorAreaCut", FLOORAREA, "120.55555", "120.5555"},
-            EditCase {"FloorAreaTooLongKept", FLOORAREA, "123456789.5", "123456789.5"},
-            EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
-            EditCase {"RatioGroupingRemoved", FLOORRATIO, "1,000", "1000.0000"},
-            EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
-            EditCase {"CurrentFractionDropped", CURRENT, "12.5", "12"},
-            EditCase {"TaxGrouped", TAX, "98765", "98,765"}}),
+    onCard(Card {kBuildings, SELLER}, EditCase {"YearLeadingZero", YEAR, "01998", "1998"},
+        EditCase {"YearGrouped", YEAR, "1,998", "1998"}, EditCase {"YearKept", YEAR, "1998", "1998"},
+        EditCase {"YearNotANumberKept", YEAR, "19a8", "19a8"}, EditCase {"YearZeros", YEAR, "000", "0"},
+        EditCase {"YearDecimalKeptForTheCheck", YEAR, "19.98", "19.98"},
+        EditCase {"FloorAreaCut", FLOORAREA, "120.55555", "120.5555"},
+        EditCase {"FloorAreaTooLongKept", FLOORAREA, "123456789.5", "123456789.5"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
+        EditCase {"RatioGroupingRemoved", FLOORRATIO, "1,000", "1000.0000"},
+        EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
+        EditCase {"CurrentFractionDropped", CURRENT, "12.5", "12"},
+        EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
     kRowName);
 
 // The floor area and the ratios keep every digit the card accepted.
 INSTANTIATE_TEST_SUITE_P(Buildings, EditSaved,
-    onCard({kBuildings, SELLER},
-        {EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
-            EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
-            EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}}),
+    onCard(Card {kBuildings, SELLER},
+        EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
+        EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}),
     kRowName);
 
 INSTANTIATE_TEST_SUITE_P(Buildings, FieldLimit,
-    onCard({kBuildings},
-        {LimitCase {"NegativePriceRefused", PRICE, "-5,000", false},
-            LimitCase {"GroupedPriceAccepted", PRICE, "5,000", true},
-            LimitCase {"FloorArea10000000", FLOORAREA, "10000000", true},
-            LimitCase {"FloorAreaAboveRangeRefused", FLOORAREA, "10000001", false},
-            LimitCase {"FourDecimalCoverageAccepted", COVERAGE, "85.5000", true},
-            LimitCase {"Coverage101Refused", COVERAGE, "101", false},
-            LimitCase {"YearWithDecimalPointRefused", YEAR, "19.98", false},
-            LimitCase {"GroupedYearAccepted", YEAR, "1,998", true},
-            LimitCase {"Rooms25FullWidth", ROOMS, "あああああああああああああああああああああああああ", true},
-            LimitCase {"Rooms26FullWidthRefused", ROOMS,
-                "ああああああああああああああああああああああああああ", false},
-            LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}}),
+    onCard(Card {kBuildings}, LimitCase {"NegativePriceRefused", PRICE, "-5,000", false},
+        LimitCase {"GroupedPriceAccepted", PRICE, "5,000", true},
+        LimitCase {"FloorArea10000000", FLOORAREA, "10000000", true},
+        LimitCase {"FloorAreaAboveRangeRefused", FLOORAREA, "10000001", false},
+        LimitCase {"FourDecimalCoverageAccepted", COVERAGE, "85.5000", true},
+        LimitCase {"Coverage101Refused", COVERAGE, "101", false},
+        LimitCase {"YearWithDecimalPointRefused", YEAR, "19.98", false},
+        LimitCase {"GroupedYearAccepted", YEAR, "1,998", true},
+        LimitCase {"Rooms25FullWidth", ROOMS, "あああああああああああああああああああああああああ", true},
+        LimitCase {
+            "Rooms26FullWidthRefused", ROOMS, "ああああああああああああああああああああああああああ", false},
+        LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}),
     kRowName);
 
 // 19.98 used to be saved as 20 without a word.
@@ -165,12 +163,10 @@ TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
 INSTANTIATE_TEST_SUITE_P(Buildings, TelephoneSearch,
     onCard(AddressCard {kBuildings, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
                {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS}},
-        {TelCase {"LocationFillsEmptyOwner", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
-            TelCase {
-                "SellerReplacesNumberKeepsName", 2, SELLER_TELSEARCH, "工務店", "03-3211-0001", "工務店"},
-            TelCase {
-                "OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "工務店", "03-3211-0001", "丸の内商事"},
-            TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}}),
+        TelCase {"LocationFillsEmptyOwner", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
+        TelCase {"SellerReplacesNumberKeepsName", 2, SELLER_TELSEARCH, "工務店", "03-3211-0001", "工務店"},
+        TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "工務店", "03-3211-0001", "丸の内商事"},
+        TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
     kRowName);
 
 TEST_F(Buildings, ScreenshotOfTheCard)

@@ -76,13 +76,12 @@ TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
 }
 
 INSTANTIATE_TEST_SUITE_P(CreditCardPoints, EditTabbing,
-    onCard({kCreditCard},
-        {EditCase {"GroupingDropped", POINT, "1,500", "1500"}, EditCase {"LeadingZeros", POINT, "007", "7"},
-            EditCase {"ZeroStays", POINT, "0", "0"}, EditCase {"AllZeros", POINT, "000", "0"},
-            // Decimals are dropped, not joined to the whole part (never 125).
-            EditCase {"DecimalsDropped", POINT, "12.5", "12"},
-            EditCase {"NonDigitKeptAsTyped", POINT, "1-2", "1-2"},
-            EditCase {"EmptyStaysEmpty", POINT, "", ""}}),
+    onCard(Card {kCreditCard}, EditCase {"GroupingDropped", POINT, "1,500", "1500"},
+        EditCase {"LeadingZeros", POINT, "007", "7"}, EditCase {"ZeroStays", POINT, "0", "0"},
+        EditCase {"AllZeros", POINT, "000", "0"},
+        // Decimals are dropped, not joined to the whole part (never 125).
+        EditCase {"DecimalsDropped", POINT, "12.5", "12"},
+        EditCase {"NonDigitKeptAsTyped", POINT, "1-2", "1-2"}, EditCase {"EmptyStaysEmpty", POINT, "", ""}),
     kRowName);
 
 TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
@@ -100,11 +99,7 @@ TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
 
 TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
 {
-    const QString fixtures = QStringLiteral(HRB_POSTAL_FIXTURES);
-    ASSERT_EQ(hrb::ini::writeText(
-                  folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
-        0);
-    hrb::setProgramFolder(folder.path());
+    ASSERT_NO_FATAL_FAILURE(useTelephoneDictionary(folder));
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     edit(ADDRESS)->setText(QStringLiteral("自宅"));
@@ -117,19 +112,16 @@ TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
 }
 
 INSTANTIATE_TEST_SUITE_P(CreditCard, FieldLimit,
-    onCard({kCreditCard},
-        {LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
-            LimitCase {"PostNo11Digits", POSTNO, "12345678901", false},
-            LimitCase {"PointsLargest", POINT, "2147483647", true},
-            LimitCase {"PointsBeyondLong", POINT, "2147483648", false},
-            LimitCase {"NegativeLimit", PAYLIMIT, "-1", false},
-            LimitCase {
-                "CardNoOf52Bytes", CARDNO, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
-            LimitCase {"AddressOf100Bytes", ADDRESS,
-                "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおか"
-                "きく"
-                "けこ",
-                true}}),
+    onCard(Card {kCreditCard}, LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+        LimitCase {"PostNo11Digits", POSTNO, "12345678901", false},
+        LimitCase {"PointsLargest", POINT, "2147483647", true},
+        LimitCase {"PointsBeyondLong", POINT, "2147483648", false},
+        LimitCase {"NegativeLimit", PAYLIMIT, "-1", false},
+        LimitCase {"CardNoOf52Bytes", CARDNO, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
+        LimitCase {"AddressOf100Bytes", ADDRESS,
+            "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきく"
+            "けこ",
+            true}),
     kRowName);
 
 TEST_F(CreditCard, CardsAreNeverCalendarItems)

@@ -90,12 +90,11 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     writeStoredAlike(QStringLiteral("DIPOSIT"), 2, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DipositRate, EditTabbing, onCard({kDiposit}, fourDecimalRates(RATE)), kRowName);
+INSTANTIATE_TEST_SUITE_P(DipositRate, EditTabbing, onCard(Card {kDiposit}, fourDecimalRates(RATE)), kRowName);
 
 INSTANTIATE_TEST_SUITE_P(DipositAmount, EditTabbing,
-    onCard({kDiposit},
-        {EditCase {"Grouped", AMOUNT, "1234567", "1,234,567"},
-            EditCase {"DecimalsDropped", AMOUNT, "12.5", "12"}}),
+    onCard(Card {kDiposit}, EditCase {"Grouped", AMOUNT, "1234567", "1,234,567"},
+        EditCase {"DecimalsDropped", AMOUNT, "12.5", "12"}),
     kRowName);
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
@@ -152,12 +151,12 @@ TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Diposit, FieldLimit,
-    onCard({kDiposit},
-        {LimitCase {"Rate100", RATE, "100", true}, LimitCase {"RateAbove100", RATE, "100.5", false},
-            LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
-            LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
-            LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
-            LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}}),
+    onCard(Card {kDiposit}, LimitCase {"Rate100", RATE, "100", true},
+        LimitCase {"RateAbove100", RATE, "100.5", false},
+        LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
+        LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
+        LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
     kRowName);
 
 TEST_F(Diposit, ScreenshotOfTheCard)

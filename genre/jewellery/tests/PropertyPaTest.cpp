@@ -100,22 +100,21 @@ TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pa, FieldLimit,
-    onCard({kPa},
-        {LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},
-            LimitCase {"Class11FullWidthRefused", CLASS, "あああああああああああ", false},
-            LimitCase {"Place25FullWidth", PLACE, "あああああああああああああああああああああああああ", true},
-            LimitCase {"Place26FullWidthRefused", PLACE,
-                "ああああああああああああああああああああああああああ", false},
-            LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}}),
+    onCard(Card {kPa}, LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},
+        LimitCase {"Class11FullWidthRefused", CLASS, "あああああああああああ", false},
+        LimitCase {"Place25FullWidth", PLACE, "あああああああああああああああああああああああああ", true},
+        LimitCase {
+            "Place26FullWidthRefused", PLACE, "ああああああああああああああああああああああああああ", false},
+        LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
     kRowName);
 
 // The purchase place's and the appraiser's search: the address typed is
 // replaced only by an overwrite.
 INSTANTIATE_TEST_SUITE_P(Pa, TelephoneSearch,
     onCard(AddressCard {kPa, {P_TELSEARCH, P_TEL, PLACE, P_ADDRESS}, {J_TELSEARCH, J_TEL, JUDGE, J_ADDRESS}},
-        {TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事", "旧住所"},
-            TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事",
-                "旧住所"}}),
+        TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事", "旧住所"},
+        TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事",
+            "旧住所"}),
     kRowName);
 
 TEST_F(Pa, ScreenshotOfTheCard)

@@ -120,29 +120,25 @@ TEST_F(Land, TheCalendarNeverShowsALandRecord)
 // What the card accepted is what it shows after saving: areas and ratios
 // used to pass through a 4-byte real (1234.5678 came back as 1234.5680).
 INSTANTIATE_TEST_SUITE_P(Land, EditSaved,
-    onCard({kLand, SELLER},
-        {EditCase {"AreaCutToFourDecimals", AREA, "1234.56789", "1234.5678"},
-            EditCase {"AreaTwelveDigitsAndFourDecimals", AREA, "123456789012.1234", "123456789012.1234"},
-            EditCase {"CoverageJustBelowTheTop", COVERAGE, "99.9999", "99.9999"},
-            EditCase {"RatioWithSevenDigits", FLOORRATIO, "1234.5678", "1234.5678"},
-            EditCase {"RoadSmallestStep", ROAD, "0.0001", "0.0001"}}),
+    onCard(Card {kLand, SELLER}, EditCase {"AreaCutToFourDecimals", AREA, "1234.56789", "1234.5678"},
+        EditCase {"AreaTwelveDigitsAndFourDecimals", AREA, "123456789012.1234", "123456789012.1234"},
+        EditCase {"CoverageJustBelowTheTop", COVERAGE, "99.9999", "99.9999"},
+        EditCase {"RatioWithSevenDigits", FLOORRATIO, "1234.5678", "1234.5678"},
+        EditCase {"RoadSmallestStep", ROAD, "0.0001", "0.0001"}),
     kRowName);
 
 INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
-    onCard({kLand, SELLER},
-        {EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
-            EditCase {"PriceFractionDropped", PRICE, "12.5", "12"},
-            EditCase {"PriceNegative", PRICE, "-1234", "-1,234"},
-            EditCase {"TaxGrouped", TAX, "98765", "98,765"},
-            EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
-            EditCase {"CoverageTooLongKeptAsTyped", COVERAGE, "1000.123456", "1000.123456"},
-            EditCase {"AreaCutNotRounded", AREA, "1234.56789", "1234.5678"},
-            EditCase {"AreaTwelveDigits", AREA, "123456789012", "123456789012.0000"},
-            EditCase {"RoadGroupingRemoved", ROAD, "1,234.5", "1234.5000"},
-            EditCase {"ZeroStaysZero", ROAD, "0", "0"},
-            EditCase {"CommasOnlyBecomeZero", ROAD, ",,", "0.0000"},
-            EditCase {"EmptyStaysEmpty", FLOORRATIO, "", ""},
-            EditCase {"NotANumberKeptForTheCheck", FLOORRATIO, "12abc", "12abc"}}),
+    onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
+        EditCase {"PriceFractionDropped", PRICE, "12.5", "12"},
+        EditCase {"PriceNegative", PRICE, "-1234", "-1,234"}, EditCase {"TaxGrouped", TAX, "98765", "98,765"},
+        EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
+        EditCase {"CoverageTooLongKeptAsTyped", COVERAGE, "1000.123456", "1000.123456"},
+        EditCase {"AreaCutNotRounded", AREA, "1234.56789", "1234.5678"},
+        EditCase {"AreaTwelveDigits", AREA, "123456789012", "123456789012.0000"},
+        EditCase {"RoadGroupingRemoved", ROAD, "1,234.5", "1234.5000"},
+        EditCase {"ZeroStaysZero", ROAD, "0", "0"}, EditCase {"CommasOnlyBecomeZero", ROAD, ",,", "0.0000"},
+        EditCase {"EmptyStaysEmpty", FLOORRATIO, "", ""},
+        EditCase {"NotANumberKeptForTheCheck", FLOORRATIO, "12abc", "12abc"}),
     kRowName);
 
 TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
@@ -156,16 +152,14 @@ TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Land, FieldLimit,
-    onCard({kLand},
-        {LimitCase {"NegativePriceAccepted", PRICE, "-5,000", true},
-            LimitCase {"NegativeCurrentValueRefused", CURRENT, "-5,000", false},
-            LimitCase {"NegativeTaxRefused", TAX, "-1", false},
-            LimitCase {"Coverage100", COVERAGE, "100", true},
-            LimitCase {"Coverage101Refused", COVERAGE, "101", false},
-            LimitCase {"Owner50Bytes", NAME, "ああああああああああああああああああああああああああ", false},
-            LimitCase {"Owner25FullWidth", NAME, "あああああああああああああああああああああああああ", true},
-            LimitCase {"Telephone20Digits", LOC_TEL, "12345678901234567890", true},
-            LimitCase {"Telephone21Digits", LOC_TEL, "123456789012345678901", false}}),
+    onCard(Card {kLand}, LimitCase {"NegativePriceAccepted", PRICE, "-5,000", true},
+        LimitCase {"NegativeCurrentValueRefused", CURRENT, "-5,000", false},
+        LimitCase {"NegativeTaxRefused", TAX, "-1", false}, LimitCase {"Coverage100", COVERAGE, "100", true},
+        LimitCase {"Coverage101Refused", COVERAGE, "101", false},
+        LimitCase {"Owner50Bytes", NAME, "ああああああああああああああああああああああああああ", false},
+        LimitCase {"Owner25FullWidth", NAME, "あああああああああああああああああああああああああ", true},
+        LimitCase {"Telephone20Digits", LOC_TEL, "12345678901234567890", true},
+        LimitCase {"Telephone21Digits", LOC_TEL, "123456789012345678901", false}),
     kRowName);
 
 TEST_F(Land, ScreenshotOfTheCard)
@@ -219,14 +213,12 @@ TEST_F(Land, AddressGroupFramesLieAroundTheirRowsWithTheCaptionOnTheFrame)
 INSTANTIATE_TEST_SUITE_P(Land, TelephoneSearch,
     onCard(AddressCard {kLand, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
                {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS}},
-        {TelCase {
-             "LocationFillsEmptyOwnerAndReplacesNumber", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
-            TelCase {"LocationKeepsOwner", 2, LOC_TELSEARCH, "山田", "03-3211-0001", "山田"},
-            TelCase {
-                "SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
-            TelCase {
-                "OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},
-            TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}}),
+        TelCase {
+            "LocationFillsEmptyOwnerAndReplacesNumber", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
+        TelCase {"LocationKeepsOwner", 2, LOC_TELSEARCH, "山田", "03-3211-0001", "山田"},
+        TelCase {"SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
+        TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},
+        TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
     kRowName);
 
 } // namespace

@@ -140,15 +140,15 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
         rows(QStringLiteral("SELECT SettingNotify_Bday FROM LOAN ORDER BY ID")), QStringList({"0", "0"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(LoanInterest, EditTabbing, onCard({kLoan}, fourDecimalRates(INTEREST)), kRowName);
+INSTANTIATE_TEST_SUITE_P(
+    LoanInterest, EditTabbing, onCard(Card {kLoan}, fourDecimalRates(INTEREST)), kRowName);
 
 INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
-    onCard({kLoan},
-        {LimitCase {"Interest100", INTEREST, "100", true},
-            LimitCase {"InterestAbove100", INTEREST, "101", false},
-            LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
-            LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
-            LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}}),
+    onCard(Card {kLoan}, LimitCase {"Interest100", INTEREST, "100", true},
+        LimitCase {"InterestAbove100", INTEREST, "101", false},
+        LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
+        LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
+        LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
     kRowName);
 
 TEST_F(Loan, ScreenshotOfTheCard)

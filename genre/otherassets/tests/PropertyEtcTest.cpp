@@ -117,8 +117,8 @@ TEST_F(Etc, MoneyEditsGroupWhenLeftAndStayEmptyWhenEmpty)
 // With the WriteMode the INI file leaves, only the empty fields are filled.
 INSTANTIATE_TEST_SUITE_P(Etc, TelephoneSearch,
     onCard(AddressCard {kEtc, {TELSEARCH, TEL, PLACE, ADDRESS}, {}},
-        {TelCase {"EmptyPlaceFilled", 0, TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
-            TelCase {"TypedPlaceKept", 0, TELSEARCH, "宝石店", "０３－３２１１－０００１", "宝石店"}}),
+        TelCase {"EmptyPlaceFilled", 0, TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
+        TelCase {"TypedPlaceKept", 0, TELSEARCH, "宝石店", "０３－３２１１－０００１", "宝石店"}),
     kRowName);
 
 struct PastedDate

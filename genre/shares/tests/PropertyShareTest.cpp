@@ -85,24 +85,21 @@ TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, SharesEditRule,
-    onCard({kShares, COMPANY},
-        {EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
-            EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
-            EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
-            EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}}),
+    onCard(Card {kShares, COMPANY}, EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
+        EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
+        EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
+        EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}),
     kRowName);
 
 INSTANTIATE_TEST_SUITE_P(Shares, FieldLimit,
-    onCard({kShares},
-        {LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
-            LimitCase {"Code21DigitsRefused", CODE, "123456789012345678901", false},
-            LimitCase {"CountAtLimit", STOCKNO, "2147483647", true},
-            LimitCase {"CountAboveLimitRefused", STOCKNO, "2147483648", false},
-            LimitCase {"NegativePriceRefused", PRICE, "-1", false},
-            LimitCase {
-                "Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
-            LimitCase {"Company26FullWidthRefused", COMPANY,
-                "ああああああああああああああああああああああああああ", false}}),
+    onCard(Card {kShares}, LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
+        LimitCase {"Code21DigitsRefused", CODE, "123456789012345678901", false},
+        LimitCase {"CountAtLimit", STOCKNO, "2147483647", true},
+        LimitCase {"CountAboveLimitRefused", STOCKNO, "2147483648", false},
+        LimitCase {"NegativePriceRefused", PRICE, "-1", false},
+        LimitCase {"Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
+        LimitCase {"Company26FullWidthRefused", COMPANY,
+            "ああああああああああああああああああああああああああ", false}),
     kRowName);
 
 TEST_F(Shares, ScreenshotOfTheCard)

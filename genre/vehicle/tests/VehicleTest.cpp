@@ -112,19 +112,17 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, EditLeaving,
-    onCard({kVehicle, CARNAME},
-        {EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
-            EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
-            EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}}),
+    onCard(Card {kVehicle, CARNAME}, EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
+        EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
+        EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}),
     kRowName);
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, FieldLimit,
-    onCard({kVehicle},
-        {LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
-            LimitCase {"Displacement32768Refused", DISPLACEMENT, "32768", false},
-            LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
-            LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
-            LimitCase {"NegativePriceRefused", PRICE, "-1", false}}),
+    onCard(Card {kVehicle}, LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
+        LimitCase {"Displacement32768Refused", DISPLACEMENT, "32768", false},
+        LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
+        LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
+        LimitCase {"NegativePriceRefused", PRICE, "-1", false}),
     kRowName);
 
 TEST_F(Vehicle, ScreenshotOfTheCard)
