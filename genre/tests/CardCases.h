@@ -17,7 +17,6 @@
 
 #include <QAbstractButton>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
