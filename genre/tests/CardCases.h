@@ -1,8 +1,12 @@
 #pragma once
 
-// Parameterised card cases that many genres share: a genre's test names its
-// suite, runs the shared body with its own genre and control IDs, and lists
-// its own rows.
+// Card cases many genres share. Each suite is one test (in CardCases.cpp,
+// part of every test program that uses them) run over rows that genres
+// list: a genre's test instantiates the suite under its own name with its
+// card and its rows, e.g.
+//
+//   INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
+//       onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}), kRowName);
 
 #include "genre/tests/GenreFixture.h"
 
@@ -14,8 +18,47 @@
 #include <QAbstractButton>
 
 #include <string>
+#include <vector>
 
 namespace genretest {
+
+// The card a suite's rows run on: the genre, and the control the suite
+// needs besides the row's (the one the focus leaves to, or the money edit
+// of a regroup row).
+struct Card
+{
+    QString genre;
+    int control = 0;
+};
+
+// A row of a suite with the card it runs on.
+template<typename Row, typename Where = Card> struct OnCard : Row
+{
+    Where card;
+};
+
+template<typename Row, typename Where> void PrintTo(const OnCard<Row, Where> &row, std::ostream *os)
+{
+    *os << hrb::test::caseName(row.name);
+}
+
+// The rows, each on the card, as a suite's parameters.
+template<typename Row, typename Where>
+::testing::internal::ParamGenerator<OnCard<Row, Where>> onCard(
+    const Where &card, const std::vector<Row> &rows)
+{
+    std::vector<OnCard<Row, Where>> out;
+    for (const Row &row : rows)
+        out.push_back(OnCard<Row, Where> {row, card});
+    return ::testing::ValuesIn(out);
+}
+
+template<typename Where, typename Row, typename... Rows>
+::testing::internal::ParamGenerator<OnCard<Row, Where>> onCard(
+    const Where &card, const Row &row, const Rows &...rows)
+{
+    return onCard(card, std::vector<Row> {row, rows...});
+}
 
 // A text (repeated, when a run of characters) put into a new card's control
 // and whether a write keeps the record.
@@ -30,86 +73,8 @@ struct LimitCase
 HRB_CASE_NAME(LimitCase)
 
 // The checks before a write: byte limits, numbers and ranges.
-class FieldLimitTest : public GenreTest, public ::testing::WithParamInterface<LimitCase>
-{
-protected:
-    void writeOnlyWithinLimit(const QString &genre)
-    {
-        const LimitCase &c = GetParam();
-        writesOnlyWithin(genre, c.id, QString::fromUtf8(c.text).repeated(c.repeat), c.accepted);
-    }
-};
-
-#ifdef HRB_POSTAL_FIXTURES
-// A telephone search of an address group under a ResultSet WriteMode: the
-// name on the card before, and the number and name after.
-struct TelCase
-{
-    const char *name;
-    int writeMode;
-    int button; // which group's search
-    const char *owner; // the name on the card (owner, seller, shop)
-    const char *expectTel;
-    const char *expectName;
-};
-HRB_CASE_NAME(TelCase)
-
-class TelephoneSearchTest : public GenreTest, public ::testing::WithParamInterface<TelCase>
-{
-protected:
-    // The test dictionary and the row's WriteMode in the program folder's
-    // INI file (the program folder is reset when the test ends).
-    void useTelephoneDictionary()
-    {
-        hrb::setProgramFolder(folder.path());
-        hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-            QStringLiteral(HRB_POSTAL_FIXTURES));
-        hrb::ini::writeNumber(
-            folder.iniFile(), QStringLiteral("ResultSet"), QStringLiteral("WriteMode"), GetParam().writeMode);
-    }
-
-    // The number typed in tel is found in the dictionary; the address is
-    // written unless WriteMode 1 writes nothing, and the focus stays on the
-    // button clicked.
-    void searchFillsTheCard(const QString &genre, int telId, int nameId, int addressId)
-    {
-        const TelCase &c = GetParam();
-        useTelephoneDictionary();
-        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
-        QLineEdit *tel = edit(telId);
-        QWidget *name = hrb::controlById(card(), nameId);
-        QLineEdit *address = edit(addressId);
-        tel->setText(QStringLiteral("０３－３２１１－０００１"));
-        CHrbGenreCard::SetFieldText(name, QString::fromUtf8(c.owner));
-        auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
-        EXPECT_EQ(CHrbGenreCard::PlainText(name), QString::fromUtf8(c.expectName));
-        EXPECT_EQ(
-            address->text(), c.writeMode == 1 ? QString() : QStringLiteral("東京都千代田区丸の内１－１－１"));
-        EXPECT_TRUE(button->hasFocus());
-        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
-        hrb::setProgramFolder(QString());
-    }
-
-    // A card's address group: its search button and the controls it fills.
-    struct AddressGroup
-    {
-        int search;
-        int tel;
-        int name;
-        int address;
-    };
-
-    // The row's button names the group searched.
-    void searchFillsTheCard(const QString &genre, const AddressGroup &location, const AddressGroup &seller)
-    {
-        const AddressGroup &g = GetParam().button == location.search ? location : seller;
-        searchFillsTheCard(genre, g.tel, g.name, g.address);
-    }
-};
-#endif
+class FieldLimit : public GenreTest, public ::testing::WithParamInterface<OnCard<LimitCase>>
+{ };
 
 // A number typed into an edit and what the edit shows once it lost the
 // focus to another control.
@@ -122,51 +87,115 @@ struct EditCase
 };
 HRB_CASE_NAME(EditCase)
 
-class EditRuleTest : public GenreTest, public ::testing::WithParamInterface<EditCase>
+// An interest or rate edit's rule, alike on every card that has one: four
+// decimals, cut and not rounded, kept as typed where too long for the rule.
+inline std::vector<EditCase> fourDecimalRates(int id)
+{
+    return {EditCase {"FourDecimals", id, "2.5", "2.5000"},
+        EditCase {"CutNotRounded", id, "3.14159", "3.1415"},
+        EditCase {"CutNotRoundedTwoDigits", id, "12.34567", "12.3456"},
+        EditCase {"CutNotRoundedBelowOne", id, "0.123456", "0.1234"}, EditCase {"ZeroStays", id, "0", "0"},
+        EditCase {"LeadingZeros", id, "007.5", "7.5000"}, EditCase {"SmallFraction", id, "0.05", "0.0500"},
+        EditCase {"FourCharacterWholePartKept", id, "0012.5", "0012.5"},
+        EditCase {"LongKept", id, "1234.5", "1234.5"}, EditCase {"CommaIsGrouping", id, "1,5", "15.0000"},
+        EditCase {"EmptyStaysEmpty", id, "", ""}};
+}
+
+// The rules of a card's edits.
+class EditRuleTest : public GenreTest, public ::testing::WithParamInterface<OnCard<EditCase>>
 {
 protected:
-    // Types the row's text (as one change) and moves the focus to other;
-    // returns the edit, or null when the card has none under the ID.
-    QLineEdit *typeAndLeave(int otherId)
+    // Types the row's text (as one change) and moves the focus to the card's
+    // control; returns the edit, or null when the card has none under the ID.
+    QLineEdit *typeAndLeave()
     {
         QLineEdit *e = edit(GetParam().id);
         if (!e)
             return nullptr;
         e->setFocus();
         e->setText(QString::fromUtf8(GetParam().typed));
-        edit(otherId)->setFocus();
+        edit(GetParam().card.control)->setFocus();
         return e;
     }
 
-    // The same when the user types key by key and leaves with Tab.
-    void tabbingShowsTheRule(const QString &genre)
+    void leavingShowsTheRule()
     {
-        tabbingShows(genre, GetParam().id, GetParam().typed, GetParam().shown);
-    }
-
-    void leavingShowsTheRule(const QString &genre, int otherId)
-    {
-        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
-        QLineEdit *e = typeAndLeave(otherId);
+        ASSERT_NO_FATAL_FAILURE(openGenre(GetParam().card.genre));
+        QLineEdit *e = typeAndLeave();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().shown));
     }
+};
 
-    // What the card accepted is what it shows after saving and a restart.
-    void savedShowsWhatWasAccepted(const QString &genre, int otherId)
+// The row's text put in as one change, the focus moved to the card's
+// control.
+class EditLeaving : public EditRuleTest
+{ };
+
+// The row's text typed key by key, the edit left with Tab.
+class EditTabbing : public EditRuleTest
+{ };
+
+// The row's text put in as one change, saved and read back after a restart.
+class EditSaved : public EditRuleTest
+{ };
+
+// An amount typed into the card's money edit: what it shows once the focus
+// left it, and again when the focus comes back.
+class Regroup : public GenreFolderTest, public ::testing::WithParamInterface<OnCard<RegroupCase>>
+{ };
+
+#ifdef HRB_POSTAL_FIXTURES
+// A telephone search of an address group under a ResultSet WriteMode: the
+// name on the card before, and the number and name after.
+struct TelCase
+{
+    const char *name;
+    int writeMode; // 0: none in the INI file
+    int button; // which group's search
+    const char *owner; // the name on the card (owner, seller, shop)
+    const char *expectTel;
+    const char *expectName;
+    const char *address = ""; // on the card before the search
+};
+HRB_CASE_NAME(TelCase)
+
+// A card's address group: its search button and the controls it fills.
+struct AddressGroup
+{
+    int search;
+    int tel;
+    int name;
+    int address;
+};
+
+// A card with a location's and a seller's address group.
+struct AddressCard
+{
+    QString genre;
+    AddressGroup location;
+    AddressGroup seller;
+};
+
+class TelephoneSearch : public GenreTest, public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
+{
+protected:
+    void TearDown() override
     {
-        const EditCase &c = GetParam();
-        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
-        QLineEdit *e = typeAndLeave(otherId);
-        ASSERT_NE(e, nullptr);
-        ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-
-        restart();
-        ASSERT_EQ(activate(genre), 0);
-        ASSERT_EQ(agent->CommandSelect(0), 0);
-        EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
+        hrb::setProgramFolder(QString());
+        GenreTest::TearDown();
     }
 };
+
+// The test dictionary in the program folder's INI file, the temporary folder
+// the program's folder (the caller resets it).
+inline void useTelephoneDictionary(const hrb::test::TempProgramFolder &folder)
+{
+    ASSERT_EQ(hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
+                  QStringLiteral(HRB_POSTAL_FIXTURES)),
+        0);
+    hrb::setProgramFolder(folder.path());
+}
+#endif
 
 } // namespace genretest

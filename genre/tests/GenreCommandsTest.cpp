@@ -97,13 +97,7 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(
-            set.m_pDaoDB->ExceteSQL("UPDATE HEALTH SET HealthDayDivision = 0, HealthDay = #2002/08/05#"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE HEALTH SET HealthDayDivision = 0, HealthDay = #2002/08/05#"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(column(grid(HLIST), 2), QStringList({"平成14/08/05"}));
 }
@@ -123,14 +117,9 @@ TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
 {
     // Family members whose names begin with the stored one (the family
     // genre, when built, has made the table already).
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(
-            "CREATE TABLE IF NOT EXISTS FAMILY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT)"));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("INSERT INTO FAMILY (NAME) VALUES ('山田太郎'), ('山田')"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        execute("CREATE TABLE IF NOT EXISTS FAMILY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT)"));
+    ASSERT_NO_FATAL_FAILURE(execute("INSERT INTO FAMILY (NAME) VALUES ('山田太郎'), ('山田')"));
     ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
     QComboBox *name = combo(NAME);
     ASSERT_NE(name, nullptr);
@@ -265,13 +254,8 @@ TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
     writeDiary(QStringLiteral("歯医者"));
     writeDiary(QStringLiteral("買い物"));
     // Give the entries days of April 2024; the second is not to be notified.
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE DIALY SET Date = #2024/04/10#"));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("UPDATE DIALY SET SettingNotify = 0 WHERE Contents = '買い物'"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE DIALY SET Date = #2024/04/10#"));
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE DIALY SET SettingNotify = 0 WHERE Contents = '買い物'"));
     auto items = [&](int notifyOnly, QDate from = QDate(2024, 4, 1), QDate to = QDate(2024, 4, 30)) {
         hrb::DateTime f(from), t(to);
         CalendarItemList list;

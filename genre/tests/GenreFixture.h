@@ -227,6 +227,17 @@ protected:
         ASSERT_EQ(agent->CommandPaste(), 0);
     }
 
+    // Writes the card: the table then holds count records, the last stored
+    // as the one at place like (by ID, from 0) but for its ID.
+    void writeStoredAlike(const QString &table, qsizetype count, qsizetype like)
+    {
+        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        const QStringList stored = rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table));
+        ASSERT_EQ(stored.size(), count);
+        EXPECT_EQ(
+            stored.last().mid(stored.last().indexOf(u'|')), stored[like].mid(stored[like].indexOf(u'|')));
+    }
+
     // Fills the card and copies it; the new card clears cleared, and pasting
     // gives back every text filled, the others as also shown, without a word.
     void pasteShows(
@@ -675,20 +686,6 @@ inline void PrintTo(const RegroupCase &row, std::ostream *os)
 {
     *os << hrb::test::caseName(row.name);
 }
-
-class RegroupTest : public GenreFolderTest, public ::testing::WithParamInterface<RegroupCase>
-{
-protected:
-    void leavingAndEnteringRegroups(const QString &genre, int id)
-    {
-        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
-        QLineEdit *e = typeAndTab(id, GetParam().typed);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().left));
-        e->setFocus();
-        EXPECT_EQ(e->text(), QString::fromUtf8(GetParam().entered));
-    }
-};
 
 // A genre whose every test starts on its card, shown on a fixed day.
 class OpenedGenreTest : public GenreTest

@@ -98,16 +98,8 @@ TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
     EXPECT_EQ(stored[1], QStringLiteral("A銀行|||1234567||0|2002/08/05|1|"));
 }
 
-class AccountBalance : public RegroupTest
-{ };
-
-TEST_P(AccountBalance, LeavingAndEnteringTheBalanceRegroupsIt)
-{
-    leavingAndEnteringRegroups(kAccount, BALANCE);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
-    ::testing::Values(RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
+INSTANTIATE_TEST_SUITE_P(AccountBalance, Regroup,
+    onCard(Card {kAccount, BALANCE}, RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
         RegroupCase {"DecimalsDropped", "1234.56", "1,234", "1234"},
         RegroupCase {"Negative", "-1234567", "-1,234,567", "-1234567"},
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
@@ -115,18 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Card, AccountBalance,
         RegroupCase {"EmptyStaysEmpty", "", "", ""}),
     kRowName);
 
-class AccountFieldLimit : public FieldLimitTest
-{ };
-
 // A record is written only when every field keeps within its byte limit or
 // range.
-TEST_P(AccountFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kAccount);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AccountFieldLimit,
-    ::testing::Values(LimitCase {"Institution50Bytes", INSTITUTION, "あ", true, 25},
+INSTANTIATE_TEST_SUITE_P(Account, FieldLimit,
+    onCard(Card {kAccount}, LimitCase {"Institution50Bytes", INSTITUTION, "あ", true, 25},
         LimitCase {"Institution51Bytes", INSTITUTION, "1", false, 51},
         LimitCase {"Branch52Bytes", BRANCH, "あ", false, 26}, LimitCase {"Kind20Bytes", KIND, "あ", true, 10},
         LimitCase {"Kind21Bytes", KIND, "1", false, 21},

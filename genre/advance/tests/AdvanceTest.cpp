@@ -79,17 +79,12 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     expectShown({{NAME, "佐藤"}, {MONEY, "1,500,000"}, {INTEREST, "2.5000"}});
     date->SetChoiceData(0, 2025, 3, 31, 0);
     ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     date->GetChoiceData(div, y, m, d, notify);
     EXPECT_EQ(QStringList({QString::number(div), QString::number(y), QString::number(m), QString::number(d),
                   QString::number(notify)}),
         QStringList({"0", "2025", "3", "31", "0"}));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM ADVANCE ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+    writeStoredAlike(QStringLiteral("ADVANCE"), 3, 0);
 }
 
 TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
@@ -108,33 +103,11 @@ TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
         flagsAfterNotifyChange(kAdvance, 1, 0, 0, "ADVANCE", "SettingNotify_Lday"), QStringList({"0", "0"}));
 }
 
-class AdvanceInterest : public EditRuleTest
-{ };
+INSTANTIATE_TEST_SUITE_P(
+    AdvanceInterest, EditTabbing, onCard(Card {kAdvance}, fourDecimalRates(INTEREST)), kRowName);
 
-TEST_P(AdvanceInterest, LeavingTheInterestShowsFourDecimals)
-{
-    tabbingShowsTheRule(kAdvance);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AdvanceInterest,
-    ::testing::Values(EditCase {"CutNotRounded", INTEREST, "3.14159", "3.1415"},
-        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"LeadingZeros", INTEREST, "007.5", "7.5000"},
-        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
-        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"},
-        EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"}),
-    kRowName);
-
-class AdvanceFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(AdvanceFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kAdvance);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AdvanceFieldLimit,
-    ::testing::Values(LimitCase {"Interest100", INTEREST, "100", true},
+INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
+    onCard(Card {kAdvance}, LimitCase {"Interest100", INTEREST, "100", true},
         LimitCase {"InterestAbove100", INTEREST, "100.0001", false},
         LimitCase {"NegativeAmount", MONEY, "-1", false},
         LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
@@ -153,13 +126,9 @@ TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 
 TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 {
-    const QString fixtures = QStringLiteral(HRB_POSTAL_FIXTURES);
-    ASSERT_TRUE(QFile::copy(
-        fixtures + QStringLiteral("/KEN_ALL.CSV"), folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
-    ASSERT_EQ(hrb::ini::writeText(
-                  folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
-        0);
-    hrb::setProgramFolder(folder.path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HRB_POSTAL_FIXTURES "/KEN_ALL.CSV"),
+        folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
+    ASSERT_NO_FATAL_FAILURE(useTelephoneDictionary(folder));
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);

@@ -61,10 +61,7 @@ TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
     ASSERT_EQ(agent->CommandCopy(), 0);
     newCard();
     ASSERT_EQ(agent->CommandPaste(), 0);
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM AUTOPULL ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[1].mid(stored[1].indexOf(u'|')));
+    writeStoredAlike(QStringLiteral("AUTOPULL"), 3, 1);
 }
 
 TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
@@ -99,16 +96,8 @@ TEST_F(AutoPull, DebitDaysAreCalendarItemsOnTheirRecurringDates)
         QStringList({"1", "0", "0"}));
 }
 
-class AutoPullAmount : public RegroupTest
-{ };
-
-TEST_P(AutoPullAmount, LeavingAndEnteringTheAmountRegroupsIt)
-{
-    leavingAndEnteringRegroups(kAutoPull, AMOUNT);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AutoPullAmount,
-    ::testing::Values(RegroupCase {"Grouped", "8000", "8,000", "8000"},
+INSTANTIATE_TEST_SUITE_P(AutoPullAmount, Regroup,
+    onCard(Card {kAutoPull, AMOUNT}, RegroupCase {"Grouped", "8000", "8,000", "8000"},
         RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
             "922337203685478000"}),
@@ -120,16 +109,8 @@ TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
         INSTITUTION, QStringLiteral("東京電力"));
 }
 
-class AutoPullFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(AutoPullFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kAutoPull);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, AutoPullFieldLimit,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(AutoPull, FieldLimit,
+    onCard(Card {kAutoPull},
         LimitCase {"PurposeOf50Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえお", true},
         LimitCase {
             "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},

@@ -28,10 +28,8 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     hrb::test::FixedClock clock(QDate(2024, 4, 7));
     ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
     fill({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {NUMBER, "12-345"}, {PRICE, "1,000,000"}});
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged keeps both dates and display choices.
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM ORDER BY ID")),
         QStringList({"1|山田太郎|1|2024/04/07|個人向け国債|1|2024/04/07|12-345|1000000||",
             "2||1|2024/04/07||1|2024/04/07||||"}));
@@ -47,9 +45,7 @@ TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
     expectShown({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {PRICE, "1,000,000"}, {CURRENT, ""}});
 
     // Pasted texts go back exactly as copied.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,000,000"}, {CURRENT, ""}, {NUMBER, "12-345"}});
 
     expectNoCalendarItems();
@@ -86,16 +82,8 @@ TEST_F(Bonds, TheBondNumberKeepsNoLetter)
     EXPECT_FALSE(boxes.texts().isEmpty());
 }
 
-class BondsFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(BondsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kBonds);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, BondsFieldLimit,
-    ::testing::Values(LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
+INSTANTIATE_TEST_SUITE_P(Bonds, FieldLimit,
+    onCard(Card {kBonds}, LimitCase {"NumberWithHyphens", NUMBER, "12-345-6", true},
         LimitCase {"CurrentAtLimit", CURRENT, "922337203685477", true},
         LimitCase {"CurrentAboveLimitRefused", CURRENT, "922337203685478", false},
         LimitCase {"NegativePriceRefused", PRICE, "-1", false},

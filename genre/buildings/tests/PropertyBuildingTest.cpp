@@ -82,16 +82,8 @@ TEST_F(Buildings, TheCalendarNeverShowsABuilding)
     savedCardIsNoCalendarItem(kBuildings);
 }
 
-class BuildingsEditRule : public EditRuleTest
-{ };
-
-TEST_P(BuildingsEditRule, LeavingTheEditFormatsIt)
-{
-    leavingShowsTheRule(kBuildings, SELLER);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
-    ::testing::Values(EditCase {"YearLeadingZero", YEAR, "01998", "1998"},
+INSTANTIATE_TEST_SUITE_P(Buildings, EditLeaving,
+    onCard(Card {kBuildings, SELLER}, EditCase {"YearLeadingZero", YEAR, "01998", "1998"},
         EditCase {"YearGrouped", YEAR, "1,998", "1998"}, EditCase {"YearKept", YEAR, "1998", "1998"},
         EditCase {"YearNotANumberKept", YEAR, "19a8", "19a8"}, EditCase {"YearZeros", YEAR, "000", "0"},
         EditCase {"YearDecimalKeptForTheCheck", YEAR, "19.98", "19.98"},
@@ -104,32 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Card, BuildingsEditRule,
         EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
     kRowName);
 
-class BuildingsSavedNumber : public EditRuleTest
-{ };
-
 // The floor area and the ratios keep every digit the card accepted.
-TEST_P(BuildingsSavedNumber, ShowsAfterSavingWhatItAccepted)
-{
-    savedShowsWhatWasAccepted(kBuildings, SELLER);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, BuildingsSavedNumber,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Buildings, EditSaved,
+    onCard(Card {kBuildings, SELLER},
         EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
         EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
         EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}),
     kRowName);
 
-class BuildingsFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(BuildingsFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kBuildings);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, BuildingsFieldLimit,
-    ::testing::Values(LimitCase {"NegativePriceRefused", PRICE, "-5,000", false},
+INSTANTIATE_TEST_SUITE_P(Buildings, FieldLimit,
+    onCard(Card {kBuildings}, LimitCase {"NegativePriceRefused", PRICE, "-5,000", false},
         LimitCase {"GroupedPriceAccepted", PRICE, "5,000", true},
         LimitCase {"FloorArea10000000", FLOORAREA, "10000000", true},
         LimitCase {"FloorAreaAboveRangeRefused", FLOORAREA, "10000001", false},
@@ -160,19 +136,12 @@ TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(boxes.texts().value(1), QStringLiteral("整数を入力してください。"));
 }
 
-class BuildingsTelephoneSearch : public TelephoneSearchTest
-{ };
-
 // Both searches replace the typed number also when only empty fields are
 // filled.
-TEST_P(BuildingsTelephoneSearch, FillsTheCardByWriteMode)
-{
-    searchFillsTheCard(kBuildings, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
-        {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS});
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, BuildingsTelephoneSearch,
-    ::testing::Values(TelCase {"LocationFillsEmptyOwner", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
+INSTANTIATE_TEST_SUITE_P(Buildings, TelephoneSearch,
+    onCard(AddressCard {kBuildings, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
+               {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS}},
+        TelCase {"LocationFillsEmptyOwner", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
         TelCase {"SellerReplacesNumberKeepsName", 2, SELLER_TELSEARCH, "工務店", "03-3211-0001", "工務店"},
         TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "工務店", "03-3211-0001", "丸の内商事"},
         TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),

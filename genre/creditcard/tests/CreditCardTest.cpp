@@ -50,31 +50,18 @@ TEST_F(CreditCard, CardsAreStoredListedSelectedAndPasted)
                      "|紛失時は連絡"}));
     expectColumns(LIST, {{5, {"500,000"}}, {6, {"0"}}, {8, {"1200"}}});
 
-    restart();
-    ASSERT_EQ(activate(kCreditCard), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kCreditCard));
     expectShown({{NAME, "山田花子"}, {PAYLIMIT, "500,000"}, {RIBO, ""}});
     ASSERT_EQ(agent->CommandCopy(), 0);
     ASSERT_EQ(agent->CommandNew(), 0);
     EXPECT_EQ(combo(NAME)->currentText(), QString());
     ASSERT_EQ(agent->CommandPaste(), 0);
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山田花子"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM CREDITCARD ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[1].mid(stored[1].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+    writeStoredAlike(QStringLiteral("CREDITCARD"), 2, 0);
 }
 
-class CreditCardPoints : public EditRuleTest
-{ };
-
-TEST_P(CreditCardPoints, LeavingThePointsMakesAWholeNumber)
-{
-    tabbingShowsTheRule(kCreditCard);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, CreditCardPoints,
-    ::testing::Values(EditCase {"GroupingDropped", POINT, "1,500", "1500"},
+INSTANTIATE_TEST_SUITE_P(CreditCardPoints, EditTabbing,
+    onCard(Card {kCreditCard}, EditCase {"GroupingDropped", POINT, "1,500", "1500"},
         EditCase {"LeadingZeros", POINT, "007", "7"}, EditCase {"ZeroStays", POINT, "0", "0"},
         EditCase {"AllZeros", POINT, "000", "0"},
         // Decimals are dropped, not joined to the whole part (never 125).
@@ -97,11 +84,7 @@ TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
 
 TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
 {
-    const QString fixtures = QStringLiteral(HRB_POSTAL_FIXTURES);
-    ASSERT_EQ(hrb::ini::writeText(
-                  folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"), fixtures),
-        0);
-    hrb::setProgramFolder(folder.path());
+    ASSERT_NO_FATAL_FAILURE(useTelephoneDictionary(folder));
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));
     edit(ADDRESS)->setText(QStringLiteral("自宅"));
@@ -113,16 +96,8 @@ TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)
     hrb::setProgramFolder(QString());
 }
 
-class CreditCardFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(CreditCardFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kCreditCard);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, CreditCardFieldLimit,
-    ::testing::Values(LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
+INSTANTIATE_TEST_SUITE_P(CreditCard, FieldLimit,
+    onCard(Card {kCreditCard}, LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
         LimitCase {"PostNo11Digits", POSTNO, "12345678901", false},
         LimitCase {"PointsLargest", POINT, "2147483647", true},
         LimitCase {"PointsBeyondLong", POINT, "2147483648", false},

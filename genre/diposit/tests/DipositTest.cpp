@@ -67,40 +67,20 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
         QStringList({"1234567|1"}));
     EXPECT_EQ(column(5), QStringList({"1,234,567"}));
     EXPECT_EQ(column(13), QStringList({"0.0500"}));
-    restart();
-    ASSERT_EQ(activate(kDiposit), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kDiposit));
     EXPECT_EQ(edit(AMOUNT)->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(edit(RATE)->text(), QStringLiteral("0.0500"));
 
     // Copy and paste carry every field: the second record equals the first.
     ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral(
-        "SELECT FinancialInstitutionName, ToTalDepositPayment, DepositDay, DepositDayInt, DepositInterval, "
-        "DepositTerm, RateType, Rate, Formula, AutoContinue FROM DIPOSIT ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[0], stored[1]);
+    writeStoredAlike(QStringLiteral("DIPOSIT"), 2, 0);
 }
 
-class DipositEdit : public EditRuleTest
-{ };
+INSTANTIATE_TEST_SUITE_P(DipositRate, EditTabbing, onCard(Card {kDiposit}, fourDecimalRates(RATE)), kRowName);
 
-TEST_P(DipositEdit, LeavingTheEditFormatsItsNumber)
-{
-    tabbingShowsTheRule(kDiposit);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, DipositEdit,
-    ::testing::Values(EditCase {"RateFourDecimals", RATE, "2.5", "2.5000"},
-        EditCase {"RateCommaIsGrouping", RATE, "1,5", "15.0000"},
-        EditCase {"RateCutNotRounded", RATE, "0.123456", "0.1234"},
-        EditCase {"RateZeroStays", RATE, "0", "0"},
-        EditCase {"RateLongWholePartKept", RATE, "1234.5", "1234.5"},
-        EditCase {"RateLeadingZeros", RATE, "007.5", "7.5000"},
-        EditCase {"RateEmptyStaysEmpty", RATE, "", ""},
-        EditCase {"AmountGrouped", AMOUNT, "1234567", "1,234,567"},
-        EditCase {"AmountDecimalsDropped", AMOUNT, "12.5", "12"}),
+INSTANTIATE_TEST_SUITE_P(DipositAmount, EditTabbing,
+    onCard(Card {kDiposit}, EditCase {"Grouped", AMOUNT, "1234567", "1,234,567"},
+        EditCase {"DecimalsDropped", AMOUNT, "12.5", "12"}),
     kRowName);
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
@@ -153,16 +133,8 @@ TEST_F(Diposit, CompanyListFillsTheInstitutionFromTheDepositList)
         INSTITUTION, QStringLiteral("三井銀行"));
 }
 
-class DipositFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(DipositFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kDiposit);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, DipositFieldLimit,
-    ::testing::Values(LimitCase {"Rate100", RATE, "100", true},
+INSTANTIATE_TEST_SUITE_P(Diposit, FieldLimit,
+    onCard(Card {kDiposit}, LimitCase {"Rate100", RATE, "100", true},
         LimitCase {"RateAbove100", RATE, "100.5", false},
         LimitCase {"KindOf20Bytes", KIND, "あいうえおかきくけこ", true},
         LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},

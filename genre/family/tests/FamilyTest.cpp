@@ -178,9 +178,7 @@ TEST_F(Family, CopyAndPasteKeepTheRelationshipAsTyped)
     newCard();
     fill({{RELATION, "長"}, {PASSPORTNO, "P1"}, {AGE, "30"}});
     write(QStringLiteral("一郎"));
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     EXPECT_EQ(combo(RELATION)->currentText(), QStringLiteral("長"));
     EXPECT_TRUE(inUse(passport()));
     ASSERT_EQ(agent->CommandWrite(), 0);

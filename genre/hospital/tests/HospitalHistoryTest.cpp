@@ -187,9 +187,7 @@ TEST_F(Hospital, AVisitKeepsTheNotationItWasEnteredIn)
         set.CloseRS();
         set.CloseDB();
     }
-    restart();
-    ASSERT_EQ(activate(kHospital), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kHospital));
     EXPECT_EQ(details()->textMatrix(1, DATE), QStringLiteral("平成14/05/06"));
     EXPECT_EQ(grid(LIST)->textMatrix(1, 6), QStringLiteral("平成14/05/06"));
     ASSERT_EQ(agent->CommandWrite(), 0);

@@ -52,9 +52,7 @@ TEST_F(Individual, NewCardAmountsAndPersons)
     ASSERT_EQ(agent->CommandNew(), 0);
     ASSERT_EQ(agent->CommandSelect(0), 0);
     expectShown({{MONTHPAYMENT, "15,000"}, {TOTALRECEIPT, ""}, {CONTRACTOR, "山"}, {RECIPIENT, "山田花子"}});
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral("SELECT * FROM INDIVIDUAL ORDER BY ID"));
     ASSERT_EQ(stored.size(), 2);

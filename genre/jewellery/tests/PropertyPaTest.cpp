@@ -61,13 +61,9 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
                             "#2024/05/31#")),
         QStringList());
 
-    restart();
-    ASSERT_EQ(activate(kPa), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kPa));
     expectShown({{NAME, "山田花子"}, {PRICE, "1,234,567"}, {APPRAISED, ""}});
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{PRICE, "1,234,567"}, {APPRAISED, ""}, {ARTNAME, "富士"}});
 
     expectNoCalendarItems();
@@ -82,16 +78,8 @@ TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
     EXPECT_EQ(edit(APPRAISED)->text(), QStringLiteral("7,654,321"));
 }
 
-class PaFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(PaFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kPa);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
-    ::testing::Values(LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},
+INSTANTIATE_TEST_SUITE_P(Pa, FieldLimit,
+    onCard(Card {kPa}, LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},
         LimitCase {"Class11FullWidthRefused", CLASS, "あああああああああああ", false},
         LimitCase {"Place25FullWidth", PLACE, "あああああああああああああああああああああああああ", true},
         LimitCase {
@@ -99,36 +87,13 @@ INSTANTIATE_TEST_SUITE_P(Card, PaFieldLimit,
         LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
     kRowName);
 
-class PaTelephoneSearch : public TelephoneSearchTest
-{ };
-
-TEST_P(PaTelephoneSearch, FillsTheCardByWriteMode)
-{
-    const TelCase &c = GetParam();
-    useTelephoneDictionary();
-    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
-    const bool purchase = c.button == P_TELSEARCH;
-    QLineEdit *tel = edit(purchase ? P_TEL : J_TEL);
-    QLineEdit *who = edit(purchase ? PLACE : JUDGE);
-    QLineEdit *address = edit(purchase ? P_ADDRESS : J_ADDRESS);
-    tel->setText(QStringLiteral("０３－３２１１－０００１"));
-    address->setText(QStringLiteral("旧住所"));
-    who->setText(QString::fromUtf8(c.owner));
-    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), c.button));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(tel->text(), QString::fromUtf8(c.expectTel));
-    EXPECT_EQ(who->text(), QString::fromUtf8(c.expectName));
-    EXPECT_EQ(address->text(),
-        c.writeMode == 3 ? QStringLiteral("東京都千代田区丸の内１－１－１") : QStringLiteral("旧住所"));
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
-    hrb::setProgramFolder(QString());
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, PaTelephoneSearch,
-    ::testing::Values(
-        TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事"},
-        TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"}),
+// The purchase place's and the appraiser's search: the address typed is
+// replaced only by an overwrite.
+INSTANTIATE_TEST_SUITE_P(Pa, TelephoneSearch,
+    onCard(AddressCard {kPa, {P_TELSEARCH, P_TEL, PLACE, P_ADDRESS}, {J_TELSEARCH, J_TEL, JUDGE, J_ADDRESS}},
+        TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事", "旧住所"},
+        TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事",
+            "旧住所"}),
     kRowName);
 
 TEST_F(Pa, ScreenshotOfTheCard)

@@ -94,34 +94,18 @@ TEST_F(Land, TheCalendarNeverShowsALandRecord)
     savedCardIsNoCalendarItem(kLand);
 }
 
-class LandSavedNumber : public EditRuleTest
-{ };
-
 // What the card accepted is what it shows after saving: areas and ratios
 // used to pass through a 4-byte real (1234.5678 came back as 1234.5680).
-TEST_P(LandSavedNumber, ShowsAfterSavingWhatItAccepted)
-{
-    savedShowsWhatWasAccepted(kLand, SELLER);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LandSavedNumber,
-    ::testing::Values(EditCase {"AreaCutToFourDecimals", AREA, "1234.56789", "1234.5678"},
+INSTANTIATE_TEST_SUITE_P(Land, EditSaved,
+    onCard(Card {kLand, SELLER}, EditCase {"AreaCutToFourDecimals", AREA, "1234.56789", "1234.5678"},
         EditCase {"AreaTwelveDigitsAndFourDecimals", AREA, "123456789012.1234", "123456789012.1234"},
         EditCase {"CoverageJustBelowTheTop", COVERAGE, "99.9999", "99.9999"},
         EditCase {"RatioWithSevenDigits", FLOORRATIO, "1234.5678", "1234.5678"},
         EditCase {"RoadSmallestStep", ROAD, "0.0001", "0.0001"}),
     kRowName);
 
-class LandEditRule : public EditRuleTest
-{ };
-
-TEST_P(LandEditRule, LeavingTheEditFormatsItsNumber)
-{
-    leavingShowsTheRule(kLand, SELLER);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LandEditRule,
-    ::testing::Values(EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
+INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
+    onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
         EditCase {"PriceFractionDropped", PRICE, "12.5", "12"},
         EditCase {"PriceNegative", PRICE, "-1234", "-1,234"}, EditCase {"TaxGrouped", TAX, "98765", "98,765"},
         EditCase {"CoverageFourDecimals", COVERAGE, "60", "60.0000"},
@@ -144,16 +128,8 @@ TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
     EXPECT_EQ(edit(CURRENT)->text(), QStringLiteral("1,234,567"));
 }
 
-class LandFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(LandFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kLand);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LandFieldLimit,
-    ::testing::Values(LimitCase {"NegativePriceAccepted", PRICE, "-5,000", true},
+INSTANTIATE_TEST_SUITE_P(Land, FieldLimit,
+    onCard(Card {kLand}, LimitCase {"NegativePriceAccepted", PRICE, "-5,000", true},
         LimitCase {"NegativeCurrentValueRefused", CURRENT, "-5,000", false},
         LimitCase {"NegativeTaxRefused", TAX, "-1", false}, LimitCase {"Coverage100", COVERAGE, "100", true},
         LimitCase {"Coverage101Refused", COVERAGE, "101", false},
@@ -204,20 +180,13 @@ TEST_F(Land, AddressGroupFramesLieAroundTheirRowsWithTheCaptionOnTheFrame)
     }
 }
 
-class LandTelephoneSearch : public TelephoneSearchTest
-{ };
-
 // The location's search replaces the typed number also when only empty
 // fields are filled; the seller's does not.
-TEST_P(LandTelephoneSearch, FillsTheCardByWriteMode)
-{
-    searchFillsTheCard(kLand, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
-        {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS});
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LandTelephoneSearch,
-    ::testing::Values(TelCase {"LocationFillsEmptyOwnerAndReplacesNumber", 2, LOC_TELSEARCH, "",
-                          "03-3211-0001", "丸の内商事"},
+INSTANTIATE_TEST_SUITE_P(Land, TelephoneSearch,
+    onCard(AddressCard {kLand, {LOC_TELSEARCH, LOC_TEL, NAME, LOC_ADDRESS},
+               {SELLER_TELSEARCH, SELLER_TEL, SELLER, SELLER_ADDRESS}},
+        TelCase {
+            "LocationFillsEmptyOwnerAndReplacesNumber", 2, LOC_TELSEARCH, "", "03-3211-0001", "丸の内商事"},
         TelCase {"LocationKeepsOwner", 2, LOC_TELSEARCH, "山田", "03-3211-0001", "山田"},
         TelCase {"SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
         TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},

@@ -90,9 +90,7 @@ TEST_F(Life, CopyAndPasteRestoreEveryFieldAndBothPersons)
     typePayment(QStringLiteral("12000"));
     memo(MEMO)->setPlainText(QStringLiteral("特約あり"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{CONTRACTOR, "山田"}, {RECIPIENT, "山田花子"}, {PAYMENT, "12,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral("SELECT * FROM LIFE ORDER BY ID"));

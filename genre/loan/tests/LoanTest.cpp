@@ -106,13 +106,8 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
     EXPECT_EQ(edit(INTEREST)->text(), QString());
 
     ASSERT_EQ(agent->CommandSelect(0), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    const QStringList stored = rows(QStringLiteral("SELECT * FROM LOAN ORDER BY ID"));
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[2].mid(stored[2].indexOf(u'|')), stored[0].mid(stored[0].indexOf(u'|')));
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
+    writeStoredAlike(QStringLiteral("LOAN"), 3, 0);
 }
 
 TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
@@ -131,33 +126,11 @@ TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
     EXPECT_EQ(flagsAfterNotifyChange(kLoan, 1, 0, 0, "LOAN", "SettingNotify_Bday"), QStringList({"0", "0"}));
 }
 
-class LoanInterest : public EditRuleTest
-{ };
+INSTANTIATE_TEST_SUITE_P(
+    LoanInterest, EditTabbing, onCard(Card {kLoan}, fourDecimalRates(INTEREST)), kRowName);
 
-TEST_P(LoanInterest, LeavingTheInterestShowsFourDecimals)
-{
-    tabbingShowsTheRule(kLoan);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LoanInterest,
-    ::testing::Values(EditCase {"FourDecimals", INTEREST, "2.5", "2.5000"},
-        EditCase {"CutNotRounded", INTEREST, "12.34567", "12.3456"},
-        EditCase {"ZeroStays", INTEREST, "0", "0"}, EditCase {"CommaIsGrouping", INTEREST, "1,5", "15.0000"},
-        EditCase {"SmallFraction", INTEREST, "0.05", "0.0500"},
-        EditCase {"FourCharacterWholePartKept", INTEREST, "0012.5", "0012.5"},
-        EditCase {"LongKept", INTEREST, "1234.5", "1234.5"}, EditCase {"EmptyStaysEmpty", INTEREST, "", ""}),
-    kRowName);
-
-class LoanFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(LoanFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kLoan);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, LoanFieldLimit,
-    ::testing::Values(LimitCase {"Interest100", INTEREST, "100", true},
+INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
+    onCard(Card {kLoan}, LimitCase {"Interest100", INTEREST, "100", true},
         LimitCase {"InterestAbove100", INTEREST, "101", false},
         LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
         LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},

@@ -63,9 +63,7 @@ TEST_F(Member, CopyAndPasteKeepEveryFieldAndEachDatesNotation)
     memo(CONTENTS)->setPlainText(QStringLiteral("貸出\n予約"));
     memo(MEMO)->setPlainText(QStringLiteral("更新は窓口"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("山"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     const QStringList stored = rows(QStringLiteral("SELECT * FROM MEMBER ORDER BY ID"));

@@ -1,4 +1,4 @@
-#include "genre/tests/GenreFixture.h"
+#include "genre/tests/CardCases.h"
 
 #include "genre/framework/engine/GenreCard.h"
 #include "platform/core/ProgramFolder.h"
@@ -47,25 +47,15 @@ TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
     EXPECT_EQ(listColumn(LIST, 9), QStringList({""})); // an empty amount stays empty
 
     // A record in era display is listed with its era.
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(
-            set.m_pDaoDB->ExceteSQL("UPDATE PROPERTY_ETC SET DayDivision = 0, PurchaseDay = #2002/08/05#"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_ETC SET DayDivision = 0, PurchaseDay = #2002/08/05#"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(listColumn(LIST, 3), QStringList({"平成14/08/05"}));
 
-    restart();
-    ASSERT_EQ(activate(kEtc), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kEtc));
     expectShown({{NAME, "山田太郎"}, {PRICE, "1,234,567"}, {CURRENT, ""}});
 
     // Copy and paste carry the date and its display choice.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     boxes.answer(hrb::IdOk);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(
@@ -103,40 +93,11 @@ TEST_F(Etc, MoneyEditsGroupWhenLeftAndStayEmptyWhenEmpty)
     EXPECT_EQ(edit(CURRENT)->text(), QString());
 }
 
-struct TelCase
-{
-    const char *name;
-    const char *place;
-    const char *expectPlace;
-};
-HRB_CASE_NAME(TelCase)
-
-class EtcTelephoneSearch : public GenreTest, public ::testing::WithParamInterface<TelCase>
-{ };
-
-// With WriteMode 2 only the empty fields are filled; the focus returns to
-// the button.
-TEST_P(EtcTelephoneSearch, FillsOnlyEmptyFields)
-{
-    hrb::setProgramFolder(folder.path());
-    hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-        QStringLiteral(HRB_POSTAL_FIXTURES));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
-    edit(TEL)->setText(QStringLiteral("０３－３２１１－０００１"));
-    edit(PLACE)->setText(QString::fromUtf8(GetParam().place));
-    auto *button = qobject_cast<QAbstractButton *>(hrb::controlById(card(), TELSEARCH));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(edit(PLACE)->text(), QString::fromUtf8(GetParam().expectPlace));
-    EXPECT_EQ(edit(ADDRESS)->text(), QStringLiteral("東京都千代田区丸の内１－１－１"));
-    EXPECT_EQ(edit(TEL)->text(), QStringLiteral("０３－３２１１－０００１"));
-    EXPECT_TRUE(button->hasFocus());
-    hrb::setProgramFolder(QString());
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, EtcTelephoneSearch,
-    ::testing::Values(
-        TelCase {"EmptyPlaceFilled", "", "丸の内商事"}, TelCase {"TypedPlaceKept", "宝石店", "宝石店"}),
+// With the WriteMode the INI file leaves, only the empty fields are filled.
+INSTANTIATE_TEST_SUITE_P(Etc, TelephoneSearch,
+    onCard(AddressCard {kEtc, {TELSEARCH, TEL, PLACE, ADDRESS}, {}},
+        TelCase {"EmptyPlaceFilled", 0, TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
+        TelCase {"TypedPlaceKept", 0, TELSEARCH, "宝石店", "０３－３２１１－０００１", "宝石店"}),
     kRowName);
 
 struct PastedDate

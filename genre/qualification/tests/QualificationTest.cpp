@@ -93,9 +93,7 @@ TEST_F(Qualification, ValidityWithoutDateIsStoredEmptyListedAsNoneAndNeverNotifi
     hrb::DateTime base;
     validity->GetChoiceData(div, year, month, day, notify, kind, base);
     EXPECT_EQ(QList<int>({year, month, day}), QList<int>({0, 0, 0}));
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(
         rows(QStringLiteral("SELECT QualificationName, VDayDivision, ValidityTermDay FROM QUALIFICATION")),

@@ -41,15 +41,11 @@ TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
     expectColumns(LIST, {{2, {"2024/04/07"}}, {4, {"自動車工業"}}, {6, {"1,234"}}, {7, {"100,000"}}});
     EXPECT_EQ(listColumn(LIST, 8), QStringList({"0"})); // an empty dividend
 
-    restart();
-    ASSERT_EQ(activate(kShares), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kShares));
     expectShown({{NAME, "山田太郎"}, {STOCKNO, "100,000"}, {DIVIDEND, ""}, {CODE, "7203"}});
 
     // A card pasted from it shows the empty dividend as 0.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     expectShown({{DIVIDEND, "0"}, {PRICE, "1,234"}, {COMPANY, "自動車工業"}});
 
     expectNoCalendarItems();
@@ -60,7 +56,7 @@ class SharesEditRule : public EditRuleTest
 
 TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
 {
-    leavingShowsTheRule(kShares, COMPANY);
+    leavingShowsTheRule();
     if (HasFatalFailure())
         return;
     QLineEdit *e = edit(GetParam().id);
@@ -69,22 +65,14 @@ TEST_P(SharesEditRule, LeavingTheEditGroupsItsNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, SharesEditRule,
-    ::testing::Values(EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
+    onCard(Card {kShares, COMPANY}, EditCase {"SharesGrouped", STOCKNO, "100000", "100,000"},
         EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
         EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
         EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}),
     kRowName);
 
-class SharesFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(SharesFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kShares);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, SharesFieldLimit,
-    ::testing::Values(LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
+INSTANTIATE_TEST_SUITE_P(Shares, FieldLimit,
+    onCard(Card {kShares}, LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
         LimitCase {"Code21DigitsRefused", CODE, "123456789012345678901", false},
         LimitCase {"CountAtLimit", STOCKNO, "2147483647", true},
         LimitCase {"CountAboveLimitRefused", STOCKNO, "2147483648", false},

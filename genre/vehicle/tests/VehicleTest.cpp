@@ -45,10 +45,8 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
     ASSERT_NO_FATAL_FAILURE(openNewCard(kVehicle));
     fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1500"},
         {PRICE, "1,234,567"}, {NUMBER, "品川500あ1234"}});
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     // A new card saved unchanged: today in every date, both notifications on.
-    newCard();
-    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE ORDER BY ID")),
         QStringList(
@@ -77,15 +75,9 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
     ASSERT_NO_FATAL_FAILURE(openGenre(kVehicle));
     writeVehicle(QStringLiteral("カローラ"));
     writeVehicle(QString());
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(
-            "UPDATE VEHICLE SET NextCarCheckDate = #2024/05/10#, NextCarSchCheckDate = #2024/05/10#"));
-        ASSERT_TRUE(
-            set.m_pDaoDB->ExceteSQL("UPDATE VEHICLE SET NextCarSchCheckDate = #2024/06/01# WHERE ID = 2"));
-        set.CloseDB();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        execute("UPDATE VEHICLE SET NextCarCheckDate = #2024/05/10#, NextCarSchCheckDate = #2024/05/10#"));
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE VEHICLE SET NextCarSchCheckDate = #2024/06/01# WHERE ID = 2"));
     const QDate from(2024, 5, 1), to(2024, 5, 31);
     EXPECT_EQ(items(0, from, to),
         QStringList({"1 0 2024-05-10 次回車検日（カローラ）", "2 0 2024-05-10 次回車検日（）",
@@ -99,30 +91,14 @@ TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
     EXPECT_EQ(items(0, QDate(2024, 7, 1), QDate(2024, 7, 31)), QStringList());
 }
 
-class VehicleEditRule : public EditRuleTest
-{ };
-
-TEST_P(VehicleEditRule, LeavingTheEditGroupsItsNumber)
-{
-    leavingShowsTheRule(kVehicle, CARNAME);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, VehicleEditRule,
-    ::testing::Values(EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
+INSTANTIATE_TEST_SUITE_P(Vehicle, EditLeaving,
+    onCard(Card {kVehicle, CARNAME}, EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
         EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
         EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}),
     kRowName);
 
-class VehicleFieldLimit : public FieldLimitTest
-{ };
-
-TEST_P(VehicleFieldLimit, WritesOnlyFieldsWithinTheirLimits)
-{
-    writeOnlyWithinLimit(kVehicle);
-}
-
-INSTANTIATE_TEST_SUITE_P(Card, VehicleFieldLimit,
-    ::testing::Values(LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
+INSTANTIATE_TEST_SUITE_P(Vehicle, FieldLimit,
+    onCard(Card {kVehicle}, LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
         LimitCase {"Displacement32768Refused", DISPLACEMENT, "32768", false},
         LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
         LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
