@@ -155,7 +155,7 @@ struct HrbCardRow
     int maxLength = 0; // a decimal's most characters; 0: any
     // The names of the row's fields in the main table (HrbRowFields), in the
     // order of the fields; type 0: its kind's (see HrbRowFields).
-    std::array<const char *, 4> names = {};
+    std::array<const char *, 5> names = {};
     short type = 0;
     long size = 0;
 
@@ -168,12 +168,13 @@ struct HrbCardRow
         return row;
     }
     // The same row naming its fields: a date's, the date, its display choice
-    // and a notify date's notify flag; an address group's, from its first.
+    // and a notify date's notify flag; an address group's or a contact's, from
+    // its first; a recurring date's, in the order of its five fields.
     constexpr HrbCardRow Fields(const char *first, const char *second, const char *third = nullptr,
-        const char *fourth = nullptr) const
+        const char *fourth = nullptr, const char *fifth = nullptr) const
     {
         HrbCardRow row = *this;
-        row.names = {first, second, third, fourth};
+        row.names = {first, second, third, fourth, fifth};
         return row;
     }
     // The same row whose field (an address group's name) is of another type

@@ -370,11 +370,28 @@ inline std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> ro
         switch (row.kind) {
         case Kind::Date:
         case Kind::NotifyDate:
+        case Kind::YearNotifyDate:
             add(row.field, row.names[0], HRB_DATE, 0);
             add(row.field2, row.names[1], HRB_BOOLEAN, 0);
-            if (row.kind == Kind::NotifyDate)
+            if (row.kind != Kind::Date)
                 add(row.field3, row.names[2], HRB_BOOLEAN, 0);
             break;
+        case Kind::Recurring: {
+            // The display choice, the date, the interval's base date, the
+            // interval and the notify check.
+            constexpr short kTypes[] = {HRB_BOOLEAN, HRB_DATE, HRB_DATE, HRB_INTEGER, HRB_BOOLEAN};
+            for (int i = 0; i < 5; ++i)
+                add(row.field + i, row.names[i], kTypes[i], 0);
+            break;
+        }
+        case Kind::Contact:
+        case Kind::ContactGroup: {
+            const int first = row.kind == Kind::Contact ? row.field : row.group->firstField;
+            add(first, row.names[0], HRB_TEXT, 20);
+            add(first + 1, row.names[1], HRB_TEXT, 10);
+            add(first + 2, row.names[2], HRB_TEXT, 100);
+            break;
+        }
         case Kind::Address: {
             const HrbAddressGroup &group = *row.group;
             int field = group.firstField;
