@@ -18,20 +18,7 @@ enum : int {
     IDC_MEMO = 11006,
     IDC_BALANCE = 11015,
     IDC_COMPANY = 11016,
-    IDC_DAYPLACE = 11017,
     IDC_DATE = 11018,
-    IDC_LIST = 11020,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_INSTITUTION_FIELDS,
-    {"Name", HRB_TEXT, 50, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"AccountDay", HRB_DATE, 0, 0},
-    {"Balance", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
 };
 
 // clang-format off
@@ -48,10 +35,10 @@ const st_Layout_Infomation kLayout[] = {
 using Row = HrbCardRow;
 const Row kRows[] = {
     HRB_INSTITUTION_ROWS(11007, IDC_INSTITUTION, IDC_COMPANY, "当座|普通|通常貯金|貯蓄|通知|納税準備|外貨"),
-    Row::Person(11011, "名義", IDC_NAME, 5),
-    Row::Date(11012, "口座開設日", IDC_DATE, 7, 6),
-    hrb::banking::Amount(11014, "現在の残高", IDC_BALANCE, 8, 11019, kHrbMoneyField),
-    Row::Memo(11013, "備考", IDC_MEMO, 9),
+    Row::Person(11011, "名義", IDC_NAME, 5).Field("Name"),
+    Row::Date(11012, "口座開設日", IDC_DATE, 7, 6).Fields("AccountDay", "DayDivision"),
+    hrb::banking::Amount(11014, "現在の残高", IDC_BALANCE, 8, 11019, kHrbMoneyField).Field("Balance"),
+    Row::Memo(11013, "備考", IDC_MEMO, 9).Field("Memo"),
 };
 
 class CHrbAccountModFormView final : public hrb::banking::CHrbInstitutionCard
@@ -61,7 +48,8 @@ public:
         : CHrbInstitutionCard(11001)
     {
         AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "Account");
-        AddStatic(IDC_DAYPLACE, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
+        // The day's place, never shown.
+        AddStatic(11017, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
         FinishCard(kLayout);
     }
 
@@ -76,12 +64,11 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("口座$/口座", "Account", "普通口座モジュール", 11003, 11005);
     spec.chronologySql = "select * from account where accountDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "ACCOUNT";
-    spec.tables.fields = kFields;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, {.print = {{"口座開設日", 1, 8, 0, 7, 1}}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 11020;
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };
     return spec;

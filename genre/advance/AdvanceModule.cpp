@@ -21,30 +21,11 @@ enum : int {
     IDC_REFUNDWAY = 26016,
     IDC_QUALIFICATION = 26021,
     IDC_MEMO = 28009,
-    IDC_LIST = 28020,
 };
 
 // The person's contact.
 constexpr HrbContactIds kContact {26025, 26027, 26039, 26029, 26031, 26040, 26006, 26012};
 constexpr HrbAddressGroup kContactGroup {0, "連絡先", 10, 0, kContact};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"AdvanceMoney", HRB_CURRENCY, 0, 0},
-    {"LoanTerm", HRB_DATE, 0, 0},
-    {"LDayDivision", HRB_BOOLEAN, 0, 0},
-    {"SettingNotify_Lday", HRB_BOOLEAN, 0, 0},
-    {"Use", HRB_TEXT, 50, 0},
-    {"Interest", HRB_SINGLE, 0, 0},
-    {"RefundWay", HRB_TEXT, 50, 0},
-    {"UseQualification", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
@@ -68,19 +49,22 @@ const st_Layout_Infomation kLayout[] = {
 // Made in tab order: the amount, the due date, then the use.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Person(28016, "氏名", IDC_NAME, 1),
+    Row::Person(28016, "氏名", IDC_NAME, 1).Field("Name"),
     // With its grouping: the data file reads "1,500,000".
-    hrb::banking::PlusAmount(28018, "貸付額", IDC_MONEY, 2, 26042, kHrbMoneyAsShown),
+    hrb::banking::PlusAmount(28018, "貸付額", IDC_MONEY, 2, 26042, kHrbMoneyAsShown).Field("AdvanceMoney"),
     // The date control exists from the start, so the values a record puts
     // on a card not yet shown are kept.
-    Row::NotifyDate(28017, "貸付期間", IDC_LOANTERM, 3, 4, 5),
-    Row::Text(26002, "使用用途", IDC_USE, 6),
+    Row::NotifyDate(28017, "貸付期間", IDC_LOANTERM, 3, 4, 5)
+        .Fields("LoanTerm", "LDayDivision", "SettingNotify_Lday"),
+    Row::Text(26002, "使用用途", IDC_USE, 6).Field("Use"),
     // A pasted interest goes in as it was copied.
-    Row::Rate(26008, "利息", IDC_INTEREST, 7, 26044, {nullptr, HrbRateText, nullptr}),
-    Row::Text(26014, "償還方法", IDC_REFUNDWAY, 8),
-    Row::Text(26019, "利用資格", IDC_QUALIFICATION, 9),
-    Row::ContactGroup(kContactGroup),
-    Row::Memo(28019, "備考", IDC_MEMO, 13),
+    Row::Rate(26008, "利息", IDC_INTEREST, 7, 26044, {nullptr, HrbRateText, nullptr})
+        .Field("Interest")
+        .As(HRB_SINGLE),
+    Row::Text(26014, "償還方法", IDC_REFUNDWAY, 8).Field("RefundWay"),
+    Row::Text(26019, "利用資格", IDC_QUALIFICATION, 9).Field("UseQualification"),
+    Row::ContactGroup(kContactGroup).Fields("TelNo", "PostNo", "Address"),
+    Row::Memo(28019, "備考", IDC_MEMO, 13).Field("Memo"),
 };
 
 class CHrbAdvanceModFormView final : public hrb::banking::CHrbBankingCard
@@ -107,7 +91,6 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("貸借$/貸付金", "Advance", "貸付金モジュール", 26034, 26086);
     spec.chronologySql = "SELECT * FROM ADVANCE where LoanTerm between [FromDate] and [ToDate]";
     spec.tables.mainTable = "ADVANCE";
-    spec.tables.fields = kFields;
     // The control table has no column for the display choice and the flag.
     spec.tables.ctrlFields = {"Name", "AdvanceMoney", "LoanTerm", "Use", "Interest", "RefundWay",
         "UseQualification", "TelNo", "PostNo", "Address", "Memo"};
@@ -118,7 +101,7 @@ HrbGenreSpec makeSpec()
             .walk = {HRB_DATE_WALK(IDC_LOANTERM, 0)}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("2|4|8|4|4|4|4|4|4|4|5");
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
     spec.calendarQueries = {
         HrbSortedSelect("ADVANCE", "Format(ADVANCE.LoanTerm, \"yyyy/mm/dd\"), ADVANCE.Name, ADVANCE.Memo")

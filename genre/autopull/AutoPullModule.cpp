@@ -19,22 +19,6 @@ enum : int {
     IDC_MEMO = 1012,
     IDC_COMPANY = 4014,
     IDC_PULLDAY = 4015,
-    IDC_LIST = 4016,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_INSTITUTION_FIELDS,
-    {"Purpose", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"PullDay", HRB_DATE, 0, 0},
-    {"PullDayIntervalDay", HRB_DATE, 0, 0},
-    {"PullDayInterval", HRB_INTEGER, 0, 0},
-    {"SettingNotify", HRB_BOOLEAN, 0, 0},
-    {"PullMoney", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
 };
 
 // clang-format off
@@ -52,12 +36,13 @@ const st_Layout_Infomation kLayout[] = {
 using Row = HrbCardRow;
 const Row kRows[] = {
     HRB_INSTITUTION_ROWS(4003, IDC_INSTITUTION, IDC_COMPANY, "当座|普通|通常貯金"),
-    Row::Text(4012, "目的", IDC_PURPOSE, 5),
-    Row::Person(4007, "名義", IDC_NAME, 6),
-    Row::Recurring(4008, "引落日", IDC_PULLDAY, 7),
+    Row::Text(4012, "目的", IDC_PURPOSE, 5).Field("Purpose"),
+    Row::Person(4007, "名義", IDC_NAME, 6).Field("Name"),
+    Row::Recurring(4008, "引落日", IDC_PULLDAY, 7)
+        .Fields("DayDivision", "PullDay", "PullDayIntervalDay", "PullDayInterval", "SettingNotify"),
     // Stored with its grouping: the data file reads "15,000" as 15000.
-    hrb::banking::Amount(4009, "引落金額", IDC_AMOUNT, 12, 4011, kHrbMoneyAsShown),
-    Row::Memo(4010, "備考", IDC_MEMO, 13),
+    hrb::banking::Amount(4009, "引落金額", IDC_AMOUNT, 12, 4011, kHrbMoneyAsShown).Field("PullMoney"),
+    Row::Memo(4010, "備考", IDC_MEMO, 13).Field("Memo"),
 };
 
 class CHrbAutoPullModFormView final : public hrb::banking::CHrbInstitutionCard
@@ -78,13 +63,12 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("口座$/自動引落", "AutoPull", "自動引落モジュール", 4002, 4017);
     spec.chronologySql = "select * from autopull where pullday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "AUTOPULL";
-    spec.tables.fields = kFields;
     static HrbRowTables tables;
     HrbSetRowTables(
         spec, tables, kRows, {.print = {{"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 4016;
     const QString select = HrbSortedSelect("AUTOPULL",
         "Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(PullDayIntervalDay, "
         "\"yyyy/mm/dd\"), "

@@ -12,23 +12,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The four fields after the ID, in the data file's order.
 // clang-format off
-#define HRB_INSTITUTION_FIELDS \
-    {"FinancialInstitutionName", HRB_TEXT, 50, 0}, \
-    {"Branch", HRB_TEXT, 50, 0}, \
-    {"AccountType", HRB_TEXT, 20, 0}, \
-    {"AccountNo", HRB_TEXT, 50, 0}
-
-// Its rows, bound to fields 1 to 4, with the labels label .. label + 3, the
-// controls first .. first + 3 and the company button after the institution;
-// kinds: the kinds of account to choose from.
+// Its rows, bound to fields 1 to 4 after the ID (named as the data file has
+// them), with the labels label .. label + 3, the controls first .. first + 3
+// and the company button after the institution; kinds: the kinds of account
+// to choose from.
 #define HRB_INSTITUTION_ROWS(label, first, company, kinds) \
-    HrbCardRow::Text(label, "金融機関名", first, 1), \
+    HrbCardRow::Text(label, "金融機関名", first, 1).Field("FinancialInstitutionName"), \
     HrbCardRow::Button("選択", company, 1), \
-    HrbCardRow::Text(label + 1, "支店名", first + 1, 2), \
-    HrbCardRow::Combo(label + 2, "口座種別", first + 2, 3, kinds).Walk(CW_MAXLENGTH, 20), \
-    HrbCardRow::Text(label + 3, "口座番号", first + 3, 4).Walk(CW_MAXLENGTH | CW_SINGLEBYTE, 50)
+    HrbCardRow::Text(label + 1, "支店名", first + 1, 2).Field("Branch"), \
+    HrbCardRow::Combo(label + 2, "口座種別", first + 2, 3, kinds) \
+        .Field("AccountType", 20).Walk(CW_MAXLENGTH, 20), \
+    HrbCardRow::Text(label + 3, "口座番号", first + 3, 4) \
+        .Field("AccountNo").Walk(CW_MAXLENGTH | CW_SINGLEBYTE, 50)
 
 // Its three layout lines, with the labels label .. label + 3.
 #define HRB_INSTITUTION_LAYOUT(label, first, company) \

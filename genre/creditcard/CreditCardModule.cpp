@@ -26,33 +26,11 @@ enum : int {
     IDC_CASSING = 26030,
     IDC_MEMO = 28009,
     IDC_COMPANY = 26046,
-    IDC_LIST = 28016,
 };
 
 // The card company's contact.
 constexpr HrbContactIds kContact {26042, 26041, 26048, 26045, 26043, 26049, 26006, 26018};
 constexpr HrbAddressGroup kContactGroup {0, "連絡先", 10, 0, kContact};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"Division", HRB_TEXT, 20, 0},
-    {"CompanyName", HRB_TEXT, 50, 0},
-    {"UseCard", HRB_TEXT, 50, 0},
-    {"PayLimit", HRB_CURRENCY, 0, 0},
-    {"RiboMoney", HRB_CURRENCY, 0, 0},
-    {"PaymentWay", HRB_TEXT, 50, 0},
-    {"Point", HRB_LONG, 0, 0},
-    {"CardNo", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {"UrgentWay", HRB_TEXT, 50, 0},
-    {"Insurance", HRB_TEXT, 50, 0},
-    {"CassingLimit", HRB_CURRENCY, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
 
 // clang-format off
 const st_Layout_Infomation kLayout[] = {
@@ -112,22 +90,24 @@ using Row = HrbCardRow;
 using hrb::banking::PlusAmount;
 // Amounts go with their grouping: the data file reads "500,000".
 const Row kRows[] = {
-    Row::Person(28011, "契約者", IDC_NAME, 1),
+    Row::Person(28011, "契約者", IDC_NAME, 1).Field("Name"),
     Row::Combo(28014, "種別", IDC_DIVISION, 2,
         "|JCB|UC|VISA|DC|マスター|AMEX|ミリオン|ダイナース|日本信販(NICOS)|オリエント|JACCS")
+        .Field("Division", 20)
         .Walk(CW_MAXLENGTH, 20),
-    Row::Text(28013, "会社名", IDC_COMPANYNAME, 3),
-    Row::Text(26002, "使用可能カード", IDC_USECARD, 4),
-    PlusAmount(26008, "支払限度額", IDC_PAYLIMIT, 5, 0, kHrbMoneyAsShown),
-    PlusAmount(26014, "リボルビング額", IDC_RIBO, 6, 0, kHrbMoneyAsShown),
-    Row::Combo(26012, "支払方法", IDC_PAYMENTWAY, 7, "なし|一回払い|分割払い|リボルビング払い|ボーナス払い"),
-    Row::Figure(26035, "ポイント数", IDC_POINT, 8, pointsRule).Walk(0x00A9, 20, 0, 2147483647),
-    Row::Text(26039, "カード番号", IDC_CARDNO, 9),
-    Row::ContactGroup(kContactGroup),
-    Row::Text(26020, "緊急対応方法", IDC_URGENT, 13),
-    Row::Text(26024, "保険", IDC_INSURANCE, 14),
-    PlusAmount(26028, "キャッシング限度額", IDC_CASSING, 15, 0, kHrbMoneyAsShown),
-    Row::Memo(28015, "備考", IDC_MEMO, 16),
+    Row::Text(28013, "会社名", IDC_COMPANYNAME, 3).Field("CompanyName"),
+    Row::Text(26002, "使用可能カード", IDC_USECARD, 4).Field("UseCard"),
+    PlusAmount(26008, "支払限度額", IDC_PAYLIMIT, 5, 0, kHrbMoneyAsShown).Field("PayLimit"),
+    PlusAmount(26014, "リボルビング額", IDC_RIBO, 6, 0, kHrbMoneyAsShown).Field("RiboMoney"),
+    Row::Combo(26012, "支払方法", IDC_PAYMENTWAY, 7, "なし|一回払い|分割払い|リボルビング払い|ボーナス払い")
+        .Field("PaymentWay"),
+    Row::Figure(26035, "ポイント数", IDC_POINT, 8, pointsRule).Field("Point").Walk(0x00A9, 20, 0, 2147483647),
+    Row::Text(26039, "カード番号", IDC_CARDNO, 9).Field("CardNo"),
+    Row::ContactGroup(kContactGroup).Fields("TelNo", "PostNo", "Address"),
+    Row::Text(26020, "緊急対応方法", IDC_URGENT, 13).Field("UrgentWay"),
+    Row::Text(26024, "保険", IDC_INSURANCE, 14).Field("Insurance"),
+    PlusAmount(26028, "キャッシング限度額", IDC_CASSING, 15, 0, kHrbMoneyAsShown).Field("CassingLimit"),
+    Row::Memo(28015, "備考", IDC_MEMO, 16).Field("Memo"),
 };
 
 class CHrbCreditCardModFormView final : public hrb::banking::CHrbBankingCard
@@ -185,12 +165,11 @@ HrbGenreSpec makeSpec()
     // Cards have no date: a chronology has nothing to select.
     spec.chronologySql = "";
     spec.tables.mainTable = "CREDITCARD";
-    spec.tables.fields = kFields;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows);
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 28016;
     spec.rowNumberAlignment = 6;
     // The points on the right as stored.
     for (HrbListColumn &column : spec.listColumns) {

@@ -29,30 +29,6 @@ enum : int {
     IDC_MEMO = 11012,
     IDC_AUTOCONTINUE = 13000,
     IDC_COMPANY = 13016,
-    IDC_LIST = 13020,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    HRB_INSTITUTION_FIELDS,
-    {"ToTalDepositPayment", HRB_CURRENCY, 0, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"ADayDivision", HRB_BOOLEAN, 0, 0},
-    {"AccountDay", HRB_DATE, 0, 0},
-    {"DDayDivision", HRB_BOOLEAN, 0, 0},
-    {"DepositDay", HRB_DATE, 0, 0},
-    {"DepositDayInt", HRB_DATE, 0, 0},
-    {"DepositInterval", HRB_INTEGER, 0, 0},
-    {"SettingNotify_Dday", HRB_BOOLEAN, 0, 0},
-    {"DTarmDivision", HRB_BOOLEAN, 0, 0},
-    {"DepositTerm", HRB_DATE, 0, 0},
-    {"SettingNotify_DTerm", HRB_BOOLEAN, 0, 0},
-    {"RateType", HRB_TEXT, 20, 0},
-    {"Rate", HRB_SINGLE, 0, 0},
-    {"Formula", HRB_TEXT, 50, 0},
-    {"AutoContinue", HRB_BOOLEAN, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
 };
 
 // clang-format off
@@ -89,17 +65,23 @@ using Row = HrbCardRow;
 const Row kRows[] = {
     HRB_INSTITUTION_ROWS(13001, IDC_INSTITUTION, IDC_COMPANY,
         "スーパー定期|６ヶ月据置定期|変動金利定期|外貨|期日指定定期|定期積立|積立貯金"),
-    hrb::banking::Amount(13005, "預入額", IDC_AMOUNT, 5, 13014, kHrbMoneyField),
-    Row::Person(13006, "名義", IDC_NAME, 6),
-    Row::Date(13007, "口座開設日", IDC_ACCOUNTDAY, 8, 7),
-    Row::Recurring(13008, "預入日", IDC_DEPOSITDAY, 9),
-    Row::NotifyDate(13009, "満期日", IDC_TERM, 15, 14, 16),
-    Row::Combo(13010, "利率種別", IDC_RATETYPE, 17, "なし|固定|変動").Walk(CW_MAXLENGTH, 20),
+    hrb::banking::Amount(13005, "預入額", IDC_AMOUNT, 5, 13014, kHrbMoneyField).Field("ToTalDepositPayment"),
+    Row::Person(13006, "名義", IDC_NAME, 6).Field("Name"),
+    Row::Date(13007, "口座開設日", IDC_ACCOUNTDAY, 8, 7).Fields("AccountDay", "ADayDivision"),
+    Row::Recurring(13008, "預入日", IDC_DEPOSITDAY, 9)
+        .Fields("DDayDivision", "DepositDay", "DepositDayInt", "DepositInterval", "SettingNotify_Dday"),
+    Row::NotifyDate(13009, "満期日", IDC_TERM, 15, 14, 16)
+        .Fields("DepositTerm", "DTarmDivision", "SettingNotify_DTerm"),
+    Row::Combo(13010, "利率種別", IDC_RATETYPE, 17, "なし|固定|変動")
+        .Field("RateType", 20)
+        .Walk(CW_MAXLENGTH, 20),
     // A pasted rate goes in as it was copied.
-    Row::Rate(13012, "利率", IDC_RATE, 18, 13015, {HrbRateText, HrbRateText, nullptr}),
-    Row::Combo(13011, "利率計算方式", IDC_FORMULA, 19, "なし|単利|複利"),
-    Row::Check("自動継続", IDC_AUTOCONTINUE, 20, autoContinueText),
-    Row::Memo(13013, "備考", IDC_MEMO, 21),
+    Row::Rate(13012, "利率", IDC_RATE, 18, 13015, {HrbRateText, HrbRateText, nullptr})
+        .Field("Rate")
+        .As(HRB_SINGLE),
+    Row::Combo(13011, "利率計算方式", IDC_FORMULA, 19, "なし|単利|複利").Field("Formula"),
+    Row::Check("自動継続", IDC_AUTOCONTINUE, 20, autoContinueText).Field("AutoContinue").As(HRB_BOOLEAN),
+    Row::Memo(13013, "備考", IDC_MEMO, 21).Field("Memo"),
 };
 
 class CHrbDipositModFormView final : public hrb::banking::CHrbInstitutionCard
@@ -159,13 +141,12 @@ HrbGenreSpec makeSpec()
         = "select * from diposit where accountday between [FromDate] and [ToDate] or depositday "
           "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DIPOSIT";
-    spec.tables.fields = kFields;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows,
         {.print = {{"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"満期日", 2, 16, 0, 15}}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 13020;
     const QString deposit = HrbSortedSelect("DIPOSIT",
         "Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(DepositDayInt, "
         "\"yyyy/mm/dd\"), "

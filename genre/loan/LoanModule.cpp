@@ -32,36 +32,12 @@ enum : int {
     IDC_INTERESTWAY = 29006,
     IDC_MEMO = 29011,
     IDC_COMPANY = 30025,
-    IDC_LIST = 30026,
 };
 
 // List columns of the guarantee form and of the guarantor it may name.
 enum : int {
     COL_GUARANTEE = 2,
     COL_GUARANTOR = 4,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"FinancialInstitutionName", HRB_TEXT, 50, 0},
-    {"GarantyWay", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"GuarantorCollateral", HRB_TEXT, 50, 0},
-    {"LoanAmount", HRB_CURRENCY, 0, 0},
-    {"MoneyUse", HRB_TEXT, 50, 0},
-    {"OrdinaryRePaymentWay", HRB_TEXT, 50, 0},
-    {"OrdinaryRePaymentAmount", HRB_CURRENCY, 0, 0},
-    {"BDayDivision", HRB_BOOLEAN, 0, 0},
-    {"RePaymentBeginDay", HRB_DATE, 0, 0},
-    {"SettingNotify_Bday", HRB_BOOLEAN, 0, 0},
-    {"BonusRePaymantAmount", HRB_CURRENCY, 0, 0},
-    {"ReDayDivision", HRB_BOOLEAN, 0, 0},
-    {"RePaymentDay", HRB_DATE, 0, 0},
-    {"Interest", HRB_SINGLE, 20, 0},
-    {"RePaymentWay", HRB_TEXT, 50, 0},
-    {"InterestWay", HRB_TEXT, 50, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
 };
 
 // clang-format off
@@ -95,24 +71,30 @@ using Row = HrbCardRow;
 using hrb::banking::Amount;
 // Amounts go with their grouping: the data file reads "1,234,567".
 const Row kRows[] = {
-    Row::Text(1000, "借入先", IDC_LENDER, 1),
-    Row::Combo(1001, "保証形態", IDC_GUARANTEE, 2, "保証人|連帯保証人|担保|なし"),
-    Row::Person(1002, "借入者", IDC_NAME, 3),
-    Row::Text(1003, "保証人／担保", IDC_GUARANTOR, 4),
-    Amount(1004, "借入額", IDC_AMOUNT, 5, 1005, kHrbMoneyAsShown),
-    Row::Text(1006, "資金用途", IDC_USE, 6),
-    Row::Combo(1018, "通常返済方式", IDC_ORDINARYWAY, 7, "毎月|毎年"),
-    Amount(1008, "通常返済額", IDC_ORDINARYAMOUNT, 8, 1007, kHrbMoneyAsShown),
-    Row::NotifyDate(1009, "借入日", IDC_BEGINDAY, 10, 9, 11),
-    Amount(1011, "ボーナス返済額", IDC_BONUS, 12, 1010, kHrbMoneyAsShown),
-    Row::Date(1012, "完済日", IDC_ENDDAY, 14, 13),
+    Row::Text(1000, "借入先", IDC_LENDER, 1).Field("FinancialInstitutionName"),
+    Row::Combo(1001, "保証形態", IDC_GUARANTEE, 2, "保証人|連帯保証人|担保|なし").Field("GarantyWay"),
+    Row::Person(1002, "借入者", IDC_NAME, 3).Field("Name"),
+    Row::Text(1003, "保証人／担保", IDC_GUARANTOR, 4).Field("GuarantorCollateral"),
+    Amount(1004, "借入額", IDC_AMOUNT, 5, 1005, kHrbMoneyAsShown).Field("LoanAmount"),
+    Row::Text(1006, "資金用途", IDC_USE, 6).Field("MoneyUse"),
+    Row::Combo(1018, "通常返済方式", IDC_ORDINARYWAY, 7, "毎月|毎年").Field("OrdinaryRePaymentWay"),
+    Amount(1008, "通常返済額", IDC_ORDINARYAMOUNT, 8, 1007, kHrbMoneyAsShown)
+        .Field("OrdinaryRePaymentAmount"),
+    Row::NotifyDate(1009, "借入日", IDC_BEGINDAY, 10, 9, 11)
+        .Fields("RePaymentBeginDay", "BDayDivision", "SettingNotify_Bday"),
+    Amount(1011, "ボーナス返済額", IDC_BONUS, 12, 1010, kHrbMoneyAsShown).Field("BonusRePaymantAmount"),
+    Row::Date(1012, "完済日", IDC_ENDDAY, 14, 13).Fields("RePaymentDay", "ReDayDivision"),
     // A pasted interest goes in as it was copied.
-    Row::Rate(1013, "利息", IDC_INTEREST, 15, 1014, {nullptr, HrbRateText, nullptr}).Walk(0x0089, 0, 0, 100),
+    Row::Rate(1013, "利息", IDC_INTEREST, 15, 1014, {nullptr, HrbRateText, nullptr})
+        .Field("Interest")
+        .As(HRB_SINGLE, 20)
+        .Walk(0x0089, 0, 0, 100),
     Row::Combo(1015, "返済方式", IDC_REPAYMENTWAY, 16,
         "元利均等ボーナス併用|元利均等ボーナス非併用|元金均等ボーナス併用|元金均等ボーナス非併用|"
-        "夏ボーナス一括|冬ボーナス一括|リボルビング"),
-    Row::Combo(1016, "金利方式", IDC_INTERESTWAY, 17, "変動金利|固定金利"),
-    Row::Memo(1017, "備考", IDC_MEMO, 18),
+        "夏ボーナス一括|冬ボーナス一括|リボルビング")
+        .Field("RePaymentWay"),
+    Row::Combo(1016, "金利方式", IDC_INTERESTWAY, 17, "変動金利|固定金利").Field("InterestWay"),
+    Row::Memo(1017, "備考", IDC_MEMO, 18).Field("Memo"),
 };
 
 class CHrbLoanModFormView final : public hrb::banking::CHrbBankingCard
@@ -185,7 +167,6 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
                          "repaymentday between [FromDate] and [ToDate]";
     spec.tables.mainTable = "LOAN";
-    spec.tables.fields = kFields;
     // The list shows the guarantor only with a guarantee, by the module.
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows,
@@ -193,7 +174,7 @@ HrbGenreSpec makeSpec()
              {"完済日", 1, 15, 0, 14, 1}}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 30026;
     const QString select = HrbSortedSelect(
         "LOAN", "Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Bday");
     spec.calendarQueries = {
