@@ -10,35 +10,13 @@
 
 namespace {
 
-using namespace hrb::layout::table;
-
-enum : int {
-    IDC_INSTITUTION = 11000, // then the branch, the kind and the number
-    IDC_NAME = 11004,
-    IDC_MEMO = 11006,
-    IDC_BALANCE = 11015,
-    IDC_COMPANY = 11016,
-    IDC_DATE = 11018,
-};
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_INSTITUTION_LAYOUT(11007, IDC_INSTITUTION, IDC_COMPANY),
-    HRB_HALF_FIELD_LINE(11011, IDC_NAME, 80),
-    HRB_FIELD_LINE(11012, IDC_DATE, 400),
-    HRB_HALF_UNIT_LINE(11014, IDC_BALANCE, 11019),
-    LINE, GROUP, {11013, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
-
 using Row = HrbCardRow;
 const Row kRows[] = {
-    HRB_INSTITUTION_ROWS(11007, IDC_INSTITUTION, IDC_COMPANY, "当座|普通|通常貯金|貯蓄|通知|納税準備|外貨"),
-    Row::Person(11011, "名義", IDC_NAME, 5).Field("Name"),
-    Row::Date(11012, "口座開設日", IDC_DATE, 7, 6).Fields("AccountDay", "DayDivision"),
-    hrb::banking::Amount(11014, "現在の残高", IDC_BALANCE, 8, 11019, kHrbMoneyField).Field("Balance"),
-    Row::Memo(11013, "備考", IDC_MEMO, 9).Field("Memo"),
+    HRB_INSTITUTION_ROWS(11007, 11000, 11016, "当座|普通|通常貯金|貯蓄|通知|納税準備|外貨"),
+    Row::Person(11011, "名義", 11004, 5).Field("Name").Half(),
+    Row::Date(11012, "口座開設日", 11018, 7, 6).Fields("AccountDay", "DayDivision").Line(400),
+    hrb::banking::Amount(11014, "現在の残高", 11015, 8, 11019, kHrbMoneyField).Field("Balance").Half(),
+    Row::Memo(11013, "備考", 11006, 9).Field("Memo"),
 };
 
 class CHrbAccountModFormView final : public hrb::banking::CHrbInstitutionCard
@@ -47,10 +25,10 @@ public:
     CHrbAccountModFormView()
         : CHrbInstitutionCard(11001)
     {
-        AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "Account");
+        AddInstitutionRows(kRows, "Account");
         // The day's place, never shown.
         AddStatic(11017, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
-        FinishCard(kLayout);
+        FinishInstitutionCard(kRows);
     }
 
     QString GetCardFieldText(int field) const override

@@ -9,40 +9,17 @@
 
 namespace {
 
-using namespace hrb::layout::table;
-
-enum : int {
-    IDC_INSTITUTION = 1000, // then the branch, the kind and the number
-    IDC_AMOUNT = 1004,
-    IDC_NAME = 1005,
-    IDC_PURPOSE = 1006,
-    IDC_MEMO = 1012,
-    IDC_COMPANY = 4014,
-    IDC_PULLDAY = 4015,
-};
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_INSTITUTION_LAYOUT(4003, IDC_INSTITUTION, IDC_COMPANY),
-    HRB_FIELD_LINE(4012, IDC_PURPOSE, 80),
-    HRB_HALF_FIELD_LINE(4007, IDC_NAME, 80),
-    HRB_FIELD_LINE(4008, IDC_PULLDAY, 80),
-    HRB_HALF_UNIT_LINE(4009, IDC_AMOUNT, 4011),
-    LINE, GROUP, {4010, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
-
 using Row = HrbCardRow;
 const Row kRows[] = {
-    HRB_INSTITUTION_ROWS(4003, IDC_INSTITUTION, IDC_COMPANY, "当座|普通|通常貯金"),
-    Row::Text(4012, "目的", IDC_PURPOSE, 5).Field("Purpose"),
-    Row::Person(4007, "名義", IDC_NAME, 6).Field("Name"),
-    Row::Recurring(4008, "引落日", IDC_PULLDAY, 7)
-        .Fields("DayDivision", "PullDay", "PullDayIntervalDay", "PullDayInterval", "SettingNotify"),
+    HRB_INSTITUTION_ROWS(4003, 1000, 4014, "当座|普通|通常貯金"),
+    Row::Text(4012, "目的", 1006, 5).Field("Purpose").Line(80),
+    Row::Person(4007, "名義", 1005, 6).Field("Name").Half(),
+    Row::Recurring(4008, "引落日", 4015, 7)
+        .Fields("DayDivision", "PullDay", "PullDayIntervalDay", "PullDayInterval", "SettingNotify")
+        .Line(80),
     // Stored with its grouping: the data file reads "15,000" as 15000.
-    hrb::banking::Amount(4009, "引落金額", IDC_AMOUNT, 12, 4011, kHrbMoneyAsShown).Field("PullMoney"),
-    Row::Memo(4010, "備考", IDC_MEMO, 13).Field("Memo"),
+    hrb::banking::Amount(4009, "引落金額", 1004, 12, 4011, kHrbMoneyAsShown).Field("PullMoney").Half(),
+    Row::Memo(4010, "備考", 1012, 13).Field("Memo"),
 };
 
 class CHrbAutoPullModFormView final : public hrb::banking::CHrbInstitutionCard
@@ -51,8 +28,8 @@ public:
     CHrbAutoPullModFormView()
         : CHrbInstitutionCard(4001)
     {
-        AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "AutoPull");
-        FinishCard(kLayout);
+        AddInstitutionRows(kRows, "AutoPull");
+        FinishInstitutionCard(kRows);
     }
 };
 

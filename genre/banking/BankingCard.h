@@ -8,6 +8,7 @@
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/rows/CardRows.h"
+#include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -16,23 +17,7 @@
 #include <QPushButton>
 
 #include <span>
-
-// A line of a label, an amount or rate (80 wide) and its unit label, in the
-// left half of the line; the right half stays empty.
-// clang-format off
-#define HRB_HALF_UNIT_LINE(label, control, unit) \
-    LINE, \
-      GROUP, {label, 140, 1, F}, {control, 80, 1, H}, {unit, 20, 1, F}, CLOSE, \
-      GROUP, {0, 250, 1, SPACER_H}, CLOSE, \
-    CLOSE
-// A line of two labelled fields side by side: each label 140 wide, each
-// field 80.
-#define HRB_TWO_FIELD_LINE(label1, control1, label2, control2) \
-    LINE, \
-      GROUP, {label1, 140, 1, F}, {control1, 80, 1, H}, CLOSE, \
-      GROUP, {label2, 140, 1, F}, {control2, 80, 1, H}, CLOSE, \
-    CLOSE
-// clang-format on
+#include <vector>
 
 namespace hrb::banking {
 
@@ -83,6 +68,23 @@ protected:
         else
             BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control), rule);
         return nullptr;
+    }
+
+    // Lays the card out: the lines of layout (ending before LI_END), then
+    // the rows where their places say, and last a memo without a place, its
+    // box five lines high beside its label in one group.
+    void FinishPlacedCard(std::span<const HrbCardRow> rows, std::vector<st_Layout_Infomation> layout = {})
+    {
+        using namespace hrb::layout::table;
+        const std::vector<st_Layout_Infomation> placed = HrbRowLayout(rows);
+        layout.insert(layout.end(), placed.begin(), placed.end() - 1);
+        for (const HrbCardRow &row : rows) {
+            if (row.kind == HrbCardRow::Kind::Memo && row.place == HrbCardRow::Place::None)
+                layout.insert(layout.end(),
+                    {LINE, GROUP, {row.label, 140, 1, F}, {row.control, 80, 5, LI_CONTROL}, CLOSE, CLOSE});
+        }
+        layout.push_back({0, 0, 0, LI_END});
+        FinishCard(layout.data());
     }
 
     // The company list of genreId ("": the one all genres share) behind a

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <vector>
+
 // clang-format off
 // Its rows, bound to fields 1 to 4 after the ID (named as the data file has
 // them), with the labels label .. label + 3, the controls first .. first + 3
@@ -43,13 +46,29 @@ class CHrbInstitutionCard : public CHrbBankingCard
 protected:
     using CHrbBankingCard::CHrbBankingCard;
 
-    // The rows, then the company button (its row's control) wired to fill
-    // the institution (first) from the company list of genreId.
-    void AddInstitutionRows(std::span<const HrbCardRow> rows, int first, int company, const char *genreId)
+    // The rows, then the company button wired to fill the institution from
+    // the company list of genreId.
+    void AddInstitutionRows(std::span<const HrbCardRow> rows, const char *genreId)
     {
+        using namespace hrb::layout::table;
+        using Kind = HrbCardRow::Kind;
         AddCardRows(rows);
-        HrbConnectCompanyList(this, RowControl<QPushButton>(company), RowControl<QLineEdit>(first), genreId);
+        // The institution's edit and its button serve field 1.
+        const auto serving = [rows](Kind kind) {
+            return *std::find_if(rows.begin(), rows.end(),
+                [kind](const HrbCardRow &row) { return row.kind == kind && row.field == 1; });
+        };
+        const HrbCardRow institution = serving(Kind::Text), company = serving(Kind::Button);
+        HrbConnectCompanyList(this, RowControl<QPushButton>(company.control),
+            RowControl<QLineEdit>(institution.control), genreId);
+        m_lines = {HRB_INSTITUTION_LAYOUT(institution.label, institution.control, company.control)};
     }
+
+    // Lays the card out: the institution's lines, then the other rows'.
+    void FinishInstitutionCard(std::span<const HrbCardRow> rows) { FinishPlacedCard(rows, m_lines); }
+
+private:
+    std::vector<st_Layout_Infomation> m_lines; // the institution's
 };
 
 } // namespace hrb::banking

@@ -12,20 +12,9 @@ namespace {
 using namespace hrb::layout::table;
 
 enum : int {
-    IDC_NAME = 28007,
     IDC_DIVISION = 28008,
     IDC_COMPANYNAME = 26047,
-    IDC_USECARD = 26004,
-    IDC_PAYLIMIT = 26010,
-    IDC_RIBO = 26016,
     IDC_PAYMENTWAY = 28010,
-    IDC_POINT = 26037,
-    IDC_CARDNO = 26040,
-    IDC_URGENT = 26022,
-    IDC_INSURANCE = 26026,
-    IDC_CASSING = 26030,
-    IDC_MEMO = 28009,
-    IDC_COMPANY = 26046,
 };
 
 // The card company's contact.
@@ -33,17 +22,8 @@ constexpr HrbContactIds kContact {26042, 26041, 26048, 26045, 26043, 26049, 2600
 constexpr HrbAddressGroup kContactGroup {0, "連絡先", 10, 0, kContact};
 
 // clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_TWO_FIELD_LINE(28011, IDC_NAME, 28014, IDC_DIVISION),
-    HRB_FIELD_LINE(28013, IDC_COMPANYNAME, 80),
-    HRB_FIELD_LINE(26002, IDC_USECARD, 80),
-    HRB_TWO_FIELD_LINE(26008, IDC_PAYLIMIT, 26014, IDC_RIBO),
-    HRB_TWO_FIELD_LINE(26012, IDC_PAYMENTWAY, 26035, IDC_POINT),
-    HRB_FIELD_LINE(26039, IDC_CARDNO, 80),
+const st_Layout_Infomation kContactLines[] = {
     HRB_CONTACT_LINES(140, kContact),
-    HRB_FIELD_LINE(26020, IDC_URGENT, 80),
-    HRB_TWO_FIELD_LINE(26024, IDC_INSURANCE, 26028, IDC_CASSING),
-    LINE, GROUP, {28015, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
@@ -90,24 +70,29 @@ using Row = HrbCardRow;
 using hrb::banking::PlusAmount;
 // Amounts go with their grouping: the data file reads "500,000".
 const Row kRows[] = {
-    Row::Person(28011, "契約者", IDC_NAME, 1).Field("Name"),
+    Row::Person(28011, "契約者", 28007, 1).Field("Name").Left(),
     Row::Combo(28014, "種別", IDC_DIVISION, 2,
         "|JCB|UC|VISA|DC|マスター|AMEX|ミリオン|ダイナース|日本信販(NICOS)|オリエント|JACCS")
         .Field("Division", 20)
-        .Walk(CW_MAXLENGTH, 20),
-    Row::Text(28013, "会社名", IDC_COMPANYNAME, 3).Field("CompanyName"),
-    Row::Text(26002, "使用可能カード", IDC_USECARD, 4).Field("UseCard"),
-    PlusAmount(26008, "支払限度額", IDC_PAYLIMIT, 5, 0, kHrbMoneyAsShown).Field("PayLimit"),
-    PlusAmount(26014, "リボルビング額", IDC_RIBO, 6, 0, kHrbMoneyAsShown).Field("RiboMoney"),
+        .Walk(CW_MAXLENGTH, 20)
+        .Right(),
+    Row::Text(28013, "会社名", IDC_COMPANYNAME, 3).Field("CompanyName").Line(80),
+    Row::Text(26002, "使用可能カード", 26004, 4).Field("UseCard").Line(80),
+    PlusAmount(26008, "支払限度額", 26010, 5, 0, kHrbMoneyAsShown).Field("PayLimit").Left(),
+    PlusAmount(26014, "リボルビング額", 26016, 6, 0, kHrbMoneyAsShown).Field("RiboMoney").Right(),
     Row::Combo(26012, "支払方法", IDC_PAYMENTWAY, 7, "なし|一回払い|分割払い|リボルビング払い|ボーナス払い")
-        .Field("PaymentWay"),
-    Row::Figure(26035, "ポイント数", IDC_POINT, 8, pointsRule).Field("Point").Walk(0x00A9, 20, 0, 2147483647),
-    Row::Text(26039, "カード番号", IDC_CARDNO, 9).Field("CardNo"),
-    Row::ContactGroup(kContactGroup).Fields("TelNo", "PostNo", "Address"),
-    Row::Text(26020, "緊急対応方法", IDC_URGENT, 13).Field("UrgentWay"),
-    Row::Text(26024, "保険", IDC_INSURANCE, 14).Field("Insurance"),
-    PlusAmount(26028, "キャッシング限度額", IDC_CASSING, 15, 0, kHrbMoneyAsShown).Field("CassingLimit"),
-    Row::Memo(28015, "備考", IDC_MEMO, 16).Field("Memo"),
+        .Field("PaymentWay")
+        .Left(),
+    Row::Figure(26035, "ポイント数", 26037, 8, pointsRule)
+        .Field("Point")
+        .Walk(0x00A9, 20, 0, 2147483647)
+        .Right(),
+    Row::Text(26039, "カード番号", 26040, 9).Field("CardNo").Line(80),
+    Row::ContactGroup(kContactGroup).Fields("TelNo", "PostNo", "Address").OwnLines(kContactLines),
+    Row::Text(26020, "緊急対応方法", 26022, 13).Field("UrgentWay").Line(80),
+    Row::Text(26024, "保険", 26026, 14).Field("Insurance").Left(),
+    PlusAmount(26028, "キャッシング限度額", 26030, 15, 0, kHrbMoneyAsShown).Field("CassingLimit").Right(),
+    Row::Memo(28015, "備考", 28009, 16).Field("Memo"),
 };
 
 class CHrbCreditCardModFormView final : public hrb::banking::CHrbBankingCard
@@ -119,8 +104,8 @@ public:
         AddCardRows(kRows);
         m_division = RowControl<QComboBox>(IDC_DIVISION);
         m_paymentWay = RowControl<QComboBox>(IDC_PAYMENTWAY);
-        AddHiddenCompanyList(IDC_COMPANY, IDC_COMPANYNAME, "CreditCard");
-        FinishCard(kLayout);
+        AddHiddenCompanyList(26046, IDC_COMPANYNAME, "CreditCard");
+        FinishPlacedCard(kRows);
     }
 
 protected:

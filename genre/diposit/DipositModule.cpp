@@ -17,40 +17,18 @@ namespace {
 using namespace hrb::layout::table;
 
 enum : int {
-    IDC_INSTITUTION = 11000, // then the branch, the kind and the number
-    IDC_AMOUNT = 11004,
-    IDC_NAME = 11005,
-    IDC_ACCOUNTDAY = 11006,
-    IDC_DEPOSITDAY = 11007,
-    IDC_TERM = 11008,
     IDC_RATETYPE = 11009,
     IDC_FORMULA = 11010,
-    IDC_RATE = 11011,
-    IDC_MEMO = 11012,
     IDC_AUTOCONTINUE = 13000,
-    IDC_COMPANY = 13016,
 };
 
 // clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_INSTITUTION_LAYOUT(13001, IDC_INSTITUTION, IDC_COMPANY),
-    LINE,
-      GROUP, {13005, 140, 1, F}, {IDC_AMOUNT, 80, 1, H}, {13014, 20, 1, F}, CLOSE,
-      GROUP, {13006, 140, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-    CLOSE,
-    HRB_FIELD_LINE(13007, IDC_ACCOUNTDAY, 80),
-    HRB_FIELD_LINE(13008, IDC_DEPOSITDAY, 80),
-    HRB_FIELD_LINE(13009, IDC_TERM, 80),
-    LINE,
-      GROUP, {13010, 140, 1, F}, {IDC_RATETYPE, 80, 1, H}, CLOSE,
-      GROUP, {13012, 140, 1, F}, {IDC_RATE, 80, 1, H}, {13015, 20, 1, F}, CLOSE,
-    CLOSE,
-    HRB_HALF_FIELD_LINE(13011, IDC_FORMULA, 80),
+// The check box under the labels' column, the right half empty.
+const st_Layout_Infomation kContinueLine[] = {
     LINE,
       GROUP, {0, 140, 1, SPACER_F}, {IDC_AUTOCONTINUE, 80, 1, H}, CLOSE,
       GROUP, {0, 250, 1, SPACER_H}, CLOSE,
     CLOSE,
-    LINE, GROUP, {13013, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
@@ -63,25 +41,34 @@ QString autoContinueText(const QString &text)
 
 using Row = HrbCardRow;
 const Row kRows[] = {
-    HRB_INSTITUTION_ROWS(13001, IDC_INSTITUTION, IDC_COMPANY,
-        "スーパー定期|６ヶ月据置定期|変動金利定期|外貨|期日指定定期|定期積立|積立貯金"),
-    hrb::banking::Amount(13005, "預入額", IDC_AMOUNT, 5, 13014, kHrbMoneyField).Field("ToTalDepositPayment"),
-    Row::Person(13006, "名義", IDC_NAME, 6).Field("Name"),
-    Row::Date(13007, "口座開設日", IDC_ACCOUNTDAY, 8, 7).Fields("AccountDay", "ADayDivision"),
-    Row::Recurring(13008, "預入日", IDC_DEPOSITDAY, 9)
-        .Fields("DDayDivision", "DepositDay", "DepositDayInt", "DepositInterval", "SettingNotify_Dday"),
-    Row::NotifyDate(13009, "満期日", IDC_TERM, 15, 14, 16)
-        .Fields("DepositTerm", "DTarmDivision", "SettingNotify_DTerm"),
+    HRB_INSTITUTION_ROWS(
+        13001, 11000, 13016, "スーパー定期|６ヶ月据置定期|変動金利定期|外貨|期日指定定期|定期積立|積立貯金"),
+    hrb::banking::Amount(13005, "預入額", 11004, 5, 13014, kHrbMoneyField)
+        .Field("ToTalDepositPayment")
+        .Left(),
+    Row::Person(13006, "名義", 11005, 6).Field("Name").Right(),
+    Row::Date(13007, "口座開設日", 11006, 8, 7).Fields("AccountDay", "ADayDivision").Line(80),
+    Row::Recurring(13008, "預入日", 11007, 9)
+        .Fields("DDayDivision", "DepositDay", "DepositDayInt", "DepositInterval", "SettingNotify_Dday")
+        .Line(80),
+    Row::NotifyDate(13009, "満期日", 11008, 15, 14, 16)
+        .Fields("DepositTerm", "DTarmDivision", "SettingNotify_DTerm")
+        .Line(80),
     Row::Combo(13010, "利率種別", IDC_RATETYPE, 17, "なし|固定|変動")
         .Field("RateType", 20)
-        .Walk(CW_MAXLENGTH, 20),
+        .Walk(CW_MAXLENGTH, 20)
+        .Left(),
     // A pasted rate goes in as it was copied.
-    Row::Rate(13012, "利率", IDC_RATE, 18, 13015, {HrbRateText, HrbRateText, nullptr})
+    Row::Rate(13012, "利率", 11011, 18, 13015, {HrbRateText, HrbRateText, nullptr})
         .Field("Rate")
-        .As(HRB_SINGLE),
-    Row::Combo(13011, "利率計算方式", IDC_FORMULA, 19, "なし|単利|複利").Field("Formula"),
-    Row::Check("自動継続", IDC_AUTOCONTINUE, 20, autoContinueText).Field("AutoContinue").As(HRB_BOOLEAN),
-    Row::Memo(13013, "備考", IDC_MEMO, 21).Field("Memo"),
+        .As(HRB_SINGLE)
+        .Right(),
+    Row::Combo(13011, "利率計算方式", IDC_FORMULA, 19, "なし|単利|複利").Field("Formula").Half(),
+    Row::Check("自動継続", IDC_AUTOCONTINUE, 20, autoContinueText)
+        .Field("AutoContinue")
+        .As(HRB_BOOLEAN)
+        .OwnLines(kContinueLine),
+    Row::Memo(13013, "備考", 11012, 21).Field("Memo"),
 };
 
 class CHrbDipositModFormView final : public hrb::banking::CHrbInstitutionCard
@@ -90,7 +77,7 @@ public:
     CHrbDipositModFormView()
         : CHrbInstitutionCard(13001)
     {
-        AddInstitutionRows(kRows, IDC_INSTITUTION, IDC_COMPANY, "Diposit");
+        AddInstitutionRows(kRows, "Diposit");
         m_rateType = RowControl<QComboBox>(IDC_RATETYPE);
         m_formula = RowControl<QComboBox>(IDC_FORMULA);
         m_autoContinue = RowControl<QCheckBox>(IDC_AUTOCONTINUE);
@@ -100,7 +87,7 @@ public:
             hrb::sendWindowCommand(
                 m_autoContinue, hrb::registerMessage(QStringLiteral("HRB_DIPOSIT_CHKBTNCHANGE")), 0);
         });
-        FinishCard(kLayout);
+        FinishInstitutionCard(kRows);
     }
 
     void ClearCard() override

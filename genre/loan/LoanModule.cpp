@@ -13,25 +13,10 @@
 
 namespace {
 
-using namespace hrb::layout::table;
-
 enum : int {
     IDC_LENDER = 29000,
     IDC_GUARANTEE = 29012,
-    IDC_NAME = 29013,
     IDC_GUARANTOR = 29001,
-    IDC_AMOUNT = 29014,
-    IDC_USE = 29002,
-    IDC_ORDINARYWAY = 29015,
-    IDC_ORDINARYAMOUNT = 29016,
-    IDC_BEGINDAY = 29017,
-    IDC_BONUS = 29003,
-    IDC_ENDDAY = 29018,
-    IDC_INTEREST = 29004,
-    IDC_REPAYMENTWAY = 29019,
-    IDC_INTERESTWAY = 29006,
-    IDC_MEMO = 29011,
-    IDC_COMPANY = 30025,
 };
 
 // List columns of the guarantee form and of the guarantor it may name.
@@ -39,27 +24,6 @@ enum : int {
     COL_GUARANTEE = 2,
     COL_GUARANTOR = 4,
 };
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_FIELD_LINE(1000, IDC_LENDER, 280),
-    HRB_HALF_FIELD_LINE(1001, IDC_GUARANTEE, 80),
-    HRB_TWO_FIELD_LINE(1002, IDC_NAME, 1003, IDC_GUARANTOR),
-    HRB_HALF_UNIT_LINE(1004, IDC_AMOUNT, 1005),
-    HRB_FIELD_LINE(1006, IDC_USE, 280),
-    LINE,
-      GROUP, {1018, 140, 1, F}, {IDC_ORDINARYWAY, 80, 1, H}, CLOSE,
-      GROUP, {1008, 140, 1, F}, {IDC_ORDINARYAMOUNT, 80, 1, H}, {1007, 20, 1, F}, CLOSE,
-    CLOSE,
-    HRB_FIELD_LINE(1009, IDC_BEGINDAY, 280),
-    HRB_HALF_UNIT_LINE(1011, IDC_BONUS, 1010),
-    HRB_FIELD_LINE(1012, IDC_ENDDAY, 280),
-    HRB_HALF_UNIT_LINE(1013, IDC_INTEREST, 1014),
-    HRB_TWO_FIELD_LINE(1015, IDC_REPAYMENTWAY, 1016, IDC_INTERESTWAY),
-    LINE, GROUP, {1017, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
 
 // A guarantee form that names a guarantor or collateral.
 bool hasGuarantor(const QString &guarantee)
@@ -71,30 +35,32 @@ using Row = HrbCardRow;
 using hrb::banking::Amount;
 // Amounts go with their grouping: the data file reads "1,234,567".
 const Row kRows[] = {
-    Row::Text(1000, "借入先", IDC_LENDER, 1).Field("FinancialInstitutionName"),
-    Row::Combo(1001, "保証形態", IDC_GUARANTEE, 2, "保証人|連帯保証人|担保|なし").Field("GarantyWay"),
-    Row::Person(1002, "借入者", IDC_NAME, 3).Field("Name"),
-    Row::Text(1003, "保証人／担保", IDC_GUARANTOR, 4).Field("GuarantorCollateral"),
-    Amount(1004, "借入額", IDC_AMOUNT, 5, 1005, kHrbMoneyAsShown).Field("LoanAmount"),
-    Row::Text(1006, "資金用途", IDC_USE, 6).Field("MoneyUse"),
-    Row::Combo(1018, "通常返済方式", IDC_ORDINARYWAY, 7, "毎月|毎年").Field("OrdinaryRePaymentWay"),
-    Amount(1008, "通常返済額", IDC_ORDINARYAMOUNT, 8, 1007, kHrbMoneyAsShown)
-        .Field("OrdinaryRePaymentAmount"),
-    Row::NotifyDate(1009, "借入日", IDC_BEGINDAY, 10, 9, 11)
-        .Fields("RePaymentBeginDay", "BDayDivision", "SettingNotify_Bday"),
-    Amount(1011, "ボーナス返済額", IDC_BONUS, 12, 1010, kHrbMoneyAsShown).Field("BonusRePaymantAmount"),
-    Row::Date(1012, "完済日", IDC_ENDDAY, 14, 13).Fields("RePaymentDay", "ReDayDivision"),
+    Row::Text(1000, "借入先", IDC_LENDER, 1).Field("FinancialInstitutionName").Line(280),
+    Row::Combo(1001, "保証形態", IDC_GUARANTEE, 2, "保証人|連帯保証人|担保|なし").Field("GarantyWay").Half(),
+    Row::Person(1002, "借入者", 29013, 3).Field("Name").Left(),
+    Row::Text(1003, "保証人／担保", IDC_GUARANTOR, 4).Field("GuarantorCollateral").Right(),
+    Amount(1004, "借入額", 29014, 5, 1005, kHrbMoneyAsShown).Field("LoanAmount").Half(),
+    Row::Text(1006, "資金用途", 29002, 6).Field("MoneyUse").Line(280),
+    Row::Combo(1018, "通常返済方式", 29015, 7, "毎月|毎年").Field("OrdinaryRePaymentWay").Left(),
+    Amount(1008, "通常返済額", 29016, 8, 1007, kHrbMoneyAsShown).Field("OrdinaryRePaymentAmount").Right(),
+    Row::NotifyDate(1009, "借入日", 29017, 10, 9, 11)
+        .Fields("RePaymentBeginDay", "BDayDivision", "SettingNotify_Bday")
+        .Line(280),
+    Amount(1011, "ボーナス返済額", 29003, 12, 1010, kHrbMoneyAsShown).Field("BonusRePaymantAmount").Half(),
+    Row::Date(1012, "完済日", 29018, 14, 13).Fields("RePaymentDay", "ReDayDivision").Line(280),
     // A pasted interest goes in as it was copied.
-    Row::Rate(1013, "利息", IDC_INTEREST, 15, 1014, {nullptr, HrbRateText, nullptr})
+    Row::Rate(1013, "利息", 29004, 15, 1014, {nullptr, HrbRateText, nullptr})
         .Field("Interest")
         .As(HRB_SINGLE, 20)
-        .Walk(0x0089, 0, 0, 100),
-    Row::Combo(1015, "返済方式", IDC_REPAYMENTWAY, 16,
+        .Walk(0x0089, 0, 0, 100)
+        .Half(),
+    Row::Combo(1015, "返済方式", 29019, 16,
         "元利均等ボーナス併用|元利均等ボーナス非併用|元金均等ボーナス併用|元金均等ボーナス非併用|"
         "夏ボーナス一括|冬ボーナス一括|リボルビング")
-        .Field("RePaymentWay"),
-    Row::Combo(1016, "金利方式", IDC_INTERESTWAY, 17, "変動金利|固定金利").Field("InterestWay"),
-    Row::Memo(1017, "備考", IDC_MEMO, 18).Field("Memo"),
+        .Field("RePaymentWay")
+        .Left(),
+    Row::Combo(1016, "金利方式", 29006, 17, "変動金利|固定金利").Field("InterestWay").Right(),
+    Row::Memo(1017, "備考", 29011, 18).Field("Memo"),
 };
 
 class CHrbLoanModFormView final : public hrb::banking::CHrbBankingCard
@@ -112,8 +78,8 @@ public:
         QObject::connect(m_guarantee, &QComboBox::activated, this, [this] { EnableGuarantor(); });
 
         // The shared company list (no genre's own).
-        AddHiddenCompanyList(IDC_COMPANY, IDC_LENDER, "");
-        FinishCard(kLayout);
+        AddHiddenCompanyList(30025, IDC_LENDER, "");
+        FinishPlacedCard(kRows);
     }
 
     void ClearCard() override

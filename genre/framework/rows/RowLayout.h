@@ -18,6 +18,8 @@ inline int HrbRowFirstField(const HrbCardRow &row)
         return row.group->firstField;
     if (row.kind == Kind::Date || row.kind == Kind::NotifyDate)
         return std::min(row.field, row.field2);
+    if (row.kind == Kind::ContactGroup)
+        return row.group->firstField;
     return row.field;
 }
 
