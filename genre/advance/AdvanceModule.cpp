@@ -12,36 +12,16 @@ namespace {
 
 using namespace hrb::layout::table;
 
-enum : int {
-    IDC_NAME = 28007,
-    IDC_MONEY = 26038,
-    IDC_LOANTERM = 26048,
-    IDC_USE = 26004,
-    IDC_INTEREST = 26010,
-    IDC_REFUNDWAY = 26016,
-    IDC_QUALIFICATION = 26021,
-    IDC_MEMO = 28009,
-};
+// The due date's control.
+constexpr int IDC_LOANTERM = 26048;
 
 // The person's contact.
 constexpr HrbContactIds kContact {26025, 26027, 26039, 26029, 26031, 26040, 26006, 26012};
 constexpr HrbAddressGroup kContactGroup {0, "連絡先", 10, 0, kContact};
 
 // clang-format off
-const st_Layout_Infomation kLayout[] = {
-    LINE,
-      GROUP, {28016, 80, 1, F}, {IDC_NAME, 80, 1, H}, CLOSE,
-      GROUP, {28018, 80, 1, F}, {IDC_MONEY, 80, 1, H}, {26042, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {28017, 80, 1, F}, {IDC_LOANTERM, 400, 1, H}, CLOSE, CLOSE,
-    LINE, GROUP, {26002, 80, 1, F}, {IDC_USE, 80, 1, H}, CLOSE, CLOSE,
-    LINE,
-      GROUP, {26008, 80, 1, F}, {IDC_INTEREST, 80, 1, H}, {26044, 20, 1, F}, CLOSE,
-      GROUP, {26014, 80, 1, F}, {IDC_REFUNDWAY, 80, 1, H}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {26019, 80, 1, F}, {IDC_QUALIFICATION, 80, 1, H}, CLOSE, CLOSE,
+const st_Layout_Infomation kContactLines[] = {
     HRB_CONTACT_LINES(80, kContact),
-    LINE, GROUP, {28019, 80, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
     {0, 0, 0, LI_END},
 };
 // clang-format on
@@ -49,22 +29,26 @@ const st_Layout_Infomation kLayout[] = {
 // Made in tab order: the amount, the due date, then the use.
 using Row = HrbCardRow;
 const Row kRows[] = {
-    Row::Person(28016, "氏名", IDC_NAME, 1).Field("Name"),
+    Row::Person(28016, "氏名", 28007, 1).Field("Name").Left(),
     // With its grouping: the data file reads "1,500,000".
-    hrb::banking::PlusAmount(28018, "貸付額", IDC_MONEY, 2, 26042, kHrbMoneyAsShown).Field("AdvanceMoney"),
+    hrb::banking::PlusAmount(28018, "貸付額", 26038, 2, 26042, kHrbMoneyAsShown)
+        .Field("AdvanceMoney")
+        .Right(),
     // The date control exists from the start, so the values a record puts
     // on a card not yet shown are kept.
     Row::NotifyDate(28017, "貸付期間", IDC_LOANTERM, 3, 4, 5)
-        .Fields("LoanTerm", "LDayDivision", "SettingNotify_Lday"),
-    Row::Text(26002, "使用用途", IDC_USE, 6).Field("Use"),
+        .Fields("LoanTerm", "LDayDivision", "SettingNotify_Lday")
+        .Line(400),
+    Row::Text(26002, "使用用途", 26004, 6).Field("Use").Line(80),
     // A pasted interest goes in as it was copied.
-    Row::Rate(26008, "利息", IDC_INTEREST, 7, 26044, {nullptr, HrbRateText, nullptr})
+    Row::Rate(26008, "利息", 26010, 7, 26044, {nullptr, HrbRateText, nullptr})
         .Field("Interest")
-        .As(HRB_SINGLE),
-    Row::Text(26014, "償還方法", IDC_REFUNDWAY, 8).Field("RefundWay"),
-    Row::Text(26019, "利用資格", IDC_QUALIFICATION, 9).Field("UseQualification"),
-    Row::ContactGroup(kContactGroup).Fields("TelNo", "PostNo", "Address"),
-    Row::Memo(28019, "備考", IDC_MEMO, 13).Field("Memo"),
+        .As(HRB_SINGLE)
+        .Left(),
+    Row::Text(26014, "償還方法", 26016, 8).Field("RefundWay").Right(),
+    Row::Text(26019, "利用資格", 26021, 9).Field("UseQualification").Line(80),
+    Row::ContactGroup(kContactGroup).Fields("TelNo", "PostNo", "Address").OwnLines(kContactLines),
+    Row::Memo(28019, "備考", 28009, 13).Field("Memo"),
 };
 
 class CHrbAdvanceModFormView final : public hrb::banking::CHrbBankingCard
@@ -74,7 +58,8 @@ public:
         : CHrbBankingCard(101)
     {
         AddCardRows(kRows);
-        FinishCard(kLayout);
+        // Its labels are narrower than the other money cards'.
+        FinishPlacedCard(kRows, {}, 80);
     }
 
     void SetCardFieldTexts(const QStringList &t, Source source) override

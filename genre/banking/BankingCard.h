@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -72,16 +73,25 @@ protected:
 
     // Lays the card out: the lines of layout (ending before LI_END), then
     // the rows where their places say, and last a memo without a place, its
-    // box five lines high beside its label in one group.
-    void FinishPlacedCard(std::span<const HrbCardRow> rows, std::vector<st_Layout_Infomation> layout = {})
+    // box five lines high beside its label in one group; the rows' labels
+    // labelWidth wide.
+    void FinishPlacedCard(
+        std::span<const HrbCardRow> rows, std::vector<st_Layout_Infomation> layout = {}, int labelWidth = 140)
     {
         using namespace hrb::layout::table;
+        const std::size_t head = layout.size();
         const std::vector<st_Layout_Infomation> placed = HrbRowLayout(rows);
         layout.insert(layout.end(), placed.begin(), placed.end() - 1);
         for (const HrbCardRow &row : rows) {
             if (row.kind == HrbCardRow::Kind::Memo && row.place == HrbCardRow::Place::None)
                 layout.insert(layout.end(),
                     {LINE, GROUP, {row.label, 140, 1, F}, {row.control, 80, 5, LI_CONTROL}, CLOSE, CLOSE});
+        }
+        for (auto entry = layout.begin() + std::ptrdiff_t(head); entry != layout.end(); ++entry) {
+            const bool label = std::any_of(rows.begin(), rows.end(),
+                [&entry](const HrbCardRow &row) { return row.label && row.label == entry->nCtrlID; });
+            if (label)
+                entry->nWidth = labelWidth;
         }
         layout.push_back({0, 0, 0, LI_END});
         FinishCard(layout.data());
