@@ -43,9 +43,9 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from account where accountDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "ACCOUNT";
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {{"口座開設日", 1, 8, 0, 7, 1}}});
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|2|4|1|4|5");
+    // The opening day's display choice has the code of a text, as this
+    // genre has always stored it.
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"口座開設日", 1, 8, 0, 7, 1}}, .codes = {{6, "4"}}});
     spec.listGridId = 11020;
     // No notifying dates: the calendar never shows an account.
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAccountModFormView; };

@@ -22,17 +22,6 @@ const Row kRows[] = {
     Row::Memo(4010, "備考", 1012, 13).Field("Memo"),
 };
 
-class CHrbAutoPullModFormView final : public hrb::banking::CHrbInstitutionCard
-{
-public:
-    CHrbAutoPullModFormView()
-        : CHrbInstitutionCard(4001)
-    {
-        AddInstitutionRows(kRows, "AutoPull");
-        FinishInstitutionCard(kRows);
-    }
-};
-
 constexpr const char *kDateCaptions[] = {"自動引落日"};
 
 HrbGenreSpec makeSpec()
@@ -43,8 +32,6 @@ HrbGenreSpec makeSpec()
     static HrbRowTables tables;
     HrbSetRowTables(
         spec, tables, kRows, {.print = {{"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}}});
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|1|4|6|4|5");
     spec.listGridId = 4016;
     const QString select = HrbSortedSelect("AUTOPULL",
         "Format(PullDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(PullDayIntervalDay, "
@@ -56,7 +43,9 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("AUTOPULL", "SettingNotify"),
     };
     spec.calendarComment = HrbDateComment<kDateCaptions>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAutoPullModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * {
+        return new hrb::banking::CHrbInstitutionRowCard(4001, kRows, "AutoPull");
+    };
     return spec;
 }
 

@@ -71,4 +71,16 @@ private:
     std::vector<st_Layout_Infomation> m_lines; // the institution's
 };
 
+// A bank card made of its rows alone.
+class CHrbInstitutionRowCard final : public CHrbInstitutionCard
+{
+public:
+    CHrbInstitutionRowCard(int dialogId, std::span<const HrbCardRow> rows, const char *genreId)
+        : CHrbInstitutionCard(dialogId)
+    {
+        AddInstitutionRows(rows, genreId);
+        FinishInstitutionCard(rows);
+    }
+};
+
 } // namespace hrb::banking

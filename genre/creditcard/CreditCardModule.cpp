@@ -151,16 +151,12 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "";
     spec.tables.mainTable = "CREDITCARD";
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows);
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|4|4|4|4|2|4|4|4|4|4|4|4|4|5");
+    // The lists have the code of a names list, as this genre has always
+    // stored them; the list shows the points on the right as stored.
+    HrbSetRowTables(
+        spec, tables, kRows, {.codes = {{2, "2"}, {7, "2"}}, .list = {{HrbListKind::Text, 8, 0, 6}}});
     spec.listGridId = 28016;
     spec.rowNumberAlignment = 6;
-    // The points on the right as stored.
-    for (HrbListColumn &column : spec.listColumns) {
-        if (column.field == 8)
-            column = {HrbListKind::Text, 8, 0, 6};
-    }
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbCreditCardModFormView; };
     return spec;
 }

@@ -129,10 +129,10 @@ HrbGenreSpec makeSpec()
           "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DIPOSIT";
     static HrbRowTables tables;
+    // The renewal has the code of a flag, as this genre has always stored it.
     HrbSetRowTables(spec, tables, kRows,
-        {.print = {{"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"満期日", 2, 16, 0, 15}}});
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|4|4|4|2|6|1|6|1|1|4|6|6|1|6|4|4|4|6|5");
+        {.print = {{"口座開設日", 2, 9, 0, 8}, {"預入日", 2, 11, 0, 10}, {"満期日", 2, 16, 0, 15}},
+            .codes = {{20, "6"}}});
     spec.listGridId = 13020;
     const QString deposit = HrbSortedSelect("DIPOSIT",
         "Format(DepositDay, \"yyyy/mm/dd\"), FinancialInstitutionName, Format(DepositDayInt, "

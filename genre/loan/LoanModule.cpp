@@ -135,11 +135,12 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "LOAN";
     // The list shows the guarantor only with a guarantee, by the module.
     static HrbRowTables tables;
+    // The lists have the code of a names list, as this genre has always
+    // stored them.
     HrbSetRowTables(spec, tables, kRows,
         {.print = {{"通常返済金額", 3, 9}, {"借入日", 1, 11, 0, 10, 1}, {"通知", 1, 12, 0, 0, 0, -1, -1},
-             {"完済日", 1, 15, 0, 14, 1}}});
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|2|4|4|4|2|4|6|1|6|4|6|1|4|2|2|5");
+             {"完済日", 1, 15, 0, 14, 1}},
+            .codes = {{2, "2"}, {7, "2"}, {16, "2"}, {17, "2"}}});
     spec.listGridId = 30026;
     const QString select = HrbSortedSelect(
         "LOAN", "Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Bday");
