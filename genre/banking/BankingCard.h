@@ -2,8 +2,8 @@
 
 // What the cards of the money genres (accounts, automatic debits, time
 // deposits, money lent, borrowings, credit cards) build alike: their rows,
-// amounts with their unit and dates that keep the card's date when a pasted
-// one cannot be read.
+// amounts with their unit, dates that keep the card's date when a pasted
+// one cannot be read, and their layout.
 
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CompanyList.h"
