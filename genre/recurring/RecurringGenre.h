@@ -36,6 +36,18 @@ struct HrbRecurringTerm
     bool noneWhenEmpty; // a term without its own date is listed as "なし"
 };
 
+// The row of the date a term starts from (an admission, an acquisition), on
+// a line of its own: a pasted date that cannot be read leaves the card's
+// date as it was.
+constexpr HrbCardRow HrbTermStartRow(int label, const char *caption, int control, int field, int division,
+    const char *name, const char *divisionName)
+{
+    return HrbCardRow::Date(label, caption, control, field, division)
+        .Fields(name, divisionName)
+        .Reads({HrbDateRule::Unreadable::PastedKeepsAll, true})
+        .Line(400);
+}
+
 // The term of a genre described by its rows: its recurring row, starting
 // from the date row of startControl (0: from the term's own date), listed
 // where the rows' list columns put it.
