@@ -58,14 +58,7 @@ HrbGenreSpec makeSpec()
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
     static const std::vector<st_CtrlWalk_Infomation> walk = memberWalk();
     spec.ctrlWalk = walk.data();
-    const QString select = HrbSortedSelect("MEMBER",
-        "Format(UpdateDay, \"yyyy/mm/dd\"), MemberName, Format(AdmissionDay, \"yyyy/mm/dd\"), "
-        "Format(UpdateIntervalDay, \"yyyy/mm/dd\"), UpdateInterval, SettingNotify_Uday");
-    spec.calendarQueries = {
-        select,
-        select + QStringLiteral(" WHERE SettingNotify_Uday <> 0"),
-        HrbNotifyFlagQuery("MEMBER", "SettingNotify_Uday"),
-    };
+    spec.calendarQueries = HrbTermCalendarQueries("MEMBER", kRows, IDC_ADMISSIONDAY, false, "WHERE");
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingPlacedCard(29000, kRows); };
     return spec;

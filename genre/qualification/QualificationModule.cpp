@@ -124,14 +124,7 @@ HrbGenreSpec makeSpec()
     HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 11, 0, 0, 0, 10, 9}}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
-    const QString select = HrbSortedSelect("QUALIFICATION",
-        "Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, Format(AcquisitionDay, \"yyyy/mm/dd\"), "
-        "Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), ValidityTermInterval, SettingNotify_Vday");
-    spec.calendarQueries = {
-        select + QStringLiteral(" WHERE (((QUALIFICATION.ValidityTermDay) Is Not Null))"),
-        select + QStringLiteral(" where SettingNotify_Vday <> 0"),
-        HrbNotifyFlagQuery("QUALIFICATION", "SettingNotify_Vday"),
-    };
+    spec.calendarQueries = HrbTermCalendarQueries("QUALIFICATION", kRows, IDC_ACQUISITIONDAY, true, "where");
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbQualificationModFormView; };
     return spec;

@@ -8,6 +8,7 @@
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QIcon>
 
+#include <algorithm>
 #include <span>
 #include <tuple>
 
@@ -73,6 +75,38 @@ inline HrbRecurringTerm HrbRowRecurringTerm(
         }
     }
     return term;
+}
+
+// The calendar's queries of a genre described by its rows over its table,
+// their columns the term's date, the record's name (its first row's field),
+// the date of the row of startControl and the term's interval base, interval
+// and notify flag (as AddCalendarItems below reads them): every term (with
+// datedOnly those with a date of their own), those that notify, and one
+// record's notify flag; where is the keyword as the genre has always
+// written it in the second.
+inline QStringList HrbTermCalendarQueries(
+    const char *table, std::span<const HrbCardRow> rows, int startControl, bool datedOnly, const char *where)
+{
+    // The database keeps some names with a trailing blank; the queries name
+    // them without.
+    const auto name = [](const char *field) { return QString::fromLatin1(field).trimmed(); };
+    const auto day = [&name](const char *field) {
+        return QStringLiteral("Format(%1, \"yyyy/mm/dd\")").arg(name(field));
+    };
+    const auto row = [&rows](auto matches) { return *std::find_if(rows.begin(), rows.end(), matches); };
+    const HrbCardRow term = row([](const HrbCardRow &r) { return r.kind == HrbCardRow::Kind::Recurring; });
+    const HrbCardRow start = row([startControl](const HrbCardRow &r) { return r.control == startControl; });
+    const QString columns = QStringList({day(term.names[1]), name(rows.front().names[0]), day(start.names[0]),
+                                            day(term.names[2]), name(term.names[3]), name(term.names[4])})
+                                .join(QStringLiteral(", "));
+    const QString select = HrbSortedSelect(table, columns.toLatin1().constData());
+    const QString dated = QStringLiteral(" WHERE (((%1.%2) Is Not Null))")
+                              .arg(QString::fromLatin1(table), name(term.names[1]));
+    return {
+        datedOnly ? select + dated : select,
+        select + QStringLiteral(" %1 %2 <> 0").arg(QString::fromLatin1(where), name(term.names[4])),
+        HrbNotifyFlagQuery(table, term.names[4]),
+    };
 }
 
 class CHrbRecurringGenreEngine : public CHrbGenreEngine
