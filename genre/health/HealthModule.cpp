@@ -107,12 +107,15 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("健康$/健康状態", "Health", "健康状態モジュール", 26020, 26030);
     spec.chronologySql = "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HEALTH";
-    // No column for the display choice of the date.
-    spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
-        "Bloodpressure-U", "Bloodpressure-D", "Memo"};
     spec.listGridId = 28029;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, {.print = {{"日付", 2, 4, 0, 3}}});
+    // No column for the display choice of the date.
+    const char *division = kRows[1].names[1];
+    for (const st_HrbGenreField *field = spec.tables.fields + 1; field->name; ++field) {
+        if (qstrcmp(field->name, division) != 0)
+            spec.tables.ctrlFields.append(QString::fromLatin1(field->name));
+    }
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("2|7|4|4|4|4|4|4|4|5");
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };
