@@ -53,7 +53,7 @@ HrbGenreSpec makeSpec()
     // The renewal's list columns are written by the recurring-term engine.
     spec.listGridId = 30036;
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 12, 0, 0, 0, 11, 10}}});
+    HrbSetRowTables(spec, tables, kRows, {.print = {HrbTermNotifyPrint(kRows)}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
     static const std::vector<st_CtrlWalk_Infomation> walk = memberWalk();

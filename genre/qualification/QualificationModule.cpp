@@ -121,7 +121,7 @@ HrbGenreSpec makeSpec()
     // The validity's list columns are written by the recurring-term engine.
     spec.listGridId = 30038;
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 11, 0, 0, 0, 10, 9}}});
+    HrbSetRowTables(spec, tables, kRows, {.print = {HrbTermNotifyPrint(kRows)}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
     spec.calendarQueries = HrbTermCalendarQueries("QUALIFICATION", kRows, IDC_ACQUISITIONDAY, true, "where");

@@ -77,6 +77,16 @@ inline HrbRecurringTerm HrbRowRecurringTerm(
     return term;
 }
 
+// The print row of the term's notify, printed as "通知" alone rather than
+// behind the term's caption.
+inline HrbPrintCtrlRow HrbTermNotifyPrint(std::span<const HrbCardRow> rows)
+{
+    const auto term = std::find_if(
+        rows.begin(), rows.end(), [](const HrbCardRow &r) { return r.kind == HrbCardRow::Kind::Recurring; });
+    const int column = term->field + 1;
+    return {"通知", 1, column + 4, 0, 0, 0, column + 3, column + 2};
+}
+
 // The calendar's queries of a genre described by its rows over its table,
 // their columns the term's date, the record's name (its first row's field),
 // the date of the row of startControl and the term's interval base, interval
