@@ -6,45 +6,10 @@
 #include "genre/framework/engine/FixedText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
+#include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
 
 namespace {
-
-using namespace hrb::layout::table;
-
-enum : int {
-    IDC_DATE = 30031,
-    IDC_WEATHER = 29006,
-    IDC_TEMPERATURE = 29008,
-    IDC_CONTENTS = 29003,
-    IDC_MEMO = 29011,
-    IDC_LIST = 30035,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"Date", HRB_DATE, 0, 0},
-    {"SettingNotify", HRB_BOOLEAN, 0, 0},
-    {"Weather", HRB_TEXT, 20, 0},
-    {"Temperature", HRB_SINGLE, 0, 0},
-    {"Contents", HRB_MEMO, 0, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_FIELD_LINE(29022, IDC_DATE, 280),
-    LINE,
-      GROUP, {29018, 140, 1, F}, {IDC_WEATHER, 80, 1, H}, CLOSE,
-      GROUP, {29020, 140, 1, F}, {IDC_TEMPERATURE, 80, 1, H}, {29024, 20, 1, F}, CLOSE,
-    CLOSE,
-    LINE, GROUP, {29015, 140, 1, F}, {IDC_CONTENTS, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
-    LINE, GROUP, {29023, 140, 1, F}, {IDC_MEMO, 80, 5, LI_CONTROL}, CLOSE, CLOSE,
-    {0, 0, 0, LI_END},
-};
-// clang-format on
 
 // The temperature edit when it loses the focus: one decimal, rounded.
 // Grouping commas and leading zeros of the whole part go; zeros after the
@@ -80,16 +45,24 @@ using Row = HrbCardRow;
 // read leaves the card's date as it was. A pasted temperature goes in as it
 // was copied.
 const Row kRows[] = {
-    Row::NotifyDate(29022, "日付", IDC_DATE, 2, 1, 3).Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}),
-    Row::Combo(29018, "天気", IDC_WEATHER, 4,
+    Row::NotifyDate(29022, "日付", 30031, 2, 1, 3)
+        .Fields("Date", "DayDivision", "SettingNotify")
+        .Reads({HrbDateRule::Unreadable::PastedKeepsAll, true})
+        .Line(280),
+    Row::Combo(29018, "天気", 29006, 4,
         "快晴|晴れ|くもり|雨|霧雨|にわか雨|雨強し|雷|雷強し|雪|"
         "にわか雪|みぞれ|霧|あられ|ひょう|煙霧|ちり煙霧|砂塵嵐|地吹雪|天気不明")
-        .Walk(CW_MAXLENGTH, 20),
-    Row::Decimal(29020, "気温", IDC_TEMPERATURE, 5, 29024, "℃", 1, temperatureRule,
+        .Field("Weather", 20)
+        .Walk(CW_MAXLENGTH, 20)
+        .Left(),
+    Row::Decimal(29020, "気温", 29008, 5, 29024, "℃", 1, temperatureRule,
         {HrbFixedOrEmpty<1>, HrbFixedOrEmpty<1>, nullptr})
-        .Walk(0x00AD, 5, -50, 50),
-    Row::Memo(29015, "内容", IDC_CONTENTS, 6),
-    Row::Memo(29023, "備考", IDC_MEMO, 7),
+        .Field("Temperature")
+        .As(HRB_SINGLE)
+        .Walk(0x00AD, 5, -50, 50)
+        .Right(),
+    Row::Memo(29015, "内容", 29003, 6).Field("Contents").Line(80),
+    Row::Memo(29023, "備考", 29011, 7).Field("Memo").Line(80),
 };
 
 constexpr const char *kDateNames[] = {"予定"};
@@ -99,8 +72,7 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("記録$/日記・予定", "Dialy", "日記モジュール", 29002, 29004);
     spec.chronologySql = "SELECT * FROM DIALY where Date between [FromDate] and [ToDate]";
     spec.tables.mainTable = "DIALY";
-    spec.tables.fields = kFields;
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 30035;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows,
         {.print = {{"通知", 1, 4, 0, 0, 0, -1, -1}}, .list = {{HrbListKind::Fixed1OrEmpty, 5, 0, 6}}});
@@ -113,7 +85,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("DIALY", "SettingNotify"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingTableCard(29000, kRows, kLayout); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingPlacedCard(29000, kRows); };
     return spec;
 }
 

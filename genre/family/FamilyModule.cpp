@@ -11,6 +11,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
+#include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
 #include "genre/framework/tables/VersionManageRecordSet.h"
 #include "host/CalendarDataInfo.h"
@@ -34,83 +35,16 @@ using namespace hrb::layout::table;
 enum : int {
     IDC_NAME = 24002,
     IDC_READING = 24003,
-    IDC_RELATION = 24009,
     IDC_BLOOD = 24012,
     IDC_BIRTHDAY = 30036,
     IDC_AGE = 24011,
     IDC_CONSTELLATION = 24013,
     IDC_ZODIAC = 24017,
-    IDC_TELNO = 29025,
-    IDC_POSTNO = 29014,
-    IDC_POCKET = 24014,
-    IDC_EMAIL = 24015,
     IDC_PASSPORTNO = 24016,
     IDC_PASSPORTLIMIT = 30034,
     IDC_LICENSE = 24025,
     IDC_LICENSELIMIT = 30035,
-    IDC_INSURANCENAME = 24026,
-    IDC_INSURANCENO = 24018,
-    IDC_MEMO = 24001,
-    IDC_LIST = 30037,
 };
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"NameReading", HRB_TEXT, 50, 0},
-    {"FamilyRelationship", HRB_TEXT, 10, 0},
-    {"Bloood", HRB_TEXT, 4, 0},
-    {"BirthDayDivision", HRB_BOOLEAN, 0, 0},
-    {"Birthday", HRB_DATE, 0, 0},
-    {"BirthSettingNotify", HRB_BOOLEAN, 0, 0},
-    {"Age", HRB_INTEGER, 0, 0},
-    {"Constellation", HRB_TEXT, 8, 0},
-    {"TwelveZodiac", HRB_TEXT, 4, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {"PocketNumber", HRB_TEXT, 20, 0},
-    {"Email", HRB_TEXT, 50, 0},
-    {"PassportNo", HRB_TEXT, 20, 0},
-    {"PassDaydivision", HRB_BOOLEAN, 0, 0},
-    {"PassportLimit", HRB_DATE, 0, 0},
-    {"PassSettingNotify", HRB_BOOLEAN, 0, 0},
-    {"DriverLicense", HRB_TEXT, 20, 0},
-    {"DriverDayDivision", HRB_BOOLEAN, 0, 0},
-    {"DriverYear", HRB_DATE, 0, 0},
-    {"DriverSettingNotify", HRB_BOOLEAN, 0, 0},
-    {"FamilyInsuranceName", HRB_TEXT, 50, 0},
-    {"FamilyInsuranceNo", HRB_TEXT, 50, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-// clang-format off
-constexpr st_Layout_Infomation SPACER = {0, 250, 1, 0x201};
-
-const st_Layout_Infomation kLayout[] = {
-    LINE, GROUP, {24032, 140, 1, 0x103}, {IDC_NAME, 80, 1, 0x101}, END_GROUP,
-          GROUP, {24033, 140, 1, 0x103}, {IDC_READING, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24034, 140, 1, 0x103}, {IDC_RELATION, 80, 1, 0x101}, END_GROUP,
-          GROUP, {24037, 140, 1, 0x103}, {IDC_BLOOD, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24035, 140, 1, 0x103}, {IDC_BIRTHDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24036, 140, 1, 0x103}, {IDC_AGE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
-    LINE, GROUP, {24038, 140, 1, 0x103}, {IDC_CONSTELLATION, 80, 1, 0x101}, END_GROUP,
-          GROUP, {24059, 140, 1, 0x103}, {IDC_ZODIAC, 80, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_CONTACT_LAYOUT(HrbCardContact(IDC_TELNO, IDC_POSTNO), 20, 80),
-    LINE, GROUP, {24039, 140, 1, 0x103}, {IDC_POCKET, 80, 1, 0x101}, END_GROUP,
-          GROUP, {24040, 140, 1, 0x103}, {IDC_EMAIL, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24041, 140, 1, 0x103}, {IDC_PASSPORTNO, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP,
-          END_LINE,
-    LINE, GROUP, {24042, 140, 1, 0x103}, {IDC_PASSPORTLIMIT, 280, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24050, 140, 1, 0x103}, {IDC_LICENSE, 80, 1, 0x101}, END_GROUP, GROUP, SPACER, END_GROUP, END_LINE,
-    LINE, GROUP, {24051, 140, 1, 0x103}, {IDC_LICENSELIMIT, 280, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24060, 140, 1, 0x103}, {IDC_INSURANCENAME, 80, 1, 0x101}, END_GROUP,
-          GROUP, {24053, 140, 1, 0x103}, {IDC_INSURANCENO, 80, 1, 0x101}, END_GROUP, END_LINE,
-    LINE, GROUP, {24052, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_GROUP, END_LINE,
-    {0, 0, 0, 0xFFFF},
-};
-// clang-format on
 
 QString dayText(int year, int month, int day)
 {
@@ -177,38 +111,61 @@ QString ageRule(const QString &text)
     return text == QLatin1String("0") ? text : QString::number(HrbAtoi(HrbDeleteComma(text)));
 }
 
-constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
+constexpr HrbContactIds kContact = HrbCardContact(29025, 29014);
+// The contact's lines, its searches' buttons narrower than its edits.
+// clang-format off
+const st_Layout_Infomation kContactLines[] = {
+    HRB_CONTACT_LAYOUT(kContact, 20, 80),
+    {0, 0, 0, LI_END},
+};
+// clang-format on
 
 using Row = HrbCardRow;
 // A selected birthday that cannot be read shows today; a pasted one leaves
 // the control's date as it was. The passport's and the licence's dates are
 // the card's own.
 const Row kRows[] = {
-    Row::Text(24032, "氏名", IDC_NAME, 1),
-    Row::Text(24033, "氏名読み", IDC_READING, 2),
-    Row::Combo(24034, "続柄", IDC_RELATION, 3,
+    Row::Text(24032, "氏名", IDC_NAME, 1).Field("Name").Left(),
+    Row::Text(24033, "氏名読み", IDC_READING, 2).Field("NameReading").Right(),
+    Row::Combo(24034, "続柄", 24009, 3,
         "祖父|祖母|父|母|養父|養母|夫|妻|叔父|叔母|伯父|伯母|本人|長男|次男|三男|長女|次女|三女|養子|孫|曾孫")
-        .Walk(0x0004, 10),
-    Row::List(24037, "血液型", IDC_BLOOD, 4, "不明|A|B|O|AB").Walk(0x0004, 4),
+        .Field("FamilyRelationship", 10)
+        .Walk(0x0004, 10)
+        .Left(),
+    Row::List(24037, "血液型", IDC_BLOOD, 4, "不明|A|B|O|AB").Field("Bloood", 4).Walk(0x0004, 4).Right(),
     Row::NotifyDate(24035, "誕生日", IDC_BIRTHDAY, 6, 5, 7)
-        .Reads({HrbDateRule::Unreadable::PastedKeepsDate, true}),
+        .Fields("Birthday", "BirthDayDivision", "BirthSettingNotify")
+        .Reads({HrbDateRule::Unreadable::PastedKeepsDate, true})
+        .Line(280),
     Row::Figure(24036, "年齢", IDC_AGE, 8, ageRule)
+        .Field("Age")
+        .As(HRB_INTEGER)
         .Format({nullptr, ageText, ageText})
-        .Walk(0x00C9, 0, 0, 9999),
+        .Walk(0x00C9, 0, 0, 9999)
+        .Half(),
     Row::List(24038, "星座", IDC_CONSTELLATION, 9,
         "なし|牡羊座|牡牛座|双子座|蟹座|獅子座|乙女座|天秤座|蠍座|射手座|山羊座|水瓶座|魚座")
-        .Walk(0x0004, 8),
-    Row::List(24059, "干支", IDC_ZODIAC, 10, "なし|子|丑|寅|卯|辰|巳|午|未|申|酉|戌|亥").Walk(0x0004, 4),
-    Row::Contact(kContact, 11, IDC_NAME),
-    Row::Text(24039, "携帯番号", IDC_POCKET, 14).Walk(0x0085, 20),
-    Row::Text(24040, "E-Mail", IDC_EMAIL, 15).Walk(0x0005, 50),
-    Row::Text(24041, "パスポート番号", IDC_PASSPORTNO, 16).Walk(0x0005, 20),
-    Row::NotifyDate(24042, "パスポート期限", IDC_PASSPORTLIMIT, 18, 17, 19),
-    Row::Text(24050, "運転免許証番号", IDC_LICENSE, 20).Walk(0x0005, 20),
-    Row::YearNotifyDate(24051, "運転免許証期限", IDC_LICENSELIMIT, 22, 21, 23),
-    Row::Text(24060, "健康保険名称", IDC_INSURANCENAME, 24),
-    Row::Text(24053, "健康保険番号", IDC_INSURANCENO, 25),
-    Row::Memo(24052, "備考", IDC_MEMO, 26),
+        .Field("Constellation", 8)
+        .Walk(0x0004, 8)
+        .Left(),
+    Row::List(24059, "干支", IDC_ZODIAC, 10, "なし|子|丑|寅|卯|辰|巳|午|未|申|酉|戌|亥")
+        .Field("TwelveZodiac", 4)
+        .Walk(0x0004, 4)
+        .Right(),
+    Row::Contact(kContact, 11, IDC_NAME).Fields("TelNo", "PostNo", "Address").OwnLines(kContactLines),
+    Row::Text(24039, "携帯番号", 24014, 14).Field("PocketNumber", 20).Walk(0x0085, 20).Left(),
+    Row::Text(24040, "E-Mail", 24015, 15).Field("Email").Walk(0x0005, 50).Right(),
+    Row::Text(24041, "パスポート番号", IDC_PASSPORTNO, 16).Field("PassportNo", 20).Walk(0x0005, 20).Half(),
+    Row::NotifyDate(24042, "パスポート期限", IDC_PASSPORTLIMIT, 18, 17, 19)
+        .Fields("PassportLimit", "PassDaydivision", "PassSettingNotify")
+        .Line(280),
+    Row::Text(24050, "運転免許証番号", IDC_LICENSE, 20).Field("DriverLicense", 20).Walk(0x0005, 20).Half(),
+    Row::YearNotifyDate(24051, "運転免許証期限", IDC_LICENSELIMIT, 22, 21, 23)
+        .Fields("DriverYear", "DriverDayDivision", "DriverSettingNotify")
+        .Line(280),
+    Row::Text(24060, "健康保険名称", 24026, 24).Field("FamilyInsuranceName").Left(),
+    Row::Text(24053, "健康保険番号", 24018, 25).Field("FamilyInsuranceNo").Right(),
+    Row::Memo(24052, "備考", 24001, 26).Field("Memo").Line(80),
 };
 
 class CHrbFamilyModFormView final : public CHrbRowCard
@@ -225,7 +182,7 @@ public:
             AddStatic(row.label, QString::fromUtf8(row.caption));
             m_passport = AddDateControl<CHrbCalNormNotify>(row.control);
         }
-        FinishCard(kLayout);
+        FinishCard(HrbRowLayout(kRows).data());
         m_name = Find<QLineEdit>(IDC_NAME);
         m_reading = Find<QLineEdit>(IDC_READING);
         m_blood = Find<QComboBox>(IDC_BLOOD);
@@ -516,8 +473,7 @@ HrbGenreSpec makeSpec()
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from family_print_ctrl";
     spec.tables.mainTable = "FAMILY";
-    spec.tables.fields = kFields;
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 30037;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, kOwnTables);
     // The control codes as this genre has always stored them.

@@ -21,23 +21,6 @@ enum : int {
     IDC_BP_U = 26015,
     IDC_BP_D = 26017,
     IDC_MEMO = 28025,
-    IDC_LIST = 28029,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"HealthDayDivision", HRB_BOOLEAN, 0, 0},
-    {"HealthDay", HRB_DATE, 0, 0},
-    {"Height", HRB_TEXT, 16, 0},
-    {"Weight", HRB_TEXT, 16, 0},
-    {"BodyFat", HRB_TEXT, 16, 0},
-    {"Eyesight-R", HRB_TEXT, 16, 0},
-    {"Eyesight-L", HRB_TEXT, 16, 0},
-    {"Bloodpressure-U", HRB_TEXT, 16, 0},
-    {"Bloodpressure-D", HRB_TEXT, 16, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
 };
 
 // clang-format off
@@ -92,27 +75,31 @@ QString numberEditRule(const QString &text)
 // was copied.
 constexpr HrbFieldFormat kMeasurement {storedNumber, HrbFixedOrEmpty<2>, nullptr};
 
-// One measurement: at most 7 characters, two decimals.
-constexpr HrbCardRow measurement(
-    int label, const char *caption, int control, int field, int unit = 0, const char *unitText = nullptr)
+// One measurement: at most 7 characters, two decimals, stored as a text of
+// at most 16.
+constexpr HrbCardRow measurement(int label, const char *caption, int control, int field, const char *name,
+    int unit = 0, const char *unitText = nullptr)
 {
     return HrbCardRow::Decimal(
-        label, caption, control, field, unit, unitText, 2, numberEditRule, kMeasurement, 7);
+        label, caption, control, field, unit, unitText, 2, numberEditRule, kMeasurement, 7)
+        .Field(name, 16);
 }
 
 using Row = HrbCardRow;
 // A date that cannot be read leaves the card's date as it was.
 const Row kRows[] = {
-    Row::Person(28026, "氏名", IDC_NAME, 1),
-    Row::Date(28027, "日付", IDC_DATE, 3, 2).Reads({HrbDateRule::Unreadable::KeepsAll, true}),
-    measurement(26001, "身長", IDC_HEIGHT, 4, 26003, "㎝").Walk(0x0089, 0, 0, 9999),
-    measurement(26004, "体重", IDC_WEIGHT, 5, 26006, "㎏").Walk(0x0089, 0, 0, 9999),
-    measurement(26007, "体脂肪率", IDC_BODYFAT, 6, 26009, "％").Walk(0x0089, 0, 0, 9999),
-    measurement(26010, "視力(右)", IDC_EYE_R, 7).Walk(0x00A9, 0, 0, 9.9),
-    measurement(26012, "視力(左)", IDC_EYE_L, 8).Walk(0x00A9, 0, 0, 9.9),
-    measurement(26014, "血圧(上)", IDC_BP_U, 9, 26018, "mmHg").Walk(0x0089, 0, 0, 9999),
-    measurement(26016, "血圧(下)", IDC_BP_D, 10, 26019, "mmHg").Walk(0x0089, 0, 0, 9999),
-    Row::Memo(28028, "備考", IDC_MEMO, 11),
+    Row::Person(28026, "氏名", IDC_NAME, 1).Field("Name"),
+    Row::Date(28027, "日付", IDC_DATE, 3, 2)
+        .Fields("HealthDay", "HealthDayDivision")
+        .Reads({HrbDateRule::Unreadable::KeepsAll, true}),
+    measurement(26001, "身長", IDC_HEIGHT, 4, "Height", 26003, "㎝").Walk(0x0089, 0, 0, 9999),
+    measurement(26004, "体重", IDC_WEIGHT, 5, "Weight", 26006, "㎏").Walk(0x0089, 0, 0, 9999),
+    measurement(26007, "体脂肪率", IDC_BODYFAT, 6, "BodyFat", 26009, "％").Walk(0x0089, 0, 0, 9999),
+    measurement(26010, "視力(右)", IDC_EYE_R, 7, "Eyesight-R").Walk(0x00A9, 0, 0, 9.9),
+    measurement(26012, "視力(左)", IDC_EYE_L, 8, "Eyesight-L").Walk(0x00A9, 0, 0, 9.9),
+    measurement(26014, "血圧(上)", IDC_BP_U, 9, "Bloodpressure-U", 26018, "mmHg").Walk(0x0089, 0, 0, 9999),
+    measurement(26016, "血圧(下)", IDC_BP_D, 10, "Bloodpressure-D", 26019, "mmHg").Walk(0x0089, 0, 0, 9999),
+    Row::Memo(28028, "備考", IDC_MEMO, 11).Field("Memo"),
 };
 
 HrbGenreSpec makeSpec()
@@ -120,13 +107,15 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("健康$/健康状態", "Health", "健康状態モジュール", 26020, 26030);
     spec.chronologySql = "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HEALTH";
-    spec.tables.fields = kFields;
-    // No column for the display choice of the date.
-    spec.tables.ctrlFields = {"Name", "HealthDay", "Height", "Weight", "BodyFat", "Eyesight-R", "Eyesight-L",
-        "Bloodpressure-U", "Bloodpressure-D", "Memo"};
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 28029;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, {.print = {{"日付", 2, 4, 0, 3}}});
+    // No column for the display choice of the date.
+    const char *division = kRows[1].names[1];
+    for (const st_HrbGenreField *field = spec.tables.fields + 1; field->name; ++field) {
+        if (qstrcmp(field->name, division) != 0)
+            spec.tables.ctrlFields.append(QString::fromLatin1(field->name));
+    }
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("2|7|4|4|4|4|4|4|4|5");
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbTableCard(101, kRows, kLayout); };

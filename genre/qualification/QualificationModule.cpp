@@ -4,59 +4,14 @@
 
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
+#include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
 #include "genre/recurring/RecurringGenre.h"
 #include "platform/datetime/DateTime.h"
 
 namespace {
 
-using namespace hrb::layout::table;
-
-enum : int {
-    IDC_QUALIFICATIONNAME = 29009,
-    IDC_NAME = 29010,
-    IDC_NO = 29028,
-    IDC_ACQUISITIONDAY = 30036,
-    IDC_VALIDITYTERM = 30037,
-    IDC_QUALIFICATION = 29032,
-    IDC_MEMO = 29011,
-    IDC_LIST = 30038,
-};
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"QualificationName", HRB_TEXT, 50, 0},
-    {"Name", HRB_TEXT, 50, 0},
-    {"QualificationNo", HRB_TEXT, 20, 0},
-    {"ADayDivision", HRB_BOOLEAN, 0, 0},
-    {"AcquisitionDay", HRB_DATE, 0, 0},
-    {"VDayDivision", HRB_BOOLEAN, 0, 0},
-    {"ValidityTermDay", HRB_DATE, 0, 0},
-    {"ValidityTermIntervalDay", HRB_DATE, 0, 0},
-    {"ValidityTermInterval", HRB_INTEGER, 0, 0},
-    {"SettingNotify_Vday", HRB_BOOLEAN, 0, 0},
-    {"Qualification", HRB_TEXT, 50, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    LINE, {29026, 140, 1, 0x103}, {IDC_QUALIFICATIONNAME, 280, 1, 0x101}, END_LINE,
-    LINE,
-      GROUP, {29027, 140, 1, 0x103}, {IDC_NAME, 80, 1, 0x101}, END_GROUP,
-      GROUP, {29029, 140, 1, 0x103}, {IDC_NO, 80, 1, 0x101}, END_GROUP,
-    END_LINE,
-    LINE, {29030, 140, 1, 0x103}, {IDC_ACQUISITIONDAY, 400, 1, 0x101}, END_LINE,
-    LINE, {29031, 140, 1, 0x103}, {IDC_VALIDITYTERM, 280, 1, 0x101}, END_LINE,
-    LINE,
-      GROUP, {29033, 140, 1, 0x103}, {IDC_QUALIFICATION, 80, 1, 0x101}, END_GROUP,
-      GROUP, {0, 250, 1, 0x201}, END_GROUP,
-    END_LINE,
-    LINE, {29023, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_LINE,
-    {0, 0, 0, 0xFFFF},
-};
-// clang-format on
+constexpr int IDC_ACQUISITIONDAY = 30036;
 
 QString dayText(int year, int month, int day)
 {
@@ -74,17 +29,19 @@ hrb::DateTime readDate(QString text, bool orToday)
 }
 
 using Row = HrbCardRow;
-// A pasted acquisition date that cannot be read leaves the card's date as
-// it was.
 const Row kRows[] = {
-    Row::Text(29026, "資格名称", IDC_QUALIFICATIONNAME, 1),
-    Row::Person(29027, "氏名", IDC_NAME, 2),
-    Row::Text(29029, "番号", IDC_NO, 3).Walk(0x0005, 20),
-    Row::Date(29030, "取得日", IDC_ACQUISITIONDAY, 5, 4)
-        .Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}),
-    Row::Recurring(29031, "有効期限", IDC_VALIDITYTERM, 6),
-    Row::Combo(29033, "資格種類", IDC_QUALIFICATION, 11, "国家資格|公的資格|社内資格|その他の資格"),
-    Row::Memo(29023, "備考", IDC_MEMO, 12),
+    Row::Text(29026, "資格名称", 29009, 1).Field("QualificationName").Line(280),
+    Row::Person(29027, "氏名", 29010, 2).Field("Name").Left(),
+    Row::Text(29029, "番号", 29028, 3).Field("QualificationNo", 20).Walk(0x0005, 20).Right(),
+    HrbTermStartRow(29030, "取得日", IDC_ACQUISITIONDAY, 5, 4, "AcquisitionDay", "ADayDivision"),
+    Row::Recurring(29031, "有効期限", 30037, 6)
+        .Fields("VDayDivision", "ValidityTermDay", "ValidityTermIntervalDay", "ValidityTermInterval",
+            "SettingNotify_Vday")
+        .Line(280),
+    Row::Combo(29033, "資格種類", 29032, 11, "国家資格|公的資格|社内資格|その他の資格")
+        .Field("Qualification")
+        .Half(),
+    Row::Memo(29023, "備考", 29011, 12).Field("Memo").Line(80),
 };
 constexpr int kValidityRow = 4;
 
@@ -103,7 +60,7 @@ public:
         m_validity = AddDateControl<CHrbCalRegNotNotify>(validity.control);
         AddRows(rows.subspan(kValidityRow + 1));
         ScrollToTopOnClear();
-        FinishCard(kLayout);
+        FinishCard(HrbRowLayout(kRows).data());
     }
 
     void ClearCard() override
@@ -161,21 +118,13 @@ HrbGenreSpec makeSpec()
     spec.chronologySql = "select * from qualification where paymentterm between [FromDate] and [ToDate] or "
                          "securityterm  between [FromDate] and [ToDate]";
     spec.tables.mainTable = "QUALIFICATION";
-    spec.tables.fields = kFields;
     // The validity's list columns are written by the recurring-term engine.
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 30038;
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 11, 0, 0, 0, 10, 9}}});
+    HrbSetRowTables(spec, tables, kRows, {.print = {HrbTermNotifyPrint(kRows)}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
-    const QString select = HrbSortedSelect("QUALIFICATION",
-        "Format(ValidityTermDay, \"yyyy/mm/dd\"), QualificationName, Format(AcquisitionDay, \"yyyy/mm/dd\"), "
-        "Format(ValidityTermIntervalDay, \"yyyy/mm/dd\"), ValidityTermInterval, SettingNotify_Vday");
-    spec.calendarQueries = {
-        select + QStringLiteral(" WHERE (((QUALIFICATION.ValidityTermDay) Is Not Null))"),
-        select + QStringLiteral(" where SettingNotify_Vday <> 0"),
-        HrbNotifyFlagQuery("QUALIFICATION", "SettingNotify_Vday"),
-    };
+    spec.calendarQueries = HrbTermCalendarQueries("QUALIFICATION", kRows, IDC_ACQUISITIONDAY, true, "where");
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbQualificationModFormView; };
     return spec;

@@ -8,6 +8,7 @@
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
+#include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QIcon>
 
+#include <algorithm>
 #include <span>
 #include <tuple>
 
@@ -35,6 +37,18 @@ struct HrbRecurringTerm
     int notifyColumn; // list column of its notify setting
     bool noneWhenEmpty; // a term without its own date is listed as "なし"
 };
+
+// The row of the date a term starts from (an admission, an acquisition), on
+// a line of its own: a pasted date that cannot be read leaves the card's
+// date as it was.
+constexpr HrbCardRow HrbTermStartRow(int label, const char *caption, int control, int field, int division,
+    const char *name, const char *divisionName)
+{
+    return HrbCardRow::Date(label, caption, control, field, division)
+        .Fields(name, divisionName)
+        .Reads({HrbDateRule::Unreadable::PastedKeepsAll, true})
+        .Line(400);
+}
 
 // The term of a genre described by its rows: its recurring row, starting
 // from the date row of startControl (0: from the term's own date), listed
@@ -61,6 +75,48 @@ inline HrbRecurringTerm HrbRowRecurringTerm(
         }
     }
     return term;
+}
+
+// The print row of the term's notify, printed as "通知" alone rather than
+// behind the term's caption.
+inline HrbPrintCtrlRow HrbTermNotifyPrint(std::span<const HrbCardRow> rows)
+{
+    const auto term = std::find_if(
+        rows.begin(), rows.end(), [](const HrbCardRow &r) { return r.kind == HrbCardRow::Kind::Recurring; });
+    const int column = term->field + 1;
+    return {"通知", 1, column + 4, 0, 0, 0, column + 3, column + 2};
+}
+
+// The calendar's queries of a genre described by its rows over its table,
+// their columns the term's date, the record's name (its first row's field),
+// the date of the row of startControl and the term's interval base, interval
+// and notify flag (as AddCalendarItems below reads them): every term (with
+// datedOnly those with a date of their own), those that notify, and one
+// record's notify flag; where is the keyword as the genre has always
+// written it in the second.
+inline QStringList HrbTermCalendarQueries(
+    const char *table, std::span<const HrbCardRow> rows, int startControl, bool datedOnly, const char *where)
+{
+    // The database keeps some names with a trailing blank; the queries name
+    // them without.
+    const auto name = [](const char *field) { return QString::fromLatin1(field).trimmed(); };
+    const auto day = [&name](const char *field) {
+        return QStringLiteral("Format(%1, \"yyyy/mm/dd\")").arg(name(field));
+    };
+    const auto row = [&rows](auto matches) { return *std::find_if(rows.begin(), rows.end(), matches); };
+    const HrbCardRow term = row([](const HrbCardRow &r) { return r.kind == HrbCardRow::Kind::Recurring; });
+    const HrbCardRow start = row([startControl](const HrbCardRow &r) { return r.control == startControl; });
+    const QString columns = QStringList({day(term.names[1]), name(rows.front().names[0]), day(start.names[0]),
+                                            day(term.names[2]), name(term.names[3]), name(term.names[4])})
+                                .join(QStringLiteral(", "));
+    const QString select = HrbSortedSelect(table, columns.toLatin1().constData());
+    const QString dated = QStringLiteral(" WHERE (((%1.%2) Is Not Null))")
+                              .arg(QString::fromLatin1(table), name(term.names[1]));
+    return {
+        datedOnly ? select + dated : select,
+        select + QStringLiteral(" %1 %2 <> 0").arg(QString::fromLatin1(where), name(term.names[4])),
+        HrbNotifyFlagQuery(table, term.names[4]),
+    };
 }
 
 class CHrbRecurringGenreEngine : public CHrbGenreEngine

@@ -88,3 +88,14 @@ public:
         FinishCard(HrbRowLayout(rows).data());
     }
 };
+
+// The same, scrolled back to its top when it is cleared.
+class CHrbScrollingPlacedCard final : public CHrbPlacedCard
+{
+public:
+    CHrbScrollingPlacedCard(int dialogId, std::span<const HrbCardRow> rows)
+        : CHrbPlacedCard(dialogId, rows)
+    {
+        ScrollToTopOnClear();
+    }
+};
