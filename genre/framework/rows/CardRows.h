@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -222,6 +223,16 @@ struct HrbCardRow
         return row;
     }
 
+    // The first of the row's fields in the record: the walk and the layout
+    // go through the rows in this order.
+    constexpr int FirstField() const
+    {
+        if (kind == Kind::Address || kind == Kind::ContactGroup)
+            return group->firstField;
+        const bool dated = kind == Kind::Date || kind == Kind::NotifyDate || kind == Kind::YearNotifyDate;
+        return dated ? std::min(field, field2) : field;
+    }
+
     // The same row with its own walk rule.
     constexpr HrbCardRow Walk(std::uint32_t flags, int length, double min = 0, double max = 0) const
     {
@@ -391,8 +402,8 @@ protected:
             AddRow(row);
     }
 
-    // One row's controls; its bound control (none for a date or an address
-    // group).
+    // One row's controls; its bound control (none for a date, an address
+    // group or a contact).
     QWidget *AddRow(const HrbCardRow &row)
     {
         using Kind = HrbCardRow::Kind;
@@ -400,30 +411,43 @@ protected:
             AddAddressGroup(*row.group);
             return nullptr;
         }
-        if (row.kind == Kind::Rate || row.kind == Kind::Button || row.kind == Kind::Check
-            || row.kind == Kind::ContactGroup)
-            return AddMoneyKindRow(row);
-        if (row.kind == Kind::Decimal || row.kind == Kind::List || row.kind == Kind::YearNotifyDate) {
-            if (row.label)
-                AddStatic(row.label, QString::fromUtf8(row.caption));
-            return AddListOrNumberRow(row);
-        }
         if (row.label)
             AddStatic(row.label, QString::fromUtf8(row.caption));
-        if (row.kind == Kind::Date)
+        switch (row.kind) {
+        case Kind::Date:
             BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), row.dates.rule);
-        else if (row.kind == Kind::NotifyDate)
+            return nullptr;
+        case Kind::NotifyDate:
             BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control),
                 row.dates.rule);
-        else if (row.kind == Kind::Money || row.kind == Kind::Number || row.kind == Kind::Figure)
-            return AddFigureRow(row);
-        else if (row.kind == Kind::Recurring)
+            return nullptr;
+        case Kind::YearNotifyDate: // the card writes its fields
+            return AddDateControl<CHrbCalBirthNotify>(row.control);
+        case Kind::Recurring:
             BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.dates.base);
-        else if (row.kind == Kind::Company || row.kind == Kind::Contact)
+            return nullptr;
+        case Kind::Money:
+        case Kind::Number:
+        case Kind::Figure:
+            return AddFigureRow(row);
+        case Kind::Rate:
+        case Kind::Decimal:
+            return AddDecimalRow(row);
+        case Kind::Company:
+        case Kind::Contact:
+        case Kind::ContactGroup:
             return AddPartyRow(row);
-        else
+        case Kind::Button:
+            return AddButton(row.control, QString::fromUtf8(row.caption));
+        case Kind::Check: {
+            // Its field is the card's to read and write.
+            auto *box = new QCheckBox(QString::fromUtf8(row.caption), widget());
+            hrb::setControlId(box, row.control);
+            return box;
+        }
+        default:
             return AddTextRow(row);
-        return nullptr;
+        }
     }
 
     // An amount or number edit on the right with its unit, bound to its field.
@@ -443,20 +467,17 @@ protected:
         return edit;
     }
 
-    // A decimal number edit with its unit, a list not typed in, or a year
-    // date whose fields the card writes; the control made.
-    QWidget *AddListOrNumberRow(const HrbCardRow &row)
+    // A rate (four decimals, at most three whole digits) or a decimal number
+    // edit on the right with its unit behind, bound to its field.
+    QLineEdit *AddDecimalRow(const HrbCardRow &row)
     {
-        using Kind = HrbCardRow::Kind;
-        if (row.kind == Kind::YearNotifyDate)
-            return AddDateControl<CHrbCalBirthNotify>(row.control);
-        if (row.kind == Kind::List) {
-            QComboBox *list = AddCombo(row.control, QString::fromUtf8(row.items).split(u'|'), false);
-            list->setEditable(false);
-            BindField(row.field, list);
-            return list;
-        }
         QLineEdit *edit = AddEdit(row.control, true);
+        if (row.kind == HrbCardRow::Kind::Rate) {
+            SetKillFocusRule(edit, HrbRateRule);
+            BindField(row.field, edit, row.format);
+            AddStatic(row.unit, QString::fromUtf8(row.unitText));
+            return edit;
+        }
         if (row.maxLength)
             edit->setMaxLength(row.maxLength);
         if (row.rule)
@@ -482,7 +503,7 @@ protected:
             group.focusStays, group.fillNumber);
     }
 
-    // A label's text control, bound to its field.
+    // A label's text control (an edit, a memo or a list), bound to its field.
     QWidget *AddTextRow(const HrbCardRow &row)
     {
         using Kind = HrbCardRow::Kind;
@@ -491,45 +512,16 @@ protected:
             control = AddEdit(row.control, false);
         else if (row.kind == Kind::Memo)
             control = AddMemo(row.control);
-        else
-            control
+        else {
+            QComboBox *combo
                 = AddCombo(row.control, row.items ? QString::fromUtf8(row.items).split(u'|') : QStringList(),
                     row.kind == Kind::Person);
+            if (row.kind == Kind::List)
+                combo->setEditable(false); // chosen from, not typed in
+            control = combo;
+        }
         BindField(row.field, control);
         return control;
-    }
-
-    // A row of the money genres' kinds; its control (none for a contact).
-    QWidget *AddMoneyKindRow(const HrbCardRow &row)
-    {
-        using Kind = HrbCardRow::Kind;
-        if (row.label)
-            AddStatic(row.label, QString::fromUtf8(row.caption));
-        switch (row.kind) {
-        case Kind::Rate: {
-            QLineEdit *edit = AddEdit(row.control, true);
-            SetKillFocusRule(edit, HrbRateRule);
-            BindField(row.field, edit, row.format);
-            AddStatic(row.unit, QString::fromUtf8(row.unitText));
-            return edit;
-        }
-        case Kind::Button:
-            return AddButton(row.control, QString::fromUtf8(row.caption));
-        case Kind::Check: {
-            // Its field is the card's to read and write.
-            auto *box = new QCheckBox(QString::fromUtf8(row.caption), widget());
-            hrb::setControlId(box, row.control);
-            return box;
-        }
-        case Kind::ContactGroup: {
-            const HrbAddressGroup &group = *row.group;
-            const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
-            ConnectSearches(contact, PersonCombos().value(0), group.focusStays, group.fillNumber);
-            return nullptr;
-        }
-        default:
-            return nullptr;
-        }
     }
 
     // The frame lies around the rows the layout gives it, its title on the
@@ -545,10 +537,18 @@ protected:
     }
 
     // A company's name with its "選択" button (after the row's label), or a
-    // contact block whose telephone search names the company; the company's
-    // edit or nothing.
+    // contact block whose telephone search names the party: the row's, the
+    // company, or the card's owner (its first names list); a contact group's
+    // searches are push buttons and it names the owner. The company's edit
+    // or nothing.
     QWidget *AddPartyRow(const HrbCardRow &row)
     {
+        if (row.kind == HrbCardRow::Kind::ContactGroup) {
+            const HrbAddressGroup &group = *row.group;
+            const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
+            ConnectSearches(contact, PersonCombos().value(0), group.focusStays, group.fillNumber);
+            return nullptr;
+        }
         if (row.kind == HrbCardRow::Kind::Company) {
             m_company = AddEdit(row.control, false);
             BindField(row.field, m_company);

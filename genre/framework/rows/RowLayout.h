@@ -10,19 +10,6 @@
 #include <algorithm>
 #include <vector>
 
-// The first of a row's fields in the record.
-inline int HrbRowFirstField(const HrbCardRow &row)
-{
-    using Kind = HrbCardRow::Kind;
-    if (row.kind == Kind::Address)
-        return row.group->firstField;
-    if (row.kind == Kind::Date || row.kind == Kind::NotifyDate)
-        return std::min(row.field, row.field2);
-    if (row.kind == Kind::ContactGroup)
-        return row.group->firstField;
-    return row.field;
-}
-
 // The layout table of the rows in the order of their fields, ending in
 // LI_END: a label 140 wide, its control, and a unit 20 wide behind it; a
 // memo below its label's group, five rows high; an address group in its
@@ -47,7 +34,7 @@ inline std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow
     for (const HrbCardRow &row : rows)
         ordered.push_back(&row);
     std::stable_sort(ordered.begin(), ordered.end(),
-        [](const HrbCardRow *a, const HrbCardRow *b) { return HrbRowFirstField(*a) < HrbRowFirstField(*b); });
+        [](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
     for (const HrbCardRow *placed : ordered) {
         const HrbCardRow &row = *placed;
         if (row.place == Place::Lines) {

@@ -137,19 +137,6 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
 // The data file's currency range, as the nearest double.
 constexpr double kHrbCurrencyMax = 922337203685477.625;
 
-// The walk rows of a row of the money genres' kinds: a rate from 0 to 100,
-// a button or check box that takes the focus, a contact's rows.
-inline std::vector<st_CtrlWalk_Infomation> HrbMoneyKindWalk(const HrbCardRow &row)
-{
-    if (row.kind == HrbCardRow::Kind::ContactGroup)
-        return {HRB_CONTACT_WALK(row.group->contact)};
-    HrbWalkRule rule
-        = row.kind == HrbCardRow::Kind::Rate ? HrbWalkRule {0x00A9, 0, 0, 100} : HrbWalkRule {0x0001, 0};
-    if (row.walk.flags)
-        rule = row.walk;
-    return {{row.control, rule.flags, rule.length, 0, rule.min, rule.max, 0, 0, 0, 0, 0, 0}};
-}
-
 // The walk table: each row's walk rows, in the order of the fields, ending
 // in the empty row; the dates are check groups 1, 2, ... in that order. A
 // row's kind gives its rule unless the row has one of its own: texts at most
@@ -160,18 +147,11 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     std::span<const HrbCardRow> rows, std::span<const st_CtrlWalk_Infomation> overrides = {})
 {
     using Kind = HrbCardRow::Kind;
-    const auto firstField = [](const HrbCardRow &row) {
-        if (row.kind == Kind::Address || row.kind == Kind::ContactGroup)
-            return row.group->firstField;
-        const bool dated
-            = row.kind == Kind::Date || row.kind == Kind::NotifyDate || row.kind == Kind::YearNotifyDate;
-        return dated ? std::min(row.field, row.field2) : row.field;
-    };
     std::vector<const HrbCardRow *> ordered;
     for (const HrbCardRow &row : rows)
         ordered.push_back(&row);
     std::stable_sort(ordered.begin(), ordered.end(),
-        [&](const HrbCardRow *a, const HrbCardRow *b) { return firstField(*a) < firstField(*b); });
+        [&](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
 
     std::vector<st_CtrlWalk_Infomation> walk;
     const auto add = [&walk](std::initializer_list<st_CtrlWalk_Infomation> entries) {
@@ -236,14 +216,16 @@ inline std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
             ++group; // the macro names its group more than once
             add({HRB_RECURRING_WALK(row->control, group)});
             break;
-        case Kind::Rate:
-        case Kind::Button:
-        case Kind::Check:
-        case Kind::ContactGroup: {
-            const std::vector<st_CtrlWalk_Infomation> rowWalk = HrbMoneyKindWalk(*row);
-            walk.insert(walk.end(), rowWalk.begin(), rowWalk.end());
+        case Kind::Rate: // at most 100
+            checked(*row, {0x00A9, 0, 0, 100});
             break;
-        }
+        case Kind::Button:
+        case Kind::Check: // they take the focus
+            checked(*row, {0x0001, 0});
+            break;
+        case Kind::ContactGroup:
+            add({HRB_CONTACT_WALK(row->group->contact)});
+            break;
         }
     }
     // An address group's numbers with a most of their own.
