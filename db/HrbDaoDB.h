@@ -9,7 +9,7 @@
 namespace hrb::dao {
 class Connection;
 class Result;
-}
+} // namespace hrb::dao
 
 // The data file as one database: its path and database password, opened
 // shared or exclusively, created, compacted into an encrypted copy. Every
