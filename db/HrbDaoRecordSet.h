@@ -124,6 +124,9 @@ private:
     int CopyTableError();
     bool RequireDB();
     bool RequireTable();
+    // A field's name or an index's definition is given; else the error text
+    // says the field information is missing.
+    bool RequireDefinition(const void *definition);
     bool RequireOpen();
     // A change of the current row, when the set allows it; else refused is the error text.
     int ChangeRow(bool (hrb::dao::Dynaset::*allowed)() const, const QString &refused,

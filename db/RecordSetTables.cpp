@@ -19,6 +19,15 @@ bool CHrbDaoRecordSet::RequireTable()
     return true;
 }
 
+bool CHrbDaoRecordSet::RequireDefinition(const void *definition)
+{
+    if (!definition) {
+        SetError(kNoField);
+        return false;
+    }
+    return true;
+}
+
 int CHrbDaoRecordSet::GetTableInfo(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
@@ -43,12 +52,8 @@ int CHrbDaoRecordSet::CreateTable(const char *name)
 int CHrbDaoRecordSet::CreateField(const char *name, short nType, long lSize, long lAttributes)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireTable())
+        if (!RequireTable() || !RequireDefinition(name))
             return 0;
-        if (!name) {
-            SetError(kNoField);
-            return 0;
-        }
         return m_pDaoTable->CreateFieldTblDef(name, nType, lSize, lAttributes) ? 1 : CopyTableError();
     });
 }
@@ -56,12 +61,8 @@ int CHrbDaoRecordSet::CreateField(const char *name, short nType, long lSize, lon
 int CHrbDaoRecordSet::CreateIndex(const CDaoIndexInfo *pIndexInfo)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireTable())
+        if (!RequireTable() || !RequireDefinition(pIndexInfo))
             return 0;
-        if (!pIndexInfo) {
-            SetError(kNoField);
-            return 0;
-        }
         return m_pDaoTable->CreateIndexTblDef(pIndexInfo) ? 1 : CopyTableError();
     });
 }
