@@ -68,22 +68,9 @@ CHrbApp::Services CHrbApp::databaseServices()
     };
     s.readLoginPassword = [](const QString &file, const QString &password) {
         // An unreadable file or a missing table means no login.
-        CHrbPasswordRecordSet rs;
-        QString stored;
-        if (rs.OpenDB(file.toUtf8().constData(), password.toUtf8().constData())) {
-            stored = rs.ReadPassword();
-            rs.CloseDB();
-        }
-        return stored;
+        return CHrbPasswordRecordSet::LoadLoginPassword(file, password).value_or(QString());
     };
-    s.writeLoginPassword = [](const QString &file, const QString &password, const QString &text) {
-        CHrbPasswordRecordSet rs;
-        if (!rs.OpenDB(file.toUtf8().constData(), password.toUtf8().constData()))
-            return false;
-        const bool written = rs.CreatePasswordTable() && rs.WritePassword(text.toUtf8().constData());
-        rs.CloseDB();
-        return written;
-    };
+    s.writeLoginPassword = &CHrbPasswordRecordSet::StoreLoginPassword;
     s.notify = [](QWidget *mainWindow, const hrb::app::AppSettings &settings) {
         CHrbNotifyDlg dialog(
             mainWindow, HrbNotifySettings {settings.notifyDayKind, settings.notifyDayAmount});

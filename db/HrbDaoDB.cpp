@@ -79,12 +79,7 @@ int CHrbDaoDB::Open(const QString &file, const QString &password, bool exclusive
             SetError(kOtherFileOpen);
             return 0;
         }
-        const Result r = m_connection->open(file, password.toUtf8(), exclusive);
-        if (!r) {
-            SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
-            return 0;
-        }
-        return 1;
+        return Succeeded(m_connection->open(file, password.toUtf8(), exclusive));
     });
 }
 
@@ -162,6 +157,15 @@ int CHrbDaoDB::CreateDB(const QString &file, const QString &csLocale, int nOptio
         m_pszErrorMsg, [&]() -> int { return CreateKeyed(file, csLocale, nOption, m_strPassword); });
 }
 
+int CHrbDaoDB::Succeeded(const Result &r)
+{
+    if (!r) {
+        SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
+        return 0;
+    }
+    return 1;
+}
+
 int CHrbDaoDB::CompactDB(const QString &csNewDBFileName)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
@@ -169,13 +173,8 @@ int CHrbDaoDB::CompactDB(const QString &csNewDBFileName)
             return 0;
         if (m_strDBFileName.isEmpty())
             return 0;
-        const Result r = hrb::dao::compactFile(
-            m_strDBFileName, csNewDBFileName, m_strPassword.toUtf8(), hrb::dao::GeneralOrder);
-        if (!r) {
-            SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
-            return 0;
-        }
-        return 1;
+        return Succeeded(hrb::dao::compactFile(
+            m_strDBFileName, csNewDBFileName, m_strPassword.toUtf8(), hrb::dao::GeneralOrder));
     });
 }
 
@@ -186,13 +185,8 @@ int CHrbDaoDB::CompactDB(
         if (!m_strDBFileName.isEmpty() && m_strDBFileName == csOldDBFileName && m_connection->isOpen()
             && !CloseDB())
             return 0;
-        const Result r = hrb::dao::compactFile(
-            csOldDBFileName, csNewDBFileName, csPassword.toUtf8(), hrb::dao::GeneralOrder);
-        if (!r) {
-            SetError(r.code() == hrb::dao::WrongPassword ? kWrongPassword : r.text());
-            return 0;
-        }
-        return 1;
+        return Succeeded(hrb::dao::compactFile(
+            csOldDBFileName, csNewDBFileName, csPassword.toUtf8(), hrb::dao::GeneralOrder));
     });
 }
 

@@ -8,7 +8,8 @@
 
 namespace hrb::dao {
 class Connection;
-}
+class Result;
+} // namespace hrb::dao
 
 // The data file as one database: its path and database password, opened
 // shared or exclusively, created, compacted into an encrypted copy. Every
@@ -61,6 +62,8 @@ protected:
 
 private:
     int Open(const QString &file, const QString &password, bool exclusive);
+    // 1 when r succeeded, else 0 with its text (a wrong password in our words).
+    int Succeeded(const hrb::dao::Result &r);
 
     QString m_strDBFileName;
     QString m_strPassword;

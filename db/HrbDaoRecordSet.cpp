@@ -6,6 +6,8 @@
 #include "platform/dao/Dynaset.h"
 #include "platform/files/FileOps.h"
 
+using hrb::dao::Dynaset;
+using hrb::dao::FindType;
 using hrb::dao::Result;
 using hrb::dao::Variant;
 
@@ -79,6 +81,15 @@ int CHrbDaoRecordSet::CopyTableError()
     return 0;
 }
 
+bool CHrbDaoRecordSet::RequireDB()
+{
+    if (!m_pDaoDB) {
+        SetError(kNoDatabase);
+        return false;
+    }
+    return true;
+}
+
 bool CHrbDaoRecordSet::RequireOpen()
 {
     // A set whose database was closed (or reopened) under it is gone.
@@ -119,10 +130,8 @@ int CHrbDaoRecordSet::OpenOnDemand(const QString &file, const char *password)
 int CHrbDaoRecordSet::OpenDB(const char *dbFile, const char *password)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         if (!dbFile)
             return 0;
         return OpenOnDemand(QString::fromUtf8(dbFile), password);
@@ -132,10 +141,8 @@ int CHrbDaoRecordSet::OpenDB(const char *dbFile, const char *password)
 int CHrbDaoRecordSet::OpenDB()
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         if (m_pDaoDB->GetDBFileName().isEmpty())
             return 0;
         return OpenOnDemand(m_pDaoDB->GetDBFileName(), nullptr);
@@ -145,10 +152,8 @@ int CHrbDaoRecordSet::OpenDB()
 int CHrbDaoRecordSet::CloseDB()
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         m_set.reset();
         if (!m_ownsDB)
             return 1;
@@ -168,10 +173,8 @@ int CHrbDaoRecordSet::FindFile(const char *path)
 int CHrbDaoRecordSet::OpenRS(const QString &sql)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         if (!m_pDaoDB->IsOpen()) {
             if (m_pDaoDB->GetDBFileName().isEmpty())
                 return 0;
@@ -223,57 +226,40 @@ int CHrbDaoRecordSet::GetFldCount(short *psFieldCnt)
     });
 }
 
-int CHrbDaoRecordSet::AddRec()
+int CHrbDaoRecordSet::ChangeRow(
+    bool (Dynaset::*allowed)() const, const QString &refused, Result (Dynaset::*change)())
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         if (!RequireOpen())
             return 0;
-        if (!m_set->canAppend()) {
-            SetError(QStringLiteral("レコードの追加が行えません"));
+        if (!(*m_set.*allowed)()) {
+            SetError(refused);
             return 0;
         }
-        return Fail(m_set->addNew());
+        return Fail((*m_set.*change)());
     });
+}
+
+int CHrbDaoRecordSet::AddRec()
+{
+    return ChangeRow(&Dynaset::canAppend, QStringLiteral("レコードの追加が行えません"), &Dynaset::addNew);
 }
 
 int CHrbDaoRecordSet::EditRec()
 {
-    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireOpen())
-            return 0;
-        if (!m_set->canUpdate()) {
-            SetError(QStringLiteral("レコード編集が行えません"));
-            return 0;
-        }
-        return Fail(m_set->edit());
-    });
+    return ChangeRow(&Dynaset::canUpdate, QStringLiteral("レコード編集が行えません"), &Dynaset::edit);
 }
 
 int CHrbDaoRecordSet::UpdateRec()
 {
-    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireOpen())
-            return 0;
-        if (!m_set->canUpdate()) {
-            SetError(QStringLiteral("レコードの更新が行えません"));
-            return 0;
-        }
-        return Fail(m_set->update());
-    });
+    return ChangeRow(&Dynaset::canUpdate, QStringLiteral("レコードの更新が行えません"), &Dynaset::update);
 }
 
 int CHrbDaoRecordSet::DeleteRec()
 {
-    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireOpen())
-            return 0;
-        // Rows are deleted from sets over one table only.
-        if (!m_set->canAppend()) {
-            SetError(QStringLiteral("レコードの削除が行えません"));
-            return 0;
-        }
-        return Fail(m_set->deleteCurrent());
-    });
+    // Rows are deleted from sets over one table only.
+    return ChangeRow(
+        &Dynaset::canAppend, QStringLiteral("レコードの削除が行えません"), &Dynaset::deleteCurrent);
 }
 
 int CHrbDaoRecordSet::CancelRec()
@@ -304,26 +290,22 @@ int CHrbDaoRecordSet::FindRec(long nFindType, const QString &csFilter)
 
 int CHrbDaoRecordSet::FindFirstRec(const QString &csFilter)
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return FindRec(long(hrb::dao::FindType::First), csFilter); });
+    return FindRec(long(FindType::First), csFilter);
 }
 
 int CHrbDaoRecordSet::FindLastRec(const QString &csFilter)
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return FindRec(long(hrb::dao::FindType::Last), csFilter); });
+    return FindRec(long(FindType::Last), csFilter);
 }
 
 int CHrbDaoRecordSet::FindNextRec(const QString &csFilter)
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return FindRec(long(hrb::dao::FindType::Next), csFilter); });
+    return FindRec(long(FindType::Next), csFilter);
 }
 
 int CHrbDaoRecordSet::FindPrevRec(const QString &csFilter)
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return FindRec(long(hrb::dao::FindType::Previous), csFilter); });
+    return FindRec(long(FindType::Previous), csFilter);
 }
 
 int CHrbDaoRecordSet::MoveRec(long lRows)
@@ -332,28 +314,30 @@ int CHrbDaoRecordSet::MoveRec(long lRows)
         m_pszErrorMsg, [&]() -> int { return RequireOpen() ? Fail(m_set->move(lRows)) : 0; });
 }
 
-int CHrbDaoRecordSet::MoveFirstRec()
+int CHrbDaoRecordSet::Move(Result (Dynaset::*move)())
 {
     return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return RequireOpen() ? Fail(m_set->moveFirst()) : 0; });
+        m_pszErrorMsg, [&]() -> int { return RequireOpen() ? Fail((*m_set.*move)()) : 0; });
+}
+
+int CHrbDaoRecordSet::MoveFirstRec()
+{
+    return Move(&Dynaset::moveFirst);
 }
 
 int CHrbDaoRecordSet::MoveLastRec()
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return RequireOpen() ? Fail(m_set->moveLast()) : 0; });
+    return Move(&Dynaset::moveLast);
 }
 
 int CHrbDaoRecordSet::MoveNextRec()
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return RequireOpen() ? Fail(m_set->moveNext()) : 0; });
+    return Move(&Dynaset::moveNext);
 }
 
 int CHrbDaoRecordSet::MovePrevRec()
 {
-    return hrb::db::guarded(
-        m_pszErrorMsg, [&]() -> int { return RequireOpen() ? Fail(m_set->movePrevious()) : 0; });
+    return Move(&Dynaset::movePrevious);
 }
 
 int CHrbDaoRecordSet::IsBOFRec()
@@ -418,10 +402,8 @@ int CHrbDaoRecordSet::GetFieldName(int index, QString *pName)
 int CHrbDaoRecordSet::CompactDB(const QString *csNewDBFileName)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         if (!csNewDBFileName)
             return 0;
         m_set.reset();
@@ -433,10 +415,8 @@ int CHrbDaoRecordSet::CompactDB(
     const QString *csOldDBFileName, const QString *csNewDBFileName, const QString *csPassword)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         if (!csOldDBFileName || !csNewDBFileName || !csPassword)
             return 0;
         if (*csOldDBFileName == m_pDaoDB->GetDBFileName())
@@ -448,10 +428,8 @@ int CHrbDaoRecordSet::CompactDB(
 int CHrbDaoRecordSet::ChgPassword(const QString *csNewPassword, const QString *OldPassword)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         if (!csNewPassword || !OldPassword)
             return 0;
         m_set.reset();

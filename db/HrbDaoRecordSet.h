@@ -122,7 +122,16 @@ private:
     int Fail(const hrb::dao::Result &r);
     int CopyDbError();
     int CopyTableError();
+    bool RequireDB();
+    bool RequireTable();
+    // A field's name or an index's definition is given; else the error text
+    // says the field information is missing.
+    bool RequireDefinition(const void *definition);
     bool RequireOpen();
+    // A change of the current row, when the set allows it; else refused is the error text.
+    int ChangeRow(bool (hrb::dao::Dynaset::*allowed)() const, const QString &refused,
+        hrb::dao::Result (hrb::dao::Dynaset::*change)());
+    int Move(hrb::dao::Result (hrb::dao::Dynaset::*move)());
     // index is below count; else the error text says the record is wrong.
     bool RequireIndex(long index, long count);
     // The record exists in the open set; else the error text says so.

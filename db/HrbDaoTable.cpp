@@ -24,15 +24,28 @@ int CHrbDaoTable::Check(const Result &r)
     return 1;
 }
 
+bool CHrbDaoTable::Given(const void *argument, const QString &wrong)
+{
+    if (!argument)
+        hrb::db::setErrorText(m_pszErrorMsg, wrong);
+    return argument != nullptr;
+}
+
+bool CHrbDaoTable::Connected()
+{
+    if (m_db && m_db->connection())
+        return true;
+    Check(notOpen());
+    return false;
+}
+
 int CHrbDaoTable::CreateTable(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!name) {
-            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("テーブル名が不正です"));
+        if (!Given(name, QStringLiteral("テーブル名が不正です")))
             return 0;
-        }
-        if (!m_db || !m_db->connection())
-            return Check(notOpen());
+        if (!Connected())
+            return 0;
         m_def.start(QString::fromUtf8(name));
         return 1;
     });
@@ -41,10 +54,8 @@ int CHrbDaoTable::CreateTable(const char *name)
 int CHrbDaoTable::CreateFieldTblDef(const char *name, short nType, long lSize, long lAttributes)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!name) {
-            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド名が不正です"));
+        if (!Given(name, QStringLiteral("フィールド名が不正です")))
             return 0;
-        }
         hrb::dao::FieldInfo f;
         f.name = QString::fromUtf8(name);
         f.type = nType;
@@ -59,10 +70,8 @@ int CHrbDaoTable::CreateFieldTblDef(const char *name, short nType, long lSize, l
 int CHrbDaoTable::CreateFieldTblDef(const hrb::dao::FieldInfo *pFieldInfo)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!pFieldInfo) {
-            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド情報が不正です"));
+        if (!Given(pFieldInfo, QStringLiteral("フィールド情報が不正です")))
             return 0;
-        }
         return Check(m_def.addField(*pFieldInfo));
     });
 }
@@ -70,10 +79,8 @@ int CHrbDaoTable::CreateFieldTblDef(const hrb::dao::FieldInfo *pFieldInfo)
 int CHrbDaoTable::CreateIndexTblDef(const hrb::dao::IndexInfo *pIndexInfo)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!pIndexInfo) {
-            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("インデックス情報が不正です"));
+        if (!Given(pIndexInfo, QStringLiteral("インデックス情報が不正です")))
             return 0;
-        }
         return Check(m_def.addIndex(*pIndexInfo));
     });
 }
@@ -81,8 +88,8 @@ int CHrbDaoTable::CreateIndexTblDef(const hrb::dao::IndexInfo *pIndexInfo)
 int CHrbDaoTable::AddTable()
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_db || !m_db->connection())
-            return Check(notOpen());
+        if (!Connected())
+            return 0;
         return Check(m_def.append(*m_db->connection()));
     });
 }
@@ -90,10 +97,8 @@ int CHrbDaoTable::AddTable()
 int CHrbDaoTable::DeleteFieldTblDef(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!name) {
-            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("フィールド情報が不正です"));
+        if (!Given(name, QStringLiteral("フィールド情報が不正です")))
             return 0;
-        }
         return Check(m_def.removeField(QString::fromUtf8(name)));
     });
 }
@@ -106,10 +111,8 @@ int CHrbDaoTable::DeleteFieldTblDef(int index)
 int CHrbDaoTable::DeleteIndexTblDef(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!name) {
-            hrb::db::setErrorText(m_pszErrorMsg, QStringLiteral("インデックス名称が不正です"));
+        if (!Given(name, QStringLiteral("インデックス名称が不正です")))
             return 0;
-        }
         return Check(m_def.removeIndex(QString::fromUtf8(name)));
     });
 }
@@ -122,8 +125,8 @@ int CHrbDaoTable::DeleteIndexTblDef(int index)
 int CHrbDaoTable::OpenTable(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_db || !m_db->connection())
-            return Check(notOpen());
+        if (!Connected())
+            return 0;
         return Check(m_def.openExisting(*m_db->connection(), QString::fromUtf8(name ? name : "")));
     });
 }

@@ -31,6 +31,10 @@ public:
 
 private:
     int Check(const hrb::dao::Result &r);
+    // The argument is there; else wrong is the error text.
+    bool Given(const void *argument, const QString &wrong);
+    // The bound data file is open; else the error text says it is not.
+    bool Connected();
 
     CHrbDaoDB *m_db = nullptr;
     hrb::dao::TableDef m_def;

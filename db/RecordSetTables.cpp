@@ -5,19 +5,34 @@
 
 namespace {
 
-const QString kNoDatabase = QStringLiteral("データベース情報がありません");
 const QString kNoTable = QStringLiteral("テーブル情報がありません");
 const QString kNoField = QStringLiteral("フィールド情報がありません");
 
 } // namespace
 
+bool CHrbDaoRecordSet::RequireTable()
+{
+    if (!m_pDaoTable) {
+        SetError(kNoTable);
+        return false;
+    }
+    return true;
+}
+
+bool CHrbDaoRecordSet::RequireDefinition(const void *definition)
+{
+    if (!definition) {
+        SetError(kNoField);
+        return false;
+    }
+    return true;
+}
+
 int CHrbDaoRecordSet::GetTableInfo(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         return m_pDaoDB->GetTableInfo(QString::fromUtf8(name ? name : "")) ? 1 : CopyDbError();
     });
 }
@@ -25,10 +40,8 @@ int CHrbDaoRecordSet::GetTableInfo(const char *name)
 int CHrbDaoRecordSet::CreateTable(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoTable) {
-            SetError(kNoTable);
+        if (!RequireTable())
             return 0;
-        }
         m_pDaoTable->Bind(m_pDaoDB);
         if (m_pDaoTable->IsOpen() && !m_pDaoTable->CloseTable())
             return CopyTableError();
@@ -39,14 +52,8 @@ int CHrbDaoRecordSet::CreateTable(const char *name)
 int CHrbDaoRecordSet::CreateField(const char *name, short nType, long lSize, long lAttributes)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoTable) {
-            SetError(kNoTable);
+        if (!RequireTable() || !RequireDefinition(name))
             return 0;
-        }
-        if (!name) {
-            SetError(kNoField);
-            return 0;
-        }
         return m_pDaoTable->CreateFieldTblDef(name, nType, lSize, lAttributes) ? 1 : CopyTableError();
     });
 }
@@ -54,14 +61,8 @@ int CHrbDaoRecordSet::CreateField(const char *name, short nType, long lSize, lon
 int CHrbDaoRecordSet::CreateIndex(const CDaoIndexInfo *pIndexInfo)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoTable) {
-            SetError(kNoTable);
+        if (!RequireTable() || !RequireDefinition(pIndexInfo))
             return 0;
-        }
-        if (!pIndexInfo) {
-            SetError(kNoField);
-            return 0;
-        }
         return m_pDaoTable->CreateIndexTblDef(pIndexInfo) ? 1 : CopyTableError();
     });
 }
@@ -69,10 +70,8 @@ int CHrbDaoRecordSet::CreateIndex(const CDaoIndexInfo *pIndexInfo)
 int CHrbDaoRecordSet::AddTable()
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoTable) {
-            SetError(kNoTable);
+        if (!RequireTable())
             return 0;
-        }
         m_pDaoTable->Bind(m_pDaoDB);
         return m_pDaoTable->AddTable() ? 1 : CopyTableError();
     });
@@ -81,10 +80,8 @@ int CHrbDaoRecordSet::AddTable()
 int CHrbDaoRecordSet::OpenTable(const char *name)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoTable) {
-            SetError(kNoTable);
+        if (!RequireTable())
             return 0;
-        }
         m_pDaoTable->Bind(m_pDaoDB);
         return m_pDaoTable->OpenTable(name) ? 1 : CopyTableError();
     });
@@ -93,10 +90,8 @@ int CHrbDaoRecordSet::OpenTable(const char *name)
 int CHrbDaoRecordSet::CloseTable()
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoTable) {
-            SetError(kNoTable);
+        if (!RequireTable())
             return 0;
-        }
         return m_pDaoTable->CloseTable() ? 1 : CopyTableError();
     });
 }

@@ -43,6 +43,26 @@ QString CHrbPasswordRecordSet::ReadPassword()
     return QString();
 }
 
+std::optional<QString> CHrbPasswordRecordSet::LoadLoginPassword(const QString &file, const QString &key)
+{
+    CHrbPasswordRecordSet rs;
+    if (!rs.OpenDB(file.toUtf8().constData(), key.toUtf8().constData()))
+        return std::nullopt;
+    const QString stored = rs.ReadPassword();
+    rs.CloseDB();
+    return stored;
+}
+
+bool CHrbPasswordRecordSet::StoreLoginPassword(const QString &file, const QString &key, const QString &text)
+{
+    CHrbPasswordRecordSet rs;
+    if (!rs.OpenDB(file.toUtf8().constData(), key.toUtf8().constData()))
+        return false;
+    const bool written = rs.CreatePasswordTable() && rs.WritePassword(text.toUtf8().constData());
+    rs.CloseDB();
+    return written;
+}
+
 void CHrbPasswordRecordSet::SetDBFileName(const char *file)
 {
     if (m_pDaoDB)

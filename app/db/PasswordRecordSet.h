@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The data file's login password: row 0 of table PASSWORD, field
 // LoginPassword (Text 50). An empty text, an empty table or no table means no
 // login. The row holds the password's salted hash, never the text itself; a
@@ -22,6 +24,12 @@ public:
     // Row 0 as stored (hashed, or clear from an older file); empty when there
     // is none. The record set stays open: callers close the database.
     QString ReadPassword();
+    // Row 0 of file opened with key, closed again; none when the file cannot
+    // be opened.
+    static std::optional<QString> LoadLoginPassword(const QString &file, const QString &key);
+    // Opens file with key, makes the table when needed, stores the hash of
+    // text and closes the file again; true when it was stored.
+    static bool StoreLoginPassword(const QString &file, const QString &key, const QString &text);
 
     void SetDBFileName(const char *file);
     void SetPassword(const char *password);

@@ -19,24 +19,10 @@ namespace hrb::app {
 LoginPasswordAccess passwordTableAccess()
 {
     LoginPasswordAccess access;
-    access.read = [](const QString &dataFile, const QString &key) -> std::optional<QString> {
-        CHrbPasswordRecordSet rs;
-        if (!rs.OpenDB(dataFile.toUtf8().constData(), key.toUtf8().constData()))
-            return std::nullopt;
-        const QString stored = rs.ReadPassword();
-        rs.CloseDB();
-        return stored;
-    };
+    access.read = &CHrbPasswordRecordSet::LoadLoginPassword;
     access.matches
         = [](const QString &typed, const QString &stored) { return login::matches(typed, stored); };
-    access.write = [](const QString &dataFile, const QString &key, const QString &password) {
-        CHrbPasswordRecordSet rs;
-        if (!rs.OpenDB(dataFile.toUtf8().constData(), key.toUtf8().constData()))
-            return false;
-        const bool written = rs.CreatePasswordTable() && rs.WritePassword(password.toUtf8().constData());
-        rs.CloseDB();
-        return written;
-    };
+    access.write = &CHrbPasswordRecordSet::StoreLoginPassword;
     return access;
 }
 

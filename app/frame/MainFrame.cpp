@@ -116,49 +116,43 @@ bool CMainFrame::OnCmdMsg(unsigned int id)
     if (id == 0)
         return false;
     const st_HrbMenuBarIDs &bar = m_app.m_MenuBarIDs;
-    const st_HrbEditBarIDs &edit = m_app.m_EditBarIDs;
+    const st_HrbEditBarIDs &edits = m_app.m_EditBarIDs;
     const FrameCommands &commands = m_app.commands();
     ModuleAgentPort &agent = m_app.agent();
-    if (id == bar.nBackupID)
-        runDialogCommand(commands.backup);
-    else if (id == bar.nRestoreID)
-        runDialogCommand(commands.restore);
-    else if (id == bar.nPrintID)
-        runDialogCommand(commands.print);
-    else if (id == bar.nSetupID)
-        runDialogCommand(commands.setup);
-    else if (id == bar.nProfitLostID)
-        runDialogCommand(commands.profitLost);
-    else if (id == bar.nExampleID) {
-        if (commands.genreHelp)
-            commands.genreHelp();
-    } else if (id == bar.nHelpID) {
-        if (commands.appHelp)
-            commands.appHelp();
-    } else if (id == bar.nCalendarID) {
-        if (commands.calendar)
-            commands.calendar();
-    } else if (id == edit.nNewID) {
-        agent.CommandNew();
-        UpdateRecordBar();
-    } else if (id == edit.nWriteID) {
-        agent.CommandWrite();
-        UpdateRecordBar();
-    } else if (id == edit.nEraseID) {
-        agent.CommandErase();
-        UpdateRecordBar();
-    } else if (id == edit.nCopyID) {
-        agent.CommandCopy();
-        UpdateRecordBar();
-    } else if (id == edit.nPasteID) {
-        agent.CommandPaste();
-        UpdateRecordBar();
-    } else if (id == ID_APP_EXIT) {
-        close();
-    } else {
-        return false;
+    const auto dialog = [this](const std::function<void()> &open) -> std::function<void()> {
+        return [this, &open] { runDialogCommand(open); };
+    };
+    // The edit bar's commands go to the active genre and move the record bar.
+    const auto edit = [this, &agent](int (ModuleAgentPort::*step)()) -> std::function<void()> {
+        return [this, &agent, step] {
+            (agent.*step)();
+            UpdateRecordBar();
+        };
+    };
+    const std::pair<unsigned int, std::function<void()>> handlers[] = {
+        {bar.nBackupID, dialog(commands.backup)},
+        {bar.nRestoreID, dialog(commands.restore)},
+        {bar.nPrintID, dialog(commands.print)},
+        {bar.nSetupID, dialog(commands.setup)},
+        {bar.nProfitLostID, dialog(commands.profitLost)},
+        {bar.nExampleID, commands.genreHelp},
+        {bar.nHelpID, commands.appHelp},
+        {bar.nCalendarID, commands.calendar},
+        {edits.nNewID, edit(&ModuleAgentPort::CommandNew)},
+        {edits.nWriteID, edit(&ModuleAgentPort::CommandWrite)},
+        {edits.nEraseID, edit(&ModuleAgentPort::CommandErase)},
+        {edits.nCopyID, edit(&ModuleAgentPort::CommandCopy)},
+        {edits.nPasteID, edit(&ModuleAgentPort::CommandPaste)},
+        {ID_APP_EXIT, [this] { close(); }},
+    };
+    for (const auto &[command, run] : handlers) {
+        if (id == command) {
+            if (run)
+                run();
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 void CMainFrame::runDialogCommand(const std::function<void()> &command)

@@ -1,5 +1,7 @@
 #include "calendar/window/CalendarGrid.h"
 
+#include "calendar/holiday/Holiday.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -238,17 +240,15 @@ int CCalendarGrid::GetCellPosOfDate(const hrb::DateTime &date, int &row, int &co
     return 1;
 }
 
+// The calendar's months are those of the holiday rules.
 bool CCalendarGrid::IsLeapYear(int year)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return CHolidayInfo::IsLeapYear(year);
 }
 
 int CCalendarGrid::GetDaysOfMonth(int year, int month)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+    return CHolidayInfo::GetDaysOfMonth(year, month);
 }
 
 int CCalendarGrid::GetDaysFromFirstWeek(int weekday) const

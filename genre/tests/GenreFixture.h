@@ -7,6 +7,7 @@
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentWindowTest.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
@@ -71,29 +72,14 @@ inline const QString kDiary = QStringLiteral("記録$/日記・予定");
 
 // A main window laid out as the program's, with the built program (and so
 // the real genre plug-ins) in a temporary program folder.
-class GenreTest : public ::testing::Test
+class GenreTest : public hrb::test::AgentWindowTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
-        auto *outer = new QVBoxLayout(&window);
-        auto *layout = new QHBoxLayout;
-        outer->addLayout(layout, 1);
-        list = new CHrbGenreListView(&window);
-        list->setFixedWidth(170);
-        auto *right = new QWidget(&window);
-        auto *rightLayout = new QVBoxLayout(right);
-        infoBar = new CHrbInfomationBar(right);
-        tabView = new CHrbTabView(right);
-        editBar = new CHrbEditBar(right);
-        rightLayout->addWidget(infoBar);
-        rightLayout->addWidget(tabView, 1);
-        rightLayout->addWidget(editBar);
-        layout->addWidget(list);
-        layout->addWidget(right, 1);
-        this->right = right;
+        layOutWindow();
         window.resize(900, 560);
         installMainWindow(false);
         startAgent();
@@ -114,22 +100,10 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        agent.reset();
-        hrb::MainWindow::install(nullptr, nullptr);
-    }
-
     // A program start: the host finds the plug-ins, which make their tables.
     void startAgent()
     {
-        agent.reset();
-        agent = std::make_unique<CHrbGenreModuleAgent>();
-        agent->m_pGenreListView = list;
-        agent->m_pInfomationBar = infoBar;
-        agent->m_pTabView = tabView;
-        agent->m_pEditBar = editBar;
-        agent->m_pRightFrame = right;
+        makeAgent();
         iniPath = folder.iniFile().toLocal8Bit();
         dataFile = folder.dataFile().toLocal8Bit();
         st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
@@ -153,18 +127,6 @@ protected:
         return index < 0 ? -1 : agent->ChangeActiveModule(index);
     }
 
-    void showWindow()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    QWidget *card() const
-    {
-        auto *area = qobject_cast<QScrollArea *>(tabView->GetCardForm());
-        return area ? area->widget() : nullptr;
-    }
     template<typename T> T *field(int id) const
     {
         return card() ? qobject_cast<T *>(hrb::controlById(card(), id)) : nullptr;
@@ -617,16 +579,6 @@ protected:
         screenshot(name);
     }
 
-    hrb::test::TempProgramFolder folder;
-    hrb::test::MessageBoxRecorder boxes;
-    QWidget window;
-    CHrbGenreListView *list = nullptr;
-    QWidget *right = nullptr;
-    CHrbInfomationBar *infoBar = nullptr;
-    CHrbTabView *tabView = nullptr;
-    CHrbEditBar *editBar = nullptr;
-    QList<hrb::WParam> commands;
-    std::unique_ptr<CHrbGenreModuleAgent> agent;
     QByteArray iniPath;
     QByteArray dataFile;
     QByteArray password = "secret";

@@ -7,10 +7,16 @@
 
 namespace {
 
-unsigned int reg(const char *name)
-{
-    return hrb::registerMessage(QString::fromLatin1(name));
-}
+const CHrbMenuBar::Command<st_HrbEditBarIDs> kCommands[] = {
+    {&st_HrbEditBarIDs::nNewID, "ID_EDIT_NEW"},
+    {&st_HrbEditBarIDs::nWriteID, "ID_EDIT_WRITE"},
+    {&st_HrbEditBarIDs::nEraseID, "ID_EDIT_ERASE"},
+    {&st_HrbEditBarIDs::nCopyID, "ID_EDIT_COPY"},
+    {&st_HrbEditBarIDs::nPasteID, "ID_EDIT_PASTE"},
+    {&st_HrbEditBarIDs::nRecordFirstID, "ID_RECORD_FIRST"},
+    {&st_HrbEditBarIDs::nRecordFinishID, "ID_RECORD_FINISH"},
+    {&st_HrbEditBarIDs::nRecordScrollID, "ID_RECORD_SCROLL"},
+};
 
 } // namespace
 
@@ -18,27 +24,15 @@ CHrbEditBar::CHrbEditBar(QWidget *parent)
     : CHrbMenuBar(parent, EditBarTag {})
     , m_recordBar(new CHrbRecordBar(this))
 {
-    m_EditBarIDs.nNewID = reg("ID_EDIT_NEW");
-    m_EditBarIDs.nWriteID = reg("ID_EDIT_WRITE");
-    m_EditBarIDs.nEraseID = reg("ID_EDIT_ERASE");
-    m_EditBarIDs.nCopyID = reg("ID_EDIT_COPY");
-    m_EditBarIDs.nPasteID = reg("ID_EDIT_PASTE");
-    m_EditBarIDs.nRecordFirstID = reg("ID_RECORD_FIRST");
-    m_EditBarIDs.nRecordFinishID = reg("ID_RECORD_FINISH");
-    m_EditBarIDs.nRecordScrollID = reg("ID_RECORD_SCROLL");
-
-    SetSeparator(5, true);
-    AddBitmapButton(
-        m_EditBarIDs.nNewID, QStringLiteral("新しい記録データを作成します。"), 20017, 20018, 0, 0, true);
-    AddBitmapButton(m_EditBarIDs.nWriteID, QStringLiteral("入力・変更した記録データを保存します。"), 20023,
-        20024, 0, 0, true);
-    AddBitmapButton(
-        m_EditBarIDs.nEraseID, QStringLiteral("登録した記録データを削除します。"), 20021, 20022, 0, 0, true);
-    SetSeparator(5, true);
-    AddBitmapButton(
-        m_EditBarIDs.nCopyID, QStringLiteral("登録した記録データをコピーします。"), 20015, 20016, 0, 0, true);
-    AddBitmapButton(m_EditBarIDs.nPasteID, QStringLiteral("コピーした記録データを貼り付けします。"), 20019,
-        20020, 0, 0, true);
+    RegisterCommands(m_EditBarIDs, kCommands);
+    const st_HrbEditBarIDs &ids = m_EditBarIDs;
+    AddPictureButtons({
+        {ids.nNewID, "新しい記録データを作成します。", 20017, 20018, 5},
+        {ids.nWriteID, "入力・変更した記録データを保存します。", 20023, 20024},
+        {ids.nEraseID, "登録した記録データを削除します。", 20021, 20022},
+        {ids.nCopyID, "登録した記録データをコピーします。", 20015, 20016, 5},
+        {ids.nPasteID, "コピーした記録データを貼り付けします。", 20019, 20020},
+    });
 
     m_bRecordBar = m_recordBar->Create(QRect(0, 0, 10, 10), this, m_EditBarIDs.nRecordScrollID,
         m_EditBarIDs.nRecordFirstID, m_EditBarIDs.nRecordFinishID);

@@ -10,10 +10,16 @@ namespace {
 
 const QColor kDefaultBarBack(241, 241, 241);
 
-unsigned int reg(const char *name)
-{
-    return hrb::registerMessage(QString::fromLatin1(name));
-}
+const CHrbMenuBar::Command<st_HrbMenuBarIDs> kCommands[] = {
+    {&st_HrbMenuBarIDs::nCalendarID, "HRB_ID_CALENDAR"},
+    {&st_HrbMenuBarIDs::nBackupID, "HRB_ID_BACKUP"},
+    {&st_HrbMenuBarIDs::nRestoreID, "HRB_ID_RESTORE"},
+    {&st_HrbMenuBarIDs::nPrintID, "HRB_ID_PRINT"},
+    {&st_HrbMenuBarIDs::nSetupID, "HRB_ID_SETUP"},
+    {&st_HrbMenuBarIDs::nExampleID, "HRB_ID_EXAMPLE"},
+    {&st_HrbMenuBarIDs::nHelpID, "HRB_ID_HELP"},
+    {&st_HrbMenuBarIDs::nProfitLostID, "HRB_ID_PROFITLOST"},
+};
 
 } // namespace
 
@@ -27,39 +33,21 @@ CHrbMenuBar::CHrbMenuBar(QWidget *parent)
     : CHrbMenuBar(parent, EditBarTag {})
 {
     // Profit and loss is registered last; the record keeps field order.
-    m_BarIDs.nCalendarID = reg("HRB_ID_CALENDAR");
-    m_BarIDs.nBackupID = reg("HRB_ID_BACKUP");
-    m_BarIDs.nRestoreID = reg("HRB_ID_RESTORE");
-    m_BarIDs.nPrintID = reg("HRB_ID_PRINT");
-    m_BarIDs.nSetupID = reg("HRB_ID_SETUP");
-    m_BarIDs.nExampleID = reg("HRB_ID_EXAMPLE");
-    m_BarIDs.nHelpID = reg("HRB_ID_HELP");
-    m_BarIDs.nProfitLostID = reg("HRB_ID_PROFITLOST");
-
-    AddBitmapButton(m_BarIDs.nCalendarID,
-        QStringLiteral("カレンダーウィンドウの表示／非表示を切り替えます。"), 20056, 20058, 0, 0, true);
-    SetSeparator(2, true);
-    AddBitmapButton(m_BarIDs.nBackupID, QStringLiteral("ドミバ(ファイル)のコピー(控え)を作成します。"), 20010,
-        20011, 0, 0, true);
-    AddBitmapButton(m_BarIDs.nRestoreID, QStringLiteral("バックアップされているドミバ(ファイル)を開きます。"),
-        20013, 20012, 0, 0, true);
-    AddBitmapButton(
-        m_BarIDs.nPrintID, QStringLiteral("一覧表または年表を印刷します。"), 20004, 20005, 0, 0, true);
-    SetSeparator(2, true);
-    AddBitmapButton(m_BarIDs.nSetupID,
-        QStringLiteral("バックアップファイル、パスワード、およびジャンルの表示／非表示を設定します。"), 20000,
-        20001, 0, 0, true);
-    SetSeparator(2, true);
-    AddBitmapButton(
-        m_BarIDs.nProfitLostID, QStringLiteral("簡易損益を表示します。"), 20053, 20054, 0, 0, true);
-    SetSeparator(2, true);
-    AddBitmapButton(m_BarIDs.nExampleID,
-        QStringLiteral("選択されているジャンルの各項目についての説明や、入力例などが表示されます。"), 20008,
-        20009, 0, 0, true);
-    AddBitmapButton(
-        m_BarIDs.nHelpID, QStringLiteral("ドミバのヘルプが表示されます。"), 20007, 20006, 0, 0, true);
-    SetSeparator(2, true);
-    AddBitmapButton(ID_APP_EXIT, QStringLiteral("ドミバを終了します。"), 20003, 20002, 0, 0, true);
+    RegisterCommands(m_BarIDs, kCommands);
+    const st_HrbMenuBarIDs &ids = m_BarIDs;
+    AddPictureButtons({
+        {ids.nCalendarID, "カレンダーウィンドウの表示／非表示を切り替えます。", 20056, 20058},
+        {ids.nBackupID, "ドミバ(ファイル)のコピー(控え)を作成します。", 20010, 20011, 2},
+        {ids.nRestoreID, "バックアップされているドミバ(ファイル)を開きます。", 20013, 20012},
+        {ids.nPrintID, "一覧表または年表を印刷します。", 20004, 20005},
+        {ids.nSetupID, "バックアップファイル、パスワード、およびジャンルの表示／非表示を設定します。", 20000,
+            20001, 2},
+        {ids.nProfitLostID, "簡易損益を表示します。", 20053, 20054, 2},
+        {ids.nExampleID, "選択されているジャンルの各項目についての説明や、入力例などが表示されます。", 20008,
+            20009, 2},
+        {ids.nHelpID, "ドミバのヘルプが表示されます。", 20007, 20006},
+        {ID_APP_EXIT, "ドミバを終了します。", 20003, 20002, 2},
+    });
 
     m_crBarBack = ReadIniColor(QStringLiteral("ToolBarBGColor"), kDefaultBarBack);
     // Beside the program, like every other file it reads.
@@ -67,6 +55,15 @@ CHrbMenuBar::CHrbMenuBar(QWidget *parent)
 }
 
 CHrbMenuBar::~CHrbMenuBar() = default;
+
+void CHrbMenuBar::AddPictureButtons(std::initializer_list<PictureButton> buttons)
+{
+    for (const PictureButton &b : buttons) {
+        if (b.gapBefore)
+            SetSeparator(b.gapBefore, true);
+        AddBitmapButton(b.id, QString::fromUtf8(b.tip), b.up, b.down, 0, 0, true);
+    }
+}
 
 void CHrbMenuBar::SetHeight(int height)
 {

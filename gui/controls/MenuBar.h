@@ -8,6 +8,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+
 class QAbstractButton;
 
 // The tool bar across the top of the main window: large picture buttons for
@@ -41,6 +45,9 @@ public:
 
     QColor BarBackColor() const { return m_crBarBack; }
 
+    // A bar's command: the field of its record and the message name.
+    template<typename IDs> using Command = std::pair<unsigned int IDs::*, const char *>;
+
 Q_SIGNALS:
     // A command the bar does not handle itself, for its owner.
     void command(hrb::WParam wParam, hrb::LParam lParam);
@@ -50,6 +57,27 @@ protected:
     { };
     // The edit bar builds its own buttons and no logo.
     CHrbMenuBar(QWidget *parent, EditBarTag);
+
+    // Registers the commands in the table's order into their fields of ids.
+    template<typename IDs, std::size_t N>
+    static void RegisterCommands(IDs &ids, const Command<IDs> (&commands)[N])
+    {
+        for (const auto &[field, name] : commands)
+            ids.*field = hrb::registerMessage(QString::fromLatin1(name));
+    }
+
+    // A picture button of a bar: its command, tool tip (UTF-8), up and down
+    // pictures, and the gap left before it (0 for none).
+    struct PictureButton
+    {
+        unsigned int id;
+        const char *tip;
+        unsigned int up;
+        unsigned int down;
+        int gapBefore = 0;
+    };
+    // Adds the buttons from the left, in order.
+    void AddPictureButtons(std::initializer_list<PictureButton> buttons);
 
     virtual hrb::LResult OnCommand(hrb::WParam wParam, hrb::LParam lParam);
     void paintEvent(QPaintEvent *event) override;

@@ -5,7 +5,28 @@
 #include <QMouseEvent>
 #include <QStyleOptionSlider>
 
+#include <utility>
+
 namespace {
+
+// What a press on a part of an empty scroll bar scrolls.
+const std::pair<QStyle::SubControl, CHrbRecordBar::ScrollCode> kEmptyBarPresses[] = {
+    {QStyle::SC_ScrollBarAddLine, CHrbRecordBar::SB_LINERIGHT},
+    {QStyle::SC_ScrollBarSubLine, CHrbRecordBar::SB_LINELEFT},
+    {QStyle::SC_ScrollBarAddPage, CHrbRecordBar::SB_PAGERIGHT},
+    {QStyle::SC_ScrollBarSubPage, CHrbRecordBar::SB_PAGELEFT},
+};
+
+// The scroll code of each move of the scroll bar.
+const std::pair<int, CHrbRecordBar::ScrollCode> kSliderActions[] = {
+    {QAbstractSlider::SliderSingleStepSub, CHrbRecordBar::SB_LINELEFT},
+    {QAbstractSlider::SliderSingleStepAdd, CHrbRecordBar::SB_LINERIGHT},
+    {QAbstractSlider::SliderPageStepSub, CHrbRecordBar::SB_PAGELEFT},
+    {QAbstractSlider::SliderPageStepAdd, CHrbRecordBar::SB_PAGERIGHT},
+    {QAbstractSlider::SliderToMinimum, CHrbRecordBar::SB_LEFT},
+    {QAbstractSlider::SliderToMaximum, CHrbRecordBar::SB_RIGHT},
+    {QAbstractSlider::SliderMove, CHrbRecordBar::SB_THUMBTRACK},
+};
 
 // Qt's scroll bar ignores presses while its range is empty; the record bar
 // still reports them (a line-right click on 0..0 sends 0).
@@ -26,21 +47,9 @@ protected:
         initStyleOption(&option);
         const QStyle::SubControl hit = style()->hitTestComplexControl(
             QStyle::CC_ScrollBar, &option, event->position().toPoint(), this);
-        switch (hit) {
-        case QStyle::SC_ScrollBarAddLine:
-            m_bar->OnHScroll(CHrbRecordBar::SB_LINERIGHT, 0, true);
-            break;
-        case QStyle::SC_ScrollBarSubLine:
-            m_bar->OnHScroll(CHrbRecordBar::SB_LINELEFT, 0, true);
-            break;
-        case QStyle::SC_ScrollBarAddPage:
-            m_bar->OnHScroll(CHrbRecordBar::SB_PAGERIGHT, 0, true);
-            break;
-        case QStyle::SC_ScrollBarSubPage:
-            m_bar->OnHScroll(CHrbRecordBar::SB_PAGELEFT, 0, true);
-            break;
-        default:
-            break;
+        for (const auto &[part, code] : kEmptyBarPresses) {
+            if (hit == part)
+                m_bar->OnHScroll(code, 0, true);
         }
     }
 
@@ -79,30 +88,9 @@ bool CHrbRecordBar::Create(const QRect &rect, QWidget *pParent, unsigned int nSc
     m_scrollBar->setSingleStep(1);
     m_scrollBar->hide();
     connect(m_scrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            OnHScroll(SB_LINELEFT, 0, true);
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            OnHScroll(SB_LINERIGHT, 0, true);
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            OnHScroll(SB_PAGELEFT, 0, true);
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            OnHScroll(SB_PAGERIGHT, 0, true);
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            OnHScroll(SB_LEFT, 0, true);
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            OnHScroll(SB_RIGHT, 0, true);
-            break;
-        case QAbstractSlider::SliderMove:
-            OnHScroll(SB_THUMBTRACK, m_scrollBar->sliderPosition(), true);
-            break;
-        default:
-            break;
+        for (const auto &[slider, code] : kSliderActions) {
+            if (action == slider)
+                OnHScroll(code, code == SB_THUMBTRACK ? m_scrollBar->sliderPosition() : 0, true);
         }
     });
 
@@ -120,7 +108,7 @@ bool CHrbRecordBar::Create(const QRect &rect, QWidget *pParent, unsigned int nSc
         destroyChildren();
         return false;
     }
-    for (CHrbBitmapButton *button : { m_btnFirst, m_btnFinish }) {
+    for (CHrbBitmapButton *button : {m_btnFirst, m_btnFinish}) {
         button->SizeToContent();
         button->hide();
     }
@@ -244,8 +232,8 @@ void CHrbRecordBar::showChildren(bool show)
 {
     if (!m_bCreated)
         return;
-    for (QWidget *child : { static_cast<QWidget *>(m_scrollBar), static_cast<QWidget *>(m_btnFirst),
-             static_cast<QWidget *>(m_btnFinish) }) {
+    for (QWidget *child : {static_cast<QWidget *>(m_scrollBar), static_cast<QWidget *>(m_btnFirst),
+             static_cast<QWidget *>(m_btnFinish)}) {
         child->setEnabled(show);
         child->setVisible(show);
     }

@@ -8,6 +8,7 @@
 #include "gui/controls/TreeListItem.h"
 #include "host/CalendarDataInfo.h"
 #include "host/tests/AgentHarness.h"
+#include "host/tests/AgentWindowTest.h"
 #include "host/tests/TypeText.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -42,27 +43,13 @@ const QList<QPair<QString, QString>> kThree = {
 // A main window laid out as the program's: genre list, right frame with
 // information bar, tab view and edit bar, and a status bar with the record
 // position pane. The agent lives in a temporary program folder.
-class AgentTest : public ::testing::Test
+class AgentTest : public hrb::test::AgentWindowTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        auto *outer = new QVBoxLayout(&window);
-        auto *layout = new QHBoxLayout;
-        outer->addLayout(layout, 1);
-        list = new CHrbGenreListView(&window);
-        list->setFixedWidth(170);
-        right = new QWidget(&window);
-        auto *rightLayout = new QVBoxLayout(right);
-        infoBar = new CHrbInfomationBar(right);
-        tabView = new CHrbTabView(right);
-        editBar = new CHrbEditBar(right);
-        rightLayout->addWidget(infoBar);
-        rightLayout->addWidget(tabView, 1);
-        rightLayout->addWidget(editBar);
-        layout->addWidget(list);
-        layout->addWidget(right, 1);
+        QVBoxLayout *outer = layOutWindow();
         status = new QStatusBar(&window);
         pane = new QLabel(status);
         pane->setObjectName(CHrbGenreModuleAgent::StatusPaneName());
@@ -70,20 +57,9 @@ protected:
         outer->addWidget(status);
         window.resize(700, 500);
 
-        agent = std::make_unique<CHrbGenreModuleAgent>();
-        agent->m_pGenreListView = list;
-        agent->m_pInfomationBar = infoBar;
-        agent->m_pTabView = tabView;
-        agent->m_pEditBar = editBar;
-        agent->m_pRightFrame = right;
+        makeAgent();
         agent->m_pStatusBar = status;
         hrb::test::installMainWindow(&window, agent, commands);
-    }
-
-    void TearDown() override
-    {
-        agent.reset();
-        hrb::MainWindow::install(nullptr, nullptr);
     }
 
     // Links built plug-ins into the program folder under the given names.
@@ -110,17 +86,9 @@ protected:
 
     QString log(int module) { return QString::fromUtf8(call<const char *(*)()>(module, "FakeGenre_Log")()); }
 
-    void showWindow()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
     QLineEdit *cardField(int id) const
     {
-        auto *card = qobject_cast<QScrollArea *>(tabView->GetCardForm());
-        return card ? qobject_cast<QLineEdit *>(hrb::controlById(card->widget(), id)) : nullptr;
+        return card() ? qobject_cast<QLineEdit *>(hrb::controlById(card(), id)) : nullptr;
     }
 
     // The three genres loaded, the window shown and module active.
@@ -164,18 +132,8 @@ protected:
         return comments;
     }
 
-    hrb::test::TempProgramFolder folder;
-    hrb::test::MessageBoxRecorder boxes;
-    QWidget window;
-    CHrbGenreListView *list = nullptr;
-    QWidget *right = nullptr;
-    CHrbInfomationBar *infoBar = nullptr;
-    CHrbTabView *tabView = nullptr;
-    CHrbEditBar *editBar = nullptr;
     QStatusBar *status = nullptr;
     QLabel *pane = nullptr;
-    QList<hrb::WParam> commands;
-    std::unique_ptr<CHrbGenreModuleAgent> agent;
     QByteArray password = "secret";
 };
 

@@ -17,15 +17,6 @@ using hrb::comdlg::ProfitLossGenre;
 using hrb::comdlg::ProfitLossSummary;
 using hrb::lookup::placeControl;
 
-namespace {
-
-quint32 toColorRef(const QColor &color)
-{
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
-}
-
-} // namespace
-
 CHrbProfitLostDlg::CHrbProfitLostDlg(QWidget *parent)
     : QDialog(parent)
 {
@@ -143,7 +134,7 @@ void CHrbProfitLostDlg::OnInitDialog()
         const hrb::comdlg::ProfitLossRow &entry = summary.rows.at(i);
         m_grid->InsertItem();
         const int row = i + 1;
-        const quint32 color = toColorRef(entry.sign == 1 ? m_plusColor : m_minusColor);
+        const quint32 color = hrb::toColorRef(entry.sign == 1 ? m_plusColor : m_minusColor);
         m_grid->SetCellText(row, 0, entry.genreLabel);
         m_grid->SetCellText(row, 1, entry.itemLabel);
         m_grid->SetCellText(

@@ -1,7 +1,7 @@
 #include "platform/grid/CardGridBase.h"
 
-#include "platform/winmsg/WindowCommand.h"
 #include "platform/winmsg/Messages.h"
+#include "platform/winmsg/WindowCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,15 +10,6 @@
 #include <QScrollBar>
 
 namespace hrb {
-
-namespace {
-
-quint32 toColorRef(const QColor &color)
-{
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
-}
-
-} // namespace
 
 CardGridBase::CardGridBase(QWidget *parent)
     : FlexGrid(parent)

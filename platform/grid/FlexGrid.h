@@ -19,6 +19,12 @@ class GridModel;
 class GridDelegate;
 class GridHeader;
 
+// A color as the grid's callers pass it in a number: 0x00BBGGRR.
+inline quint32 toColorRef(const QColor &color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
 // The system's grid control: rows and columns counted from 0 with the fixed
 // (title) rows and columns first, as the callers of the original control count
 // them. Fixed rows become the column header and fixed columns the row header,
