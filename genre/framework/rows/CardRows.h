@@ -124,7 +124,6 @@ struct HrbCardRow
         // A recurring date with notify: five fields from field (display
         // choice, date, the interval's base date, the interval, notify).
         Recurring,
-        // The money genres' kinds.
         Rate, // four decimals and at most three whole digits, its unit after it
         Button, // field: the field of the control it serves
         Check, // a check box; rule: its text in the list
@@ -364,7 +363,6 @@ struct HrbCardRow
         return row;
     }
 
-    // The money genres' rows.
     static constexpr HrbCardRow Rate(
         int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
     {
