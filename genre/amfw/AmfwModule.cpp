@@ -6,27 +6,13 @@
 #include "genre/amfw/GiftRules.h"
 #include "genre/detailgrid/DetailGenreEngine.h"
 #include "genre/detailgrid/DetailGridCard.h"
+#include "genre/detailgrid/DetailRows.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/NumberText.h"
 
 using namespace gift;
 
 namespace {
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"Division", HRB_TEXT, 20, 0},
-    {"Date", HRB_DATE, 0, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"SettingNotify", HRB_BOOLEAN, 0, 0},
-    {"AreaName", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
@@ -56,8 +42,9 @@ const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9, zeroMissingA
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kAmfwRows);
     // The memo after the gifts.
-    const QStringList mainFields = HrbFieldNames(kFields);
+    const QStringList mainFields = HrbFieldNames(fields.data());
     static const QByteArray catalog
         = HrbDetailCatalogSql("AMFW", kDetails, mainFields.mid(0, 10), mainFields.mid(10));
     spec.catalogSql = catalog.constData();
@@ -65,7 +52,7 @@ HrbGenreSpec makeSpec()
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
-    spec.tables.fields = kFields;
+    spec.tables.fields = fields.data();
     spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5");
     HrbAddDetailCtrl(spec.tables, kDetails);
@@ -73,7 +60,10 @@ HrbGenreSpec makeSpec()
         {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
             {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9}, {"住所", 1, 10}},
         kDetails, 11, {{"備考", 1, 14, 1}});
-    spec.ctrlWalk = CHrbAmfwModFormView::kCtrlWalk;
+    // The notify check is in the date's check group.
+    static const std::vector<st_CtrlWalk_Infomation> walk = HrbDetailRowWalk(
+        kAmfwRows, kRowsBeforeGifts, kGridIds, {{{32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, 26027, 1}}});
+    spec.ctrlWalk = walk.data();
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
     spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},

@@ -2,22 +2,13 @@
 // per game, kept in GOLF_COURCE under the record's ID and the row's SeqNo.
 
 #include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/golf/GolfCard.h"
 #include "genre/golf/GolfScoreRules.h"
 
 using namespace golf;
 
 namespace {
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"FromDate", HRB_DATE, 0, 0},
-    {"FromDayDivision", HRB_BOOLEAN, 0, 0},
-    {"ToDate", HRB_DATE, 0, 0},
-    {"ToDayDivision", HRB_BOOLEAN, 0, 0},
-    {nullptr, 0, 0, 0},
-};
 
 void orderPeriod(CHrbDetailGridCard &card)
 {
@@ -37,7 +28,8 @@ HrbGenreSpec makeSpec()
                          "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
                          "and [ToDate]";
     spec.tables.mainTable = "GOLF";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kGolfRows);
+    spec.tables.fields = fields.data();
     spec.tables.ctrlFields = {"Name", "FromDate", "ToDate"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|7|7");
     HrbAddDetailCtrl(spec.tables, kDetails);

@@ -3,22 +3,13 @@
 // record's ID and the visit's SeqNo.
 
 #include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/detailgrid/DetailRows.h"
 #include "genre/hospital/HospitalHistoryCard.h"
 #include "genre/hospital/VisitRules.h"
 
 using namespace visit;
 
 namespace {
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"Hospital", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {nullptr, 0, 0, 0},
-};
 
 const HrbDetailTableSpec kDetails = {"ILLNESS_HISTORY", kDetailFields, 6};
 
@@ -35,7 +26,8 @@ HrbGenreSpec makeSpec()
           "FROM HOSPITAL_HISTORY INNER JOIN ILLNESS_HISTORY ON HOSPITAL_HISTORY.ID = "
           "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
-    spec.tables.fields = kFields;
+    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kHospitalRows);
+    spec.tables.fields = fields.data();
     spec.tables.ctrlFields = {"Name", "Hospital", "TelNo", "PostNo", "Address"};
     spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4");
     HrbAddDetailCtrl(spec.tables, kDetails);
@@ -43,7 +35,9 @@ HrbGenreSpec makeSpec()
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
                                      {"郵便番号", 1, 5}, {"住所", 1, 6}},
             kDetails, 7);
-    spec.ctrlWalk = CHrbHospitalHistoryModFormView::kCtrlWalk;
+    static const std::vector<st_CtrlWalk_Infomation> walk
+        = HrbDetailRowWalk(kHospitalRows, std::size(kHospitalRows), kGridIds);
+    spec.ctrlWalk = walk.data();
     spec.listGridId = 28020;
     spec.listColumns += HrbTextColumns(1, 5);
     // Columns 6 to 8 are the visits.

@@ -524,7 +524,9 @@ protected:
         case Kind::ContactGroup: {
             const HrbAddressGroup &group = *row.group;
             const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
-            ConnectSearches(contact, PersonCombos().value(0), group.focusStays, group.fillNumber);
+            // The party the row names (as a contact's), else the card's owner.
+            QWidget *party = row.party ? hrb::controlById(widget(), row.party) : PersonCombos().value(0);
+            ConnectSearches(contact, party, group.focusStays, group.fillNumber);
             return nullptr;
         }
         default:
