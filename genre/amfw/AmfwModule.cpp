@@ -53,8 +53,7 @@ HrbGenreSpec makeSpec()
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
     spec.tables.fields = fields.data();
-    spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5");
+    HrbSetDetailRowCtrl(spec.tables, kAmfwRows);
     HrbAddDetailCtrl(spec.tables, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
@@ -66,12 +65,9 @@ HrbGenreSpec makeSpec()
     spec.ctrlWalk = walk.data();
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8),
-        HrbTextColumn(9)};
-    // Columns 9 to 11 are the gift rows.
-    spec.listColumns += HrbDetailListColumns(kDetails);
-    spec.listColumns.append(HrbTextColumn(10));
+    // Columns 9 to 11 are the gift rows, the memo's after them.
+    spec.listColumns = HrbDetailRowListColumns(kAmfwRows, kRowsBeforeGifts, kDetails);
+
     spec.calendarQueries = {
         HrbSortedSelect("AMFW", "Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, AMFW.Memo")
             + QStringLiteral(" where AMFW.Date between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),

@@ -3,6 +3,7 @@
 // The main table of a genre with a detail grid, described by its card's
 // rows: the grid lies among them, after the first rows of the table.
 
+#include "genre/detailgrid/DetailGenreEngine.h"
 #include "genre/detailgrid/DetailGridIds.h"
 #include "genre/framework/rows/RowTables.h"
 
@@ -20,4 +21,38 @@ inline std::vector<st_CtrlWalk_Infomation> HrbDetailRowWalk(std::span<const HrbC
     const std::vector<st_CtrlWalk_Infomation> after = HrbRowWalk(rows.subspan(before), overrides);
     walk.insert(walk.end(), after.begin(), after.end());
     return walk;
+}
+
+// The list's columns: the rows' before the grid, the detail columns, then
+// the rows' after it (each as HrbRowListColumns gives them).
+inline QList<HrbListColumn> HrbDetailRowListColumns(
+    std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailTableSpec &details)
+{
+    return HrbRowListColumns(rows.first(before)) + HrbDetailListColumns(details)
+        + HrbRowListColumns(rows.subspan(before));
+}
+
+// The main table's part of <T>_CTRL: a field for each row (a date's date, a
+// contact's three fields), in the rows' order, with its code: "2" a list to
+// choose from, "4" a text, "5" a memo, "7" a date, "8" a date with its
+// notify check.
+inline void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCardRow> rows)
+{
+    using Kind = HrbCardRow::Kind;
+    for (const HrbCardRow &row : rows) {
+        const char *code = "4";
+        if (row.kind == Kind::Person || row.kind == Kind::Combo)
+            code = "2";
+        else if (row.kind == Kind::Memo)
+            code = "5";
+        else if (row.kind == Kind::Date)
+            code = "7";
+        else if (row.kind == Kind::NotifyDate)
+            code = "8";
+        const int fields = row.kind == Kind::ContactGroup ? 3 : 1;
+        for (int i = 0; i < fields; ++i) {
+            tables.ctrlFields.append(QString::fromLatin1(row.names[i]));
+            tables.ctrlCodes.append(QString::fromLatin1(code));
+        }
+    }
 }

@@ -2,7 +2,7 @@
 // per game, kept in GOLF_COURCE under the record's ID and the row's SeqNo.
 
 #include "genre/detailgrid/DetailGenreEngine.h"
-#include "genre/framework/rows/RowTables.h"
+#include "genre/detailgrid/DetailRows.h"
 #include "genre/golf/GolfCard.h"
 #include "genre/golf/GolfScoreRules.h"
 
@@ -30,17 +30,16 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "GOLF";
     static const std::vector<st_HrbGenreField> fields = HrbRowFields(kGolfRows);
     spec.tables.fields = fields.data();
-    spec.tables.ctrlFields = {"Name", "FromDate", "ToDate"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|7");
+    HrbSetDetailRowCtrl(spec.tables, kGolfRows);
     HrbAddDetailCtrl(spec.tables, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4}, {"期間(まで)", 2, 5, 0, 6}}, kDetails, 7);
     spec.ctrlWalk = CHrbGolfModFormView::kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 3, 2, 3}, {HrbListKind::EraDate, 5, 4, 3}};
     // Columns 4 to 12 are the score rows.
-    spec.listColumns += HrbDetailListColumns(kDetails);
+    spec.listColumns = HrbDetailRowListColumns(kGolfRows, std::size(kGolfRows), kDetails);
+
     spec.bracketMessages = true;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbGolfModFormView; };
     return spec;

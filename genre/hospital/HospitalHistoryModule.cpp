@@ -28,8 +28,7 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     static const std::vector<st_HrbGenreField> fields = HrbRowFields(kHospitalRows);
     spec.tables.fields = fields.data();
-    spec.tables.ctrlFields = {"Name", "Hospital", "TelNo", "PostNo", "Address"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4");
+    HrbSetDetailRowCtrl(spec.tables, kHospitalRows);
     HrbAddDetailCtrl(spec.tables, kDetails);
     spec.tables.printCtrlRows
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
@@ -39,9 +38,9 @@ HrbGenreSpec makeSpec()
         = HrbDetailRowWalk(kHospitalRows, std::size(kHospitalRows), kGridIds);
     spec.ctrlWalk = walk.data();
     spec.listGridId = 28020;
-    spec.listColumns += HrbTextColumns(1, 5);
     // Columns 6 to 8 are the visits.
-    spec.listColumns += HrbDetailListColumns(kDetails);
+    spec.listColumns = HrbDetailRowListColumns(kHospitalRows, std::size(kHospitalRows), kDetails);
+
     spec.bracketMessages = true;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbHospitalHistoryModFormView; };
     return spec;
