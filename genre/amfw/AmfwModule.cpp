@@ -42,9 +42,13 @@ const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9, zeroMissingA
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kAmfwRows);
+    // List columns 9 to 11 are the gift rows, the memo's after them; the
+    // notify check is in the date's check group.
+    static HrbDetailRowTables tables;
+    HrbSetDetailRowTables(spec, tables, kAmfwRows, kRowsBeforeGifts, kGridIds, kDetails,
+        {{{32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, 26027, 1}}});
     // The memo after the gifts.
-    const QStringList mainFields = HrbFieldNames(fields.data());
+    const QStringList mainFields = HrbFieldNames(tables.fields.data());
     static const QByteArray catalog
         = HrbDetailCatalogSql("AMFW", kDetails, mainFields.mid(0, 10), mainFields.mid(10));
     spec.catalogSql = catalog.constData();
@@ -52,22 +56,12 @@ HrbGenreSpec makeSpec()
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
-    spec.tables.fields = fields.data();
-    HrbSetDetailRowCtrl(spec.tables, kAmfwRows);
-    HrbAddDetailCtrl(spec.tables, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
             {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9}, {"住所", 1, 10}},
         kDetails, 11, {{"備考", 1, 14, 1}});
-    // The notify check is in the date's check group.
-    static const std::vector<st_CtrlWalk_Infomation> walk = HrbDetailRowWalk(
-        kAmfwRows, kRowsBeforeGifts, kGridIds, {{{32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, 26027, 1}}});
-    spec.ctrlWalk = walk.data();
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
-    // Columns 9 to 11 are the gift rows, the memo's after them.
-    spec.listColumns = HrbDetailRowListColumns(kAmfwRows, kRowsBeforeGifts, kDetails);
-
     spec.calendarQueries = {
         HrbSortedSelect("AMFW", "Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, AMFW.Memo")
             + QStringLiteral(" where AMFW.Date between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),

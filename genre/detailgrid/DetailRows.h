@@ -56,3 +56,28 @@ inline void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCa
         }
     }
 }
+
+// The tables a detail genre's spec points at, made from its rows; the genre
+// keeps them as long as its spec.
+struct HrbDetailRowTables
+{
+    std::vector<st_HrbGenreField> fields;
+    std::vector<st_CtrlWalk_Infomation> walk;
+};
+
+// The spec's tables from the rows of a card whose grid (ids, keeping its
+// rows as details says) follows the first before rows: the main table's
+// fields, <T>_CTRL's fields and codes (the details' after the rows'), the
+// walk (with its overrides) and the list columns; kept holds what the spec
+// points at.
+inline void HrbSetDetailRowTables(HrbGenreSpec &spec, HrbDetailRowTables &kept,
+    std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailGridIds &ids,
+    const HrbDetailTableSpec &details, std::span<const st_CtrlWalk_Infomation> walkOverrides = {})
+{
+    kept = {HrbRowFields(rows), HrbDetailRowWalk(rows, before, ids, walkOverrides)};
+    spec.tables.fields = kept.fields.data();
+    HrbSetDetailRowCtrl(spec.tables, rows);
+    HrbAddDetailCtrl(spec.tables, details);
+    spec.ctrlWalk = kept.walk.data();
+    spec.listColumns = HrbDetailRowListColumns(rows, before, details);
+}

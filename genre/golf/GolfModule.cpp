@@ -28,18 +28,15 @@ HrbGenreSpec makeSpec()
                          "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
                          "and [ToDate]";
     spec.tables.mainTable = "GOLF";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kGolfRows);
-    spec.tables.fields = fields.data();
-    HrbSetDetailRowCtrl(spec.tables, kGolfRows);
-    HrbAddDetailCtrl(spec.tables, kDetails);
+    // List columns 4 to 12 are the score rows.
+    static HrbDetailRowTables tables;
+    HrbSetDetailRowTables(spec, tables, kGolfRows, std::size(kGolfRows), kGridIds, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4}, {"期間(まで)", 2, 5, 0, 6}}, kDetails, 7);
+    // The card's own walk, with a skipped row for each date's notify check.
     spec.ctrlWalk = CHrbGolfModFormView::kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
-    // Columns 4 to 12 are the score rows.
-    spec.listColumns = HrbDetailRowListColumns(kGolfRows, std::size(kGolfRows), kDetails);
-
     spec.bracketMessages = true;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbGolfModFormView; };
     return spec;

@@ -26,21 +26,14 @@ HrbGenreSpec makeSpec()
           "FROM HOSPITAL_HISTORY INNER JOIN ILLNESS_HISTORY ON HOSPITAL_HISTORY.ID = "
           "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
-    static const std::vector<st_HrbGenreField> fields = HrbRowFields(kHospitalRows);
-    spec.tables.fields = fields.data();
-    HrbSetDetailRowCtrl(spec.tables, kHospitalRows);
-    HrbAddDetailCtrl(spec.tables, kDetails);
+    // List columns 6 to 8 are the visits.
+    static HrbDetailRowTables tables;
+    HrbSetDetailRowTables(spec, tables, kHospitalRows, std::size(kHospitalRows), kGridIds, kDetails);
     spec.tables.printCtrlRows
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
                                      {"郵便番号", 1, 5}, {"住所", 1, 6}},
             kDetails, 7);
-    static const std::vector<st_CtrlWalk_Infomation> walk
-        = HrbDetailRowWalk(kHospitalRows, std::size(kHospitalRows), kGridIds);
-    spec.ctrlWalk = walk.data();
     spec.listGridId = 28020;
-    // Columns 6 to 8 are the visits.
-    spec.listColumns = HrbDetailRowListColumns(kHospitalRows, std::size(kHospitalRows), kDetails);
-
     spec.bracketMessages = true;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbHospitalHistoryModFormView; };
     return spec;
