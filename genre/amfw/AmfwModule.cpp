@@ -5,8 +5,6 @@
 #include "genre/amfw/AmfwCard.h"
 #include "genre/amfw/GiftRules.h"
 #include "genre/detailgrid/DetailGenreEngine.h"
-#include "genre/detailgrid/DetailGridCard.h"
-#include "genre/detailgrid/DetailRows.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/NumberText.h"
 
@@ -45,7 +43,7 @@ HrbGenreSpec makeSpec()
     // List columns 9 to 11 are the gift rows, the memo's after them; the
     // notify check is in the date's check group.
     static HrbDetailRowTables tables;
-    HrbSetDetailRowTables(spec, tables, kAmfwRows, kRowsBeforeGifts, kGridIds, kDetails,
+    HrbSetDetailRowTables(spec, tables, kAmfwCard.rows, kAmfwCard.before, kGridIds, kDetails,
         {{{32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, 26027, 1}}});
     // The memo after the gifts.
     const QStringList mainFields = HrbFieldNames(tables.fields.data());
@@ -74,7 +72,7 @@ HrbGenreSpec makeSpec()
     };
     spec.calendarComment = comment;
     spec.bracketMessages = true;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAmfwModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedDetailCard(kAmfwCard); };
     return spec;
 }
 

@@ -4,7 +4,10 @@
 // rows: the grid lies among them, after the first rows of the table.
 
 #include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/detailgrid/DetailGridCard.h"
 #include "genre/detailgrid/DetailGridIds.h"
+#include "genre/framework/engine/ContactIds.h"
+#include "genre/framework/layout/LayoutInfomation.h"
 #include "genre/framework/rows/RowTables.h"
 
 #include <vector>
@@ -81,3 +84,66 @@ inline void HrbSetDetailRowTables(HrbGenreSpec &spec, HrbDetailRowTables &kept,
     spec.ctrlWalk = kept.walk.data();
     spec.listColumns = HrbDetailRowListColumns(rows, before, details);
 }
+
+// The card's layout from its rows' places (on a line of their own, or left
+// and right on a shared one), in the rows' order with the grid's lines
+// after the first before: each label labelWidth wide before its control (a
+// memo five rows high), a contact group's lines, the grid under its label
+// with 新規 and 削除 under it indented as the controls; ending in LI_END.
+inline std::vector<st_Layout_Infomation> HrbDetailRowLayout(
+    std::span<const HrbCardRow> rows, std::size_t before, int labelWidth, const HrbDetailGridIds &ids)
+{
+    using namespace hrb::layout::table;
+    using Kind = HrbCardRow::Kind;
+    using Place = HrbCardRow::Place;
+    std::vector<st_Layout_Infomation> layout;
+    const auto add = [&layout](std::initializer_list<st_Layout_Infomation> entries) {
+        layout.insert(layout.end(), entries);
+    };
+    for (std::size_t i = 0; i <= rows.size(); ++i) {
+        if (i == before)
+            add({HRB_DETAIL_GRID_LINES(labelWidth, ids, labelWidth)});
+        if (i == rows.size())
+            break;
+        const HrbCardRow &row = rows[i];
+        if (row.kind == Kind::ContactGroup) {
+            add({HRB_CONTACT_LINES(labelWidth, row.group->contact)});
+            continue;
+        }
+        const bool memo = row.kind == Kind::Memo;
+        if (row.place != Place::Right)
+            add({LINE});
+        add({GROUP, {row.label, labelWidth, 1, F},
+            {row.control, row.width, memo ? 5 : 1, memo ? LI_CONTROL : H}, CLOSE});
+        if (row.place != Place::Left)
+            add({CLOSE});
+    }
+    add({{0, 0, 0, LI_END}});
+    return layout;
+}
+
+// A detail genre's card: its rows, the grid (ids, its label, its fields)
+// after the first before of them, and the width of the labels.
+struct HrbDetailCardSpec
+{
+    std::span<const HrbCardRow> rows;
+    std::size_t before;
+    HrbDetailGridIds ids;
+    const char *gridLabel;
+    std::span<const HrbDetailField> fields;
+    int labelWidth;
+};
+
+// The card made of its rows and grid in that order, laid out from the rows'
+// places.
+class CHrbPlacedDetailCard final : public CHrbDetailGridCard
+{
+public:
+    explicit CHrbPlacedDetailCard(const HrbDetailCardSpec &card)
+        : CHrbDetailGridCard(101)
+    {
+        AddRowsAndGrid(card.rows, card.before, card.ids, card.gridLabel, card.fields);
+        FinishCard(HrbDetailRowLayout(card.rows, card.before, card.labelWidth, card.ids).data());
+        UpdateRowButtons(false);
+    }
+};

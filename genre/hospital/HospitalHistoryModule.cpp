@@ -3,7 +3,6 @@
 // record's ID and the visit's SeqNo.
 
 #include "genre/detailgrid/DetailGenreEngine.h"
-#include "genre/detailgrid/DetailRows.h"
 #include "genre/hospital/HospitalHistoryCard.h"
 #include "genre/hospital/VisitRules.h"
 
@@ -28,14 +27,14 @@ HrbGenreSpec makeSpec()
     spec.tables.mainTable = "HOSPITAL_HISTORY";
     // List columns 6 to 8 are the visits.
     static HrbDetailRowTables tables;
-    HrbSetDetailRowTables(spec, tables, kHospitalRows, std::size(kHospitalRows), kGridIds, kDetails);
+    HrbSetDetailRowTables(spec, tables, kHospitalCard.rows, kHospitalCard.before, kGridIds, kDetails);
     spec.tables.printCtrlRows
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
                                      {"郵便番号", 1, 5}, {"住所", 1, 6}},
             kDetails, 7);
     spec.listGridId = 28020;
     spec.bracketMessages = true;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbHospitalHistoryModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedDetailCard(kHospitalCard); };
     return spec;
 }
 
