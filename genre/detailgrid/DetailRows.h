@@ -94,31 +94,29 @@ inline std::vector<st_Layout_Infomation> HrbDetailRowLayout(
     std::span<const HrbCardRow> rows, std::size_t before, int labelWidth, const HrbDetailGridIds &ids)
 {
     using namespace hrb::layout::table;
-    using Kind = HrbCardRow::Kind;
-    using Place = HrbCardRow::Place;
-    std::vector<st_Layout_Infomation> layout;
-    const auto add = [&layout](std::initializer_list<st_Layout_Infomation> entries) {
-        layout.insert(layout.end(), entries);
+    // One row's entries.
+    const auto placed = [labelWidth](const HrbCardRow &row) -> std::vector<st_Layout_Infomation> {
+        if (row.kind == HrbCardRow::Kind::ContactGroup)
+            return {HRB_CONTACT_LINES(labelWidth, row.group->contact)};
+        const bool memo = row.kind == HrbCardRow::Kind::Memo;
+        std::vector<st_Layout_Infomation> lines {GROUP, {row.label, labelWidth, 1, F},
+            {row.control, row.width, memo ? 5 : 1, memo ? LI_CONTROL : H}, CLOSE};
+        if (row.place != HrbCardRow::Place::Right)
+            lines.insert(lines.begin(), LINE);
+        if (row.place != HrbCardRow::Place::Left)
+            lines.push_back(CLOSE);
+        return lines;
     };
+    std::vector<st_Layout_Infomation> layout;
     for (std::size_t i = 0; i <= rows.size(); ++i) {
         if (i == before)
-            add({HRB_DETAIL_GRID_LINES(labelWidth, ids, labelWidth)});
-        if (i == rows.size())
-            break;
-        const HrbCardRow &row = rows[i];
-        if (row.kind == Kind::ContactGroup) {
-            add({HRB_CONTACT_LINES(labelWidth, row.group->contact)});
-            continue;
+            layout.insert(layout.end(), {HRB_DETAIL_GRID_LINES(labelWidth, ids, labelWidth)});
+        if (i < rows.size()) {
+            const std::vector<st_Layout_Infomation> lines = placed(rows[i]);
+            layout.insert(layout.end(), lines.begin(), lines.end());
         }
-        const bool memo = row.kind == Kind::Memo;
-        if (row.place != Place::Right)
-            add({LINE});
-        add({GROUP, {row.label, labelWidth, 1, F},
-            {row.control, row.width, memo ? 5 : 1, memo ? LI_CONTROL : H}, CLOSE});
-        if (row.place != Place::Left)
-            add({CLOSE});
     }
-    add({{0, 0, 0, LI_END}});
+    layout.push_back({0, 0, 0, LI_END});
     return layout;
 }
 
