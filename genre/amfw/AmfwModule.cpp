@@ -5,28 +5,12 @@
 #include "genre/amfw/AmfwCard.h"
 #include "genre/amfw/GiftRules.h"
 #include "genre/detailgrid/DetailGenreEngine.h"
-#include "genre/detailgrid/DetailGridCard.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/NumberText.h"
 
 using namespace gift;
 
 namespace {
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"Division", HRB_TEXT, 20, 0},
-    {"Date", HRB_DATE, 0, 0},
-    {"DayDivision", HRB_BOOLEAN, 0, 0},
-    {"SettingNotify", HRB_BOOLEAN, 0, 0},
-    {"AreaName", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
 
 QString comment(int dateNo, const QStringList &row, const hrb::DateTime &)
 {
@@ -56,8 +40,13 @@ const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9, zeroMissingA
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
+    // List columns 9 to 11 are the gift rows, the memo's after them; the
+    // notify check is in the date's check group.
+    static HrbDetailRowTables tables;
+    HrbSetDetailRowTables(spec, tables, kAmfwCard.rows, kAmfwCard.before, kGridIds, kDetails,
+        {{{32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, 26027, 1}}});
     // The memo after the gifts.
-    const QStringList mainFields = HrbFieldNames(kFields);
+    const QStringList mainFields = HrbFieldNames(tables.fields.data());
     static const QByteArray catalog
         = HrbDetailCatalogSql("AMFW", kDetails, mainFields.mid(0, 10), mainFields.mid(10));
     spec.catalogSql = catalog.constData();
@@ -65,23 +54,12 @@ HrbGenreSpec makeSpec()
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
     spec.tables.mainTable = "AMFW";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlFields = {"Name", "Division", "Date", "AreaName", "TelNo", "PostNo", "Address", "Memo"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|2|8|4|4|4|4|5");
-    HrbAddDetailCtrl(spec.tables, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
             {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9}, {"住所", 1, 10}},
         kDetails, 11, {{"備考", 1, 14, 1}});
-    spec.ctrlWalk = CHrbAmfwModFormView::kCtrlWalk;
     spec.listGridId = 28020;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {HrbTextColumn(1), HrbTextColumn(2), {HrbListKind::EraDate, 4, 3, 3},
-        {HrbListKind::Notify, 5, 0, 3}, HrbTextColumn(6), HrbTextColumn(7), HrbTextColumn(8),
-        HrbTextColumn(9)};
-    // Columns 9 to 11 are the gift rows.
-    spec.listColumns += HrbDetailListColumns(kDetails);
-    spec.listColumns.append(HrbTextColumn(10));
     spec.calendarQueries = {
         HrbSortedSelect("AMFW", "Format(AMFW.Date, \"yyyy/mm/dd\"), AMFW.Name, AMFW.Division, AMFW.Memo")
             + QStringLiteral(" where AMFW.Date between [FromDate] and [ToDate] ORDER BY AMFW_SORT.DataID"),
@@ -94,7 +72,7 @@ HrbGenreSpec makeSpec()
     };
     spec.calendarComment = comment;
     spec.bracketMessages = true;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbAmfwModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedDetailCard(kAmfwCard); };
     return spec;
 }
 

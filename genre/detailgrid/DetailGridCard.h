@@ -4,19 +4,21 @@
 #include "genre/detailgrid/DetailGridIds.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/GenreSpec.h"
+#include "genre/framework/rows/CardRows.h"
 
 class QPushButton;
 
 // A card with a detail grid and 新規 and 削除 for its rows: the buttons
 // follow the grid's focus and editing, Ctrl+N adds a row, Tab and Enter stay
 // inside the grid, and Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste a cell
-// (a pasted text checked as a typed one).
-class CHrbDetailGridCard : public CHrbGenreCard
+// (a pasted text checked as a typed one). The main table's controls are the
+// card's rows.
+class CHrbDetailGridCard : public CHrbRowCard
 {
     Q_OBJECT
 
 public:
-    using CHrbGenreCard::CHrbGenreCard;
+    using CHrbRowCard::CHrbRowCard;
 
     // The bound fields emptied and the grid with no rows.
     void ClearCard() override;
@@ -41,6 +43,17 @@ protected:
         auto *dlg = new Dlg(widget(), ids.grid, fields);
         dlg->InitGrid();
         AdoptDetailGrid(dlg, ids);
+    }
+
+    // The rows, the grid (as AddDetailGrid makes it) after the first before
+    // of them, in that order.
+    template<class Dlg = CHrbDetailGridDlg>
+    void AddRowsAndGrid(std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailGridIds &ids,
+        const char *label, std::span<const HrbDetailField> fields)
+    {
+        AddRows(rows.first(before));
+        AddDetailGrid<Dlg>(ids, label, fields);
+        AddRows(rows.subspan(before));
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -84,16 +84,12 @@ const st_CtrlWalk_Infomation CHrbGolfModFormView::kCtrlWalk[] = {
 CHrbGolfModFormView::CHrbGolfModFormView()
     : CHrbDetailGridCard(101)
 {
-    AddTexts({{28038, "氏名", 1, IDC_NAME, TextKind::Person}});
-    AddStatic(26002, QStringLiteral("期間"));
-    m_FromDate = AddDateControl<CHrbCalNorm>(IDC_FROMDATE);
+    AddRows(std::span(kGolfRows).first(2));
     AddStatic(26033, QStringLiteral("から"));
-    m_ToDate = AddDateControl<CHrbCalNorm>(IDC_TODATE);
+    AddRow(kGolfRows[2]);
     AddStatic(26034, QStringLiteral("まで"));
-    // A day that cannot be read leaves the control's date as it was.
-    const HrbDateRule keeps {HrbDateRule::Unreadable::KeepsAll, true};
-    BindDate(2, 3, m_FromDate, keeps);
-    BindDate(4, 5, m_ToDate, keeps);
+    m_FromDate = qobject_cast<CHrbCalNorm *>(hrb::controlById(widget(), IDC_FROMDATE));
+    m_ToDate = qobject_cast<CHrbCalNorm *>(hrb::controlById(widget(), IDC_TODATE));
     AddDetailGrid<CHrbGolfGridDlg>(kGridIds, "情報", kDetailFields);
     FinishCard(kLayout);
     UpdateRowButtons(false);

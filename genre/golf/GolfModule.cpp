@@ -2,22 +2,13 @@
 // per game, kept in GOLF_COURCE under the record's ID and the row's SeqNo.
 
 #include "genre/detailgrid/DetailGenreEngine.h"
+#include "genre/detailgrid/DetailRows.h"
 #include "genre/golf/GolfCard.h"
 #include "genre/golf/GolfScoreRules.h"
 
 using namespace golf;
 
 namespace {
-
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"FromDate", HRB_DATE, 0, 0},
-    {"FromDayDivision", HRB_BOOLEAN, 0, 0},
-    {"ToDate", HRB_DATE, 0, 0},
-    {"ToDayDivision", HRB_BOOLEAN, 0, 0},
-    {nullptr, 0, 0, 0},
-};
 
 void orderPeriod(CHrbDetailGridCard &card)
 {
@@ -37,18 +28,15 @@ HrbGenreSpec makeSpec()
                          "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
                          "and [ToDate]";
     spec.tables.mainTable = "GOLF";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlFields = {"Name", "FromDate", "ToDate"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|7|7");
-    HrbAddDetailCtrl(spec.tables, kDetails);
+    // List columns 4 to 12 are the score rows.
+    static HrbDetailRowTables tables;
+    HrbSetDetailRowTables(spec, tables, kGolfRows, std::size(kGolfRows), kGridIds, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4}, {"期間(まで)", 2, 5, 0, 6}}, kDetails, 7);
+    // The card's own walk, with a skipped row for each date's notify check.
     spec.ctrlWalk = CHrbGolfModFormView::kCtrlWalk;
     spec.listGridId = 28043;
     spec.rowNumberAlignment = 6;
-    spec.listColumns = {HrbTextColumn(1), {HrbListKind::EraDate, 3, 2, 3}, {HrbListKind::EraDate, 5, 4, 3}};
-    // Columns 4 to 12 are the score rows.
-    spec.listColumns += HrbDetailListColumns(kDetails);
     spec.bracketMessages = true;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbGolfModFormView; };
     return spec;

@@ -10,16 +10,6 @@ using namespace visit;
 
 namespace {
 
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"Name", HRB_TEXT, 50, 0},
-    {"Hospital", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {nullptr, 0, 0, 0},
-};
-
 const HrbDetailTableSpec kDetails = {"ILLNESS_HISTORY", kDetailFields, 6};
 
 HrbGenreSpec makeSpec()
@@ -35,21 +25,16 @@ HrbGenreSpec makeSpec()
           "FROM HOSPITAL_HISTORY INNER JOIN ILLNESS_HISTORY ON HOSPITAL_HISTORY.ID = "
           "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
     spec.tables.mainTable = "HOSPITAL_HISTORY";
-    spec.tables.fields = kFields;
-    spec.tables.ctrlFields = {"Name", "Hospital", "TelNo", "PostNo", "Address"};
-    spec.tables.ctrlCodes = HrbCtrlCodes("2|4|4|4|4");
-    HrbAddDetailCtrl(spec.tables, kDetails);
+    // List columns 6 to 8 are the visits.
+    static HrbDetailRowTables tables;
+    HrbSetDetailRowTables(spec, tables, kHospitalCard.rows, kHospitalCard.before, kGridIds, kDetails);
     spec.tables.printCtrlRows
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
                                      {"郵便番号", 1, 5}, {"住所", 1, 6}},
             kDetails, 7);
-    spec.ctrlWalk = CHrbHospitalHistoryModFormView::kCtrlWalk;
     spec.listGridId = 28020;
-    spec.listColumns += HrbTextColumns(1, 5);
-    // Columns 6 to 8 are the visits.
-    spec.listColumns += HrbDetailListColumns(kDetails);
     spec.bracketMessages = true;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbHospitalHistoryModFormView; };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedDetailCard(kHospitalCard); };
     return spec;
 }
 

@@ -2,105 +2,41 @@
 // insurer, the plan, three amounts, the contract date, the contractor, the
 // receipt date (once or recurring) and the recipient.
 
-#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
-#include "genre/framework/engine/NumberText.h"
 #include "genre/insurance/InsurerCard.h"
 #include "genre/recurring/RecurringGenre.h"
-#include "platform/datetime/DateTime.h"
-
-#include <vector>
 
 namespace {
-
-using namespace hrb::layout::table;
-
-enum : int {
-    IDC_COMPANY = 29000,
-    IDC_PERSON = 29001,
-    IDC_PENSIONNAME = 30001,
-    IDC_TELNO = 29005,
-    IDC_POSTNO = 29004,
-    IDC_BONDNUMBER = 30002,
-    IDC_MONTHPAYMENT = 30003,
-    IDC_TOTALPAYMENT = 30004,
-    IDC_TOTALRECEIPT = 30005,
-    IDC_CONTRACTDAY = 30034,
-    IDC_CONTRACTOR = 30023,
-    IDC_RECEIPTDAY = 30033,
-    IDC_RECIPIENT = 30007,
-    IDC_MEMO = 29003,
-    IDC_LIST = 30000,
-};
-
-// The data file keeps "Recipient " with a trailing blank; the database layer
-// resolves it with and without it.
-const st_HrbGenreField kFields[] = {
-    {"ID", HRB_LONG, 0, HRB_AUTOINCREMENT},
-    {"InsuranceCompany", HRB_TEXT, 50, 0},
-    {"Person", HRB_TEXT, 50, 0},
-    {"PensionName", HRB_TEXT, 50, 0},
-    {"TelNo", HRB_TEXT, 20, 0},
-    {"PostNo", HRB_TEXT, 10, 0},
-    {"Address", HRB_TEXT, 100, 0},
-    {"BondNumber", HRB_TEXT, 50, 0},
-    {"MonthPayment", HRB_CURRENCY, 0, 0},
-    {"TotalPayment", HRB_CURRENCY, 0, 0},
-    {"TotalReceipt", HRB_CURRENCY, 0, 0},
-    {"CDayDivision", HRB_BOOLEAN, 0, 0},
-    {"ContractDay", HRB_DATE, 0, 0},
-    {"Contractor", HRB_TEXT, 50, 0},
-    {"RDayDivision", HRB_BOOLEAN, 0, 0},
-    {"ReceiptDay", HRB_DATE, 0, 0},
-    {"ReceiptDayIntervalDay", HRB_DATE, 0, 0},
-    {"ReceiptInterval", HRB_INTEGER, 0, 0},
-    {"SettingNotify", HRB_BOOLEAN, 0, 0},
-    {"Recipient ", HRB_TEXT, 50, 0},
-    {"Memo", HRB_MEMO, 0, 0},
-    {nullptr, 0, 0, 0},
-};
-
-constexpr HrbContactIds kContact = HrbCardContact(IDC_TELNO, IDC_POSTNO);
-
-// clang-format off
-const st_Layout_Infomation kLayout[] = {
-    HRB_INSURER_COMPANY_LINE(30008, IDC_COMPANY),
-    LINE, GROUP, {30009, 140, 1, 0x103}, {IDC_PERSON, 80, 1, 0x101}, END_GROUP,
-          GROUP, {30012, 140, 1, 0x103}, {IDC_PENSIONNAME, 80, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_CONTACT_LAYOUT(kContact, 20, 280),
-    LINE, GROUP, {30013, 140, 1, 0x103}, {IDC_BONDNUMBER, 80, 1, 0x101}, END_GROUP,
-          GROUP, {30014, 140, 1, 0x103}, {IDC_MONTHPAYMENT, 80, 1, 0x101}, {30020, 20, 1, 0x103}, END_GROUP, END_LINE,
-    LINE, GROUP, {30015, 140, 1, 0x103}, {IDC_TOTALPAYMENT, 80, 1, 0x101}, {30021, 20, 1, 0x103}, END_GROUP,
-          GROUP, {30016, 140, 1, 0x103}, {IDC_TOTALRECEIPT, 80, 1, 0x101}, {30022, 20, 1, 0x103}, END_GROUP, END_LINE,
-    LINE, GROUP, {30011, 140, 1, 0x103}, {IDC_CONTRACTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_INSURER_HALF_LINE(30024, IDC_CONTRACTOR),
-    LINE, GROUP, {30017, 140, 1, 0x103}, {IDC_RECEIPTDAY, 280, 1, 0x101}, END_GROUP, END_LINE,
-    HRB_INSURER_HALF_LINE(30018, IDC_RECIPIENT),
-    LINE, GROUP, {30019, 140, 1, 0x103}, {IDC_MEMO, 80, 5, 0x100}, END_GROUP, END_LINE,
-    {0, 0, 0, 0xFFFF},
-};
-// clang-format on
 
 using Row = HrbCardRow;
 using namespace hrb::insurance;
 
+constexpr HrbContactIds kContact = HrbCardContact(29005, 29004);
+constexpr auto kContactLines = ContactLines(kContact, 20, 280);
+
+// The data file keeps "Recipient " with a trailing blank; the database layer
+// resolves it with and without it.
 const Row kRows[] = {
-    CompanyRow(30008, IDC_COMPANY, 1),
-    PersonInChargeRow(30009, IDC_PERSON, 2),
-    Row::Text(30012, "年金名", IDC_PENSIONNAME, 3),
-    Row::Contact(kContact, 4),
-    Row::Text(30013, "証書番号", IDC_BONDNUMBER, 7),
-    MoneyRow(30014, "月払込金額", IDC_MONTHPAYMENT, 8, 30020, kHrbMoneyAsShown),
-    MoneyRow(30015, "最終総払込金額", IDC_TOTALPAYMENT, 9, 30021, kHrbMoneyAsShown),
-    MoneyRow(30016, "最終総受取額", IDC_TOTALRECEIPT, 10, 30022, kHrbMoneyAsShown),
+    CompanyRow(30008, 29000, 1),
+    PersonInChargeRow(30009, 29001, 2).Left(),
+    Row::Text(30012, "年金名", 30001, 3).Field("PensionName").Right(),
+    ContactRow(kContact, 4, kContactLines.data()),
+    Row::Text(30013, "証書番号", 30002, 7).Field("BondNumber").Left(),
+    MoneyRow(30014, "月払込金額", 30003, 8, 30020, kHrbMoneyAsShown).Field("MonthPayment").Right(),
+    MoneyRow(30015, "最終総払込金額", 30004, 9, 30021, kHrbMoneyAsShown).Field("TotalPayment").Left(),
+    MoneyRow(30016, "最終総受取額", 30005, 10, 30022, kHrbMoneyAsShown).Field("TotalReceipt").Right(),
     // A pasted contract date that cannot be read leaves the card's date.
-    Row::Date(30011, "契約日", IDC_CONTRACTDAY, 12, 11)
-        .Dates({.rule = {HrbDateRule::Unreadable::PastedKeepsAll, true}}),
-    Row::Person(30024, "契約者", IDC_CONTRACTOR, 13),
-    Row::Recurring(30017, "受取開始日", IDC_RECEIPTDAY, 14)
-        .Dates({.base = CHrbGenreCard::RecurringBase::Today}),
-    Row::Person(30018, "受取人", IDC_RECIPIENT, 19),
-    Row::Memo(30019, "備考", IDC_MEMO, 20),
+    Row::Date(30011, "契約日", 30034, 12, 11)
+        .Fields("ContractDay", "CDayDivision")
+        .Dates({.rule = {HrbDateRule::Unreadable::PastedKeepsAll, true}})
+        .Line(280),
+    Row::Person(30024, "契約者", 30023, 13).Field("Contractor").Half(),
+    Row::Recurring(30017, "受取開始日", 30033, 14)
+        .Fields("RDayDivision", "ReceiptDay", "ReceiptDayIntervalDay", "ReceiptInterval", "SettingNotify")
+        .Dates({.base = CHrbGenreCard::RecurringBase::Today})
+        .Line(280),
+    Row::Person(30018, "受取人", 30007, 19).Field("Recipient ").Half(),
+    Row::Memo(30019, "備考", 29003, 20).Field("Memo").Line(80),
 };
 
 constexpr const char *kDateNames[] = {"年金受取日"};
@@ -116,8 +52,7 @@ HrbGenreSpec makeSpec()
     spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.tables.mainTable = "INDIVIDUAL";
-    spec.tables.fields = kFields;
-    spec.listGridId = IDC_LIST;
+    spec.listGridId = 30000;
     // The notify prints as "通知".
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 19, 0, 0, 0, 18, 17}}});
@@ -131,8 +66,7 @@ HrbGenreSpec makeSpec()
         HrbNotifyFlagQuery("INDIVIDUAL", "SettingNotify", "WHERE"),
     };
     spec.calendarComment = HrbDateComment<kDateNames>;
-    spec.makeCard
-        = []() -> CHrbGenreCard * { return new CHrbInsuranceCard(30001, "Individual", kRows, kLayout); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbInsuranceCard(30001, "Individual", kRows); };
     return spec;
 }
 

@@ -537,14 +537,16 @@ protected:
     // A company's name with its "選択" button (after the row's label), or a
     // contact block whose telephone search names the party: the row's, the
     // company, or the card's owner (its first names list); a contact group's
-    // searches are push buttons and it names the owner. The company's edit
-    // or nothing.
+    // searches are push buttons and it names the row's party or the owner.
+    // The company's edit or nothing.
     QWidget *AddPartyRow(const HrbCardRow &row)
     {
         if (row.kind == HrbCardRow::Kind::ContactGroup) {
             const HrbAddressGroup &group = *row.group;
             const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
-            ConnectSearches(contact, PersonCombos().value(0), group.focusStays, group.fillNumber);
+            // The party the row names (as a contact's), else the card's owner.
+            QWidget *party = row.party ? hrb::controlById(widget(), row.party) : PersonCombos().value(0);
+            ConnectSearches(contact, party, group.focusStays, group.fillNumber);
             return nullptr;
         }
         if (row.kind == HrbCardRow::Kind::Company) {

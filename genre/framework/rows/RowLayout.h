@@ -46,6 +46,10 @@ inline std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow
                 add({HRB_NAMED_ADDRESS_GROUP_FRAME(g, row.width)});
             else
                 add({HRB_ADDRESS_GROUP_FRAME(g, row.width)});
+        } else if (row.kind == Kind::Company && row.place == Place::Line) {
+            // The company with its "選択" button behind it.
+            add({LINE, GROUP, {row.label, 140, 1, F}, {row.control, row.width, 1, H}, {row.button, 100, 1, F},
+                CLOSE, CLOSE});
         } else if (row.kind == Kind::Memo && row.place == Place::Line) {
             add({LINE, GROUP, {row.label, 140, 1, F}, CLOSE, {row.control, row.width, 5, LI_CONTROL}, CLOSE});
         } else if (row.place != Place::None) {
