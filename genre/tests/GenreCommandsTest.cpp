@@ -104,8 +104,7 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 
 TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kDiary));
     boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));

@@ -37,6 +37,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -292,6 +293,19 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(openGenre(genre));
         newCard();
+    }
+
+    // The same two on a fixed day (the money and asset genres' tests are
+    // set on 2024/04/07): every new card is of that day until the test ends.
+    void openGenreOn(const QString &genre, QDate day = QDate(2024, 4, 7))
+    {
+        today.emplace(day);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
+    }
+    void openNewCardOn(const QString &genre, QDate day = QDate(2024, 4, 7))
+    {
+        today.emplace(day);
+        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
     }
 
     // Writes the filled card, then a new card left as it came: both are kept.
@@ -630,6 +644,7 @@ protected:
     QByteArray iniPath;
     QByteArray dataFile;
     QByteArray password = "secret";
+    std::optional<hrb::test::FixedClock> today;
 };
 
 // The same with the temporary folder as the program folder for the test's
@@ -718,6 +733,19 @@ protected:
     hrb::test::FixedClock clock;
     const int listId;
     bool itemFields = false;
+};
+
+// The same for a genre known when the test is compiled, on the day the
+// record genres' tests are set; with itemFields, its items carry their
+// field numbers.
+template<const QString &Genre, int ListId, bool ItemFields = false> class OpenedGenre : public OpenedGenreTest
+{
+protected:
+    OpenedGenre()
+        : OpenedGenreTest(Genre, QDate(2024, 5, 7), ListId)
+    {
+        itemFields = ItemFields;
+    }
 };
 
 // A genre whose card holds a grid of detail rows in a frame of its own; a

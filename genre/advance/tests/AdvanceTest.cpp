@@ -47,8 +47,7 @@ protected:
 
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAdvance));
     writeLoan(QStringLiteral("佐藤"), QStringLiteral("1,500,000"), QStringLiteral("2.5"));
     writeLoan(QStringLiteral("鈴木"));
     EXPECT_EQ(
@@ -148,8 +147,7 @@ TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 
 TEST_F(Advance, ScreenshotOfTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAdvance));
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
     fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
     screenshot(QStringLiteral("advance"));

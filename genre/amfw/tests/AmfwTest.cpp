@@ -1,4 +1,5 @@
 #include "genre/amfw/GiftRules.h"
+#include "genre/tests/CellCheck.h"
 #include "genre/tests/GenreFixture.h"
 
 #include "datectrl/HrbCalNormNotify.h"
@@ -28,42 +29,24 @@ enum Ids {
 };
 enum Cols { PERSON = 0, PAID = 1, RECEIVED = 2 };
 
-struct CheckCase
-{
-    const char *name;
-    int col;
-    QString text;
-    QString message; // empty: accepted
-    QString normalized;
-};
-HRB_CASE_NAME(CheckCase)
-
-class GiftCheck : public ::testing::TestWithParam<CheckCase>
-{ };
+using GiftCheck = CellCheck;
 
 TEST_P(GiftCheck, AcceptsOrNamesTheFault)
 {
-    const CheckCase &c = GetParam();
-    QString message, normalized;
-    EXPECT_EQ(gift::checkCellText(c.col, c.text, message, normalized), c.message.isEmpty());
-    EXPECT_EQ(message, c.message);
-    if (c.message.isEmpty()) {
-        EXPECT_EQ(normalized, c.normalized);
-    }
+    expectChecked(gift::checkCellText);
 }
 
 const QString kRange = QStringLiteral("値が範囲外です");
 
+INSTANTIATE_TEST_SUITE_P(
+    AmfwAmount, GiftCheck, ::testing::ValuesIn(wholeNumberCells(PAID, RECEIVED)), kRowName);
+
 INSTANTIATE_TEST_SUITE_P(Amfw, GiftCheck,
-    ::testing::Values(CheckCase {"AmountLeadingZeros", PAID, "007", "", "7"},
-        CheckCase {"AmountEmptyIsZero", RECEIVED, "", "", "0"},
-        CheckCase {"AmountMaximum", PAID, "2147483647", "", "2147483647"},
-        CheckCase {"AmountBeyond", PAID, "2147483648", kRange, ""},
-        CheckCase {"AmountWithComma", PAID, "1,000", kRange, ""},
-        CheckCase {"AmountNegative", RECEIVED, "-5", kRange, ""},
-        CheckCase {"AmountLetters", PAID, "12a", kRange, ""},
-        CheckCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), "", QString(25, QChar(0x540D))},
-        CheckCase {"Name26Wide", PERSON, QString(26, QChar(0x540D)), "25文字以内で入力してください", ""}),
+    ::testing::Values(CellCase {"AmountWithComma", PAID, "1,000", false, kRange, ""},
+        CellCase {"AmountLetters", PAID, "12a", false, kRange, ""},
+        CellCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), true, "", QString(25, QChar(0x540D))},
+        CellCase {
+            "Name26Wide", PERSON, QString(26, QChar(0x540D)), false, "25文字以内で入力してください", ""}),
     kRowName);
 
 class Amfw : public DetailGridTest

@@ -25,8 +25,7 @@ using Bonds = GenreTest;
 
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kBonds));
     fill({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {NUMBER, "12-345"}, {PRICE, "1,000,000"}});
     // A new card saved unchanged keeps both dates and display choices.
     ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());

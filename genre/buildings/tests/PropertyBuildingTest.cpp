@@ -43,8 +43,7 @@ using Buildings = GenreTest;
 
 TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kBuildings));
     fill({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {FLOORAREA, "85.5000"}, {YEAR, "1998"},
         {STRUCTURE, "木造"}, {SELLER, "工務店"}, {TAX, "123,400"}});
     // A new card saved unchanged keeps only its date and display choice.

@@ -1,4 +1,5 @@
 #include "genre/hospital/VisitRules.h"
+#include "genre/tests/CellCheck.h"
 #include "genre/tests/GenreFixture.h"
 
 #include "platform/testing/CaseName.h"
@@ -26,36 +27,26 @@ enum Ids {
 };
 enum Cols { DATE = 0, CONTENT = 1, MEMO = 2 };
 
-struct CheckCase
-{
-    const char *name;
-    int col;
-    QString text;
-    QString message; // empty: accepted
-};
-HRB_CASE_NAME(CheckCase)
-
-class VisitCheck : public ::testing::TestWithParam<CheckCase>
-{ };
+using VisitCheck = CellCheck;
 
 TEST_P(VisitCheck, AcceptsOrNamesTheFault)
 {
-    const CheckCase &c = GetParam();
-    QString message;
-    EXPECT_EQ(visit::checkCellText(c.col, c.text, message), c.message.isEmpty());
-    EXPECT_EQ(message, c.message);
+    expectChecked([](int col, const QString &text, QString &message, QString &) {
+        return visit::checkCellText(col, text, message);
+    });
 }
 
 const QString kDateMessage = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
 
 INSTANTIATE_TEST_SUITE_P(Hospital, VisitCheck,
-    ::testing::Values(CheckCase {"DateGood", DATE, "2001/02/03", ""},
-        CheckCase {"DateShort", DATE, "2001/2/3", kDateMessage},
-        CheckCase {"DateNoSuchDay", DATE, "2001/02/30", kDateMessage},
-        CheckCase {"Content25Wide", CONTENT, QString(25, QChar(0x75C5)), ""},
-        CheckCase {"Content26Wide", CONTENT, QString(26, QChar(0x75C5)), "25文字以内で入力してください"},
-        CheckCase {"Memo2048", MEMO, QString(2048, u'a'), ""},
-        CheckCase {"Memo2049", MEMO, QString(2049, u'a'), "1024文字以内で入力してください"}),
+    ::testing::Values(CellCase {"DateGood", DATE, "2001/02/03", true, ""},
+        CellCase {"DateShort", DATE, "2001/2/3", false, kDateMessage},
+        CellCase {"DateNoSuchDay", DATE, "2001/02/30", false, kDateMessage},
+        CellCase {"Content25Wide", CONTENT, QString(25, QChar(0x75C5)), true, ""},
+        CellCase {
+            "Content26Wide", CONTENT, QString(26, QChar(0x75C5)), false, "25文字以内で入力してください"},
+        CellCase {"Memo2048", MEMO, QString(2048, u'a'), true, ""},
+        CellCase {"Memo2049", MEMO, QString(2049, u'a'), false, "1024文字以内で入力してください"}),
     kRowName);
 
 class Hospital : public DetailGridTest

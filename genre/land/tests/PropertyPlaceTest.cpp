@@ -45,8 +45,7 @@ using Land = GenreTest;
 
 TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kLand));
     fill({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {AREA, "250.5"}, {CLASSLAND, "宅地"},
         {LOC_ADDRESS, "東京都千代田区"}, {SELLER, "不動産"}, {SPECIAL, "角地"}});
     // A new card saved unchanged keeps only its date and display choice.
@@ -74,8 +73,7 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 // today).
 TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kLand));
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);

@@ -80,8 +80,7 @@ TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 
 TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kLoan));
     writeLoan(
         QStringLiteral("A銀行"), QString(), QString(), QStringLiteral("1,234,567"), QStringLiteral("3.5"));
     writeLoan(QStringLiteral("B銀行"));
@@ -139,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
 
 TEST_F(Loan, ScreenshotOfTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kLoan));
     writeLoan(QStringLiteral("住宅金融公庫"), QStringLiteral("担保"), QStringLiteral("自宅土地建物"),
         QStringLiteral("30000000"), QStringLiteral("1.2"));
     edit(USE)->setText(QStringLiteral("住宅購入"));

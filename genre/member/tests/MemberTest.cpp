@@ -27,13 +27,9 @@ enum Ids {
     LIST = 30036
 };
 
-class Member : public OpenedGenreTest
+class Member : public OpenedGenre<kMember, LIST>
 {
 protected:
-    Member()
-        : OpenedGenreTest(kMember, QDate(2024, 5, 7), LIST)
-    { }
-
     void write(const QString &member, const QString &name) { writeNewCard({{MNAME, member}, {NAME, name}}); }
 };
 

@@ -41,8 +41,7 @@ protected:
 
 TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kVehicle));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kVehicle));
     fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1500"},
         {PRICE, "1,234,567"}, {NUMBER, "品川500あ1234"}});
     // A new card saved unchanged: today in every date, both notifications on.
@@ -71,8 +70,7 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 
 TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kVehicle));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kVehicle));
     writeVehicle(QStringLiteral("カローラ"));
     writeVehicle(QString());
     ASSERT_NO_FATAL_FAILURE(
