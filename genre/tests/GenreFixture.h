@@ -794,6 +794,14 @@ protected:
         return r;
     }
 
+    // The card with one new detail row, the focus on its cell in col.
+    hrb::CardGridBase *focusNewRow(int col)
+    {
+        openCard();
+        addDetailRow();
+        return focusCell(1, col);
+    }
+
     // The detail grid with the focus, on one cell.
     hrb::CardGridBase *focusCell(int row, int col) const
     {

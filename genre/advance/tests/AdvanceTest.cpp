@@ -86,21 +86,13 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     writeStoredAlike(QStringLiteral("ADVANCE"), 3, 0);
 }
 
-TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
-{
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
-    writeLoan(QStringLiteral("佐藤"));
-    writeLoan(QStringLiteral("鈴木"));
-    execute("UPDATE ADVANCE SET LoanTerm = #2002/05/10#");
-    execute("UPDATE ADVANCE SET SettingNotify_Lday = 0 WHERE ID = 2");
-    const QDate from(2002, 5, 1), to(2002, 5, 31);
-    EXPECT_EQ(items(0, from, to),
-        QStringList({"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"}));
-    EXPECT_EQ(items(1, from, to), QStringList({"1 2002-05-10 貸付期間期限日（佐藤）"}));
-    EXPECT_EQ(items(0, QDate(2002, 5, 11), QDate(2002, 6, 30)), QStringList());
-    EXPECT_EQ(
-        flagsAfterNotifyChange(kAdvance, 1, 0, 0, "ADVANCE", "SettingNotify_Lday"), QStringList({"0", "0"}));
-}
+INSTANTIATE_TEST_SUITE_P(Advance, DateItems,
+    onCard(Card {kAdvance, NAME},
+        DateItemsCase {"DueDate", "佐藤", "鈴木", "ADVANCE", "LoanTerm = #2002/05/10#", "SettingNotify_Lday",
+            QDate(2002, 5, 1), QDate(2002, 5, 31),
+            {"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"},
+            QDate(2002, 5, 11), QDate(2002, 6, 30)}),
+    kRowName);
 
 INSTANTIATE_TEST_SUITE_P(
     AdvanceInterest, EditTabbing, onCard(Card {kAdvance}, fourDecimalRates(INTEREST)), kRowName);

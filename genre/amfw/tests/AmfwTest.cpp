@@ -187,6 +187,7 @@ TEST_F(Amfw, ScreenshotOfTheCard)
     fill({{NAME, "花子"}, {DIVISION, "入学祝い"}, {AREANAME, "市民会館"}, {MEMO, "お礼状を送る"}});
     addGift(QStringLiteral("山田"), QStringLiteral("10000"), QStringLiteral("0"));
     addGift(QStringLiteral("鈴木"), QStringLiteral("0"), QStringLiteral("5000"));
+    // Grabbed at once, before pending events add the card's scroll bar.
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_amfw_card"));
 }
 
@@ -194,9 +195,7 @@ TEST_F(Amfw, ScreenshotOfTheCard)
 // "yamada" and Tab became the name.
 TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
 {
-    openCard();
-    addDetailRow();
-    hrb::CardGridBase *g = focusCell(1, PERSON);
+    hrb::CardGridBase *g = focusNewRow(PERSON);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("yamada")));
     EXPECT_EQ(g->col(), PAID);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("5000")));

@@ -205,7 +205,7 @@ TEST_F(Golf, ScreenshotOfTheCard)
     addRow(QStringLiteral("2004/04/10"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"),
         QStringLiteral("雨"));
     addRow(QStringLiteral("2004/04/20"), QStringLiteral("月例"), QStringLiteral("42"), QStringLiteral("44"));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_golf_card"));
+    screenshot(QStringLiteral("golf"));
 }
 
 } // namespace

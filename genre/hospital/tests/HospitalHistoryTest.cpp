@@ -193,21 +193,19 @@ TEST_F(Hospital, ScreenshotOfTheCard)
         {ADDRESS, "東京都千代田区"}});
     addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬を受け取る"));
     addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_card"));
+    screenshot(QStringLiteral("hospital"));
 }
 
 // Tab in an open cell editor used to leave the editor's text in the date
 // cell and stay there, so the next typing went into the date again.
 TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
 {
-    openCard();
-    addDetailRow();
-    hrb::CardGridBase *g = focusCell(1, DATE);
+    hrb::CardGridBase *g = focusNewRow(DATE);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("2024/01/05")));
     EXPECT_EQ(g->editWindow(), nullptr);
     EXPECT_EQ(g->col(), CONTENT);
     ASSERT_NO_FATAL_FAILURE(typeKeys(QStringLiteral("abc")));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_tab_to_next_cell"));
+    screenshot(QStringLiteral("hospital"), QStringLiteral("tab_to_next_cell"));
     QTest::keyClick(g->editWindow(), Qt::Key_Tab);
     EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2024/01/05"));
     EXPECT_EQ(g->textMatrix(1, CONTENT), QStringLiteral("abc"));

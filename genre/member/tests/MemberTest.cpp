@@ -114,7 +114,7 @@ TEST_F(Member, ScreenshotOfTheCard)
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
     EXPECT_EQ(list->textMatrix(0, 0), QStringLiteral("No"));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_list_sorted"));
+    screenshot(QStringLiteral("list"), QStringLiteral("sorted"));
 }
 
 } // namespace
