@@ -794,6 +794,16 @@ protected:
         return r;
     }
 
+    // Erases the record (the question answered yes): its detail rows leave
+    // the table and the grid.
+    void eraseWithTheDetails(const QString &detailTable)
+    {
+        boxes.answer(hrb::IdYes);
+        ASSERT_EQ(agent->CommandErase(), 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(detailTable)), QStringList({"0"}));
+        EXPECT_EQ(details()->rows(), 1);
+    }
+
     // The card with one new detail row, the focus on its cell in col.
     hrb::CardGridBase *focusNewRow(int col)
     {

@@ -112,9 +112,7 @@ TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
     EXPECT_EQ(
         rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST WHERE AmfwName = '山田'")), QStringList({"0"}));
 
-    boxes.answer(hrb::IdYes);
-    ASSERT_EQ(agent->CommandErase(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
+    ASSERT_NO_FATAL_FAILURE(eraseWithTheDetails(QStringLiteral("AMFW_LIST")));
 }
 
 TEST_F(Amfw, OccasionsAppearInTheCalendarByKindAndPerson)

@@ -86,10 +86,7 @@ TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, CompeName FROM GOLF_COURCE")), QStringList({"1|月例"}));
 
-    boxes.answer(hrb::IdYes);
-    ASSERT_EQ(agent->CommandErase(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_COURCE")), QStringList({"0"}));
-    EXPECT_EQ(details()->rows(), 1);
+    ASSERT_NO_FATAL_FAILURE(eraseWithTheDetails(QStringLiteral("GOLF_COURCE")));
 }
 
 TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)

@@ -94,10 +94,7 @@ TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
     EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, IllnessHistory FROM ILLNESS_HISTORY ORDER BY SeqNo")),
         QStringList({"1|風邪", "2|再診"}));
 
-    boxes.answer(hrb::IdYes);
-    ASSERT_EQ(agent->CommandErase(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
-    EXPECT_EQ(details()->rows(), 1);
+    ASSERT_NO_FATAL_FAILURE(eraseWithTheDetails(QStringLiteral("ILLNESS_HISTORY")));
 }
 
 TEST_F(Hospital, GridKeysStayInTheGridAndRefusedTextsStayOpen)
