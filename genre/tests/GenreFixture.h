@@ -317,6 +317,15 @@ protected:
         EXPECT_EQ(count(), 2);
     }
 
+    // The same; the query then gives stored, and the list's columns show.
+    void writeFilledAndEmptyCard(const QString &query, const QStringList &stored, int listId,
+        std::initializer_list<ColumnTexts> columns)
+    {
+        ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
+        EXPECT_EQ(rows(query), stored);
+        expectColumns(listId, columns);
+    }
+
     // After a restart, the genre's first record on its card.
     void reopenFirstRecord(const QString &genre)
     {
