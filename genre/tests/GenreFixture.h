@@ -563,6 +563,16 @@ protected:
         return texts;
     }
 
+    // A telephone search of five digits asks for six; the focus stays on the
+    // button.
+    void shortNumberAsksForSixDigits(int telId, int searchId)
+    {
+        edit(telId)->setText(QStringLiteral("12345"));
+        QTest::mouseClick(field<QPushButton>(searchId), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
+        EXPECT_EQ(window.focusWidget(), field<QPushButton>(searchId));
+    }
+
     // A click and a double click on a row of the company list; the list is
     // closed if it is still open.
     static void chooseCompany(CHrbCompListDlg *dialog, int modelRow)
@@ -811,6 +821,17 @@ protected:
         ASSERT_EQ(agent->CommandErase(), 0);
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(detailTable)), QStringList({"0"}));
         EXPECT_EQ(details()->rows(), 1);
+    }
+
+    // Writes the card and copies it; a new card has no detail row until the
+    // copy is pasted into it.
+    void writeAndPasteIntoNewCard()
+    {
+        ASSERT_EQ(agent->CommandWrite(), 0);
+        ASSERT_EQ(agent->CommandCopy(), 0);
+        newCard();
+        EXPECT_EQ(details()->rows(), 1);
+        ASSERT_EQ(agent->CommandPaste(), 0);
     }
 
     // The card with one new detail row, the focus on its cell in col.

@@ -109,10 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
-    edit(TELNO)->setText(QStringLiteral("12345"));
-    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
-    EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+    shortNumberAsksForSixDigits(TELNO, TELSEARCH);
 }
 
 TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)

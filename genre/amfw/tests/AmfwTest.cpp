@@ -146,10 +146,7 @@ TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
     combo(NAME)->setEditText(QStringLiteral("花子"));
     field<CHrbCalNormNotify>(DATE)->SetChoiceData(0, 2004, 5, 1, 0);
     addGift(QStringLiteral("鈴木"), QStringLiteral("3000"), QStringLiteral("0"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndPasteIntoNewCard());
     int div = -1, year = 0, month = 0, day = 0, notify = -1;
     field<CHrbCalNormNotify>(DATE)->GetChoiceData(div, year, month, day, notify);
     EXPECT_EQ(QList<int>({div, year, month, day, notify}), QList<int>({0, 2004, 5, 1, 0}));

@@ -182,11 +182,7 @@ TEST_F(Golf, PasteBringsBackTheCopiedScoreRows)
     openCard();
     combo(NAME)->setEditText(QStringLiteral("佐藤"));
     addRow(QStringLiteral("2004/06/01"), QStringLiteral("夏"), QStringLiteral("50"), QStringLiteral("51"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    EXPECT_EQ(details()->rows(), 1);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndPasteIntoNewCard());
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("佐藤"));
     EXPECT_EQ(column(details(), COMPE), QStringList({"夏"}));
     EXPECT_EQ(column(details(), TOTAL), QStringList({"101.00"}));

@@ -147,11 +147,7 @@ TEST_F(Hospital, PasteBringsBackTheCopiedVisits)
     openCard();
     edit(HOSPITAL)->setText(QStringLiteral("北病院"));
     addVisit(QStringLiteral("2002/05/06"), QStringLiteral("歯科"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    EXPECT_EQ(details()->rows(), 1);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndPasteIntoNewCard());
     EXPECT_EQ(edit(HOSPITAL)->text(), QStringLiteral("北病院"));
     EXPECT_EQ(column(details(), CONTENT), QStringList({"歯科"}));
     ASSERT_EQ(agent->CommandWrite(), 0);
