@@ -60,6 +60,28 @@ TEST_P(Regroup, LeavingAndEnteringTheAmountRegroupsIt)
     EXPECT_EQ(e->text(), QString::fromUtf8(c.entered));
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DateItems);
+
+TEST_P(DateItems, BothListedOnlyTheFlaggedOneNotified)
+{
+    const OnCard<DateItemsCase> &c = GetParam();
+    const QString genre = c.card.genre;
+    ASSERT_NO_FATAL_FAILURE(openGenre(genre));
+    for (const char *name : {c.first, c.second})
+        ASSERT_NO_FATAL_FAILURE(writeNewCard({{c.card.control, QString::fromUtf8(name)}}));
+    const QString table = QString::fromUtf8(c.table);
+    execute(QStringLiteral("UPDATE %1 SET %2").arg(table, QString::fromUtf8(c.setDate)).toUtf8().constData());
+    execute(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = 2")
+                .arg(table, QString::fromUtf8(c.flag))
+                .toUtf8()
+                .constData());
+    EXPECT_EQ(calendarItems(c.from, c.to, 0, false, genre), c.both);
+    EXPECT_EQ(calendarItems(c.from, c.to, 1, false, genre), c.both.mid(0, 1));
+    EXPECT_EQ(calendarItems(c.noneFrom, c.noneTo, 0, false, genre), QStringList());
+    EXPECT_EQ(
+        flagsAfterNotifyChange(genre, 1, 0, 0, table, QString::fromUtf8(c.flag)), QStringList({"0", "0"}));
+}
+
 #ifdef HRB_POSTAL_FIXTURES
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TelephoneSearch);
 

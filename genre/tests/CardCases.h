@@ -145,6 +145,27 @@ class EditSaved : public EditRuleTest
 class Regroup : public GenreFolderTest, public ::testing::WithParamInterface<OnCard<RegroupCase>>
 { };
 
+// Two records of the card's genre, named by the card's control, given one
+// date by a statement; the second's notify flag cleared.
+struct DateItemsCase
+{
+    const char *name;
+    const char *first; // the records' names
+    const char *second;
+    const char *table;
+    const char *setDate; // the SET clause giving both the date
+    const char *flag; // the date's notify flag column
+    QDate from, to; // a period holding the date
+    QStringList both; // the items of the period
+    QDate noneFrom, noneTo; // a period without an item
+};
+HRB_CASE_NAME(DateItemsCase)
+
+// Both records are items of the period, only the first one to notify, and
+// none of another period; the notification dialog clears the first's flag.
+class DateItems : public GenreTest, public ::testing::WithParamInterface<OnCard<DateItemsCase>>
+{ };
+
 #ifdef HRB_POSTAL_FIXTURES
 // A telephone search of an address group under a ResultSet WriteMode: the
 // name on the card before, and the number and name after.

@@ -104,8 +104,7 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
 
 TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kDiary));
     boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));
@@ -295,20 +294,11 @@ TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
     writeHealth(QStringLiteral("山田花子"), QStringLiteral("158.2"), QStringLiteral("1.2"),
         QStringLiteral("定期健診"));
     edit(WEIGHT)->setText(QStringLiteral("52.00"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_health_card"));
+    screenshot(QStringLiteral("health"));
     ASSERT_EQ(activate(kDiary), 0);
     writeDiary(QStringLiteral("公園で花見"), QStringLiteral("18.5"), QStringLiteral("晴れ"));
     writeDiary(QStringLiteral("歯医者の予約"), QStringLiteral("15"));
-    QCoreApplication::processEvents();
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_card"));
-    QWidget *date = hrb::controlById(card(), 30031);
-    ASSERT_NE(date, nullptr);
-    EXPECT_TRUE(date->isVisible());
-    tabView->SetActiveItem(1);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(date->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_diary_list"));
+    ASSERT_NO_FATAL_FAILURE(screenshotsOfCardAndList(QStringLiteral("diary"), 30031));
     // Activated again: a new list window, filled from the data file.
     ASSERT_EQ(activate(kHealth), 0);
     tabView->SetActiveItem(1);
@@ -316,7 +306,7 @@ TEST_F(GenreCommands, ScreenshotsOfBothCardsAndTheList)
     ASSERT_NE(grid(HLIST), nullptr);
     EXPECT_EQ(grid(HLIST)->fixedRows(), 1);
     EXPECT_TRUE(grid(HLIST)->horizontalHeader()->isVisible());
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_health_list"));
+    screenshot(QStringLiteral("health"), QStringLiteral("list"));
 }
 
 } // namespace

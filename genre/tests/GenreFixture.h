@@ -38,6 +38,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -256,6 +257,19 @@ protected:
         newCard();
     }
 
+    // The same two on a fixed day (the money and asset genres' tests are
+    // set on 2024/04/07): every new card is of that day until the test ends.
+    void openGenreOn(const QString &genre, QDate day = QDate(2024, 4, 7))
+    {
+        today.emplace(day);
+        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
+    }
+    void openNewCardOn(const QString &genre, QDate day = QDate(2024, 4, 7))
+    {
+        today.emplace(day);
+        ASSERT_NO_FATAL_FAILURE(openNewCard(genre));
+    }
+
     // Writes the filled card, then a new card left as it came: both are kept.
     void writeFilledAndEmptyCard()
     {
@@ -263,6 +277,15 @@ protected:
         newCard();
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
         EXPECT_EQ(count(), 2);
+    }
+
+    // The same; the query then gives stored, and the list's columns show.
+    void writeFilledAndEmptyCard(const QString &query, const QStringList &stored, int listId,
+        std::initializer_list<ColumnTexts> columns)
+    {
+        ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
+        EXPECT_EQ(rows(query), stored);
+        expectColumns(listId, columns);
     }
 
     // After a restart, the genre's first record on its card.
@@ -502,6 +525,16 @@ protected:
         return texts;
     }
 
+    // A telephone search of five digits asks for six; the focus stays on the
+    // button.
+    void shortNumberAsksForSixDigits(int telId, int searchId)
+    {
+        edit(telId)->setText(QStringLiteral("12345"));
+        QTest::mouseClick(field<QPushButton>(searchId), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
+        EXPECT_EQ(window.focusWidget(), field<QPushButton>(searchId));
+    }
+
     // A click and a double click on a row of the company list; the list is
     // closed if it is still open.
     static void chooseCompany(CHrbCompListDlg *dialog, int modelRow)
@@ -582,6 +615,7 @@ protected:
     QByteArray iniPath;
     QByteArray dataFile;
     QByteArray password = "secret";
+    std::optional<hrb::test::FixedClock> today;
 };
 
 // The same with the temporary folder as the program folder for the test's
@@ -672,6 +706,19 @@ protected:
     bool itemFields = false;
 };
 
+// The same for a genre known when the test is compiled, on the day the
+// record genres' tests are set; with itemFields, its items carry their
+// field numbers.
+template<const QString &Genre, int ListId, bool ItemFields = false> class OpenedGenre : public OpenedGenreTest
+{
+protected:
+    OpenedGenre()
+        : OpenedGenreTest(Genre, QDate(2024, 5, 7), ListId)
+    {
+        itemFields = ItemFields;
+    }
+};
+
 // A genre whose card holds a grid of detail rows in a frame of its own; a
 // change the card reports marks it changed, as in the main window.
 class DetailGridTest : public GenreTest
@@ -716,6 +763,35 @@ protected:
                 typeCell(r, col, text, opener);
         }
         return r;
+    }
+
+    // Erases the record (the question answered yes): its detail rows leave
+    // the table and the grid.
+    void eraseWithTheDetails(const QString &detailTable)
+    {
+        boxes.answer(hrb::IdYes);
+        ASSERT_EQ(agent->CommandErase(), 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(detailTable)), QStringList({"0"}));
+        EXPECT_EQ(details()->rows(), 1);
+    }
+
+    // Writes the card and copies it; a new card has no detail row until the
+    // copy is pasted into it.
+    void writeAndPasteIntoNewCard()
+    {
+        ASSERT_EQ(agent->CommandWrite(), 0);
+        ASSERT_EQ(agent->CommandCopy(), 0);
+        newCard();
+        EXPECT_EQ(details()->rows(), 1);
+        ASSERT_EQ(agent->CommandPaste(), 0);
+    }
+
+    // The card with one new detail row, the focus on its cell in col.
+    hrb::CardGridBase *focusNewRow(int col)
+    {
+        openCard();
+        addDetailRow();
+        return focusCell(1, col);
     }
 
     // The detail grid with the focus, on one cell.

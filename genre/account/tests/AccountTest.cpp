@@ -45,8 +45,7 @@ protected:
 
 TEST_F(Account, RecordIsWrittenListedAndSelectedWithItsBalanceGrouped)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAccount));
     writeAccount(QStringLiteral("みずほ銀行"), QStringLiteral("普通"), QStringLiteral("1,234,567"),
         QStringLiteral("給与振込"));
     // The beginning of a listed kind, and a balance never entered.
@@ -170,8 +169,7 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
 
 TEST_F(Account, ScreenshotOfTheCardAndTheList)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAccount));
     writeAccount(QStringLiteral("りそな銀行"), QStringLiteral("普通"), QStringLiteral("1234567"),
         QStringLiteral("給与振込口座"));
     edit(BRANCH)->setText(QStringLiteral("本店営業部"));

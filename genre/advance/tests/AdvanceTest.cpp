@@ -47,8 +47,7 @@ protected:
 
 TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAdvance));
     writeLoan(QStringLiteral("佐藤"), QStringLiteral("1,500,000"), QStringLiteral("2.5"));
     writeLoan(QStringLiteral("鈴木"));
     EXPECT_EQ(
@@ -87,21 +86,13 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     writeStoredAlike(QStringLiteral("ADVANCE"), 3, 0);
 }
 
-TEST_F(Advance, DueDatesAreCalendarItemsAndTheirFlagCanBeCleared)
-{
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
-    writeLoan(QStringLiteral("佐藤"));
-    writeLoan(QStringLiteral("鈴木"));
-    execute("UPDATE ADVANCE SET LoanTerm = #2002/05/10#");
-    execute("UPDATE ADVANCE SET SettingNotify_Lday = 0 WHERE ID = 2");
-    const QDate from(2002, 5, 1), to(2002, 5, 31);
-    EXPECT_EQ(items(0, from, to),
-        QStringList({"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"}));
-    EXPECT_EQ(items(1, from, to), QStringList({"1 2002-05-10 貸付期間期限日（佐藤）"}));
-    EXPECT_EQ(items(0, QDate(2002, 5, 11), QDate(2002, 6, 30)), QStringList());
-    EXPECT_EQ(
-        flagsAfterNotifyChange(kAdvance, 1, 0, 0, "ADVANCE", "SettingNotify_Lday"), QStringList({"0", "0"}));
-}
+INSTANTIATE_TEST_SUITE_P(Advance, DateItems,
+    onCard(Card {kAdvance, NAME},
+        DateItemsCase {"DueDate", "佐藤", "鈴木", "ADVANCE", "LoanTerm = #2002/05/10#", "SettingNotify_Lday",
+            QDate(2002, 5, 1), QDate(2002, 5, 31),
+            {"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"},
+            QDate(2002, 5, 11), QDate(2002, 6, 30)}),
+    kRowName);
 
 INSTANTIATE_TEST_SUITE_P(
     AdvanceInterest, EditTabbing, onCard(Card {kAdvance}, fourDecimalRates(INTEREST)), kRowName);
@@ -118,10 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
-    edit(TELNO)->setText(QStringLiteral("12345"));
-    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
-    EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+    shortNumberAsksForSixDigits(TELNO, TELSEARCH);
 }
 
 TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
@@ -148,8 +136,7 @@ TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 
 TEST_F(Advance, ScreenshotOfTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAdvance));
     writeLoan(QStringLiteral("佐藤一郎"), QStringLiteral("1500000"), QStringLiteral("1.5"));
     fill({{USE, "住宅購入の頭金"}, {TELNO, "0312345678"}, {ADDRESS, "東京都千代田区千代田1-1"}});
     screenshot(QStringLiteral("advance"));

@@ -1,4 +1,5 @@
 #include "genre/amfw/GiftRules.h"
+#include "genre/tests/CellCheck.h"
 #include "genre/tests/GenreFixture.h"
 
 #include "datectrl/HrbCalNormNotify.h"
@@ -28,42 +29,24 @@ enum Ids {
 };
 enum Cols { PERSON = 0, PAID = 1, RECEIVED = 2 };
 
-struct CheckCase
-{
-    const char *name;
-    int col;
-    QString text;
-    QString message; // empty: accepted
-    QString normalized;
-};
-HRB_CASE_NAME(CheckCase)
-
-class GiftCheck : public ::testing::TestWithParam<CheckCase>
-{ };
+using GiftCheck = CellCheck;
 
 TEST_P(GiftCheck, AcceptsOrNamesTheFault)
 {
-    const CheckCase &c = GetParam();
-    QString message, normalized;
-    EXPECT_EQ(gift::checkCellText(c.col, c.text, message, normalized), c.message.isEmpty());
-    EXPECT_EQ(message, c.message);
-    if (c.message.isEmpty()) {
-        EXPECT_EQ(normalized, c.normalized);
-    }
+    expectChecked(gift::checkCellText);
 }
 
 const QString kRange = QStringLiteral("値が範囲外です");
 
+INSTANTIATE_TEST_SUITE_P(
+    AmfwAmount, GiftCheck, ::testing::ValuesIn(wholeNumberCells(PAID, RECEIVED)), kRowName);
+
 INSTANTIATE_TEST_SUITE_P(Amfw, GiftCheck,
-    ::testing::Values(CheckCase {"AmountLeadingZeros", PAID, "007", "", "7"},
-        CheckCase {"AmountEmptyIsZero", RECEIVED, "", "", "0"},
-        CheckCase {"AmountMaximum", PAID, "2147483647", "", "2147483647"},
-        CheckCase {"AmountBeyond", PAID, "2147483648", kRange, ""},
-        CheckCase {"AmountWithComma", PAID, "1,000", kRange, ""},
-        CheckCase {"AmountNegative", RECEIVED, "-5", kRange, ""},
-        CheckCase {"AmountLetters", PAID, "12a", kRange, ""},
-        CheckCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), "", QString(25, QChar(0x540D))},
-        CheckCase {"Name26Wide", PERSON, QString(26, QChar(0x540D)), "25文字以内で入力してください", ""}),
+    ::testing::Values(CellCase {"AmountWithComma", PAID, "1,000", false, kRange, ""},
+        CellCase {"AmountLetters", PAID, "12a", false, kRange, ""},
+        CellCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), true, "", QString(25, QChar(0x540D))},
+        CellCase {
+            "Name26Wide", PERSON, QString(26, QChar(0x540D)), false, "25文字以内で入力してください", ""}),
     kRowName);
 
 class Amfw : public DetailGridTest
@@ -129,9 +112,7 @@ TEST_F(Amfw, GiftRowsAreWrittenListedAndReplaced)
     EXPECT_EQ(
         rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST WHERE AmfwName = '山田'")), QStringList({"0"}));
 
-    boxes.answer(hrb::IdYes);
-    ASSERT_EQ(agent->CommandErase(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM AMFW_LIST")), QStringList({"0"}));
+    ASSERT_NO_FATAL_FAILURE(eraseWithTheDetails(QStringLiteral("AMFW_LIST")));
 }
 
 TEST_F(Amfw, OccasionsAppearInTheCalendarByKindAndPerson)
@@ -165,10 +146,7 @@ TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)
     combo(NAME)->setEditText(QStringLiteral("花子"));
     field<CHrbCalNormNotify>(DATE)->SetChoiceData(0, 2004, 5, 1, 0);
     addGift(QStringLiteral("鈴木"), QStringLiteral("3000"), QStringLiteral("0"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndPasteIntoNewCard());
     int div = -1, year = 0, month = 0, day = 0, notify = -1;
     field<CHrbCalNormNotify>(DATE)->GetChoiceData(div, year, month, day, notify);
     EXPECT_EQ(QList<int>({div, year, month, day, notify}), QList<int>({0, 2004, 5, 1, 0}));
@@ -204,6 +182,7 @@ TEST_F(Amfw, ScreenshotOfTheCard)
     fill({{NAME, "花子"}, {DIVISION, "入学祝い"}, {AREANAME, "市民会館"}, {MEMO, "お礼状を送る"}});
     addGift(QStringLiteral("山田"), QStringLiteral("10000"), QStringLiteral("0"));
     addGift(QStringLiteral("鈴木"), QStringLiteral("0"), QStringLiteral("5000"));
+    // Grabbed at once, before pending events add the card's scroll bar.
     hrb::test::saveScreenshot(&window, QStringLiteral("genre_amfw_card"));
 }
 
@@ -211,9 +190,7 @@ TEST_F(Amfw, ScreenshotOfTheCard)
 // "yamada" and Tab became the name.
 TEST_F(Amfw, TabInAnOpenEditorMovesToTheNextCell)
 {
-    openCard();
-    addDetailRow();
-    hrb::CardGridBase *g = focusCell(1, PERSON);
+    hrb::CardGridBase *g = focusNewRow(PERSON);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("yamada")));
     EXPECT_EQ(g->col(), PAID);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("5000")));

@@ -43,8 +43,7 @@ protected:
 
 TEST_F(AutoPull, DebitsAreStoredListedAndSelected)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAutoPull));
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     writeDebit(QStringLiteral("A銀行"), QStringLiteral("15,000"));
@@ -120,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(AutoPull, FieldLimit,
 
 TEST_F(AutoPull, ScreenshotOfTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kAutoPull));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kAutoPull));
     writeDebit(QStringLiteral("りそな銀行"), QStringLiteral("8000"));
     fill({{PURPOSE, "電気料金"}, {KIND, "普通"}, {NAME, "山田太郎"}});
     screenshotsOfCardAndList(QStringLiteral("autopull"), PULLDAY);

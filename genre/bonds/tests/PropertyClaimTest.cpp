@@ -25,17 +25,16 @@ using Bonds = GenreTest;
 
 TEST_F(Bonds, BondIsWrittenListedReloadedAndSelected)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kBonds));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kBonds));
     fill({{NAME, "山田太郎"}, {CLASS, "個人向け国債"}, {NUMBER, "12-345"}, {PRICE, "1,000,000"}});
     // A new card saved unchanged keeps both dates and display choices.
-    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PROPERTY_CLAIM ORDER BY ID")),
-        QStringList({"1|山田太郎|1|2024/04/07|個人向け国債|1|2024/04/07|12-345|1000000||",
-            "2||1|2024/04/07||1|2024/04/07||||"}));
-    expectColumns(LIST,
-        {{2, {"2024/04/07", "2024/04/07"}}, {3, {"個人向け国債", ""}}, {4, {"2024/04/07", "2024/04/07"}},
-            {6, {"1,000,000", "0"}}, {7, {"0", "0"}}});
+    ASSERT_NO_FATAL_FAILURE(
+        writeFilledAndEmptyCard(QStringLiteral("SELECT * FROM PROPERTY_CLAIM ORDER BY ID"),
+            QStringList({"1|山田太郎|1|2024/04/07|個人向け国債|1|2024/04/07|12-345|1000000||",
+                "2||1|2024/04/07||1|2024/04/07||||"}),
+            LIST,
+            {{2, {"2024/04/07", "2024/04/07"}}, {3, {"個人向け国債", ""}}, {4, {"2024/04/07", "2024/04/07"}},
+                {6, {"1,000,000", "0"}}, {7, {"0", "0"}}}));
 
     restart();
     ASSERT_EQ(activate(kBonds), 0);

@@ -43,26 +43,22 @@ using Buildings = GenreTest;
 
 TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kBuildings));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kBuildings));
     fill({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {FLOORAREA, "85.5000"}, {YEAR, "1998"},
         {STRUCTURE, "木造"}, {SELLER, "工務店"}, {TAX, "123,400"}});
     // A new card saved unchanged keeps only its date and display choice.
-    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
-
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, PurchaseArea, "
-                  "RoomArrangement, ConstructionYear, Structure, MunicipalPropertyTax "
-                  "FROM PROPERTY_BUILDING ORDER BY ID")),
-        QStringList({"山田太郎|1|2024/04/07|12345678||工務店||1998|木造|123400", "|1|2024/04/07|||||||"}));
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard(
+        QStringLiteral("SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, PurchaseArea, "
+                       "RoomArrangement, ConstructionYear, Structure, MunicipalPropertyTax "
+                       "FROM PROPERTY_BUILDING ORDER BY ID"),
+        QStringList({"山田太郎|1|2024/04/07|12345678||工務店||1998|木造|123400", "|1|2024/04/07|||||||"}),
+        LIST,
+        {{1, {"山田太郎", ""}}, {2, {"2024/04/07", "2024/04/07"}}, {3, {"12,345,678", "0"}},
+            {8, {"工務店", ""}}, {12, {"85.5000", ""}}, {14, {"1,998", "0"}}, {17, {"木造", ""}},
+            {18, {"123,400", "0"}}}));
     EXPECT_EQ(
         HrbAtof(rows(QStringLiteral("SELECT TotalFloorArea FROM PROPERTY_BUILDING ORDER BY ID")).value(0)),
         85.5);
-
-    expectColumns(LIST,
-        {{1, {"山田太郎", ""}}, {2, {"2024/04/07", "2024/04/07"}}, {3, {"12,345,678", "0"}},
-            {8, {"工務店", ""}}, {12, {"85.5000", ""}}, {14, {"1,998", "0"}}, {17, {"木造", ""}},
-            {18, {"123,400", "0"}}});
 
     ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kBuildings));
     expectShown({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {CURRENT, ""}, {FLOORAREA, "85.5000"},

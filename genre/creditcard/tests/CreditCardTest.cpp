@@ -76,10 +76,7 @@ TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
     QTest::mouseClick(field<QPushButton>(POSTSEARCH), Qt::LeftButton);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(window.focusWidget(), field<QPushButton>(POSTSEARCH));
-    edit(TELNO)->setText(QStringLiteral("12345"));
-    QTest::mouseClick(field<QPushButton>(TELSEARCH), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({"電話番号は6桁以上入力してください。"}));
-    EXPECT_EQ(window.focusWidget(), field<QPushButton>(TELSEARCH));
+    shortNumberAsksForSixDigits(TELNO, TELSEARCH);
 }
 
 TEST_F(CreditCard, TelephoneSearchFillsTheEmptyAddressAndCompany)

@@ -22,13 +22,9 @@ enum Ids {
     LIST = 29037,
 };
 
-class Damage : public OpenedGenreTest
+class Damage : public OpenedGenre<kDamage, LIST>
 {
 protected:
-    Damage()
-        : OpenedGenreTest(kDamage, QDate(2024, 5, 7), LIST)
-    { }
-
     // Types into the premium box and leaves it.
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };

@@ -48,8 +48,7 @@ protected:
 
 TEST_F(Diposit, ANewCardIsStoredWithItsDefaultsAndListed)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kDiposit));
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIPOSIT")),
@@ -144,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Diposit, FieldLimit,
 
 TEST_F(Diposit, ScreenshotOfTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kDiposit));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kDiposit));
     writeDeposit(QStringLiteral("りそな銀行"), QStringLiteral("1000000"), QStringLiteral("0.25"));
     fill({{BRANCH, "本店営業部"}, {KIND, "スーパー定期"}, {NAME, "山田太郎"}, {MEMO, "満期時に見直し"}});
     screenshotsOfCardAndList(QStringLiteral("diposit"), DEPOSITDAY);

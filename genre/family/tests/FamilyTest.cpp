@@ -31,13 +31,9 @@ enum Ids {
     LIST = 30037,
 };
 
-class Family : public OpenedGenreTest
+class Family : public OpenedGenre<kFamily, LIST>
 {
 protected:
-    Family()
-        : OpenedGenreTest(kFamily, QDate(2024, 5, 7), LIST)
-    { }
-
     CHrbCalNormNotify *birthday() { return field<CHrbCalNormNotify>(BIRTHDAY); }
     CHrbCalNormNotify *passport() { return field<CHrbCalNormNotify>(PASSPORT); }
     CHrbCalBirthNotify *license() { return field<CHrbCalBirthNotify>(LICENSE); }

@@ -86,10 +86,7 @@ TEST_F(Golf, ScoreRowsAreTotalledWrittenListedAndReadBack)
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, CompeName FROM GOLF_COURCE")), QStringList({"1|月例"}));
 
-    boxes.answer(hrb::IdYes);
-    ASSERT_EQ(agent->CommandErase(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM GOLF_COURCE")), QStringList({"0"}));
-    EXPECT_EQ(details()->rows(), 1);
+    ASSERT_NO_FATAL_FAILURE(eraseWithTheDetails(QStringLiteral("GOLF_COURCE")));
 }
 
 TEST_F(Golf, RefusedCellsKeepTheEditorAndComputedColumnsAreSkipped)
@@ -185,11 +182,7 @@ TEST_F(Golf, PasteBringsBackTheCopiedScoreRows)
     openCard();
     combo(NAME)->setEditText(QStringLiteral("佐藤"));
     addRow(QStringLiteral("2004/06/01"), QStringLiteral("夏"), QStringLiteral("50"), QStringLiteral("51"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    EXPECT_EQ(details()->rows(), 1);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndPasteIntoNewCard());
     EXPECT_EQ(combo(NAME)->currentText(), QStringLiteral("佐藤"));
     EXPECT_EQ(column(details(), COMPE), QStringList({"夏"}));
     EXPECT_EQ(column(details(), TOTAL), QStringList({"101.00"}));
@@ -205,7 +198,7 @@ TEST_F(Golf, ScreenshotOfTheCard)
     addRow(QStringLiteral("2004/04/10"), QStringLiteral("春季杯"), QStringLiteral("40"), QStringLiteral("45"),
         QStringLiteral("雨"));
     addRow(QStringLiteral("2004/04/20"), QStringLiteral("月例"), QStringLiteral("42"), QStringLiteral("44"));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_golf_card"));
+    screenshot(QStringLiteral("golf"));
 }
 
 } // namespace

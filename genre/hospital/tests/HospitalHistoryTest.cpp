@@ -1,4 +1,5 @@
 #include "genre/hospital/VisitRules.h"
+#include "genre/tests/CellCheck.h"
 #include "genre/tests/GenreFixture.h"
 
 #include "platform/testing/CaseName.h"
@@ -26,36 +27,26 @@ enum Ids {
 };
 enum Cols { DATE = 0, CONTENT = 1, MEMO = 2 };
 
-struct CheckCase
-{
-    const char *name;
-    int col;
-    QString text;
-    QString message; // empty: accepted
-};
-HRB_CASE_NAME(CheckCase)
-
-class VisitCheck : public ::testing::TestWithParam<CheckCase>
-{ };
+using VisitCheck = CellCheck;
 
 TEST_P(VisitCheck, AcceptsOrNamesTheFault)
 {
-    const CheckCase &c = GetParam();
-    QString message;
-    EXPECT_EQ(visit::checkCellText(c.col, c.text, message), c.message.isEmpty());
-    EXPECT_EQ(message, c.message);
+    expectChecked([](int col, const QString &text, QString &message, QString &) {
+        return visit::checkCellText(col, text, message);
+    });
 }
 
 const QString kDateMessage = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
 
 INSTANTIATE_TEST_SUITE_P(Hospital, VisitCheck,
-    ::testing::Values(CheckCase {"DateGood", DATE, "2001/02/03", ""},
-        CheckCase {"DateShort", DATE, "2001/2/3", kDateMessage},
-        CheckCase {"DateNoSuchDay", DATE, "2001/02/30", kDateMessage},
-        CheckCase {"Content25Wide", CONTENT, QString(25, QChar(0x75C5)), ""},
-        CheckCase {"Content26Wide", CONTENT, QString(26, QChar(0x75C5)), "25文字以内で入力してください"},
-        CheckCase {"Memo2048", MEMO, QString(2048, u'a'), ""},
-        CheckCase {"Memo2049", MEMO, QString(2049, u'a'), "1024文字以内で入力してください"}),
+    ::testing::Values(CellCase {"DateGood", DATE, "2001/02/03", true, ""},
+        CellCase {"DateShort", DATE, "2001/2/3", false, kDateMessage},
+        CellCase {"DateNoSuchDay", DATE, "2001/02/30", false, kDateMessage},
+        CellCase {"Content25Wide", CONTENT, QString(25, QChar(0x75C5)), true, ""},
+        CellCase {
+            "Content26Wide", CONTENT, QString(26, QChar(0x75C5)), false, "25文字以内で入力してください"},
+        CellCase {"Memo2048", MEMO, QString(2048, u'a'), true, ""},
+        CellCase {"Memo2049", MEMO, QString(2049, u'a'), false, "1024文字以内で入力してください"}),
     kRowName);
 
 class Hospital : public DetailGridTest
@@ -103,10 +94,7 @@ TEST_F(Hospital, VisitsAreWrittenListedRenumberedAndErasedWithTheRecord)
     EXPECT_EQ(rows(QStringLiteral("SELECT SeqNo, IllnessHistory FROM ILLNESS_HISTORY ORDER BY SeqNo")),
         QStringList({"1|風邪", "2|再診"}));
 
-    boxes.answer(hrb::IdYes);
-    ASSERT_EQ(agent->CommandErase(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ILLNESS_HISTORY")), QStringList({"0"}));
-    EXPECT_EQ(details()->rows(), 1);
+    ASSERT_NO_FATAL_FAILURE(eraseWithTheDetails(QStringLiteral("ILLNESS_HISTORY")));
 }
 
 TEST_F(Hospital, GridKeysStayInTheGridAndRefusedTextsStayOpen)
@@ -159,11 +147,7 @@ TEST_F(Hospital, PasteBringsBackTheCopiedVisits)
     openCard();
     edit(HOSPITAL)->setText(QStringLiteral("北病院"));
     addVisit(QStringLiteral("2002/05/06"), QStringLiteral("歯科"));
-    ASSERT_EQ(agent->CommandWrite(), 0);
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    newCard();
-    EXPECT_EQ(details()->rows(), 1);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndPasteIntoNewCard());
     EXPECT_EQ(edit(HOSPITAL)->text(), QStringLiteral("北病院"));
     EXPECT_EQ(column(details(), CONTENT), QStringList({"歯科"}));
     ASSERT_EQ(agent->CommandWrite(), 0);
@@ -202,21 +186,19 @@ TEST_F(Hospital, ScreenshotOfTheCard)
         {ADDRESS, "東京都千代田区"}});
     addVisit(QStringLiteral("2001/02/03"), QStringLiteral("風邪"), QStringLiteral("薬を受け取る"));
     addVisit(QStringLiteral("2001/03/04"), QStringLiteral("検査"));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_card"));
+    screenshot(QStringLiteral("hospital"));
 }
 
 // Tab in an open cell editor used to leave the editor's text in the date
 // cell and stay there, so the next typing went into the date again.
 TEST_F(Hospital, TabInAnOpenEditorMovesToTheNextCell)
 {
-    openCard();
-    addDetailRow();
-    hrb::CardGridBase *g = focusCell(1, DATE);
+    hrb::CardGridBase *g = focusNewRow(DATE);
     ASSERT_NO_FATAL_FAILURE(typeKeysAndTab(QStringLiteral("2024/01/05")));
     EXPECT_EQ(g->editWindow(), nullptr);
     EXPECT_EQ(g->col(), CONTENT);
     ASSERT_NO_FATAL_FAILURE(typeKeys(QStringLiteral("abc")));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_hospital_tab_to_next_cell"));
+    screenshot(QStringLiteral("hospital"), QStringLiteral("tab_to_next_cell"));
     QTest::keyClick(g->editWindow(), Qt::Key_Tab);
     EXPECT_EQ(g->textMatrix(1, DATE), QStringLiteral("2024/01/05"));
     EXPECT_EQ(g->textMatrix(1, CONTENT), QStringLiteral("abc"));

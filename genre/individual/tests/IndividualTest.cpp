@@ -22,13 +22,9 @@ enum Ids {
     LIST = 30000,
 };
 
-class Individual : public OpenedGenreTest
+class Individual : public OpenedGenre<kIndividual, LIST>
 {
 protected:
-    Individual()
-        : OpenedGenreTest(kIndividual, QDate(2024, 5, 7), LIST)
-    { }
-
     void typeAmount(int id, const QString &text) { typeOver(id, text, memo(MEMO)); }
 };
 

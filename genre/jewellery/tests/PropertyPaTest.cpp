@@ -38,8 +38,7 @@ using Pa = GenreTest;
 
 TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kPa));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kPa));
     fill({{CLASS, "絵画"}, {ARTNAME, "富士"}, {NAME, "山田花子"}});
     edit(PRICE)->setFocus();
     edit(PRICE)->setText(QStringLiteral("1234567"));

@@ -45,25 +45,22 @@ using Land = GenreTest;
 
 TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kLand));
     fill({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {AREA, "250.5"}, {CLASSLAND, "宅地"},
         {LOC_ADDRESS, "東京都千代田区"}, {SELLER, "不動産"}, {SPECIAL, "角地"}});
     // A new card saved unchanged keeps only its date and display choice.
-    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
-
-    EXPECT_EQ(rows(QStringLiteral("SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, "
-                                  "LocationAddress, PurchaseName, ClassLand, Special, MunicipalPropertyTax "
-                                  "FROM PROPERTY_PLACE ORDER BY ID")),
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard(
+        QStringLiteral("SELECT Name, DayDivision, PurchaseDay, PurchaseMoney, CurrentPrice, "
+                       "LocationAddress, PurchaseName, ClassLand, Special, MunicipalPropertyTax "
+                       "FROM PROPERTY_PLACE ORDER BY ID"),
         QStringList(
-            {"山田太郎|1|2024/04/07|12345678||東京都千代田区|不動産|宅地|角地|", "|1|2024/04/07|||||||"}));
-    EXPECT_EQ(
-        HrbAtof(rows(QStringLiteral("SELECT PurchaseArea FROM PROPERTY_PLACE ORDER BY ID")).value(0)), 250.5);
-
-    expectColumns(LIST,
+            {"山田太郎|1|2024/04/07|12345678||東京都千代田区|不動産|宅地|角地|", "|1|2024/04/07|||||||"}),
+        LIST,
         {{1, {"山田太郎", ""}}, {2, {"2024/04/07", "2024/04/07"}}, {3, {"12,345,678", "0"}}, {4, {"0", "0"}},
             {7, {"東京都千代田区", ""}}, {8, {"不動産", ""}}, {12, {"250.5000", ""}}, {13, {"宅地", ""}},
-            {22, {"角地", ""}}});
+            {22, {"角地", ""}}}));
+    EXPECT_EQ(
+        HrbAtof(rows(QStringLiteral("SELECT PurchaseArea FROM PROPERTY_PLACE ORDER BY ID")).value(0)), 250.5);
 
     ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(kLand));
     expectShown({{NAME, "山田太郎"}, {PRICE, "12,345,678"}, {CURRENT, ""}, {AREA, "250.5000"},
@@ -74,8 +71,7 @@ TEST_F(Land, RecordIsWrittenListedReloadedAndSelected)
 // today).
 TEST_F(Land, AMissingPurchaseDateShowsAnEmptyCell)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kLand));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kLand));
     ASSERT_EQ(agent->CommandWrite(), 0);
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE PROPERTY_PLACE SET PurchaseDay = NULL, DayDivision = 1"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);

@@ -23,15 +23,9 @@ enum Ids {
     LIST = 30034,
 };
 
-class Life : public OpenedGenreTest
+class Life : public OpenedGenre<kLife, LIST, true>
 {
 protected:
-    Life()
-        : OpenedGenreTest(kLife, QDate(2024, 5, 7), LIST)
-    {
-        itemFields = true;
-    }
-
     // Types into the premium box and leaves it.
     void typePayment(const QString &text) { typeOver(PAYMENT, text, memo(MEMO)); }
 };

@@ -80,8 +80,7 @@ TEST_F(Loan, AGuarantorIsKeptOnlyWithAGuarantee)
 
 TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kLoan));
     writeLoan(
         QStringLiteral("A銀行"), QString(), QString(), QStringLiteral("1,234,567"), QStringLiteral("3.5"));
     writeLoan(QStringLiteral("B銀行"));
@@ -110,21 +109,15 @@ TEST_F(Loan, AmountsInterestAndDatesAreListedAndShown)
     writeStoredAlike(QStringLiteral("LOAN"), 3, 0);
 }
 
-TEST_F(Loan, DatesOfBorrowingAreCalendarItems)
-{
-    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
-    writeLoan(QStringLiteral("A銀行"));
-    writeLoan(QStringLiteral("B銀行"));
-    execute("UPDATE LOAN SET RePaymentBeginDay = #2002/04/01#, RePaymentDay = #2002/04/20#");
-    execute("UPDATE LOAN SET SettingNotify_Bday = 0 WHERE ID = 2");
-    const QDate from(2002, 4, 1), to(2002, 4, 30);
-    EXPECT_EQ(
-        items(0, from, to), QStringList({"1 2002-04-01 借入日（A銀行）", "2 2002-04-01 借入日（B銀行）"}));
-    EXPECT_EQ(items(1, from, to), QStringList({"1 2002-04-01 借入日（A銀行）"}));
-    // The date of full repayment is never an item.
-    EXPECT_EQ(items(0, QDate(2002, 4, 2), to), QStringList());
-    EXPECT_EQ(flagsAfterNotifyChange(kLoan, 1, 0, 0, "LOAN", "SettingNotify_Bday"), QStringList({"0", "0"}));
-}
+// The date of full repayment is never an item.
+INSTANTIATE_TEST_SUITE_P(Loan, DateItems,
+    onCard(Card {kLoan, LENDER},
+        DateItemsCase {"DateOfBorrowing", "A銀行", "B銀行", "LOAN",
+            "RePaymentBeginDay = #2002/04/01#, RePaymentDay = #2002/04/20#", "SettingNotify_Bday",
+            QDate(2002, 4, 1), QDate(2002, 4, 30),
+            {"1 2002-04-01 借入日（A銀行）", "2 2002-04-01 借入日（B銀行）"}, QDate(2002, 4, 2),
+            QDate(2002, 4, 30)}),
+    kRowName);
 
 INSTANTIATE_TEST_SUITE_P(
     LoanInterest, EditTabbing, onCard(Card {kLoan}, fourDecimalRates(INTEREST)), kRowName);
@@ -139,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
 
 TEST_F(Loan, ScreenshotOfTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kLoan));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kLoan));
     writeLoan(QStringLiteral("住宅金融公庫"), QStringLiteral("担保"), QStringLiteral("自宅土地建物"),
         QStringLiteral("30000000"), QStringLiteral("1.2"));
     edit(USE)->setText(QStringLiteral("住宅購入"));

@@ -27,13 +27,9 @@ enum Ids {
     LIST = 30036
 };
 
-class Member : public OpenedGenreTest
+class Member : public OpenedGenre<kMember, LIST>
 {
 protected:
-    Member()
-        : OpenedGenreTest(kMember, QDate(2024, 5, 7), LIST)
-    { }
-
     void write(const QString &member, const QString &name) { writeNewCard({{MNAME, member}, {NAME, name}}); }
 };
 
@@ -118,7 +114,7 @@ TEST_F(Member, ScreenshotOfTheCard)
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
     EXPECT_EQ(list->textMatrix(0, 0), QStringLiteral("No"));
-    hrb::test::saveScreenshot(&window, QStringLiteral("genre_list_sorted"));
+    screenshot(QStringLiteral("list"), QStringLiteral("sorted"));
 }
 
 } // namespace

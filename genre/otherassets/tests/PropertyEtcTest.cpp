@@ -32,8 +32,7 @@ using Etc = GenreTest;
 
 TEST_F(Etc, AssetIsWrittenListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kEtc));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kEtc));
     edit(PRECIOUSNAME)->setText(QStringLiteral("金貨"));
     combo(NAME)->setEditText(QStringLiteral("山田太郎"));
     edit(PRICE)->setFocus();
@@ -115,8 +114,7 @@ class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<Pas
 // on the card, and the card saved as pasted holds no date.
 TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kEtc));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kEtc));
     QByteArray block("gold");
     block += '\0' + QByteArray("yamada") + '\0' + QByteArray(GetParam().text) + '\0' + QByteArray("0");
     for (int i = 5; i <= 11; ++i)

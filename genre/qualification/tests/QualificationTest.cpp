@@ -20,13 +20,9 @@ enum Ids {
     LIST = 30038
 };
 
-class Qualification : public OpenedGenreTest
+class Qualification : public OpenedGenre<kQualification, LIST>
 {
 protected:
-    Qualification()
-        : OpenedGenreTest(kQualification, QDate(2024, 5, 7), LIST)
-    { }
-
     void write(const QString &qualification, const QString &name, const QString &kind = QString())
     {
         writeNewCard({{QNAME, qualification}, {NAME, name}, {KIND, kind}});

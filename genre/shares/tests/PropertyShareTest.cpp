@@ -27,8 +27,7 @@ using Shares = GenreTest;
 
 TEST_F(Shares, HoldingIsWrittenListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kShares));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kShares));
     fill({{NAME, "山田太郎"}, {CODE, "7203"}, {COMPANY, "自動車工業"}, {UNIT, "100"}, {PRICE, "1,234"},
         {STOCKNO, "100,000"}, {CURRENT, "2,000"}});
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();

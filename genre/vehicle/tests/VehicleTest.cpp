@@ -41,21 +41,18 @@ protected:
 
 TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openNewCard(kVehicle));
+    ASSERT_NO_FATAL_FAILURE(openNewCardOn(kVehicle));
     fill({{MAKER, "トヨタ"}, {CARNAME, "カローラ"}, {NAME, "山田太郎"}, {DISPLACEMENT, "1500"},
         {PRICE, "1,234,567"}, {NUMBER, "品川500あ1234"}});
     // A new card saved unchanged: today in every date, both notifications on.
-    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard());
-
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VEHICLE ORDER BY ID")),
+    ASSERT_NO_FATAL_FAILURE(writeFilledAndEmptyCard(QStringLiteral("SELECT * FROM VEHICLE ORDER BY ID"),
         QStringList(
             {"1|トヨタ|カローラ||1,500||山田太郎|1|2024/04/07|1234567|品川500あ1234||||||||||1|2024/04/07|"
              "1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|",
-                "2|||||||1|2024/04/07||||||||||||1|2024/04/07|1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|"}));
-    expectColumns(LIST,
+                "2|||||||1|2024/04/07||||||||||||1|2024/04/07|1|2024/04/07|1|1|2024/04/07|1|2024/04/07|1|"}),
+        LIST,
         {{1, {"トヨタ", ""}}, {4, {"1,500", "0"}}, {7, {"2024/04/07", "2024/04/07"}}, {8, {"1,234,567", "0"}},
-            {21, {"通知する", "通知する"}}, {25, {"", ""}}});
+            {21, {"通知する", "通知する"}}, {25, {"", ""}}}));
 
     restart();
     ASSERT_EQ(activate(kVehicle), 0);
@@ -71,8 +68,7 @@ TEST_F(Vehicle, VehicleIsWrittenListedSelectedAndPasted)
 
 TEST_F(Vehicle, InspectionsAreNotifiedUntilTheirFlagIsCleared)
 {
-    hrb::test::FixedClock clock(QDate(2024, 4, 7));
-    ASSERT_NO_FATAL_FAILURE(openGenre(kVehicle));
+    ASSERT_NO_FATAL_FAILURE(openGenreOn(kVehicle));
     writeVehicle(QStringLiteral("カローラ"));
     writeVehicle(QString());
     ASSERT_NO_FATAL_FAILURE(

@@ -37,10 +37,7 @@ struct RecurrenceCase
     const char *expected; // dates joined by blanks
 };
 
-HRB_CASE_NAME(RecurrenceCase)
-
-class CorrespondedDates : public ::testing::TestWithParam<RecurrenceCase>
-{ };
+HRB_CASE_SUITE(CorrespondedDates, RecurrenceCase)
 
 TEST_P(CorrespondedDates, DatesInsideThePeriod)
 {
@@ -70,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorrespondedDates,
             "2004/06/15 2004/07/15 2004/08/15"},
         RecurrenceCase {"yearly_follows_interval_month", "2004/1/1", -1, "2000/7/7", "2004/1/1", "2005/12/31",
             "2004/07/07 2005/07/07"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(GenreDates, LastDayOfMonth)
 {
@@ -94,10 +91,7 @@ struct ReplaceCase
     const char *expected;
 };
 
-HRB_CASE_NAME(ReplaceCase)
-
-class ReplaceDateParameter : public ::testing::TestWithParam<ReplaceCase>
-{ };
+HRB_CASE_SUITE(ReplaceDateParameter, ReplaceCase)
 
 TEST_P(ReplaceDateParameter, BracketedNamesBecomeDateLiterals)
 {
@@ -112,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceDateParameter,
         ReplaceCase {"only_to_date", "[ToDate]", "#2004/12/31#"},
         ReplaceCase {"other_name_is_the_end", "x < [Until]", "x < #2004/12/31#"},
         ReplaceCase {"unclosed_drops_the_rest", "a [FromDate", "a #"}, ReplaceCase {"empty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 // The narrowed calendar query run on a data file: the records that can
 // have a date in the period come back, the others stay in the file.

@@ -11,10 +11,7 @@ struct TextCase
     const char16_t *expected;
 };
 
-HRB_CASE_NAME(TextCase)
-
-class InsertComma : public ::testing::TestWithParam<TextCase>
-{ };
+HRB_CASE_SUITE(InsertComma, TextCase)
 
 TEST_P(InsertComma, GroupsTheWholeNumber)
 {
@@ -26,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertComma,
         TextCase {"negative", u"-1000", u"-1,000"}, TextCase {"negative_six_digits", u"-123456", u"-123,456"},
         TextCase {"fraction_dropped", u"1,234.56", u"1,234"}, TextCase {"empty_is_zero", u"", u"0"},
         TextCase {"beyond_32_bits", u"3000000000", u"3,000,000,000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(TextRoutines, DeleteCommaAndCutDecimal)
 {
@@ -44,10 +41,7 @@ struct ParseCase
     const char16_t *textAfter;
 };
 
-HRB_CASE_NAME(ParseCase)
-
-class ParseDateText : public ::testing::TestWithParam<ParseCase>
-{ };
+HRB_CASE_SUITE(ParseDateText, ParseCase)
 
 TEST_P(ParseDateText, CutsTheWeekdayAndParses)
 {
@@ -62,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseDateText,
         ParseCase {"weekday_without_blank", u"2004/05/06(木)", true, u"2004/05/06"},
         ParseCase {"plain", u"2002/08/16", true, u"2002/08/16"}, ParseCase {"empty", u"", false, u""},
         ParseCase {"not_a_date", u"abc", false, u"abc"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(TextRoutines, AgeAndSign)
 {

@@ -55,10 +55,7 @@ struct MoneyCase
     const char *whileFocused; // after leaving and coming back
     const char *left;
 };
-HRB_CASE_NAME(MoneyCase)
-
-class MoneyEdit : public ::testing::TestWithParam<MoneyCase>
-{ };
+HRB_CASE_SUITE(MoneyEdit, MoneyCase)
 
 TEST_P(MoneyEdit, GroupingComesAndGoesWithTheFocus)
 {
@@ -79,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Card, MoneyEdit,
         MoneyCase {"Negative", "-1234", "-1234", "-1,234"},
         MoneyCase {"FractionDropped", "1234567.89", "1234567", "1,234,567"}, MoneyCase {"Empty", "", "", ""},
         MoneyCase {"BeyondCurrencyRangeKept", "9999999999999999", "9999999999999999", "9999999999999999"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 struct WriteCase
 {
@@ -90,10 +87,7 @@ struct WriteCase
     const char *expectPost;
     const char *expectAddress;
 };
-HRB_CASE_NAME(WriteCase)
-
-class SearchResult : public ::testing::TestWithParam<WriteCase>
-{ };
+HRB_CASE_SUITE(SearchResult, WriteCase)
 
 TEST_P(SearchResult, WriteModeDecidesWhichFieldsTakeTheFoundValues)
 {
@@ -113,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Card, SearchResult,
         WriteCase {"FillEmptyOnly", 2, "", "旧住所", "100-0001", "旧住所"},
         WriteCase {"Overwrite", 3, "999-9999", "旧住所", "100-0001", "東京都千代田区千代田"},
         WriteCase {"UnknownModeWritesNothing", 7, "", "", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    hrb::test::byCaseName);
 
 TEST(CardSearch, NothingFoundIsSaidAndTheFocusMovesOn)
 {
