@@ -17,6 +17,17 @@ template<typename Fn> int withModule(Fn call)
         return HRBGM_FAILED;
     }
 }
+
+// A command whose success moves the record count or current index.
+template<typename Fn, typename Then> int withModule(Fn call, Then onOk)
+{
+    return withModule([&](CHrbGenreModule &m) {
+        const int result = call(m);
+        if (result == HRBGM_OK)
+            onOk(m);
+        return result;
+    });
+}
 } // namespace
 
 HRBGM_EXPORT int HrbGM_Infomation(st_HrbGenreModuleInfomation *info)
@@ -31,13 +42,9 @@ HRBGM_EXPORT int HrbGM_Initialize(st_HrbGenreModuleInitializeData *data)
 
 HRBGM_EXPORT int HrbGM_ReloadList()
 {
-    return withModule([&](CHrbGenreModule &m) {
-        int count = 0;
-        const int result = m.ReloadList(&count);
-        if (result == HRBGM_OK)
-            m.SetDataCount(count);
-        return result;
-    });
+    int count = 0;
+    return withModule([&](CHrbGenreModule &m) { return m.ReloadList(&count); },
+        [&](CHrbGenreModule &m) { m.SetDataCount(count); });
 }
 
 HRBGM_EXPORT int HrbGM_Startup(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
@@ -82,39 +89,29 @@ HRBGM_EXPORT int HrbGM_GetCtrlIDList(st_CtrlWalk_Infomation **table, unsigned in
 
 HRBGM_EXPORT int HrbGM_CommandNew()
 {
-    return withModule([&](CHrbGenreModule &m) {
-        const int result = m.CommandNew();
-        if (result == HRBGM_OK)
-            m.SetNowIndex(-1);
-        return result;
-    });
+    return withModule(
+        [](CHrbGenreModule &m) { return m.CommandNew(); }, [](CHrbGenreModule &m) { m.SetNowIndex(-1); });
 }
 
 HRBGM_EXPORT int HrbGM_CommandWrite()
 {
-    return withModule([&](CHrbGenreModule &m) {
-        const int result = m.CommandWrite(m.NowIndex());
-        if (result == HRBGM_OK) {
+    return withModule([](CHrbGenreModule &m) { return m.CommandWrite(m.NowIndex()); },
+        [](CHrbGenreModule &m) {
             m.SetChange();
             if (m.NowIndex() == -1) {
                 m.SetDataCount(m.DataCount() + 1);
                 m.SetNowIndex(m.DataCount() - 1);
             }
-        }
-        return result;
-    });
+        });
 }
 
 HRBGM_EXPORT int HrbGM_CommandErase()
 {
-    return withModule([&](CHrbGenreModule &m) {
-        const int result = m.CommandErase(m.NowIndex());
-        if (result == HRBGM_OK) {
+    return withModule([](CHrbGenreModule &m) { return m.CommandErase(m.NowIndex()); },
+        [](CHrbGenreModule &m) {
             m.SetChange();
             m.SetDataCount(m.DataCount() - 1);
-        }
-        return result;
-    });
+        });
 }
 
 HRBGM_EXPORT int HrbGM_CommandCopy()
