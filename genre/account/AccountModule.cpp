@@ -39,9 +39,8 @@ public:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("口座$/口座", "Account", "普通口座モジュール", 11003, 11005);
-    spec.chronologySql = "select * from account where accountDay between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "ACCOUNT";
+    HrbGenreSpec spec = HrbGenreSpecFor("口座$/口座", "Account", "普通口座モジュール", 11003, 11005,
+        "ACCOUNT", "select * from account where accountDay between [FromDate] and [ToDate]");
     static HrbRowTables tables;
     // The opening day's display choice has the code of a text, as this
     // genre has always stored it.

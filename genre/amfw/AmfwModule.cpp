@@ -39,7 +39,8 @@ const HrbDetailTableSpec kDetails = {"AMFW_LIST", kDetailFields, 9, zeroMissingA
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047);
+    HrbGenreSpec spec = HrbGenreSpecFor("記録$/冠婚葬祭", "Amfw", "冠婚葬祭モジュール", 26025, 28047, "AMFW",
+        "select * from AMFW where(AMFW.Date) between [FromDate] and [ToDate]");
     // List columns 9 to 11 are the gift rows, the memo's after them; the
     // notify check is in the date's check group.
     static HrbDetailRowTables tables;
@@ -47,13 +48,9 @@ HrbGenreSpec makeSpec()
         {{{32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, 26027, 1}}});
     // The memo after the gifts.
     const QStringList mainFields = HrbFieldNames(tables.fields.data());
-    static const QByteArray catalog
-        = HrbDetailCatalogSql("AMFW", kDetails, mainFields.mid(0, 10), mainFields.mid(10));
-    spec.catalogSql = catalog.constData();
-    spec.chronologySql = "select * from AMFW where(AMFW.Date) between [FromDate] and [ToDate]";
+    HrbSetDetailCatalog(spec, tables, kDetails, mainFields.mid(0, 10), mainFields.mid(10));
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from AMFW_print_ctrl";
-    spec.tables.mainTable = "AMFW";
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"種別", 1, 3}, {"日付", 2, 4, 0, 5}, {"通知", 1, 6, 0, 0, 0, -1, -1},
             {"場所名", 1, 7}, {"電話番号", 1, 8}, {"郵便番号", 1, 9}, {"住所", 1, 10}},

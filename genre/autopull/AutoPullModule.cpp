@@ -26,9 +26,8 @@ constexpr const char *kDateCaptions[] = {"自動引落日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("口座$/自動引落", "AutoPull", "自動引落モジュール", 4002, 4017);
-    spec.chronologySql = "select * from autopull where pullday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "AUTOPULL";
+    HrbGenreSpec spec = HrbGenreSpecFor("口座$/自動引落", "AutoPull", "自動引落モジュール", 4002, 4017,
+        "AUTOPULL", "select * from autopull where pullday between [FromDate] and [ToDate]");
     static HrbRowTables tables;
     HrbSetRowTables(
         spec, tables, kRows, {.print = {{"引落日", 1, 9, 0, 8}, {"通知", 1, 12, 0, 0, 0, 11, 10}}});

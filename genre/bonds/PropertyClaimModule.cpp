@@ -39,10 +39,10 @@ const Row kRows[] = {
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("資産$/債券", "Property_Claim", "資産(債券)モジュール", 21000, 21020);
-    spec.chronologySql = "select * from property_claim where purchaseday between [FromDate] and [ToDate] or "
-                         "redemptionday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "PROPERTY_CLAIM";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/債券", "Property_Claim", "資産(債券)モジュール", 21000, 21020,
+        "PROPERTY_CLAIM",
+        "select * from property_claim where purchaseday between [FromDate] and [ToDate] or "
+        "redemptionday between [FromDate] and [ToDate]");
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 21019;

@@ -65,10 +65,9 @@ std::vector<Row> allRows()
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec
-        = HrbGenreSpecFor("資産$/建物", "Property_Building", "資産(建物)モジュール", 21015, 21016);
-    spec.chronologySql = "select * from property_building where purchaseday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "PROPERTY_BUILDING";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/建物", "Property_Building", "資産(建物)モジュール", 21015,
+        21016, "PROPERTY_BUILDING",
+        "select * from property_building where purchaseday between [FromDate] and [ToDate]");
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, allRows());
     spec.listGridId = 22045;

@@ -145,11 +145,9 @@ private:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor(
-        "カード$/クレジットカード", "CreditCard", "クレジットカードモジュール", 26036, 26059);
     // Cards have no date: a chronology has nothing to select.
-    spec.chronologySql = "";
-    spec.tables.mainTable = "CREDITCARD";
+    HrbGenreSpec spec = HrbGenreSpecFor("カード$/クレジットカード", "CreditCard",
+        "クレジットカードモジュール", 26036, 26059, "CREDITCARD", "");
     static HrbRowTables tables;
     // The lists have the code of a names list, as this genre has always
     // stored them; the list shows the points on the right as stored.

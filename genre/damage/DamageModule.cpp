@@ -43,11 +43,10 @@ constexpr const char *kDateNames[] = {"損害保険満期日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("保険$/損害保険", "Damage", "損害保険モジュール", 28002, 28003);
     // Reported to the print plug-in, which does not run it: the due date as
     // the table names it.
-    spec.chronologySql = "select * from damage where DueDay between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "DAMAGE";
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/損害保険", "Damage", "損害保険モジュール", 28002, 28003,
+        "DAMAGE", "select * from damage where DueDay between [FromDate] and [ToDate]");
     spec.listGridId = 29037;
     // The company and the person in charge print without "名", the notify as
     // "通知".

@@ -66,6 +66,7 @@ struct HrbDetailRowTables
 {
     std::vector<st_HrbGenreField> fields;
     std::vector<st_CtrlWalk_Infomation> walk;
+    QByteArray catalog;
 };
 
 // The spec's tables from the rows of a card whose grid (ids, keeping its
@@ -83,6 +84,16 @@ inline void HrbSetDetailRowTables(HrbGenreSpec &spec, HrbDetailRowTables &kept,
     HrbAddDetailCtrl(spec.tables, details);
     spec.ctrlWalk = kept.walk.data();
     spec.listColumns = HrbDetailRowListColumns(rows, before, details);
+}
+
+// The catalog's query (HrbDetailCatalogSql) over the spec's main table, kept
+// with the tables: call after HrbSetDetailRowTables.
+inline void HrbSetDetailCatalog(HrbGenreSpec &spec, HrbDetailRowTables &kept,
+    const HrbDetailTableSpec &details, const QStringList &before = {QStringLiteral("*")},
+    const QStringList &after = {})
+{
+    kept.catalog = HrbDetailCatalogSql(spec.tables.mainTable, details, before, after);
+    spec.catalogSql = kept.catalog.constData();
 }
 
 // The card's layout from its rows' places (on a line of their own, or left

@@ -69,9 +69,8 @@ constexpr const char *kDateNames[] = {"予定"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("記録$/日記・予定", "Dialy", "日記モジュール", 29002, 29004);
-    spec.chronologySql = "SELECT * FROM DIALY where Date between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "DIALY";
+    HrbGenreSpec spec = HrbGenreSpecFor("記録$/日記・予定", "Dialy", "日記モジュール", 29002, 29004, "DIALY",
+        "SELECT * FROM DIALY where Date between [FromDate] and [ToDate]");
     spec.listGridId = 30035;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows,

@@ -123,11 +123,10 @@ constexpr const char *kDateCaptions[] = {"預入日", "満期日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("口座$/定期", "Diposit", "定期口座モジュール", 13002, 13021);
-    spec.chronologySql
-        = "select * from diposit where accountday between [FromDate] and [ToDate] or depositday "
-          "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "DIPOSIT";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("口座$/定期", "Diposit", "定期口座モジュール", 13002, 13021, "DIPOSIT",
+            "select * from diposit where accountday between [FromDate] and [ToDate] or depositday "
+            "between [FromDate] and [ToDate] or depositterm between [FromDate] and [ToDate]");
     static HrbRowTables tables;
     // The renewal has the code of a flag, as this genre has always stored it.
     HrbSetRowTables(spec, tables, kRows,

@@ -464,15 +464,13 @@ const HrbRowOverrides kOwnTables {
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("家族$/家族", "Family", "家族モジュール", 24000, 24010);
     // Reported to the print plug-in, which runs neither: the expiry fields
     // named as the table has them.
-    spec.chronologySql
-        = "select * from family where(family.passportlimit) between [FromDate] and [ToDate] or "
-          "(family.driveryear) between [FromDate] and [ToDate]";
+    HrbGenreSpec spec = HrbGenreSpecFor("家族$/家族", "Family", "家族モジュール", 24000, 24010, "FAMILY",
+        "select * from family where(family.passportlimit) between [FromDate] and [ToDate] or "
+        "(family.driveryear) between [FromDate] and [ToDate]");
     spec.chronologyPrintControlSql
         = "select filedNameOfChronology, linkNoOfChronology, IsPrintFiledOfChronology from family_print_ctrl";
-    spec.tables.mainTable = "FAMILY";
     spec.listGridId = 30037;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, kOwnTables);

@@ -19,18 +19,16 @@ const HrbDetailTableSpec kDetails = {"GOLF_COURCE", kDetailFields, 4, orderPerio
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("記録$/ゴルフ", "Golf", "ゴルフモジュール", 26021, 28049);
-    static const QByteArray catalog = HrbDetailCatalogSql("GOLF", kDetails);
-    spec.catalogSql = catalog.constData();
     // The games of the period, by their day (golf prints no chronology
     // field, but the query runs).
-    spec.chronologySql = "SELECT GOLF.*, GOLF_COURCE.Date, GOLF_COURCE.CompeName FROM GOLF INNER JOIN "
-                         "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
-                         "and [ToDate]";
-    spec.tables.mainTable = "GOLF";
+    HrbGenreSpec spec = HrbGenreSpecFor("記録$/ゴルフ", "Golf", "ゴルフモジュール", 26021, 28049, "GOLF",
+        "SELECT GOLF.*, GOLF_COURCE.Date, GOLF_COURCE.CompeName FROM GOLF INNER JOIN "
+        "GOLF_COURCE ON GOLF.ID = GOLF_COURCE.ID where GOLF_COURCE.Date between [FromDate] "
+        "and [ToDate]");
     // List columns 4 to 12 are the score rows.
     static HrbDetailRowTables tables;
     HrbSetDetailRowTables(spec, tables, kGolfRows, std::size(kGolfRows), kGridIds, kDetails);
+    HrbSetDetailCatalog(spec, tables, kDetails);
     spec.tables.printCtrlRows = HrbDetailPrintCtrlRows(
         {{"No", 3, 1}, {"氏名", 1, 2}, {"期間(から)", 2, 3, 0, 4}, {"期間(まで)", 2, 5, 0, 6}}, kDetails, 7);
     // The card's own walk, with a skipped row for each date's notify check.

@@ -104,9 +104,8 @@ const Row kRows[] = {
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("健康$/健康状態", "Health", "健康状態モジュール", 26020, 26030);
-    spec.chronologySql = "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "HEALTH";
+    HrbGenreSpec spec = HrbGenreSpecFor("健康$/健康状態", "Health", "健康状態モジュール", 26020, 26030,
+        "HEALTH", "SELECT * FROM HEALTH where HealthDay between [FromDate] and [ToDate]");
     spec.listGridId = 28029;
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, {.print = {{"日付", 2, 4, 0, 3}}});

@@ -14,20 +14,17 @@ const HrbDetailTableSpec kDetails = {"ILLNESS_HISTORY", kDetailFields, 6};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec
-        = HrbGenreSpecFor("健康$/通院履歴", "Hospital_History", "通院履歴モジュール", 26021, 28047);
-    static const QByteArray catalog = HrbDetailCatalogSql("HOSPITAL_HISTORY", kDetails);
-    spec.catalogSql = catalog.constData();
     // The visits of the period, by their day (no chronology field is
     // printed, but the query runs).
-    spec.chronologySql
-        = "SELECT HOSPITAL_HISTORY.*, ILLNESS_HISTORY.IllnessDate, ILLNESS_HISTORY.IllnessHistory "
-          "FROM HOSPITAL_HISTORY INNER JOIN ILLNESS_HISTORY ON HOSPITAL_HISTORY.ID = "
-          "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "HOSPITAL_HISTORY";
+    HrbGenreSpec spec = HrbGenreSpecFor("健康$/通院履歴", "Hospital_History", "通院履歴モジュール", 26021,
+        28047, "HOSPITAL_HISTORY",
+        "SELECT HOSPITAL_HISTORY.*, ILLNESS_HISTORY.IllnessDate, ILLNESS_HISTORY.IllnessHistory "
+        "FROM HOSPITAL_HISTORY INNER JOIN ILLNESS_HISTORY ON HOSPITAL_HISTORY.ID = "
+        "ILLNESS_HISTORY.ID where ILLNESS_HISTORY.IllnessDate between [FromDate] and [ToDate]");
     // List columns 6 to 8 are the visits.
     static HrbDetailRowTables tables;
     HrbSetDetailRowTables(spec, tables, kHospitalCard.rows, kHospitalCard.before, kGridIds, kDetails);
+    HrbSetDetailCatalog(spec, tables, kDetails);
     spec.tables.printCtrlRows
         = HrbDetailPrintCtrlRows({{"No", 3, 1}, {"氏名", 1, 2}, {"病院", 1, 3}, {"電話番号", 1, 4},
                                      {"郵便番号", 1, 5}, {"住所", 1, 6}},

@@ -43,15 +43,15 @@ constexpr const char *kDateNames[] = {"年金受取日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("保険$/個人年金", "Individual", "個人年金モジュール", 30002, 30035);
-    spec.catalogSql = "SELECT * FROM Individual";
     // Reported to the print plug-in, which does not run it: the receipt date
     // as the table names it.
-    spec.chronologySql = "select * from individual where contractday between [FromDate] and [ToDate] or "
-                         "receiptday between [FromDate] and [ToDate]";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("保険$/個人年金", "Individual", "個人年金モジュール", 30002, 30035, "INDIVIDUAL",
+            "select * from individual where contractday between [FromDate] and [ToDate] or "
+            "receiptday between [FromDate] and [ToDate]");
+    spec.catalogSql = "SELECT * FROM Individual";
     spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
-    spec.tables.mainTable = "INDIVIDUAL";
     spec.listGridId = 30000;
     // The notify prints as "通知".
     static HrbRowTables tables;

@@ -39,9 +39,8 @@ const Row kRows[] = {
 HrbGenreSpec makeSpec()
 {
     HrbGenreSpec spec
-        = HrbGenreSpecFor("資産$/宝飾品・美術品", "Property_Pa", "資産(美術品)モジュール", 20001, 20015);
-    spec.chronologySql = "select * from property_pa where purchaseday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "PROPERTY_PA";
+        = HrbGenreSpecFor("資産$/宝飾品・美術品", "Property_Pa", "資産(美術品)モジュール", 20001, 20015,
+            "PROPERTY_PA", "select * from property_pa where purchaseday between [FromDate] and [ToDate]");
     // The purchase day goes to the chronology under a name of its own; the
     // price's current sort place is the next row's.
     static HrbRowTables tables;

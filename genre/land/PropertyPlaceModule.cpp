@@ -52,9 +52,8 @@ std::vector<Row> allRows()
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("資産$/土地", "Property_Place", "資産(土地)モジュール", 24000, 24024);
-    spec.chronologySql = "select * from property_place where purchaseday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "PROPERTY_PLACE";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/土地", "Property_Place", "資産(土地)モジュール", 24000, 24024,
+        "PROPERTY_PLACE", "select * from property_place where purchaseday between [FromDate] and [ToDate]");
     // The area prints as "面積", shorter than the card's label.
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, allRows(), {.print = {{"面積", 4, 14}}});

@@ -47,12 +47,11 @@ constexpr const char *kDateNames[] = {"効力満了日", "払込満了日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("保険$/生命保険", "Life", "生命保険モジュール", 29002, 29026);
     // Reported to the print plug-in, which does not run it: the two dates as
     // the table names them.
-    spec.chronologySql = "select * from life where PaymentDay between [FromDate] and [ToDate] or SecurityDay "
-                         "between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "LIFE";
+    HrbGenreSpec spec = HrbGenreSpecFor("保険$/生命保険", "Life", "生命保険モジュール", 29002, 29026, "LIFE",
+        "select * from life where PaymentDay between [FromDate] and [ToDate] or SecurityDay "
+        "between [FromDate] and [ToDate]");
     spec.listGridId = 30034;
     // The company and the person in charge print without "名".
     static HrbRowTables tables;

@@ -129,10 +129,9 @@ constexpr const char *kDateCaptions[] = {"借入日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("貸借$/借入金", "Loan", "借入金モジュール", 1000, 1021);
-    spec.chronologySql = "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
-                         "repaymentday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "LOAN";
+    HrbGenreSpec spec = HrbGenreSpecFor("貸借$/借入金", "Loan", "借入金モジュール", 1000, 1021, "LOAN",
+        "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
+        "repaymentday between [FromDate] and [ToDate]");
     // The list shows the guarantor only with a guarantee, by the module.
     static HrbRowTables tables;
     // The lists have the code of a names list, as this genre has always

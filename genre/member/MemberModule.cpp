@@ -46,16 +46,14 @@ constexpr const char *kDateNames[] = {"会員更新日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("会員・資格$/会員", "Member", "会員モジュール", 29002, 29004);
-    spec.chronologySql = "select * from member where paymentterm between [FromDate] and [ToDate] or "
-                         "securityterm  between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "MEMBER";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("会員・資格$/会員", "Member", "会員モジュール", 29002, 29004, "MEMBER",
+            "select * from member where paymentterm between [FromDate] and [ToDate] or "
+            "securityterm  between [FromDate] and [ToDate]");
     // The renewal's list columns are written by the recurring-term engine.
     spec.listGridId = 30036;
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {HrbTermNotifyPrint(kRows)}});
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|4|2|4|6|1|6|1|1|4|6|5|5");
+    HrbSetTermRowTables(spec, tables, kRows, "4|4|2|4|6|1|6|1|1|4|6|5|5");
     static const std::vector<st_CtrlWalk_Infomation> walk = memberWalk();
     spec.ctrlWalk = walk.data();
     spec.calendarQueries = HrbTermCalendarQueries("MEMBER", kRows, IDC_ADMISSIONDAY, false, "WHERE");

@@ -54,11 +54,10 @@ const Row kRows[] = {
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec
-        = HrbGenreSpecFor("資産$/その他", "PROPERTY_ETC", "資産（その他）モジュール", 26034, 26058);
     // No part of the program runs it; it names the genre's own date.
-    spec.chronologySql = "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "PROPERTY_ETC";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("資産$/その他", "PROPERTY_ETC", "資産（その他）モジュール", 26034, 26058,
+            "PROPERTY_ETC", "select * from PROPERTY_ETC where PurchaseDay between [FromDate] and [ToDate]");
     // The purchase day is no chronology date here; an empty amount stays
     // empty in the list.
     static HrbRowTables tables;

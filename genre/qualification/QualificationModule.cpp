@@ -114,16 +114,14 @@ constexpr const char *kDateNames[] = {"資格更新日"};
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("会員・資格$/資格", "Qualification", "資格モジュール", 29002, 29003);
-    spec.chronologySql = "select * from qualification where paymentterm between [FromDate] and [ToDate] or "
-                         "securityterm  between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "QUALIFICATION";
+    HrbGenreSpec spec = HrbGenreSpecFor("会員・資格$/資格", "Qualification", "資格モジュール", 29002, 29003,
+        "QUALIFICATION",
+        "select * from qualification where paymentterm between [FromDate] and [ToDate] or "
+        "securityterm  between [FromDate] and [ToDate]");
     // The validity's list columns are written by the recurring-term engine.
     spec.listGridId = 30038;
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {HrbTermNotifyPrint(kRows)}});
-    // The control codes as this genre has always stored them.
-    spec.tables.ctrlCodes = HrbCtrlCodes("4|2|4|6|1|6|1|1|4|6|2|5");
+    HrbSetTermRowTables(spec, tables, kRows, "4|2|4|6|1|6|1|1|4|6|2|5");
     spec.calendarQueries = HrbTermCalendarQueries("QUALIFICATION", kRows, IDC_ACQUISITIONDAY, true, "where");
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbQualificationModFormView; };

@@ -87,6 +87,16 @@ inline HrbPrintCtrlRow HrbTermNotifyPrint(std::span<const HrbCardRow> rows)
     return {"通知", 1, column + 4, 0, 0, 0, column + 3, column + 2};
 }
 
+// The tables from the rows of a genre with a recurring term, its notify
+// printed as HrbTermNotifyPrint says and the control codes as the genre has
+// always stored them.
+inline void HrbSetTermRowTables(
+    HrbGenreSpec &spec, HrbRowTables &kept, std::span<const HrbCardRow> rows, const char *ctrlCodes)
+{
+    HrbSetRowTables(spec, kept, rows, {.print = {HrbTermNotifyPrint(rows)}});
+    spec.tables.ctrlCodes = HrbCtrlCodes(ctrlCodes);
+}
+
 // The calendar's queries of a genre described by its rows over its table,
 // their columns the term's date, the record's name (its first row's field),
 // the date of the row of startControl and the term's interval base, interval

@@ -82,9 +82,8 @@ private:
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("資産$/株", "Property_Share", "資産(株)モジュール", 23000, 23016);
-    spec.chronologySql = "select * from property_share where purchaseday between [FromDate] and [ToDate]";
-    spec.tables.mainTable = "PROPERTY_SHARE";
+    HrbGenreSpec spec = HrbGenreSpecFor("資産$/株", "Property_Share", "資産(株)モジュール", 23000, 23016,
+        "PROPERTY_SHARE", "select * from property_share where purchaseday between [FromDate] and [ToDate]");
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 23015;

@@ -61,13 +61,12 @@ constexpr const char *kDateCaptions[] = {"次回車検日", "次回定期点検�
 
 HrbGenreSpec makeSpec()
 {
-    HrbGenreSpec spec = HrbGenreSpecFor("車・バイク$/車・バイク", "Vehicle", "乗物モジュール", 2002, 2039);
-    spec.chronologySql
-        = "select * from vehicle where purchase between [FromDate] and [ToDate] or lastcarcheckdate "
-          "between [FromDate] and [ToDate] or nextcarcheckdate between [FromDate] and [ToDate] or "
-          "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
-          "[FromDate] and [ToDate]";
-    spec.tables.mainTable = "VEHICLE";
+    HrbGenreSpec spec
+        = HrbGenreSpecFor("車・バイク$/車・バイク", "Vehicle", "乗物モジュール", 2002, 2039, "VEHICLE",
+            "select * from vehicle where purchase between [FromDate] and [ToDate] or lastcarcheckdate "
+            "between [FromDate] and [ToDate] or nextcarcheckdate between [FromDate] and [ToDate] or "
+            "lastcarschcheckdate between [FromDate] and [ToDate] or nextcarschcheckdate between "
+            "[FromDate] and [ToDate]");
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 30036;

@@ -137,3 +137,14 @@ inline HrbGenreSpec HrbGenreSpecFor(
     std::tie(spec.icon, spec.smallIcon) = std::tuple(icon, smallIcon);
     return spec;
 }
+
+// The same with the main table and the chronology query the print plug-in is
+// told of.
+inline HrbGenreSpec HrbGenreSpecFor(const char *name, const char *id, const char *description, int icon,
+    int smallIcon, const char *mainTable, const char *chronologySql)
+{
+    HrbGenreSpec spec = HrbGenreSpecFor(name, id, description, icon, smallIcon);
+    spec.tables.mainTable = mainTable;
+    spec.chronologySql = chronologySql;
+    return spec;
+}
