@@ -77,12 +77,7 @@ HrbGenreSpec makeSpec()
         {.print = {{"通知", 1, 4, 0, 0, 0, -1, -1}}, .list = {{HrbListKind::Fixed1OrEmpty, 5, 0, 6}}});
     // The control codes as this genre has always stored them.
     spec.tables.ctrlCodes = HrbCtrlCodes("6|1|6|2|4|5|5");
-    const QString select = HrbSortedSelect("DIALY", "Format(Date, \"yyyy/mm/dd\"), Contents, SettingNotify");
-    spec.calendarQueries = {
-        select + QStringLiteral(" where Date between [FromDate] and [ToDate]"),
-        select + QStringLiteral(" where (SettingNotify <> 0) and (Date between [FromDate] and [ToDate])"),
-        HrbNotifyFlagQuery("DIALY", "SettingNotify"),
-    };
+    spec.calendarQueries = HrbDateCalendarQueries("DIALY", "Contents", {{"Date", "SettingNotify"}});
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbScrollingPlacedCard(29000, kRows); };
     return spec;

@@ -57,22 +57,8 @@ HrbGenreSpec makeSpec()
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows, {.print = {{"保険会社", 1, 2}, {"担当者", 1, 3}}});
 
-    const QString payment
-        = HrbSortedSelect("LIFE", "Format(PaymentDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Pday");
-    const QString security
-        = HrbSortedSelect("LIFE", "Format(SecurityDay, \"yyyy/mm/dd\"), InsuranceName, SettingNotify_Dday");
-    spec.calendarQueries = {
-        payment + QStringLiteral(" where PaymentDay between [FromDate] and [ToDate]"),
-        security + QStringLiteral(" where SecurityDay between [FromDate] and [ToDate]"),
-        payment
-            + QStringLiteral(
-                " where (SettingNotify_Pday <> 0) and (PaymentDay between [FromDate] and [ToDate])"),
-        security
-            + QStringLiteral(
-                " where (SettingNotify_Dday <> 0) and (SecurityDay between [FromDate] and [ToDate])"),
-        HrbNotifyFlagQuery("LIFE", "SettingNotify_Pday"),
-        HrbNotifyFlagQuery("LIFE", "SettingNotify_Dday"),
-    };
+    spec.calendarQueries = HrbDateCalendarQueries("LIFE", "InsuranceName",
+        {{"PaymentDay", "SettingNotify_Pday"}, {"SecurityDay", "SettingNotify_Dday"}});
     spec.calendarComment = HrbDateComment<kDateNames>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbInsuranceCard(29000, "Life", kRows); };
     return spec;

@@ -141,15 +141,8 @@ HrbGenreSpec makeSpec()
              {"完済日", 1, 15, 0, 14, 1}},
             .codes = {{2, "2"}, {7, "2"}, {16, "2"}, {17, "2"}}});
     spec.listGridId = 30026;
-    const QString select = HrbSortedSelect(
-        "LOAN", "Format(RePaymentBeginDay, \"yyyy/mm/dd\"), FinancialInstitutionName, SettingNotify_Bday");
-    spec.calendarQueries = {
-        select + QStringLiteral(" where RePaymentBeginDay between [FromDate] and [ToDate]"),
-        select
-            + QStringLiteral(
-                " where (SettingNotify_Bday <> 0) and (RePaymentBeginDay between [FromDate] and [ToDate])"),
-        HrbNotifyFlagQuery("LOAN", "SettingNotify_Bday"),
-    };
+    spec.calendarQueries = HrbDateCalendarQueries(
+        "LOAN", "FinancialInstitutionName", {{"RePaymentBeginDay", "SettingNotify_Bday"}});
     spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbLoanModFormView; };
     return spec;

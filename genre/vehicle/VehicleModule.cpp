@@ -70,22 +70,8 @@ HrbGenreSpec makeSpec()
     static HrbRowTables tables;
     HrbSetRowTables(spec, tables, kRows);
     spec.listGridId = 30036;
-    const QString check
-        = HrbSortedSelect("VEHICLE", "Format(NextCarCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_CDay");
-    const QString schedule = HrbSortedSelect(
-        "VEHICLE", "Format(NextCarSchCheckDate, \"yyyy/mm/dd\"), CarName, SettingNotify_SDay");
-    spec.calendarQueries = {
-        check + QStringLiteral(" where NextCarCheckDate between [FromDate] and [ToDate]"),
-        schedule + QStringLiteral(" where NextCarSchCheckDate between [FromDate] and [ToDate]"),
-        check
-            + QStringLiteral(
-                " where (SettingNotify_CDay <> 0) and (NextCarCheckDate between [FromDate] and [ToDate])"),
-        schedule
-            + QStringLiteral(
-                " where (SettingNotify_SDay <> 0) and (NextCarSchCheckDate between [FromDate] and [ToDate])"),
-        HrbNotifyFlagQuery("VEHICLE", "SettingNotify_CDay"),
-        HrbNotifyFlagQuery("VEHICLE", "SettingNotify_SDay"),
-    };
+    spec.calendarQueries = HrbDateCalendarQueries("VEHICLE", "CarName",
+        {{"NextCarCheckDate", "SettingNotify_CDay"}, {"NextCarSchCheckDate", "SettingNotify_SDay"}});
     spec.calendarComment = HrbDateComment<kDateCaptions>;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(2040, kRows); };
     return spec;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 // "SELECT <T>_SORT.DataID, columns FROM <T>_SORT INNER JOIN <T> ON
 // <T>_SORT.SortIndex = <T>.ID": the records with their DataID, in the list's
 // order; the genre adds its condition.
@@ -25,4 +27,32 @@ inline QString HrbNotifyFlagQuery(const char *table, const char *flag, const cha
     return HrbSortedSelect(table, flag)
         + QStringLiteral(" %1 %2_SORT.DataID = %d")
               .arg(QString::fromLatin1(where), QString::fromLatin1(table));
+}
+
+// A dated field of the calendar and its notify flag.
+struct HrbCalendarDate
+{
+    const char *date;
+    const char *flag;
+};
+
+// The calendar's queries of dated fields, their columns the date, the
+// record's name and the flag: for each date in turn those in the period,
+// then those of them that notify, then one record's flag.
+inline QStringList HrbDateCalendarQueries(
+    const char *table, const char *name, std::initializer_list<HrbCalendarDate> dates)
+{
+    QStringList inPeriod, notifying, flags;
+    for (const HrbCalendarDate &d : dates) {
+        const QString date = QString::fromLatin1(d.date), flag = QString::fromLatin1(d.flag);
+        const QByteArray columns = QStringLiteral("Format(%1, \"yyyy/mm/dd\"), %2, %3")
+                                       .arg(date, QString::fromLatin1(name), flag)
+                                       .toLatin1();
+        const QString select = HrbSortedSelect(table, columns.constData());
+        inPeriod.append(select + QStringLiteral(" where %1 between [FromDate] and [ToDate]").arg(date));
+        notifying.append(select
+            + QStringLiteral(" where (%1 <> 0) and (%2 between [FromDate] and [ToDate])").arg(flag, date));
+        flags.append(HrbNotifyFlagQuery(table, d.flag));
+    }
+    return inPeriod + notifying + flags;
 }
