@@ -78,7 +78,7 @@ inline void HrbSetDetailRowTables(HrbGenreSpec &spec, HrbDetailRowTables &kept,
     std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailGridIds &ids,
     const HrbDetailTableSpec &details, std::span<const st_CtrlWalk_Infomation> walkOverrides = {})
 {
-    kept = {HrbRowFields(rows), HrbDetailRowWalk(rows, before, ids, walkOverrides)};
+    kept = {HrbRowFields(rows), HrbDetailRowWalk(rows, before, ids, walkOverrides), {}};
     spec.tables.fields = kept.fields.data();
     HrbSetDetailRowCtrl(spec.tables, rows);
     HrbAddDetailCtrl(spec.tables, details);
