@@ -683,9 +683,14 @@ bool CGridCtrl::EndEditCell(bool bCommit)
 
 int CGridCtrl::NotifyProc(UINT nID, NOTIFYCELL *pCell)
 {
-    if (nID != UINT(EditorId) || !pCell)
+    if (nID != UINT(editorId()) || !pCell)
         return 0;
-    storeEditedText(*pCell, true);
+    return cellEdited(*pCell);
+}
+
+int CGridCtrl::cellEdited(const NOTIFYCELL &cell)
+{
+    storeEditedText(cell, true);
     return 0;
 }
 

@@ -118,7 +118,7 @@ public:
     virtual bool EndEditCell(bool bCommit);
     // Takes an editor's committed text. 0 accepts it; a grid with limits
     // may refuse it (see the date grid).
-    virtual int NotifyProc(UINT nID, NOTIFYCELL *pCell);
+    int NotifyProc(UINT nID, NOTIFYCELL *pCell);
 
     UINT GridChangeMessageID() const { return m_nGridChangeID; }
     UINT GridErrorMessageID() const { return m_nGridErrorID; }
@@ -156,6 +156,10 @@ protected:
     // Stores an editor's committed text and tells the parent; the columns
     // are fitted again when fit.
     void storeEditedText(const NOTIFYCELL &cell, bool fit);
+    // The id the grid's own editors notify with; NotifyProc ignores others.
+    virtual int editorId() const { return EditorId; }
+    // A text the grid's own editor committed; the result is NotifyProc's.
+    virtual int cellEdited(const NOTIFYCELL &cell);
     void moveFocusInParent(bool backwards);
     int clientHeight() const;
     int clientWidth() const;

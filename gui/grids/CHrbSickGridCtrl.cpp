@@ -193,16 +193,14 @@ bool CHrbSickGridCtrl::EndEditCell(bool bCommit)
     return true;
 }
 
-int CHrbSickGridCtrl::NotifyProc(UINT nID, NOTIFYCELL *pCell)
+int CHrbSickGridCtrl::cellEdited(const NOTIFYCELL &cell)
 {
-    if (nID != UINT(EditorId) || !pCell)
-        return 0;
-    if (pCell->nColumn == 1 && hrb::sjisLength(pCell->strText) > TextLimit)
+    if (cell.nColumn == 1 && hrb::sjisLength(cell.strText) > TextLimit)
         return 1;
-    if (pCell->nColumn == 2 && hrb::sjisLength(pCell->strText) > MemoLimit)
+    if (cell.nColumn == 2 && hrb::sjisLength(cell.strText) > MemoLimit)
         return 2;
-    storeEditedText(*pCell, pCell->nColumn != 0);
-    if (pCell->nColumn == 0)
+    storeEditedText(cell, cell.nColumn != 0);
+    if (cell.nColumn == 0)
         setFocus();
     return 0;
 }

@@ -59,9 +59,6 @@ public:
     int SetSelectRow(int row) override;
     bool EditCell(int col, int row, const QKeyEvent *startKey = nullptr) override;
     bool EndEditCell(bool bCommit) override;
-    // 0 stored; 1 a column-1 text over 50 bytes; 2 a column-2 text over 2048
-    // bytes (nothing stored).
-    int NotifyProc(UINT nID, NOTIFYCELL *pCell) override;
     void AutoAllAdjust() override;
 
     void InsertGrid();
@@ -78,6 +75,10 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    int editorId() const override { return EditorId; }
+    // 0 stored; 1 a column-1 text over 50 bytes; 2 a column-2 text over 2048
+    // bytes (nothing stored).
+    int cellEdited(const NOTIFYCELL &cell) override;
 
 private:
     friend class CGridDateEdit;
