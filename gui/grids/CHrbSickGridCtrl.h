@@ -76,6 +76,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     int editorId() const override { return EditorId; }
+    // Rows as high as their lines, without padding; an empty date column
+    // as wide as a date.
+    int cellHeight(const st_GridCtrlCell &cell) const override;
+    int rowPadding() const override { return 0; }
+    int cellWidth(const QFontMetrics &fm, int col, const st_GridCtrlCell &cell) const override;
     // 0 stored; 1 a column-1 text over 50 bytes; 2 a column-2 text over 2048
     // bytes (nothing stored).
     int cellEdited(const NOTIFYCELL &cell) override;
