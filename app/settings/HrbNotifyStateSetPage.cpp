@@ -3,7 +3,6 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/InputMode.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,12 +30,7 @@ CHrbNotifyStateSetPage::CHrbNotifyStateSetPage(const hrb::app::SettingsHost &hos
 
     const QString texts[3] = {QStringLiteral("通知しない"), QStringLiteral("当日に通知する"), QString()};
     const int ids[3] = {IDC_NO_NOTIFY, IDC_SAME_DAY, IDC_BEFORE};
-    auto *group = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        m_radios[i] = new QRadioButton(texts[i], this);
-        hrb::setControlId(m_radios[i], ids[i]);
-        group->addButton(m_radios[i], i);
-    }
+    hrb::addRadioGroup(this, m_radios, texts, ids);
     m_amount->setRange(1, 99);
     hrb::setControlId(m_amount, IDC_AMOUNT);
     hrb::setInputMode(m_amount, hrb::InputMode::None);

@@ -21,14 +21,10 @@ CHrbResultSetPage::CHrbResultSetPage(const hrb::app::SettingsHost &host, QWidget
     const QString texts[3] = {QStringLiteral("設定しない"), QStringLiteral("項目が空の場合に設定する"),
         QStringLiteral("無条件に設定する")};
     const int ids[3] = {IDC_NEVER, IDC_EMPTY_ONLY, IDC_ALWAYS};
-    auto *group = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        m_radios[i] = new QRadioButton(texts[i], box);
-        hrb::setControlId(m_radios[i], ids[i]);
-        group->addButton(m_radios[i], i);
-        boxLayout->addWidget(m_radios[i]);
-        connect(m_radios[i], &QRadioButton::clicked, this, [this, i] { choose(i + 1); });
-    }
+    auto *group = hrb::addRadioGroup(box, m_radios, texts, ids);
+    for (QRadioButton *radio : m_radios)
+        boxLayout->addWidget(radio);
+    connect(group, &QButtonGroup::idClicked, this, [this](int i) { choose(i + 1); });
     m_list = new QCheckBox(QStringLiteral("検索結果が1件の時もリストを表示する"), this);
     hrb::setControlId(m_list, IDC_LIST);
     connect(m_list, &QCheckBox::clicked, this, [this] { choose(m_nWriteMode); });
@@ -45,9 +41,7 @@ bool CHrbResultSetPage::OnInitDialog()
     const hrb::dic::ResultSettings settings = hrb::dic::readResultSettings(m_host.iniFile());
     m_nWriteMode = settings.writeMode;
     m_bDspList = settings.dspList != 0;
-    // The lookups treat any other mode as "never".
-    const int checked = m_nWriteMode == 2 ? 1 : m_nWriteMode == 3 ? 2 : 0;
-    m_radios[checked]->setChecked(true);
+    m_radios[hrb::dic::writeModeButton(m_nWriteMode)]->setChecked(true);
     m_list->setChecked(m_bDspList);
     return true;
 }

@@ -577,31 +577,40 @@ void CGridCtrl::AutoAllAdjust()
     const QFontMetrics fm(m_font);
     for (int r = m_nRows - 1; r >= 0; --r) {
         int height = 0;
-        for (int c = 0; c < m_nColumns; ++c) {
-            const st_GridCtrlCell &cell = Cell(c, r);
-            const int lines = (cell.nFormat & DtSingleLine) ? 1 : int(linesOf(cell.strText).size());
-            height = std::max(height, m_nDefaultHeight * lines);
-        }
-        SetHeight(r, UINT(height + 6));
+        for (int c = 0; c < m_nColumns; ++c)
+            height = std::max(height, cellHeight(Cell(c, r)));
+        SetHeight(r, UINT(height + rowPadding()));
     }
     for (int c = m_nColumns - 1; c >= 0; --c) {
         int width = 0;
-        for (int r = 0; r < m_nRows; ++r) {
-            const st_GridCtrlCell &cell = Cell(c, r);
-            int extent = 0;
-            if (cell.nFormat & DtSingleLine) {
-                extent = fm.horizontalAdvance(cell.strText);
-            } else {
-                for (const QString &line : linesOf(cell.strText)) {
-                    if (!line.isEmpty())
-                        extent = std::max(extent, fm.horizontalAdvance(line));
-                }
-            }
-            extent += 6 + (cell.nFormat == (DtSingleLine | DtRight) ? 1 : 0);
-            width = std::max(width, extent);
-        }
+        for (int r = 0; r < m_nRows; ++r)
+            width = std::max(width, cellWidth(fm, c, Cell(c, r)));
         SetWidth(c, UINT(width + 4));
     }
+}
+
+int CGridCtrl::cellHeight(const st_GridCtrlCell &cell) const
+{
+    const int lines = (cell.nFormat & DtSingleLine) ? 1 : int(linesOf(cell.strText).size());
+    return m_nDefaultHeight * lines;
+}
+
+int CGridCtrl::cellWidth(const QFontMetrics &fm, int, const st_GridCtrlCell &cell) const
+{
+    return textExtent(fm, cell.strText, cell.nFormat & DtSingleLine) + 6
+        + (cell.nFormat == (DtSingleLine | DtRight) ? 1 : 0);
+}
+
+int CGridCtrl::textExtent(const QFontMetrics &fm, const QString &text, bool singleLine)
+{
+    if (singleLine)
+        return fm.horizontalAdvance(text);
+    int extent = 0;
+    for (const QString &line : linesOf(text)) {
+        if (!line.isEmpty())
+            extent = std::max(extent, fm.horizontalAdvance(line));
+    }
+    return extent;
 }
 
 void CGridCtrl::AutoAdjust(int col, int row)
@@ -683,9 +692,14 @@ bool CGridCtrl::EndEditCell(bool bCommit)
 
 int CGridCtrl::NotifyProc(UINT nID, NOTIFYCELL *pCell)
 {
-    if (nID != UINT(EditorId) || !pCell)
+    if (nID != UINT(editorId()) || !pCell)
         return 0;
-    storeEditedText(*pCell, true);
+    return cellEdited(*pCell);
+}
+
+int CGridCtrl::cellEdited(const NOTIFYCELL &cell)
+{
+    storeEditedText(cell, true);
     return 0;
 }
 

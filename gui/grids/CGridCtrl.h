@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QFontMetrics;
 class QScrollBar;
 class CGridEdit;
 
@@ -118,7 +119,7 @@ public:
     virtual bool EndEditCell(bool bCommit);
     // Takes an editor's committed text. 0 accepts it; a grid with limits
     // may refuse it (see the date grid).
-    virtual int NotifyProc(UINT nID, NOTIFYCELL *pCell);
+    int NotifyProc(UINT nID, NOTIFYCELL *pCell);
 
     UINT GridChangeMessageID() const { return m_nGridChangeID; }
     UINT GridErrorMessageID() const { return m_nGridErrorID; }
@@ -156,6 +157,18 @@ protected:
     // Stores an editor's committed text and tells the parent; the columns
     // are fitted again when fit.
     void storeEditedText(const NOTIFYCELL &cell, bool fit);
+    // What AutoAllAdjust fits rows and columns to: the height of a cell's
+    // text, added to below it in each row; the width a cell asks of its
+    // column.
+    virtual int cellHeight(const st_GridCtrlCell &cell) const;
+    virtual int rowPadding() const { return 6; }
+    virtual int cellWidth(const QFontMetrics &fm, int col, const st_GridCtrlCell &cell) const;
+    // The widest line of a text, or the whole of a single-line one.
+    static int textExtent(const QFontMetrics &fm, const QString &text, bool singleLine);
+    // The id the grid's own editors notify with; NotifyProc ignores others.
+    virtual int editorId() const { return EditorId; }
+    // A text the grid's own editor committed; the result is NotifyProc's.
+    virtual int cellEdited(const NOTIFYCELL &cell);
     void moveFocusInParent(bool backwards);
     int clientHeight() const;
     int clientWidth() const;

@@ -193,16 +193,14 @@ bool CHrbSickGridCtrl::EndEditCell(bool bCommit)
     return true;
 }
 
-int CHrbSickGridCtrl::NotifyProc(UINT nID, NOTIFYCELL *pCell)
+int CHrbSickGridCtrl::cellEdited(const NOTIFYCELL &cell)
 {
-    if (nID != UINT(EditorId) || !pCell)
-        return 0;
-    if (pCell->nColumn == 1 && hrb::sjisLength(pCell->strText) > TextLimit)
+    if (cell.nColumn == 1 && hrb::sjisLength(cell.strText) > TextLimit)
         return 1;
-    if (pCell->nColumn == 2 && hrb::sjisLength(pCell->strText) > MemoLimit)
+    if (cell.nColumn == 2 && hrb::sjisLength(cell.strText) > MemoLimit)
         return 2;
-    storeEditedText(*pCell, pCell->nColumn != 0);
-    if (pCell->nColumn == 0)
+    storeEditedText(cell, cell.nColumn != 0);
+    if (cell.nColumn == 0)
         setFocus();
     return 0;
 }
@@ -211,39 +209,26 @@ void CHrbSickGridCtrl::AutoAllAdjust()
 {
     const int selCol = m_nSelectColumn;
     const int selRow = m_nSelectRow;
-    const QFontMetrics fm(m_font);
-    for (int r = m_nRows - 1; r >= 0; --r) {
-        int height = 0;
-        for (int c = 0; c < m_nColumns; ++c) {
-            const st_GridCtrlCell &cell = Cell(c, r);
-            const int lines = int(cell.strText.count(QStringLiteral("\r\n"))) + 1;
-            height = std::max(height,
-                (cell.nFormat & DtSingleLine) ? m_nDefaultHeight : (m_nDefaultHeight - 4) * lines + 4);
-        }
-        SetHeight(r, UINT(height));
-    }
-    for (int c = m_nColumns - 1; c >= 0; --c) {
-        int width = 0;
-        for (int r = 0; r < m_nRows; ++r) {
-            const st_GridCtrlCell &cell = Cell(c, r);
-            int extent = 0;
-            if (cell.nFormat & DtSingleLine) {
-                const bool emptyDate = c == 0 && cell.strText.isEmpty();
-                extent = fm.horizontalAdvance(emptyDate ? QStringLiteral("9999/99/99") : cell.strText);
-            } else {
-                for (const QString &line : cell.strText.split(QStringLiteral("\r\n"))) {
-                    if (!line.isEmpty())
-                        extent = std::max(extent, fm.horizontalAdvance(line));
-                }
-            }
-            width = std::max(width, extent + 6);
-        }
-        SetWidth(c, UINT(width + 4));
-    }
+    CGridCtrl::AutoAllAdjust();
     if (parentWidget())
         parentWidget()->update();
     if (inGrid(selCol, selRow))
         SetSelectCell(selCol, selRow);
+}
+
+int CHrbSickGridCtrl::cellHeight(const st_GridCtrlCell &cell) const
+{
+    const int lines = int(cell.strText.count(QStringLiteral("\r\n"))) + 1;
+    return (cell.nFormat & DtSingleLine) ? m_nDefaultHeight : (m_nDefaultHeight - 4) * lines + 4;
+}
+
+int CHrbSickGridCtrl::cellWidth(const QFontMetrics &fm, int col, const st_GridCtrlCell &cell) const
+{
+    // An empty date still gets room for one.
+    const bool emptyDate = col == 0 && cell.strText.isEmpty() && (cell.nFormat & DtSingleLine);
+    return textExtent(
+               fm, emptyDate ? QStringLiteral("9999/99/99") : cell.strText, cell.nFormat & DtSingleLine)
+        + 6;
 }
 
 // --- row operations --------------------------------------------------------

@@ -59,9 +59,6 @@ public:
     int SetSelectRow(int row) override;
     bool EditCell(int col, int row, const QKeyEvent *startKey = nullptr) override;
     bool EndEditCell(bool bCommit) override;
-    // 0 stored; 1 a column-1 text over 50 bytes; 2 a column-2 text over 2048
-    // bytes (nothing stored).
-    int NotifyProc(UINT nID, NOTIFYCELL *pCell) override;
     void AutoAllAdjust() override;
 
     void InsertGrid();
@@ -78,6 +75,15 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    int editorId() const override { return EditorId; }
+    // Rows as high as their lines, without padding; an empty date column
+    // as wide as a date.
+    int cellHeight(const st_GridCtrlCell &cell) const override;
+    int rowPadding() const override { return 0; }
+    int cellWidth(const QFontMetrics &fm, int col, const st_GridCtrlCell &cell) const override;
+    // 0 stored; 1 a column-1 text over 50 bytes; 2 a column-2 text over 2048
+    // bytes (nothing stored).
+    int cellEdited(const NOTIFYCELL &cell) override;
 
 private:
     friend class CGridDateEdit;

@@ -4,6 +4,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRadioIds[3] = { 1029, 1030, 1031 };
+constexpr int kRadioIds[3] = {1029, 1030, 1031};
 constexpr int kListCheckId = 1032;
 } // namespace
 
@@ -28,17 +29,13 @@ CHrbResultSetDlg::CHrbResultSetDlg(QWidget *parent)
 
     auto *group = new QGroupBox(QStringLiteral("検索結果後の動作"), this);
     auto *groupLayout = new QVBoxLayout(group);
-    const QString texts[3] = { QStringLiteral("上書きしない"), QStringLiteral("項目が空の場合に上書きする"),
-        QStringLiteral("無条件に上書きする") };
-    for (int i = 0; i < 3; ++i) {
-        m_radios[i] = new QRadioButton(texts[i], group);
-        hrb::setControlId(m_radios[i], kRadioIds[i]);
-        groupLayout->addWidget(m_radios[i]);
-        connect(m_radios[i], &QRadioButton::clicked, this, [this, i] { m_writeMode = i + 1; });
-    }
-    // Modes other than 2 and 3 write nothing, like mode 1.
-    const int checked = m_writeMode == 2 ? 1 : m_writeMode == 3 ? 2 : 0;
-    m_radios[checked]->setChecked(true);
+    const QString texts[3] = {QStringLiteral("上書きしない"), QStringLiteral("項目が空の場合に上書きする"),
+        QStringLiteral("無条件に上書きする")};
+    auto *radioGroup = hrb::addRadioGroup(group, m_radios, texts, kRadioIds);
+    for (QRadioButton *radio : m_radios)
+        groupLayout->addWidget(radio);
+    connect(radioGroup, &QButtonGroup::idClicked, this, [this](int i) { m_writeMode = i + 1; });
+    m_radios[hrb::dic::writeModeButton(m_writeMode)]->setChecked(true);
 
     m_list = new QCheckBox(QStringLiteral("検索結果が1件の時もリストを表示する"), this);
     hrb::setControlId(m_list, kListCheckId);
@@ -65,7 +62,7 @@ CHrbResultSetDlg::CHrbResultSetDlg(QWidget *parent)
 void CHrbResultSetDlg::accept()
 {
     m_listFlag = m_list->isChecked() ? 1 : 0;
-    if (hrb::dic::writeResultSettings(m_iniPath, { m_writeMode, m_listFlag }) != 0) {
+    if (hrb::dic::writeResultSettings(m_iniPath, {m_writeMode, m_listFlag}) != 0) {
         // Closing as if saved would leave the user believing the old
         // settings were changed.
         hrb::messageBox(

@@ -37,6 +37,11 @@ int writeResultSettings(const QString &path, const ResultSettings &settings)
     return a != 0 ? a : b;
 }
 
+int writeModeButton(int writeMode)
+{
+    return writeMode == 2 ? 1 : writeMode == 3 ? 2 : 0;
+}
+
 QStringList telephoneSearchRoots(const QString &path)
 {
     QStringList roots;

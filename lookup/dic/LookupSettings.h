@@ -20,6 +20,9 @@ struct ResultSettings
 ResultSettings readResultSettings(const QString &iniPath);
 // 0 when both keys were written.
 int writeResultSettings(const QString &iniPath, const ResultSettings &settings);
+// The button (0 never, 1 empty fields only, 2 always) that shows a write
+// mode. The lookups treat any mode other than 2 and 3 as "never".
+int writeModeButton(int writeMode);
 
 // Folders holding a telephone directory, searched in this order: keys Root1,
 // Root2, ... of section TelDirectory, until the first missing number. None

@@ -1,6 +1,8 @@
 #include "platform/ui/DialogUnits.h"
 
+#include <QButtonGroup>
 #include <QFontMetrics>
+#include <QRadioButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -15,8 +17,7 @@ constexpr char kIdProperty[] = "hrbControlId";
 QSize baseUnits(const QWidget *dialog)
 {
     const QFontMetrics fm = dialog ? dialog->fontMetrics() : QFontMetrics(QFont());
-    static const QString letters =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int width = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
     return QSize(qMax(1, width), qMax(1, fm.height()));
 }
@@ -37,7 +38,7 @@ QRect dialogUnitsToPixels(const QWidget *dialog, const QRect &units)
 {
     const QSize base = baseUnits(dialog);
     return QRect(units.x() * base.width() / 4, units.y() * base.height() / 8,
-                 units.width() * base.width() / 4, units.height() * base.height() / 8);
+        units.width() * base.width() / 4, units.height() * base.height() / 8);
 }
 
 void setControlId(QWidget *control, int id)
@@ -61,6 +62,18 @@ QWidget *controlById(const QWidget *container, int id)
             return child;
     }
     return nullptr;
+}
+
+QButtonGroup *addRadioGroup(QWidget *parent, std::span<QRadioButton *> radios, std::span<const QString> texts,
+    std::span<const int> ids)
+{
+    auto *group = new QButtonGroup(parent);
+    for (size_t i = 0; i < radios.size(); ++i) {
+        radios[i] = new QRadioButton(texts[i], parent);
+        setControlId(radios[i], ids[i]);
+        group->addButton(radios[i], int(i));
+    }
+    return group;
 }
 
 } // namespace hrb

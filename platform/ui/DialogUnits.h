@@ -2,6 +2,11 @@
 
 #include <QRect>
 
+#include <span>
+
+class QButtonGroup;
+class QRadioButton;
+class QString;
 class QWidget;
 
 namespace hrb {
@@ -19,5 +24,10 @@ int dialogUnitsToPixelsY(const QWidget *dialog, int units);
 void setControlId(QWidget *control, int id);
 int controlId(const QWidget *control); // 0 when none was set
 QWidget *controlById(const QWidget *container, int id);
+
+// Makes one radio button a text, children of parent with these control IDs,
+// in one exclusive group that numbers them from 0.
+QButtonGroup *addRadioGroup(QWidget *parent, std::span<QRadioButton *> radios, std::span<const QString> texts,
+    std::span<const int> ids);
 
 } // namespace hrb
