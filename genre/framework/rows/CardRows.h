@@ -586,13 +586,3 @@ public:
     }
 };
 
-// The same, scrolled back to its top when it is cleared.
-class CHrbScrollingTableCard final : public CHrbTableCard
-{
-public:
-    CHrbScrollingTableCard(int dialogId, std::span<const HrbCardRow> rows, const st_Layout_Infomation *layout)
-        : CHrbTableCard(dialogId, rows, layout)
-    {
-        ScrollToTopOnClear();
-    }
-};
