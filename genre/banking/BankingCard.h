@@ -60,15 +60,8 @@ protected:
     virtual QWidget *AddCardRow(const HrbCardRow &row)
     {
         using Kind = HrbCardRow::Kind;
-        if (row.kind != Kind::Date && row.kind != Kind::NotifyDate)
-            return AddRow(row);
-        const HrbDateRule rule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(row.label, QString::fromUtf8(row.caption));
-        if (row.kind == Kind::Date)
-            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), rule);
-        else
-            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control), rule);
-        return nullptr;
+        const bool dated = row.kind == Kind::Date || row.kind == Kind::NotifyDate;
+        return AddRow(dated ? row.Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}) : row);
     }
 
     // Lays the card out: the lines of layout (ending before LI_END), then
