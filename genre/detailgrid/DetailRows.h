@@ -60,13 +60,9 @@ inline void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCa
     }
 }
 
-// The tables a detail genre's spec points at, made from its rows; the genre
-// keeps them as long as its spec.
-struct HrbDetailRowTables
-{
-    std::vector<st_HrbGenreField> fields;
-    std::vector<st_CtrlWalk_Infomation> walk;
-};
+// The tables a detail genre's spec points at: those of any genre made from
+// its rows.
+using HrbDetailRowTables = HrbRowTables;
 
 // The spec's tables from the rows of a card whose grid (ids, keeping its
 // rows as details says) follows the first before rows: the main table's
