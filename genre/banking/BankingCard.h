@@ -22,13 +22,8 @@
 
 namespace hrb::banking {
 
-// An amount that may be below zero, up to the data file's currency range.
-constexpr HrbCardRow Amount(
-    int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
-{
-    return HrbCardRow::Money(label, caption, control, field, unit, format)
-        .Walk(0x00A9, 0, -kHrbCurrencyMax, kHrbCurrencyMax);
-}
+// An amount that may be below zero.
+constexpr auto Amount = HrbSignedMoneyRow;
 
 // An amount that takes no sign, of at most 20 characters.
 constexpr HrbCardRow PlusAmount(

@@ -137,6 +137,15 @@ inline QList<QStringList> HrbRowPrintCtrlRows(
 // The data file's currency range, as the nearest double.
 constexpr double kHrbCurrencyMax = 922337203685477.625;
 
+// An amount that may be below zero, over the data file's whole currency
+// range.
+constexpr HrbCardRow HrbSignedMoneyRow(
+    int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
+{
+    return HrbCardRow::Money(label, caption, control, field, unit, format)
+        .Walk(0x00A9, 0, -kHrbCurrencyMax, kHrbCurrencyMax);
+}
+
 // The walk table: each row's walk rows, in the order of the fields, ending
 // in the empty row; the dates are check groups 1, 2, ... in that order. A
 // row's kind gives its rule unless the row has one of its own: texts at most
