@@ -21,6 +21,8 @@ QList<QStringList> HrbRowPrintCtrlRows(
         case Kind::Person:
         case Kind::Combo:
         case Kind::List:
+        case Kind::Company:
+        case Kind::Check:
             print.push_back({row.caption, 1, column});
             break;
         case Kind::Memo:
@@ -52,9 +54,6 @@ QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({group.name ? caption(group.title, "住所") : group.title, 1, first + 2});
             break;
         }
-        case Kind::Company:
-            print.push_back({row.caption, 1, column});
-            break;
         case Kind::Contact:
             print.push_back({"電話番号", 1, column});
             print.push_back({"郵便番号", 1, column + 1});
@@ -74,9 +73,6 @@ QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
             break;
         case Kind::Button:
-            break;
-        case Kind::Check:
-            print.push_back({row.caption, 1, column});
             break;
         case Kind::ContactGroup: {
             const HrbAddressGroup &group = *row.group;
@@ -222,6 +218,7 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
         case Kind::Combo:
         case Kind::Memo:
         case Kind::List:
+        case Kind::Company:
             columns.append(HrbTextColumn(row.field));
             break;
         case Kind::Money:
@@ -244,9 +241,6 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
             break;
         }
-        case Kind::Company:
-            columns.append(HrbTextColumn(row.field));
-            break;
         case Kind::Contact:
             columns += HrbTextColumns(row.field, row.field + 2);
             break;
@@ -371,6 +365,7 @@ QStringList HrbRowCtrlCodes(
             codes[row.field] = "5";
             break;
         case Kind::NotifyDate:
+        case Kind::YearNotifyDate:
             codes[row.field3] = "6";
             [[fallthrough]];
         case Kind::Date:
