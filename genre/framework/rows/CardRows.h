@@ -79,9 +79,6 @@ struct HrbAddressGroup
     double numberMax = 0;
 };
 
-// One row of a card: a label, its control bound to its field, and
-// the unit behind an amount or a number. A card makes its rows in the order
-// of its table, which is also the order the focus walks them.
 // How the walk checks a row's edit before a write (a walk row's flags, most
 // characters and range); flags 0: as the row's kind has it.
 struct HrbWalkRule
@@ -101,6 +98,9 @@ struct HrbRowDates
     CHrbGenreCard::RecurringBase base = CHrbGenreCard::RecurringBase::AsIs;
 };
 
+// One row of a card: a label, its control bound to its field, and
+// the unit behind an amount or a number. A card makes its rows in the order
+// of its table, which is also the order the focus walks them.
 struct HrbCardRow
 {
     enum class Kind {
