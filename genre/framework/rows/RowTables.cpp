@@ -226,7 +226,7 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             columns.append({HrbListKind::Formatted, row.field, 0, 6, money});
             break;
         case Kind::Number:
-            columns.append(HrbFourDecimalColumn(row.field));
+            columns.append({HrbListKind::Formatted, row.field, 0, 6, HrbFourDecimals}); // on the right
             break;
         case Kind::Date:
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});

@@ -24,12 +24,6 @@ inline QString HrbFourDecimals(const QString &text)
     return text.isEmpty() ? text : HrbFormatFixed(HrbAtof(text), 4);
 }
 
-// A four-decimal list column, on the right.
-inline HrbListColumn HrbFourDecimalColumn(int field)
-{
-    return {HrbListKind::Formatted, field, 0, 6, HrbFourDecimals};
-}
-
 // <T>_PRINT_CTRL's rows: "No", then the rows' fields in the order of the
 // fields (a printed column is its field plus one). An override stands for
 // the row of its column, or is a row of its own where the rows have none.
