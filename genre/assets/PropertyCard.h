@@ -10,8 +10,8 @@
 
 namespace hrb::property {
 
-// The data file's currency range, as the nearest double.
-constexpr double kCurrencyMax = 922337203685477.625;
+// The data file's currency range.
+constexpr double kCurrencyMax = kHrbCurrencyMax;
 
 // An amount as the record keeps it: no grouping; an empty edit stays empty.
 inline QString storedMoney(const QString &text)

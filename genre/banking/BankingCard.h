@@ -22,13 +22,8 @@
 
 namespace hrb::banking {
 
-// An amount that may be below zero, up to the data file's currency range.
-constexpr HrbCardRow Amount(
-    int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
-{
-    return HrbCardRow::Money(label, caption, control, field, unit, format)
-        .Walk(0x00A9, 0, -kHrbCurrencyMax, kHrbCurrencyMax);
-}
+// An amount that may be below zero.
+constexpr auto Amount = HrbSignedMoneyRow;
 
 // An amount that takes no sign, of at most 20 characters.
 constexpr HrbCardRow PlusAmount(
@@ -60,15 +55,8 @@ protected:
     virtual QWidget *AddCardRow(const HrbCardRow &row)
     {
         using Kind = HrbCardRow::Kind;
-        if (row.kind != Kind::Date && row.kind != Kind::NotifyDate)
-            return AddRow(row);
-        const HrbDateRule rule {HrbDateRule::Unreadable::PastedKeepsAll, true};
-        AddStatic(row.label, QString::fromUtf8(row.caption));
-        if (row.kind == Kind::Date)
-            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), rule);
-        else
-            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control), rule);
-        return nullptr;
+        const bool dated = row.kind == Kind::Date || row.kind == Kind::NotifyDate;
+        return AddRow(dated ? row.Reads({HrbDateRule::Unreadable::PastedKeepsAll, true}) : row);
     }
 
     // Lays the card out: the lines of layout (ending before LI_END), then

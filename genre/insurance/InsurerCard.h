@@ -43,13 +43,8 @@ constexpr HrbCardRow ContactRow(const HrbContactIds &ids, int field, const st_La
     return HrbCardRow::Contact(ids, field).Fields("TelNo", "PostNo", "Address").OwnLines(lines);
 }
 
-// An amount over the data file's whole currency range, negative ones too.
-constexpr HrbCardRow MoneyRow(
-    int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
-{
-    return HrbCardRow::Money(label, caption, control, field, unit, format)
-        .Walk(0x00A9, 0, -kHrbCurrencyMax, kHrbCurrencyMax);
-}
+// An amount that may be below zero.
+constexpr auto MoneyRow = HrbSignedMoneyRow;
 
 // The card of an insurance genre, made from its rows in their order and laid
 // out where they say; the company's "選択" button opens the company list of

@@ -79,9 +79,6 @@ struct HrbAddressGroup
     double numberMax = 0;
 };
 
-// One row of a card: a label, its control bound to its field, and
-// the unit behind an amount or a number. A card makes its rows in the order
-// of its table, which is also the order the focus walks them.
 // How the walk checks a row's edit before a write (a walk row's flags, most
 // characters and range); flags 0: as the row's kind has it.
 struct HrbWalkRule
@@ -101,6 +98,9 @@ struct HrbRowDates
     CHrbGenreCard::RecurringBase base = CHrbGenreCard::RecurringBase::AsIs;
 };
 
+// One row of a card: a label, its control bound to its field, and
+// the unit behind an amount or a number. A card makes its rows in the order
+// of its table, which is also the order the focus walks them.
 struct HrbCardRow
 {
     enum class Kind {
@@ -402,173 +402,38 @@ protected:
 
     // One row's controls; its bound control (none for a date, an address
     // group or a contact).
-    QWidget *AddRow(const HrbCardRow &row)
-    {
-        using Kind = HrbCardRow::Kind;
-        if (row.kind == Kind::Address) {
-            AddAddressGroup(*row.group);
-            return nullptr;
-        }
-        if (row.label)
-            AddStatic(row.label, QString::fromUtf8(row.caption));
-        switch (row.kind) {
-        case Kind::Date:
-            BindDate(row.field, row.field2, AddDateControl<CHrbCalNorm>(row.control), row.dates.rule);
-            return nullptr;
-        case Kind::NotifyDate:
-            BindDate(row.field, row.field2, row.field3, AddDateControl<CHrbCalNormNotify>(row.control),
-                row.dates.rule);
-            return nullptr;
-        case Kind::YearNotifyDate: // the card writes its fields
-            return AddDateControl<CHrbCalBirthNotify>(row.control);
-        case Kind::Recurring:
-            BindRecurring(row.field, AddDateControl<CHrbCalRegNotify>(row.control), row.dates.base);
-            return nullptr;
-        case Kind::Money:
-        case Kind::Number:
-        case Kind::Figure:
-            return AddFigureRow(row);
-        case Kind::Rate:
-        case Kind::Decimal:
-            return AddDecimalRow(row);
-        case Kind::Company:
-        case Kind::Contact:
-        case Kind::ContactGroup:
-            return AddPartyRow(row);
-        case Kind::Button:
-            return AddButton(row.control, QString::fromUtf8(row.caption));
-        case Kind::Check: {
-            // Its field is the card's to read and write.
-            auto *box = new QCheckBox(QString::fromUtf8(row.caption), widget());
-            hrb::setControlId(box, row.control);
-            return box;
-        }
-        default:
-            return AddTextRow(row);
-        }
-    }
+    QWidget *AddRow(const HrbCardRow &row);
 
     // An amount or number edit on the right with its unit, bound to its field.
-    QLineEdit *AddFigureRow(const HrbCardRow &row)
-    {
-        using Kind = HrbCardRow::Kind;
-        QLineEdit *edit = AddEdit(row.control, true);
-        if (row.unit)
-            AddStatic(row.unit, QString::fromUtf8(row.unitText));
-        if (row.kind == Kind::Money)
-            SetMoneyEdit(edit);
-        else if (row.kind == Kind::Number)
-            SetNumberRule(edit, row.digits);
-        else if (row.rule)
-            SetKillFocusRule(edit, row.rule);
-        BindField(row.field, edit, row.format);
-        return edit;
-    }
+    QLineEdit *AddFigureRow(const HrbCardRow &row);
 
     // A rate (four decimals, at most three whole digits) or a decimal number
     // edit on the right with its unit behind, bound to its field.
-    QLineEdit *AddDecimalRow(const HrbCardRow &row)
-    {
-        QLineEdit *edit = AddEdit(row.control, true);
-        if (row.kind == HrbCardRow::Kind::Rate) {
-            SetKillFocusRule(edit, HrbRateRule);
-            BindField(row.field, edit, row.format);
-            AddStatic(row.unit, QString::fromUtf8(row.unitText));
-            return edit;
-        }
-        if (row.maxLength)
-            edit->setMaxLength(row.maxLength);
-        if (row.rule)
-            SetKillFocusRule(edit, row.rule);
-        BindField(row.field, edit, row.format);
-        if (row.unit)
-            AddStatic(row.unit, QString::fromUtf8(row.unitText));
-        return edit;
-    }
+    QLineEdit *AddDecimalRow(const HrbCardRow &row);
 
     // The group's controls, bound to their fields, their searches wired: the
     // telephone search names the party in the group's name edit, or in the
     // card's owner (its first names list) when the group has none.
-    void AddAddressGroup(const HrbAddressGroup &group)
-    {
-        AddGroupBox(group.box, QString::fromUtf8(group.title));
-        QLineEdit *name = group.name ? AddEdit(group.name, false) : nullptr;
-        if (name)
-            BindField(group.firstField, name);
-        const Contact contact
-            = AddContact(group.contact, group.firstField + (name ? 1 : 0), SearchButton::ToolStrongFocus);
-        ConnectSearches(contact, name ? static_cast<QWidget *>(name) : PersonCombos().value(0),
-            group.focusStays, group.fillNumber);
-    }
+    void AddAddressGroup(const HrbAddressGroup &group);
 
     // A label's text control (an edit, a memo or a list), bound to its field.
-    QWidget *AddTextRow(const HrbCardRow &row)
-    {
-        using Kind = HrbCardRow::Kind;
-        QWidget *control = nullptr;
-        if (row.kind == Kind::Text)
-            control = AddEdit(row.control, false);
-        else if (row.kind == Kind::Memo)
-            control = AddMemo(row.control);
-        else {
-            QComboBox *combo
-                = AddCombo(row.control, row.items ? QString::fromUtf8(row.items).split(u'|') : QStringList(),
-                    row.kind == Kind::Person);
-            if (row.kind == Kind::List)
-                combo->setEditable(false); // chosen from, not typed in
-            control = combo;
-        }
-        BindField(row.field, control);
-        return control;
-    }
+    QWidget *AddTextRow(const HrbCardRow &row);
 
     // The frame lies around the rows the layout gives it, its title on the
     // top line over the card's colour.
-    void AddGroupBox(int id, const QString &title)
-    {
-        auto *box = new QGroupBox(title, widget());
-        box->setStyleSheet(QStringLiteral(
-            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
-            "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px;"
-            " background-color: palette(window); }"));
-        hrb::setControlId(box, id);
-    }
+    void AddGroupBox(int id, const QString &title);
 
     // A company's name with its "選択" button (after the row's label), or a
     // contact block whose telephone search names the party: the row's, the
     // company, or the card's owner (its first names list); a contact group's
     // searches are push buttons and it names the row's party or the owner.
     // The company's edit or nothing.
-    QWidget *AddPartyRow(const HrbCardRow &row)
-    {
-        if (row.kind == HrbCardRow::Kind::ContactGroup) {
-            const HrbAddressGroup &group = *row.group;
-            const Contact contact = AddContact(group.contact, group.firstField, SearchButton::Push);
-            // The party the row names (as a contact's), else the card's owner.
-            QWidget *party = row.party ? hrb::controlById(widget(), row.party) : PersonCombos().value(0);
-            ConnectSearches(contact, party, group.focusStays, group.fillNumber);
-            return nullptr;
-        }
-        if (row.kind == HrbCardRow::Kind::Company) {
-            m_company = AddEdit(row.control, false);
-            BindField(row.field, m_company);
-            ConnectCompanyList(AddButton(row.button, QStringLiteral("選択")), m_company);
-            return m_company;
-        }
-        const Contact contact = AddContact(*row.contact, row.field, SearchButton::Tool);
-        QWidget *party = m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0);
-        ConnectSearches(contact, row.party ? hrb::controlById(widget(), row.party) : party);
-        return nullptr;
-    }
+    QWidget *AddPartyRow(const HrbCardRow &row);
 
     // A company row's "選択" button fills edit from the genre's company list.
     virtual void ConnectCompanyList(QPushButton * /*button*/, QLineEdit * /*edit*/) { }
 
-    void SetNumberRule(QLineEdit *edit, int integerDigits)
-    {
-        SetKillFocusRule(edit,
-            [integerDigits](const QString &text) { return HrbFourDecimalRule(text, integerDigits, true); });
-    }
+    void SetNumberRule(QLineEdit *edit, int integerDigits);
 
 private:
     QLineEdit *m_company = nullptr; // the company row's edit
@@ -583,16 +448,5 @@ public:
     {
         AddRows(rows);
         FinishCard(layout);
-    }
-};
-
-// The same, scrolled back to its top when it is cleared.
-class CHrbScrollingTableCard final : public CHrbTableCard
-{
-public:
-    CHrbScrollingTableCard(int dialogId, std::span<const HrbCardRow> rows, const st_Layout_Infomation *layout)
-        : CHrbTableCard(dialogId, rows, layout)
-    {
-        ScrollToTopOnClear();
     }
 };
