@@ -5,6 +5,7 @@
 
 #include "genre/banking/InstitutionCard.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 
 #include <QLabel>
 
@@ -15,7 +16,7 @@ const Row kRows[] = {
     HRB_INSTITUTION_ROWS(11007, 11000, 11016, "当座|普通|通常貯金|貯蓄|通知|納税準備|外貨"),
     Row::Person(11011, "名義", 11004, 5).Field("Name").Half(),
     Row::Date(11012, "口座開設日", 11018, 7, 6).Fields("AccountDay", "DayDivision").Line(400),
-    hrb::banking::Amount(11014, "現在の残高", 11015, 8, 11019, kHrbMoneyField).Field("Balance").Half(),
+    HrbSignedMoneyRow(11014, "現在の残高", 11015, 8, 11019, kHrbMoneyField).Field("Balance").Half(),
     Row::Memo(11013, "備考", 11006, 9).Field("Memo"),
 };
 

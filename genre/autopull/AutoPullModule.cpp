@@ -6,6 +6,7 @@
 #include "genre/banking/InstitutionCard.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const Row kRows[] = {
         .Fields("DayDivision", "PullDay", "PullDayIntervalDay", "PullDayInterval", "SettingNotify")
         .Line(80),
     // Stored with its grouping: the data file reads "15,000" as 15000.
-    hrb::banking::Amount(4009, "引落金額", 1004, 12, 4011, kHrbMoneyAsShown).Field("PullMoney").Half(),
+    HrbSignedMoneyRow(4009, "引落金額", 1004, 12, 4011, kHrbMoneyAsShown).Field("PullMoney").Half(),
     Row::Memo(4010, "備考", 1012, 13).Field("Memo"),
 };
 

@@ -22,9 +22,6 @@
 
 namespace hrb::banking {
 
-// An amount that may be below zero.
-constexpr auto Amount = HrbSignedMoneyRow;
-
 // An amount that takes no sign, of at most 20 characters.
 constexpr HrbCardRow PlusAmount(
     int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)

@@ -4,6 +4,7 @@
 
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/insurance/InsurerCard.h"
 
 namespace {
@@ -35,7 +36,7 @@ const Row kRows[] = {
     Row::Text(30034, "契約内容", 30033, 12).Field("Contents").As(HRB_MEMO).Walk(0x0004, 2048).Line(80),
     Row::Text(28015, "証書番号", 28005, 13).Field("BondNumber").Left(),
     Row::Person(28016, "契約者", 28007, 14).Field("Contractor").Right(),
-    MoneyRow(28017, "保険料", 28006, 15, 28020, kHrbMoneyField).Field("MonthPayment").Half(),
+    HrbSignedMoneyRow(28017, "保険料", 28006, 15, 28020, kHrbMoneyField).Field("MonthPayment").Half(),
     Row::Memo(28019, "備考", 28009, 16).Field("Memo").Line(280),
 };
 

@@ -7,6 +7,7 @@
 #include "genre/banking/InstitutionCard.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 #include "platform/winmsg/WindowCommand.h"
 
 #include <QCheckBox>
@@ -43,9 +44,7 @@ using Row = HrbCardRow;
 const Row kRows[] = {
     HRB_INSTITUTION_ROWS(
         13001, 11000, 13016, "スーパー定期|６ヶ月据置定期|変動金利定期|外貨|期日指定定期|定期積立|積立貯金"),
-    hrb::banking::Amount(13005, "預入額", 11004, 5, 13014, kHrbMoneyField)
-        .Field("ToTalDepositPayment")
-        .Left(),
+    HrbSignedMoneyRow(13005, "預入額", 11004, 5, 13014, kHrbMoneyField).Field("ToTalDepositPayment").Left(),
     Row::Person(13006, "名義", 11005, 6).Field("Name").Right(),
     Row::Date(13007, "口座開設日", 11006, 8, 7).Fields("AccountDay", "ADayDivision").Line(80),
     Row::Recurring(13008, "預入日", 11007, 9)

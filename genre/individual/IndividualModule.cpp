@@ -3,6 +3,7 @@
 // receipt date (once or recurring) and the recipient.
 
 #include "genre/framework/engine/CalendarText.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/insurance/InsurerCard.h"
 #include "genre/recurring/RecurringGenre.h"
 
@@ -22,9 +23,13 @@ const Row kRows[] = {
     Row::Text(30012, "年金名", 30001, 3).Field("PensionName").Right(),
     ContactRow(kContact, 4, kContactLines.data()),
     Row::Text(30013, "証書番号", 30002, 7).Field("BondNumber").Left(),
-    MoneyRow(30014, "月払込金額", 30003, 8, 30020, kHrbMoneyAsShown).Field("MonthPayment").Right(),
-    MoneyRow(30015, "最終総払込金額", 30004, 9, 30021, kHrbMoneyAsShown).Field("TotalPayment").Left(),
-    MoneyRow(30016, "最終総受取額", 30005, 10, 30022, kHrbMoneyAsShown).Field("TotalReceipt").Right(),
+    HrbSignedMoneyRow(30014, "月払込金額", 30003, 8, 30020, kHrbMoneyAsShown).Field("MonthPayment").Right(),
+    HrbSignedMoneyRow(30015, "最終総払込金額", 30004, 9, 30021, kHrbMoneyAsShown)
+        .Field("TotalPayment")
+        .Left(),
+    HrbSignedMoneyRow(30016, "最終総受取額", 30005, 10, 30022, kHrbMoneyAsShown)
+        .Field("TotalReceipt")
+        .Right(),
     // A pasted contract date that cannot be read leaves the card's date.
     Row::Date(30011, "契約日", 30034, 12, 11)
         .Fields("ContractDay", "CDayDivision")

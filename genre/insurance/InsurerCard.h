@@ -43,9 +43,6 @@ constexpr HrbCardRow ContactRow(const HrbContactIds &ids, int field, const st_La
     return HrbCardRow::Contact(ids, field).Fields("TelNo", "PostNo", "Address").OwnLines(lines);
 }
 
-// An amount that may be below zero.
-constexpr auto MoneyRow = HrbSignedMoneyRow;
-
 // The card of an insurance genre, made from its rows in their order and laid
 // out where they say; the company's "選択" button opens the company list of
 // its genre in a window of its own.

@@ -8,6 +8,7 @@
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/list/ListGrid.h"
+#include "genre/framework/rows/RowTables.h"
 
 #include <QComboBox>
 
@@ -32,21 +33,24 @@ bool hasGuarantor(const QString &guarantee)
 }
 
 using Row = HrbCardRow;
-using hrb::banking::Amount;
 // Amounts go with their grouping: the data file reads "1,234,567".
 const Row kRows[] = {
     Row::Text(1000, "借入先", IDC_LENDER, 1).Field("FinancialInstitutionName").Line(280),
     Row::Combo(1001, "保証形態", IDC_GUARANTEE, 2, "保証人|連帯保証人|担保|なし").Field("GarantyWay").Half(),
     Row::Person(1002, "借入者", 29013, 3).Field("Name").Left(),
     Row::Text(1003, "保証人／担保", IDC_GUARANTOR, 4).Field("GuarantorCollateral").Right(),
-    Amount(1004, "借入額", 29014, 5, 1005, kHrbMoneyAsShown).Field("LoanAmount").Half(),
+    HrbSignedMoneyRow(1004, "借入額", 29014, 5, 1005, kHrbMoneyAsShown).Field("LoanAmount").Half(),
     Row::Text(1006, "資金用途", 29002, 6).Field("MoneyUse").Line(280),
     Row::Combo(1018, "通常返済方式", 29015, 7, "毎月|毎年").Field("OrdinaryRePaymentWay").Left(),
-    Amount(1008, "通常返済額", 29016, 8, 1007, kHrbMoneyAsShown).Field("OrdinaryRePaymentAmount").Right(),
+    HrbSignedMoneyRow(1008, "通常返済額", 29016, 8, 1007, kHrbMoneyAsShown)
+        .Field("OrdinaryRePaymentAmount")
+        .Right(),
     Row::NotifyDate(1009, "借入日", 29017, 10, 9, 11)
         .Fields("RePaymentBeginDay", "BDayDivision", "SettingNotify_Bday")
         .Line(280),
-    Amount(1011, "ボーナス返済額", 29003, 12, 1010, kHrbMoneyAsShown).Field("BonusRePaymantAmount").Half(),
+    HrbSignedMoneyRow(1011, "ボーナス返済額", 29003, 12, 1010, kHrbMoneyAsShown)
+        .Field("BonusRePaymantAmount")
+        .Half(),
     Row::Date(1012, "完済日", 29018, 14, 13).Fields("RePaymentDay", "ReDayDivision").Line(280),
     // A pasted interest goes in as it was copied.
     Row::Rate(1013, "利息", 29004, 15, 1014, {nullptr, HrbRateText, nullptr})
