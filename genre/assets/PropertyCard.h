@@ -10,9 +10,6 @@
 
 namespace hrb::property {
 
-// The data file's currency range.
-constexpr double kCurrencyMax = kHrbCurrencyMax;
-
 // An amount as the record keeps it: no grouping; an empty edit stays empty.
 inline QString storedMoney(const QString &text)
 {

@@ -6,6 +6,7 @@
 // places on the card.
 
 #include "genre/assets/PropertyCard.h"
+#include "genre/framework/rows/RowTables.h"
 
 #include <vector>
 
@@ -45,7 +46,7 @@ inline std::vector<HrbCardRow> purchaseRows(
         options.dayWidth ? day.Line(options.dayWidth) : day.Short(),
         Row::Money(ids.moneyLabel, "購入価格", ids.money, 4, ids.moneyUnit, options.moneyFormat)
             .Field("PurchaseMoney")
-            .Walk(0x00A9, 0, options.moneyMin, kCurrencyMax)
+            .Walk(0x00A9, 0, options.moneyMin, kHrbCurrencyMax)
             .Left(),
         Row::Money(ids.priceLabel, "時価", ids.price, 5, ids.priceUnit, options.moneyFormat)
             .Field("CurrentPrice")

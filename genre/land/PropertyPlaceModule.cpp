@@ -3,6 +3,7 @@
 
 #include "genre/assets/PurchaseCard.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ const Row kRows[] = {
 std::vector<Row> allRows()
 {
     return purchaseRows(kHeader,
-        {.sellerName = "PurchaseName", .moneyFormat = kMoneyField, .moneyMin = -kCurrencyMax}, kRows);
+        {.sellerName = "PurchaseName", .moneyFormat = kMoneyField, .moneyMin = -kHrbCurrencyMax}, kRows);
 }
 
 HrbGenreSpec makeSpec()
