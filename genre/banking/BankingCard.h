@@ -27,7 +27,7 @@ constexpr HrbCardRow PlusAmount(
     int label, const char *caption, int control, int field, int unit, HrbFieldFormat format)
 {
     return HrbCardRow::Money(label, caption, control, field, unit, format)
-        .Walk(0x00A9, 20, 0, 922337203685477.0);
+        .Walk(0x00A9, 20, 0, kHrbStoredMoneyMax);
 }
 
 // A cleared money card scrolls back to its top.

@@ -4,6 +4,7 @@
 
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const Row kRows[] = {
     Row::Money(21011, "購入価格", 21002, 8, 21013, kMoneyAsShown).Field("PurchaseMoney").Right(),
     Row::Money(21015, "時価", 21014, 9, 21016, kMoneyAsShown)
         .Field("CurrentPrice")
-        .Walk(0x00A9, 15, 0, 922337203685477.0)
+        .Walk(0x00A9, 15, 0, kHrbStoredMoneyMax)
         .Half(),
     Row::Memo(21012, "備考", 21004, 10).Field("Memo").Line(80),
 };

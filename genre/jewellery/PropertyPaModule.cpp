@@ -4,6 +4,7 @@
 
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -11,11 +12,10 @@ using namespace hrb::property;
 
 // The focus stays where a search left it; the numbers keep a most in the
 // walk, though no range is checked.
-constexpr double kStoredMax = 922337203685477.0;
 constexpr HrbAddressGroup kPlaceGroup = {30038, "購入先", 10, 21001, 30028, 29005, 30029, 30026, 29004, 30027,
-    30010, 29002, false, true, kStoredMax};
+    30010, 29002, false, true, kHrbStoredMoneyMax};
 constexpr HrbAddressGroup kJudgeGroup = {30039, "評価先", 14, 21003, 30033, 29007, 30031, 30032, 29006, 30030,
-    30011, 29003, false, true, kStoredMax};
+    30011, 29003, false, true, kHrbStoredMoneyMax};
 
 // Amounts grouped when selected and when pasted alike, an empty one empty.
 constexpr HrbFieldFormat kMoney {nullptr, shownMoney, shownMoney};

@@ -4,6 +4,7 @@
 
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 #include "genre/insurance/InsurerCard.h"
 
 namespace {
@@ -29,7 +30,7 @@ const Row kRows[] = {
     Row::Person(29019, "受取人", 29007, 10).Field("Recipient").Right(),
     Row::Money(29020, "月支払額", 29008, 11, 29024, kHrbMoneyAsShown)
         .Field("Payment")
-        .Walk(0x00A9, 15, 0, 922337203685477.0)
+        .Walk(0x00A9, 15, 0, kHrbStoredMoneyMax)
         .Half(),
     Row::NotifyDate(29021, "効力満了日", 30030, 13, 12, 14)
         .Fields("PaymentDay", "PDayDivision", "SettingNotify_Pday")

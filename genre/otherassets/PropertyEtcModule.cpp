@@ -4,6 +4,7 @@
 
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 
 namespace {
 
@@ -13,9 +14,6 @@ using namespace hrb::property;
 
 constexpr HrbAddressGroup kPlaceGroup
     = {26050, "購入先", 5, 26004, 26007, 26009, 26040, 26012, 26014, 26038, 26017, 26019};
-
-// Amounts go up to the currency's most as a whole number.
-constexpr double kMoneyMax = 922337203685477.0;
 
 // clang-format off
 // The place's frame: its name and its rows narrower than the other asset
@@ -43,11 +41,11 @@ const Row kRows[] = {
     Row::Address(kPlaceGroup).Fields("PurchasePlace", "PTelNo", "PPostNo", "PAddress").OwnLines(kPlaceFrame),
     Row::Money(26023, "購入価格", 26025, 9, 26031, kMoneyAsShown)
         .Field("PurchaseMoney")
-        .Walk(0x00A9, 0, 0, kMoneyMax)
+        .Walk(0x00A9, 0, 0, kHrbStoredMoneyMax)
         .Left(),
     Row::Money(26027, "時価", 26029, 10, 26033, kMoneyAsShown)
         .Field("CurrentPrice")
-        .Walk(0x00A9, 0, 0, kMoneyMax)
+        .Walk(0x00A9, 0, 0, kHrbStoredMoneyMax)
         .Right(),
     Row::Memo(28047, "備考", 28043, 11).Field("Memo").OwnLines(kMemoLine),
 };

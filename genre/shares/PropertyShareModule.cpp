@@ -3,6 +3,7 @@
 
 #include "genre/assets/PropertyCard.h"
 #include "genre/framework/engine/GenreEngine.h"
+#include "genre/framework/rows/RowTables.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 
 #include <QPushButton>
@@ -28,7 +29,7 @@ constexpr Row yenRow(int label, const char *caption, int control, int field, int
 {
     return Row::Money(label, caption, control, field, unit, kMoneyField)
         .Field(name)
-        .Walk(0x00A9, 15, 0, 922337203685477.0);
+        .Walk(0x00A9, 15, 0, kHrbStoredMoneyMax);
 }
 
 const Row kRows[] = {

@@ -32,6 +32,9 @@ QList<QStringList> HrbRowPrintCtrlRows(
 
 // The data file's currency range, as the nearest double.
 constexpr double kHrbCurrencyMax = 922337203685477.625;
+// The largest amount the record keeps, as the cards check it: the
+// currency's most as a whole number.
+constexpr double kHrbStoredMoneyMax = 922337203685477.0;
 
 // An amount that may be below zero, over the data file's whole currency
 // range.
