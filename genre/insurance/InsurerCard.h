@@ -10,6 +10,9 @@
 #include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace hrb::insurance {
 
 // The company list's "選択" button.

@@ -2,6 +2,7 @@
 // holder, number, acquisition date, term of validity (once or recurring),
 // kind and remarks.
 
+#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/rows/RowLayout.h"

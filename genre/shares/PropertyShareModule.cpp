@@ -6,6 +6,7 @@
 #include "genre/framework/rows/RowTables.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {

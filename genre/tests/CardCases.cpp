@@ -3,6 +3,8 @@
 
 #include "genre/tests/CardCases.h"
 
+#include <QLineEdit>
+
 namespace genretest {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FieldLimit);

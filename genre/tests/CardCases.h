@@ -16,6 +16,7 @@
 #include "platform/testing/CaseName.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 
 using namespace genretest;

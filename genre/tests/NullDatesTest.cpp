@@ -7,6 +7,8 @@
 
 #include "platform/testing/FixedClock.h"
 
+#include <QLineEdit>
+
 using namespace genretest;
 
 namespace {

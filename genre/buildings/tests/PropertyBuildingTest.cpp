@@ -10,6 +10,7 @@
 #include "platform/testing/Screenshot.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 using namespace genretest;
 

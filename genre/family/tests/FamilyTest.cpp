@@ -8,6 +8,7 @@
 #include "platform/ui/ClipboardFormat.h"
 
 #include <QInputMethodEvent>
+#include <QLineEdit>
 
 using namespace genretest;
 

@@ -1,5 +1,15 @@
 #include "genre/framework/rows/CardRows.h"
 
+#include "datectrl/HrbCalBirth.h"
+#include "datectrl/HrbCalNorm.h"
+#include "datectrl/HrbCalNormNotify.h"
+#include "datectrl/HrbCalRegNotify.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+
 QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
 {
     using Kind = HrbCardRow::Kind;

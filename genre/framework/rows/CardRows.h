@@ -5,20 +5,12 @@
 // address group. The card makes its rows in the table's order, which is
 // also the order the focus walks them.
 
-#include "datectrl/HrbCalBirth.h"
-#include "datectrl/HrbCalNorm.h"
-#include "datectrl/HrbCalNormNotify.h"
-#include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "platform/ui/DialogUnits.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>

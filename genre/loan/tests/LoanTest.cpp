@@ -5,6 +5,7 @@
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
+#include <QComboBox>
 #include <QInputMethodEvent>
 
 using namespace genretest;

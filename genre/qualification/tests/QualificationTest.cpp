@@ -5,6 +5,8 @@
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
 
+#include <QComboBox>
+
 using namespace genretest;
 
 namespace {

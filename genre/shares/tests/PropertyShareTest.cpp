@@ -4,6 +4,8 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 
+#include <QLineEdit>
+
 using namespace genretest;
 
 namespace {
