@@ -2,6 +2,7 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "genre/golf/GolfScoreRules.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QDate>
 

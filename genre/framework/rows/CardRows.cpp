@@ -4,6 +4,8 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
+#include "genre/framework/engine/NumberText.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

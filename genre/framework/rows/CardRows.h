@@ -7,8 +7,6 @@
 
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
-#include "genre/framework/engine/NumberText.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,6 +6,7 @@
 
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreSpec.h"
+#include "genre/framework/engine/NumberText.h"
 #include "genre/framework/rows/CardRows.h"
 
 #include <QByteArray>
