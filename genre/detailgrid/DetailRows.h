@@ -29,8 +29,8 @@ QList<HrbListColumn> HrbDetailRowListColumns(
 // notify check.
 void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCardRow> rows);
 
-// The tables a detail genre's spec points at, made from its rows; the genre
-// keeps them as long as its spec.
+// The tables a detail genre's description points at, made from its rows;
+// the genre keeps them as long as its description.
 struct HrbDetailRowTables
 {
     std::vector<st_HrbGenreField> fields;
@@ -38,17 +38,17 @@ struct HrbDetailRowTables
     QByteArray catalog;
 };
 
-// The spec's tables from the rows of a card whose grid (ids, keeping its
+// The genre's tables from the rows of a card whose grid (ids, keeping its
 // rows as details says) follows the first before rows: the main table's
 // fields, <T>_CTRL's fields and codes (the details' after the rows'), the
-// walk (with its overrides) and the list columns; kept holds what the spec
-// points at.
+// walk (with its overrides) and the list columns; kept holds what the
+// genre's description points at.
 void HrbSetDetailRowTables(HrbGenreSpec &spec, HrbDetailRowTables &kept, std::span<const HrbCardRow> rows,
     std::size_t before, const HrbDetailGridIds &ids, const HrbDetailTableSpec &details,
     std::span<const st_CtrlWalk_Infomation> walkOverrides = {});
 
-// The catalog's query (HrbDetailCatalogSql) over the spec's main table, kept
-// with the tables: call after HrbSetDetailRowTables.
+// The catalog's query (HrbDetailCatalogSql) over the genre's main table,
+// kept with the tables: call after HrbSetDetailRowTables.
 inline void HrbSetDetailCatalog(HrbGenreSpec &spec, HrbDetailRowTables &kept,
     const HrbDetailTableSpec &details, const QStringList &before = {QStringLiteral("*")},
     const QStringList &after = {})

@@ -76,8 +76,8 @@ std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> rows);
 QStringList HrbRowCtrlCodes(
     std::span<const HrbCardRow> rows, std::span<const std::pair<int, const char *>> overrides = {});
 
-// The tables a genre's spec points at, made from its rows; the genre keeps
-// them as long as its spec.
+// The tables a genre's description points at, made from its rows; the genre
+// keeps them as long as its description.
 struct HrbRowTables
 {
     std::vector<st_HrbGenreField> fields;
@@ -97,8 +97,8 @@ struct HrbRowOverrides
     QString (*money)(const QString &) = HrbInsertComma;
 };
 
-// The spec's tables from the rows: the fields (where the rows name them), the
-// control codes, the print rows, the walk and the list columns, each with
-// its overrides; kept holds what the spec points at.
+// The genre's tables from the rows: the fields (where the rows name them),
+// the control codes, the print rows, the walk and the list columns, each
+// with its overrides; kept holds what the genre's description points at.
 void HrbSetRowTables(HrbGenreSpec &spec, HrbRowTables &kept, std::span<const HrbCardRow> rows,
     const HrbRowOverrides &overrides = {});
