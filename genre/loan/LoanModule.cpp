@@ -136,7 +136,6 @@ HrbGenreSpec makeSpec()
     HrbGenreSpec spec = HrbGenreSpecFor("貸借$/借入金", "Loan", "借入金モジュール", 1000, 1021, "LOAN",
         "select * from loan where repaymentbeginday between [FromDate] and [ToDate] or "
         "repaymentday between [FromDate] and [ToDate]");
-    // The list shows the guarantor only with a guarantee, by the module.
     static HrbRowTables tables;
     // The lists have the code of a names list, as this genre has always
     // stored them.
