@@ -338,6 +338,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     {
         MdbColumn *col;
         JetType type;
+        int size; // bytes of a value in the row's fixed part, 0 when bound as text
         std::unique_ptr<char[]> text; // for values libmdb turns into text
         int length = 0;
     };
@@ -346,12 +347,12 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
         const JetType type = jetTypeOfCode(col->col_type);
         out.columns.push_back({QString::fromUtf8(col->name), type});
-        cols.push_back({col, type, nullptr});
+        cols.push_back({col, type, jetTypeCode(type).fixedSize, nullptr});
     }
     mdb_rewind_table(table);
     for (size_t i = 0; i < cols.size(); ++i) {
         Bound &b = cols[i];
-        if (jetTypeCode(b.type).fixedSize != 0)
+        if (b.size != 0)
             continue;
         b.text = std::make_unique<char[]>(kBindSize);
         b.text[0] = '\0';
@@ -367,7 +368,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
         for (const Bound &b : cols) {
             const int start = b.col->cur_value_start;
             const int len = b.col->cur_value_len;
-            const int size = jetTypeCode(b.type).fixedSize;
+            const int size = b.size;
             if (size > 0) {
                 if (len == 0) {
                     row.emplace_back();

@@ -127,9 +127,8 @@ protected:
     bool handleKey(QWidget *field, QKeyEvent *event) override
     {
         const int key = event->key();
-        const bool shift = event->modifiers() & Qt::ShiftModifier;
         if (key == Qt::Key_Backtab || key == Qt::Key_Tab) {
-            focusStep(field, !(key == Qt::Key_Backtab || shift));
+            focusStep(field, !isBackwardKey(event));
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

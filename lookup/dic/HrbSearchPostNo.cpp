@@ -16,8 +16,6 @@ namespace {
 
 constexpr long kNoDictionary = -15;
 constexpr long kUnreadableDictionary = -9;
-constexpr long kEmptyKey = -5;
-constexpr long kBadKey = -1;
 
 // Appends hits not yet listed; the number appended.
 long appendNew(
@@ -128,18 +126,16 @@ long CHrbPostNoData::GetRecordCount(QStringList &postNos, QStringList &addresses
     // Each search on its own; a key that cannot be searched adds nothing.
     using Find = QList<PostalHit> (PostalDictionary::*)(QStringView) const;
     auto search = [&](const QString &typed, std::optional<QString> (*keyOf)(QStringView), Find find) -> long {
-        if (typed.isEmpty())
-            return kEmptyKey;
         const std::optional<QString> key = keyOf(typed);
         if (!key)
-            return kBadKey;
+            return 0;
         return appendNew((dict.*find)(*key), postNos, addresses, listed);
     };
 
     long count = 0;
     if (!m_address.isEmpty())
-        count = std::max(0L, search(m_address, hrb::dic::addressKey, &PostalDictionary::searchAddress));
+        count = search(m_address, hrb::dic::addressKey, &PostalDictionary::searchAddress);
     if (!m_postNo.isEmpty())
-        count += std::max(0L, search(m_postNo, hrb::dic::postalKey, &PostalDictionary::searchPostalCode));
+        count += search(m_postNo, hrb::dic::postalKey, &PostalDictionary::searchPostalCode);
     return count;
 }
