@@ -7,6 +7,7 @@
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentHarness.h"
 #include "host/tests/AgentWindowTest.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
@@ -82,35 +83,15 @@ protected:
         ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
         layOutWindow();
         window.resize(900, 560);
-        installMainWindow(false);
+        hrb::test::installMainWindow(&window, agent, commands);
         startAgent();
-    }
-
-    // The main window's command handler: lookups answered, every command
-    // kept; with cardChanges, a change the card reports marks it changed for
-    // the host, as the main window does.
-    void installMainWindow(bool cardChanges)
-    {
-        hrb::MainWindow::install(&window, [this, cardChanges](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            if (cardChanges && w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
-                agent->ChangeData();
-            commands.append(w);
-            return 0;
-        });
     }
 
     // A program start: the host finds the plug-ins, which make their tables.
     void startAgent()
     {
         makeAgent();
-        iniPath = folder.iniFile().toLocal8Bit();
-        dataFile = folder.dataFile().toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent->SetInitializeData(&data);
-        ASSERT_EQ(agent->Search(folder.path()), 0);
-        agent->Sort();
+        ASSERT_EQ(hrb::test::startAgent(*agent, folder, password), 0);
     }
 
     // Closes everything and starts again on the same program folder.
@@ -612,8 +593,7 @@ protected:
         screenshot(name);
     }
 
-    QByteArray iniPath;
-    QByteArray dataFile;
+    const QByteArray dataFile = folder.dataFile().toLocal8Bit();
     QByteArray password = "secret";
     std::optional<hrb::test::FixedClock> today;
 };
@@ -734,7 +714,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        installMainWindow(true);
+        hrb::test::installMainWindow(&window, agent, commands, true);
     }
 
     void openCard() { openNewCard(genre); }
