@@ -408,16 +408,6 @@ protected:
         EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
     }
 
-    // No genre has a calendar item in any year.
-    void expectNoCalendarItems()
-    {
-        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-        CalendarItemList list;
-        agent->GetNotifyData(from, to, &list, 0);
-        EXPECT_TRUE(list.isEmpty());
-        qDeleteAll(list);
-    }
-
     // The notification dialog sets one record's flag for one of its dates
     // (kind); the flag columns of the genre's table, record by record.
     QStringList flagsAfterNotifyChange(
@@ -427,9 +417,9 @@ protected:
         return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(flags, table));
     }
 
-    // The genre has no calendar item in any year (with notifyOnly, none to
-    // be notified).
-    void expectNoCalendarItemsOf(const QString &genre, int notifyOnly = 0)
+    // No calendar item in any year, only the genre's when named (with
+    // notifyOnly, none to be notified).
+    void expectNoCalendarItems(const QString &genre = QString(), int notifyOnly = 0)
     {
         EXPECT_EQ(
             calendarItems(QDate(1900, 1, 1), QDate(2100, 12, 31), notifyOnly, false, genre), QStringList());

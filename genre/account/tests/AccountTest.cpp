@@ -164,7 +164,7 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
     ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QString());
     for (int notifyOnly : {0, 1})
-        expectNoCalendarItemsOf(kAccount, notifyOnly);
+        expectNoCalendarItems(kAccount, notifyOnly);
 }
 
 TEST_F(Account, ScreenshotOfTheCardAndTheList)

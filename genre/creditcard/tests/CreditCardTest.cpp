@@ -111,7 +111,7 @@ TEST_F(CreditCard, CardsAreNeverCalendarItems)
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(COMPANYNAME)->setText(QStringLiteral("A"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    expectNoCalendarItemsOf(kCreditCard);
+    expectNoCalendarItems(kCreditCard);
 }
 
 TEST_F(CreditCard, ScreenshotOfTheCard)
