@@ -375,17 +375,6 @@ protected:
             EXPECT_EQ(listColumn(listId, c.col), c.texts) << c.col;
     }
 
-    // The print-control table of the genre's table holds count rows, some of
-    // them (by their place, from 0) as given.
-    void expectPrintRows(
-        const QString &table, qsizetype count, std::initializer_list<std::pair<int, QString>> some)
-    {
-        const QStringList print = rows(QStringLiteral("SELECT * FROM %1_PRINT_CTRL ORDER BY ID").arg(table));
-        ASSERT_EQ(print.size(), count);
-        for (const auto &[place, row] : some)
-            EXPECT_EQ(print[place], row) << place;
-    }
-
     // The genre's main table and its three companions are in the version
     // list, and a second start adds none.
     void expectTablesVersionedOnce(const QString &table)
