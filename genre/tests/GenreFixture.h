@@ -528,17 +528,23 @@ protected:
         EXPECT_EQ(window.focusWidget(), button);
     }
 
-    // Screenshots of the card and of the list page (genre_<name>_card and
-    // _list); the date control shows only on the card.
-    void screenshotsOfCardAndList(const QString &name, int dateId)
+    // Screenshots of the card as it is now and of the list page
+    // (genre_<name>_card and _list); the date control dateId, when given,
+    // shows only on the card.
+    void screenshotsOfCardAndList(const QString &name, int dateId = 0)
     {
         screenshot(name);
-        QWidget *date = hrb::controlById(card(), dateId);
-        ASSERT_NE(date, nullptr);
-        EXPECT_TRUE(date->isVisible());
+        QWidget *date = nullptr;
+        if (dateId) {
+            date = hrb::controlById(card(), dateId);
+            ASSERT_NE(date, nullptr);
+            EXPECT_TRUE(date->isVisible());
+        }
         tabView->SetActiveItem(1);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(date->isVisible());
+        if (date) {
+            EXPECT_FALSE(date->isVisible());
+        }
         screenshot(name, QStringLiteral("list"));
     }
 
@@ -547,14 +553,6 @@ protected:
     {
         QCoreApplication::processEvents();
         hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_%2").arg(name, page));
-    }
-
-    // The card as it is now, then the list page.
-    void screenshotsOfCardAndListPage(const QString &name)
-    {
-        screenshot(name);
-        tabView->SetActiveItem(1);
-        screenshot(name, QStringLiteral("list"));
     }
 
     // A new card of the genre filled and written, in a window made taller
