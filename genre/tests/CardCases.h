@@ -199,15 +199,9 @@ struct AddressCard
     AddressGroup seller;
 };
 
-class TelephoneSearch : public GenreTest, public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
-{
-protected:
-    void TearDown() override
-    {
-        hrb::setProgramFolder(QString());
-        GenreTest::TearDown();
-    }
-};
+class TelephoneSearch : public GenreFolderTest,
+                        public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
+{ };
 
 // The test dictionary in the program folder's INI file, the temporary folder
 // the program's folder (the caller resets it).
