@@ -6,7 +6,8 @@
 // card and its rows, e.g.
 //
 //   INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
-//       onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}), kRowName);
+//       onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}),
+//       hrb::test::byCaseName);
 
 #include "genre/tests/GenreFixture.h"
 

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
         BadClipboard {"Empty", QByteArray()},
         BadClipboard {
             "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 {

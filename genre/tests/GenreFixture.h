@@ -52,9 +52,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace genretest {
 
-// A row's name as GoogleTest lists it.
-inline const auto kRowName = [](const auto &info) { return std::string(info.param.name); };
-
 // A control of the card and the text it holds.
 struct FieldText
 {

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(AccountBalance, Regroup,
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
             "99999999999999999999"},
         RegroupCase {"EmptyStaysEmpty", "", "", ""}),
-    kRowName);
+    hrb::test::byCaseName);
 
 // A record is written only when every field keeps within its byte limit or
 // range.
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Account, FieldLimit,
         LimitCase {"Memo2049Bytes", MEMO, "1", false, 2049},
         LimitCase {"BalanceFifteenDigits", BALANCE, "1", true, 15},
         LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, "1", false, 20}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
 {
