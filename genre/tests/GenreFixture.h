@@ -621,11 +621,7 @@ struct RegroupCase
     const char *left; // after the edit lost the focus
     const char *entered; // when it has the focus again
 };
-// Inline: the header is in more than one file of a test program.
-inline void PrintTo(const RegroupCase &row, std::ostream *os)
-{
-    *os << hrb::test::caseName(row.name);
-}
+HRB_CASE_NAME(RegroupCase)
 
 // A genre whose every test starts on its card, shown on a fixed day.
 class OpenedGenreTest : public GenreTest
