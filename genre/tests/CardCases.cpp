@@ -43,9 +43,7 @@ TEST_P(EditSaved, ShowsAfterSavingWhatItAccepted)
     ASSERT_EQ(e->text(), QString::fromUtf8(c.shown));
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
 
-    restart();
-    ASSERT_EQ(activate(c.card.genre), 0);
-    ASSERT_EQ(agent->CommandSelect(0), 0);
+    ASSERT_NO_FATAL_FAILURE(reopenFirstRecord(c.card.genre));
     EXPECT_EQ(edit(c.id)->text(), QString::fromUtf8(c.shown));
 }
 

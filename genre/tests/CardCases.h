@@ -6,7 +6,8 @@
 // card and its rows, e.g.
 //
 //   INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
-//       onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}), kRowName);
+//       onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"}),
+//       hrb::test::byCaseName);
 
 #include "genre/tests/GenreFixture.h"
 
@@ -199,15 +200,9 @@ struct AddressCard
     AddressGroup seller;
 };
 
-class TelephoneSearch : public GenreTest, public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
-{
-protected:
-    void TearDown() override
-    {
-        hrb::setProgramFolder(QString());
-        GenreTest::TearDown();
-    }
-};
+class TelephoneSearch : public GenreFolderTest,
+                        public ::testing::WithParamInterface<OnCard<TelCase, AddressCard>>
+{ };
 
 // The test dictionary in the program folder's INI file, the temporary folder
 // the program's folder (the caller resets it).

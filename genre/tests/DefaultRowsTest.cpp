@@ -46,7 +46,30 @@ struct DefaultRowsCase
 HRB_CASE_NAME(DefaultRowsCase)
 
 class DefaultRows : public GenreTest, public ::testing::WithParamInterface<DefaultRowsCase>
-{ };
+{
+protected:
+    // The genre's main table and its three companions are in the version
+    // list, and a second start adds none.
+    void expectTablesVersionedOnce(const QString &table)
+    {
+        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
+        EXPECT_EQ(versions.filter(table),
+            QStringList({table, table + QStringLiteral("_CTRL"), table + QStringLiteral("_PRINT_CTRL"),
+                table + QStringLiteral("_SORT")}));
+        restart();
+        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
+    }
+
+    // The version list holds tables of the genre's prefix, and a second
+    // start adds none.
+    void expectTablesListedOnce(const QString &prefix, qsizetype tables)
+    {
+        const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
+        EXPECT_EQ(versions.filter(prefix).size(), tables);
+        restart();
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
+    }
+};
 
 TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
 {

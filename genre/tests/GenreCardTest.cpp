@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Card, GenreEditRule,
         EditCase {"TemperatureAllZeros", "diary", 29008, "000", "0.0"},
         EditCase {"TemperatureEmpty", "diary", 29008, "", ""},
         EditCase {"TemperatureTooLongKept", "diary", 29008, "1234", "1234"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 struct LimitCase
 {
@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Card, GenreFieldLimit,
         LimitCase {"Memo2049Bytes", "diary", 29011, 2049, false, false},
         LimitCase {"Temperature11IsInRange", "diary", 29008, 2, false, true},
         LimitCase {"Temperature111IsOutOfRange", "diary", 29008, 3, false, false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "genre/tests/GenreFixture.h"
 
-#include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
         BadClipboard {"Empty", QByteArray()},
         BadClipboard {
             "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
 {
@@ -257,16 +256,7 @@ TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE DIALY SET Date = #2024/04/10#"));
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE DIALY SET SettingNotify = 0 WHERE Contents = '買い物'"));
     auto items = [&](int notifyOnly, QDate from = QDate(2024, 4, 1), QDate to = QDate(2024, 4, 30)) {
-        hrb::DateTime f(from), t(to);
-        CalendarItemList list;
-        agent->GetNotifyData(f, t, &list, notifyOnly);
-        QStringList texts;
-        for (CCalendarDataInfo *item : std::as_const(list))
-            texts.append(QStringLiteral("%1 %2 %3")
-                             .arg(item->GetDataID())
-                             .arg(item->GetDate().date().toString(Qt::ISODate), item->GetComment()));
-        qDeleteAll(list);
-        return texts;
+        return calendarItems(from, to, notifyOnly);
     };
     EXPECT_EQ(items(0), QStringList({"1 2024-04-10 予定（歯医者）", "2 2024-04-10 予定（買い物）"}));
     EXPECT_EQ(items(1), QStringList({"1 2024-04-10 予定（歯医者）"}));

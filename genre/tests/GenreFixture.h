@@ -7,6 +7,7 @@
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
+#include "host/tests/AgentHarness.h"
 #include "host/tests/AgentWindowTest.h"
 #include "lookup/comdlg/HrbCompListDlg.h"
 #include "platform/core/ProgramFolder.h"
@@ -51,9 +52,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace genretest {
 
-// A row's name as GoogleTest lists it.
-inline const auto kRowName = [](const auto &info) { return std::string(info.param.name); };
-
 // A control of the card and the text it holds.
 struct FieldText
 {
@@ -82,35 +80,15 @@ protected:
         ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
         layOutWindow();
         window.resize(900, 560);
-        installMainWindow(false);
+        hrb::test::installMainWindow(&window, agent, commands);
         startAgent();
-    }
-
-    // The main window's command handler: lookups answered, every command
-    // kept; with cardChanges, a change the card reports marks it changed for
-    // the host, as the main window does.
-    void installMainWindow(bool cardChanges)
-    {
-        hrb::MainWindow::install(&window, [this, cardChanges](hrb::WParam w, hrb::LParam l) -> hrb::LResult {
-            if (w == CHrbGenreModuleAgent::LookupMessageID())
-                return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
-            if (cardChanges && w == hrb::registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
-                agent->ChangeData();
-            commands.append(w);
-            return 0;
-        });
     }
 
     // A program start: the host finds the plug-ins, which make their tables.
     void startAgent()
     {
         makeAgent();
-        iniPath = folder.iniFile().toLocal8Bit();
-        dataFile = folder.dataFile().toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent->SetInitializeData(&data);
-        ASSERT_EQ(agent->Search(folder.path()), 0);
-        agent->Sort();
+        ASSERT_EQ(hrb::test::startAgent(*agent, folder, password), 0);
     }
 
     // Closes everything and starts again on the same program folder.
@@ -394,49 +372,6 @@ protected:
             EXPECT_EQ(listColumn(listId, c.col), c.texts) << c.col;
     }
 
-    // The print-control table of the genre's table holds count rows, some of
-    // them (by their place, from 0) as given.
-    void expectPrintRows(
-        const QString &table, qsizetype count, std::initializer_list<std::pair<int, QString>> some)
-    {
-        const QStringList print = rows(QStringLiteral("SELECT * FROM %1_PRINT_CTRL ORDER BY ID").arg(table));
-        ASSERT_EQ(print.size(), count);
-        for (const auto &[place, row] : some)
-            EXPECT_EQ(print[place], row) << place;
-    }
-
-    // The genre's main table and its three companions are in the version
-    // list, and a second start adds none.
-    void expectTablesVersionedOnce(const QString &table)
-    {
-        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-        EXPECT_EQ(versions.filter(table),
-            QStringList({table, table + QStringLiteral("_CTRL"), table + QStringLiteral("_PRINT_CTRL"),
-                table + QStringLiteral("_SORT")}));
-        restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
-    }
-
-    // The version list holds tables of the genre's prefix, and a second
-    // start adds none.
-    void expectTablesListedOnce(const QString &prefix, qsizetype tables)
-    {
-        const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
-        EXPECT_EQ(versions.filter(prefix).size(), tables);
-        restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
-    }
-
-    // No genre has a calendar item in any year.
-    void expectNoCalendarItems()
-    {
-        hrb::DateTime from(QDate(1900, 1, 1)), to(QDate(2100, 12, 31));
-        CalendarItemList list;
-        agent->GetNotifyData(from, to, &list, 0);
-        EXPECT_TRUE(list.isEmpty());
-        qDeleteAll(list);
-    }
-
     // The notification dialog sets one record's flag for one of its dates
     // (kind); the flag columns of the genre's table, record by record.
     QStringList flagsAfterNotifyChange(
@@ -446,9 +381,9 @@ protected:
         return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(flags, table));
     }
 
-    // The genre has no calendar item in any year (with notifyOnly, none to
-    // be notified).
-    void expectNoCalendarItemsOf(const QString &genre, int notifyOnly = 0)
+    // No calendar item in any year, only the genre's when named (with
+    // notifyOnly, none to be notified).
+    void expectNoCalendarItems(const QString &genre = QString(), int notifyOnly = 0)
     {
         EXPECT_EQ(
             calendarItems(QDate(1900, 1, 1), QDate(2100, 12, 31), notifyOnly, false, genre), QStringList());
@@ -568,17 +503,23 @@ protected:
         EXPECT_EQ(window.focusWidget(), button);
     }
 
-    // Screenshots of the card and of the list page (genre_<name>_card and
-    // _list); the date control shows only on the card.
-    void screenshotsOfCardAndList(const QString &name, int dateId)
+    // Screenshots of the card as it is now and of the list page
+    // (genre_<name>_card and _list); the date control dateId, when given,
+    // shows only on the card.
+    void screenshotsOfCardAndList(const QString &name, int dateId = 0)
     {
         screenshot(name);
-        QWidget *date = hrb::controlById(card(), dateId);
-        ASSERT_NE(date, nullptr);
-        EXPECT_TRUE(date->isVisible());
+        QWidget *date = nullptr;
+        if (dateId) {
+            date = hrb::controlById(card(), dateId);
+            ASSERT_NE(date, nullptr);
+            EXPECT_TRUE(date->isVisible());
+        }
         tabView->SetActiveItem(1);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(date->isVisible());
+        if (date) {
+            EXPECT_FALSE(date->isVisible());
+        }
         screenshot(name, QStringLiteral("list"));
     }
 
@@ -587,14 +528,6 @@ protected:
     {
         QCoreApplication::processEvents();
         hrb::test::saveScreenshot(&window, QStringLiteral("genre_%1_%2").arg(name, page));
-    }
-
-    // The card as it is now, then the list page.
-    void screenshotsOfCardAndListPage(const QString &name)
-    {
-        screenshot(name);
-        tabView->SetActiveItem(1);
-        screenshot(name, QStringLiteral("list"));
     }
 
     // A new card of the genre filled and written, in a window made taller
@@ -612,8 +545,7 @@ protected:
         screenshot(name);
     }
 
-    QByteArray iniPath;
-    QByteArray dataFile;
+    const QByteArray dataFile = folder.dataFile().toLocal8Bit();
     QByteArray password = "secret";
     std::optional<hrb::test::FixedClock> today;
 };
@@ -667,11 +599,7 @@ struct RegroupCase
     const char *left; // after the edit lost the focus
     const char *entered; // when it has the focus again
 };
-// Inline: the header is in more than one file of a test program.
-inline void PrintTo(const RegroupCase &row, std::ostream *os)
-{
-    *os << hrb::test::caseName(row.name);
-}
+HRB_CASE_NAME(RegroupCase)
 
 // A genre whose every test starts on its card, shown on a fixed day.
 class OpenedGenreTest : public GenreTest
@@ -734,7 +662,7 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        installMainWindow(true);
+        hrb::test::installMainWindow(&window, agent, commands, true);
     }
 
     void openCard() { openNewCard(genre); }

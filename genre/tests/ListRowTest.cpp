@@ -127,6 +127,6 @@ INSTANTIATE_TEST_SUITE_P(Genres, ListRow,
             "SELECT ID, 1, 'コンペ' || ID, 40, 45, 85 FROM GOLF;"
             "INSERT INTO GOLF_COURCE (ID, SeqNo, CompeName, ScoreIN, ScoreOUT, Total) "
             "SELECT ID, 2, '月例会', 50, 52, 102 FROM GOLF WHERE ID > 1"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 } // namespace

@@ -69,9 +69,7 @@ TEST_P(NullDates, ListShowsNoDateAndAnUntouchedSaveKeepsThemNull)
         QStringList({QStringList(dates.size()).join(u'|')}));
 
     // Copied and pasted, the card still holds no date.
-    ASSERT_EQ(agent->CommandCopy(), 0);
-    ASSERT_EQ(agent->CommandNew(), 0);
-    ASSERT_EQ(agent->CommandPaste(), 0);
+    ASSERT_NO_FATAL_FAILURE(copyIntoNewCard());
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(columns.join(u','), table)),
         QStringList(2, QStringList(dates.size()).join(u'|')));

@@ -17,13 +17,16 @@ namespace hrb::test {
 
 // Lets window stand for the main window: it answers the genres' lookups
 // through the agent (the one there at the time) and keeps every other
-// command in commands.
-inline void installMainWindow(
-    QWidget *window, const std::unique_ptr<CHrbGenreModuleAgent> &agent, QList<WParam> &commands)
+// command in commands; with cardChanges, a change the card reports marks it
+// changed for the host, as the main window does.
+inline void installMainWindow(QWidget *window, const std::unique_ptr<CHrbGenreModuleAgent> &agent,
+    QList<WParam> &commands, bool cardChanges = false)
 {
-    MainWindow::install(window, [&agent, &commands](WParam w, LParam l) -> LResult {
+    MainWindow::install(window, [&agent, &commands, cardChanges](WParam w, LParam l) -> LResult {
         if (w == CHrbGenreModuleAgent::LookupMessageID())
             return CHrbGenreModuleAgent::AnswerLookup(agent.get(), l);
+        if (cardChanges && w == registerMessage(QStringLiteral("HRB2_DATA_NOTIFY")))
+            agent->ChangeData();
         commands.append(w);
         return 0;
     });

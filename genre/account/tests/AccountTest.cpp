@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(AccountBalance, Regroup,
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "99999999999999999999", "99999999999999999999",
             "99999999999999999999"},
         RegroupCase {"EmptyStaysEmpty", "", "", ""}),
-    kRowName);
+    hrb::test::byCaseName);
 
 // A record is written only when every field keeps within its byte limit or
 // range.
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Account, FieldLimit,
         LimitCase {"Memo2049Bytes", MEMO, "1", false, 2049},
         LimitCase {"BalanceFifteenDigits", BALANCE, "1", true, 15},
         LimitCase {"BalanceBeyondTheCurrencyRange", BALANCE, "1", false, 20}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Account, CompanyListFillsTheInstitutionFromTheAccountList)
 {
@@ -164,7 +164,7 @@ TEST_F(Account, AccountsAreNeverCalendarItems)
     ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
     writeAccount(QStringLiteral("A銀行"), QString(), QString());
     for (int notifyOnly : {0, 1})
-        expectNoCalendarItemsOf(kAccount, notifyOnly);
+        expectNoCalendarItems(kAccount, notifyOnly);
 }
 
 TEST_F(Account, ScreenshotOfTheCardAndTheList)

@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Advance, DateItems,
             QDate(2002, 5, 1), QDate(2002, 5, 31),
             {"1 2002-05-10 貸付期間期限日（佐藤）", "2 2002-05-10 貸付期間期限日（鈴木）"},
             QDate(2002, 5, 11), QDate(2002, 6, 30)}),
-    kRowName);
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    AdvanceInterest, EditTabbing, onCard(Card {kAdvance}, fourDecimalRates(INTEREST)), kRowName);
+    AdvanceInterest, EditTabbing, onCard(Card {kAdvance}, fourDecimalRates(INTEREST)), hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
     onCard(Card {kAdvance}, LimitCase {"Interest100", INTEREST, "100", true},
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Advance, FieldLimit,
         LimitCase {"TelNo21Digits", TELNO, "123456789012345678901", false},
         LimitCase {"PostNo10Digits", POSTNO, "1234567890", true},
         LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 {

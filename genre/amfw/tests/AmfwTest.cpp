@@ -39,7 +39,7 @@ TEST_P(GiftCheck, AcceptsOrNamesTheFault)
 const QString kRange = QStringLiteral("値が範囲外です");
 
 INSTANTIATE_TEST_SUITE_P(
-    AmfwAmount, GiftCheck, ::testing::ValuesIn(wholeNumberCells(PAID, RECEIVED)), kRowName);
+    AmfwAmount, GiftCheck, ::testing::ValuesIn(wholeNumberCells(PAID, RECEIVED)), hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Amfw, GiftCheck,
     ::testing::Values(CellCase {"AmountWithComma", PAID, "1,000", false, kRange, ""},
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Amfw, GiftCheck,
         CellCase {"Name25Wide", PERSON, QString(25, QChar(0x540D)), true, "", QString(25, QChar(0x540D))},
         CellCase {
             "Name26Wide", PERSON, QString(26, QChar(0x540D)), false, "25文字以内で入力してください", ""}),
-    kRowName);
+    hrb::test::byCaseName);
 
 class Amfw : public DetailGridTest
 {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(AutoPullAmount, Regroup,
         RegroupCase {"DecimalsDropped", "1234.9", "1,234", "1234"},
         RegroupCase {"BeyondTheCurrencyRangeKeptAsTyped", "922337203685478000", "922337203685478000",
             "922337203685478000"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(AutoPull, CompanyListFillsTheInstitutionFromTheDebitList)
 {
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(AutoPull, FieldLimit,
             "PurposeOf52Bytes", PURPOSE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false},
         LimitCase {"KindOf21Bytes", KIND, "123456789012345678901", false},
         LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(AutoPull, ScreenshotOfTheCard)
 {

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Bonds, FieldLimit,
         LimitCase {"Class25FullWidth", CLASS, "あああああああああああああああああああああああああ", true},
         LimitCase {
             "Class26FullWidthRefused", CLASS, "ああああああああああああああああああああああああああ", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Bonds, ScreenshotOfTheCard)
 {

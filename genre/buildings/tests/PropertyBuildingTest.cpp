@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Buildings, EditLeaving,
         EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
         EditCase {"CurrentFractionDropped", CURRENT, "12.5", "12"},
         EditCase {"TaxGrouped", TAX, "98765", "98,765"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 // The floor area and the ratios keep every digit the card accepted.
 INSTANTIATE_TEST_SUITE_P(Buildings, EditSaved,
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Buildings, EditSaved,
         EditCase {"FloorAreaEightDigitsFourDecimals", FLOORAREA, "9999999.98765", "9999999.9876"},
         EditCase {"CoverageFourDecimals", COVERAGE, "33.3333", "33.3333"},
         EditCase {"RatioFiveDigitsFourDecimals", FLOORRATIO, "9999.9999", "9999.9999"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Buildings, FieldLimit,
     onCard(Card {kBuildings}, LimitCase {"NegativePriceRefused", PRICE, "-5,000", false},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Buildings, FieldLimit,
         LimitCase {
             "Rooms26FullWidthRefused", ROOMS, "ああああああああああああああああああああああああああ", false},
         LimitCase {"Telephone21DigitsRefused", SELLER_TEL, "123456789012345678901", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 // 19.98 used to be saved as 20 without a word.
 TEST_F(Buildings, YearWithADecimalPointIsRefusedBeforeAnythingIsWritten)
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Buildings, TelephoneSearch,
         TelCase {"SellerReplacesNumberKeepsName", 2, SELLER_TELSEARCH, "工務店", "03-3211-0001", "工務店"},
         TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "工務店", "03-3211-0001", "丸の内商事"},
         TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Buildings, ScreenshotOfTheCard)
 {

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(CreditCardPoints, EditTabbing,
         // Decimals are dropped, not joined to the whole part (never 125).
         EditCase {"DecimalsDropped", POINT, "12.5", "12"},
         EditCase {"NonDigitKeptAsTyped", POINT, "1-2", "1-2"}, EditCase {"EmptyStaysEmpty", POINT, "", ""}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(CreditCard, SearchesNeedSomethingToLookUp)
 {
@@ -104,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(CreditCard, FieldLimit,
             "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきくけこあいうえおかきく"
             "けこ",
             true}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(CreditCard, CardsAreNeverCalendarItems)
 {
     ASSERT_NO_FATAL_FAILURE(openGenre(kCreditCard));
     edit(COMPANYNAME)->setText(QStringLiteral("A"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    expectNoCalendarItemsOf(kCreditCard);
+    expectNoCalendarItems(kCreditCard);
 }
 
 TEST_F(CreditCard, ScreenshotOfTheCard)

@@ -75,12 +75,13 @@ TEST_F(Diposit, AmountAndRateAreStoredAndShownInTheirForms)
     writeStoredAlike(QStringLiteral("DIPOSIT"), 2, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DipositRate, EditTabbing, onCard(Card {kDiposit}, fourDecimalRates(RATE)), kRowName);
+INSTANTIATE_TEST_SUITE_P(
+    DipositRate, EditTabbing, onCard(Card {kDiposit}, fourDecimalRates(RATE)), hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(DipositAmount, EditTabbing,
     onCard(Card {kDiposit}, EditCase {"Grouped", AMOUNT, "1234567", "1,234,567"},
         EditCase {"DecimalsDropped", AMOUNT, "12.5", "12"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Diposit, DepositAndMaturityDaysAreCalendarItems)
 {
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Diposit, FieldLimit,
         LimitCase {"KindOf22Bytes", KIND, "あいうえおかきくけこさ", false},
         LimitCase {"RateTypeOf21Bytes", RATETYPE, "123456789012345678901", false},
         LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Diposit, ScreenshotOfTheCard)
 {

@@ -206,7 +206,7 @@ TEST_F(Family, ScreenshotOfTheCard)
     edit(PASSPORTNO)->setText(QStringLiteral("TK1234567"));
     write(QStringLiteral("山田花子"));
     edit(READING)->setText(QStringLiteral("やまだはなこ"));
-    screenshotsOfCardAndListPage(QStringLiteral("family"));
+    screenshotsOfCardAndList(QStringLiteral("family"));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Hospital, VisitCheck,
             "Content26Wide", CONTENT, QString(26, QChar(0x75C5)), false, "25文字以内で入力してください"},
         CellCase {"Memo2048", MEMO, QString(2048, u'a'), true, ""},
         CellCase {"Memo2049", MEMO, QString(2049, u'a'), false, "1024文字以内で入力してください"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 class Hospital : public DetailGridTest
 {

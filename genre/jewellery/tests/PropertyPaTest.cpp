@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Pa, FieldLimit,
         LimitCase {
             "Place26FullWidthRefused", PLACE, "ああああああああああああああああああああああああああ", false},
         LimitCase {"NegativeAppraisedRefused", APPRAISED, "-1", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 // The purchase place's and the appraiser's search: the address typed is
 // replaced only by an overwrite.
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Pa, TelephoneSearch,
         TelCase {"AppraiserOverwritten", 3, J_TELSEARCH, "鑑定所", "03-3211-0001", "丸の内商事", "旧住所"},
         TelCase {"PurchaseFillsOnlyEmpty", 2, P_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事",
             "旧住所"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Pa, ScreenshotOfTheCard)
 {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Land, EditSaved,
         EditCase {"CoverageJustBelowTheTop", COVERAGE, "99.9999", "99.9999"},
         EditCase {"RatioWithSevenDigits", FLOORRATIO, "1234.5678", "1234.5678"},
         EditCase {"RoadSmallestStep", ROAD, "0.0001", "0.0001"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
     onCard(Card {kLand, SELLER}, EditCase {"PriceGrouped", PRICE, "12345678", "12,345,678"},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Land, EditLeaving,
         EditCase {"ZeroStaysZero", ROAD, "0", "0"}, EditCase {"CommasOnlyBecomeZero", ROAD, ",,", "0.0000"},
         EditCase {"EmptyStaysEmpty", FLOORRATIO, "", ""},
         EditCase {"NotANumberKeptForTheCheck", FLOORRATIO, "12abc", "12abc"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Land, TheFocusedMoneyEditShowsItsPlainNumber)
 {
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Land, FieldLimit,
         LimitCase {"Owner25FullWidth", NAME, "あああああああああああああああああああああああああ", true},
         LimitCase {"Telephone20Digits", LOC_TEL, "12345678901234567890", true},
         LimitCase {"Telephone21Digits", LOC_TEL, "123456789012345678901", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Land, ScreenshotOfTheCard)
 {
@@ -187,6 +187,6 @@ INSTANTIATE_TEST_SUITE_P(Land, TelephoneSearch,
         TelCase {"SellerKeepsTypedNumber", 2, SELLER_TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
         TelCase {"OverwriteReplacesEverything", 3, SELLER_TELSEARCH, "不動産", "03-3211-0001", "丸の内商事"},
         TelCase {"NeverWrite", 1, LOC_TELSEARCH, "", "０３－３２１１－０００１", ""}),
-    kRowName);
+    hrb::test::byCaseName);
 
 } // namespace

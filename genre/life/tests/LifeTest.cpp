@@ -99,7 +99,7 @@ TEST_F(Life, ScreenshotOfTheCard)
     fill({{COMPANY, "ドミバ生命"}, {INSURANCENAME, "終身保険"}, {CONTRACTOR, "山田太郎"}});
     typePayment(QStringLiteral("12000"));
     ASSERT_EQ(agent->CommandWrite(), 0);
-    screenshotsOfCardAndListPage(QStringLiteral("life"));
+    screenshotsOfCardAndList(QStringLiteral("life"));
 }
 
 } // namespace

@@ -118,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Loan, DateItems,
             QDate(2002, 4, 1), QDate(2002, 4, 30),
             {"1 2002-04-01 借入日（A銀行）", "2 2002-04-01 借入日（B銀行）"}, QDate(2002, 4, 2),
             QDate(2002, 4, 30)}),
-    kRowName);
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    LoanInterest, EditTabbing, onCard(Card {kLoan}, fourDecimalRates(INTEREST)), kRowName);
+    LoanInterest, EditTabbing, onCard(Card {kLoan}, fourDecimalRates(INTEREST)), hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
     onCard(Card {kLoan}, LimitCase {"Interest100", INTEREST, "100", true},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Loan, FieldLimit,
         LimitCase {"NegativeBonusAmount", BONUS, "-5000", true},
         LimitCase {"AmountBeyondTheCurrencyRange", AMOUNT, "99999999999999999999", false},
         LimitCase {"UseOf52Bytes", USE, "あいうえおかきくけこあいうえおかきくけこあいうえおか", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Loan, ScreenshotOfTheCard)
 {

@@ -101,7 +101,7 @@ TEST_F(Member, ScreenshotOfTheCard)
 {
     write(QStringLiteral("スポーツクラブ"), QStringLiteral("山田花子"));
     fill({{AFFILIATION, "駅前店"}, {NO, "M-0042"}, {CONTENTS, "プール・ジム利用可"}});
-    screenshotsOfCardAndListPage(QStringLiteral("member"));
+    screenshotsOfCardAndList(QStringLiteral("member"));
 
     // Sorted by a click on a caption: the corner keeps its "No" and the sort
     // mark cuts no caption.

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Etc, TelephoneSearch,
     onCard(AddressCard {kEtc, {TELSEARCH, TEL, PLACE, ADDRESS}, {}},
         TelCase {"EmptyPlaceFilled", 0, TELSEARCH, "", "０３－３２１１－０００１", "丸の内商事"},
         TelCase {"TypedPlaceKept", 0, TELSEARCH, "宝石店", "０３－３２１１－０００１", "宝石店"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 struct PastedDate
 {
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, EtcPastedDate,
     ::testing::Values(PastedDate {"WellFormed", "2002/08/05", "2002/08/05|0"},
         PastedDate {"Short", "2002", "|0"}, PastedDate {"NotADate", "ab/cd/ef", "|0"},
         PastedDate {"Empty", "", "|0"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Etc, ScreenshotOfTheCard)
 {

@@ -136,7 +136,7 @@ TEST_F(Qualification, ScreenshotOfTheCard)
     write(QStringLiteral("第一種衛生管理者"), QStringLiteral("山田花子"), QStringLiteral("国家資格"));
     edit(NO)->setText(QStringLiteral("A-12345"));
     memo(MEMO)->setPlainText(QStringLiteral("5年ごとに講習"));
-    screenshotsOfCardAndListPage(QStringLiteral("qualification"));
+    screenshotsOfCardAndList(QStringLiteral("qualification"));
 }
 
 } // namespace

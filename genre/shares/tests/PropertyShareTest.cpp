@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Card, SharesEditRule,
         EditCase {"PriceDecimalsDropped", PRICE, "1234.5", "1,234"},
         EditCase {"UnitGrouped", UNIT, "1000", "1,000"}, EditCase {"DividendEmpty", DIVIDEND, "", ""},
         EditCase {"CurrentGrouped", CURRENT, "2500", "2,500"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Shares, FieldLimit,
     onCard(Card {kShares}, LimitCase {"Code20Digits", CODE, "12345678901234567890", true},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Shares, FieldLimit,
         LimitCase {"Company25FullWidth", COMPANY, "あああああああああああああああああああああああああ", true},
         LimitCase {"Company26FullWidthRefused", COMPANY,
             "ああああああああああああああああああああああああああ", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Shares, ScreenshotOfTheCard)
 {

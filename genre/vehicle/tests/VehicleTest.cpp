@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Vehicle, EditLeaving,
     onCard(Card {kVehicle, CARNAME}, EditCase {"DisplacementGrouped", DISPLACEMENT, "1500", "1,500"},
         EditCase {"PriceDecimalsDropped", PRICE, "12.5", "12"},
         EditCase {"PriceBeyondCurrencyKept", PRICE, "9999999999999999", "9999999999999999"}),
-    kRowName);
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, FieldLimit,
     onCard(Card {kVehicle}, LimitCase {"Displacement32767", DISPLACEMENT, "32767", true},
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Vehicle, FieldLimit,
         LimitCase {"Number15FullWidth", NUMBER, "あああああああああああああああ", true},
         LimitCase {"Number16FullWidthRefused", NUMBER, "ああああああああああああああああ", false},
         LimitCase {"NegativePriceRefused", PRICE, "-1", false}),
-    kRowName);
+    hrb::test::byCaseName);
 
 TEST_F(Vehicle, ScreenshotOfTheCard)
 {
