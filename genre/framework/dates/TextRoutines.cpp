@@ -19,6 +19,16 @@ hrb::DateTime HrbParseDateText(QString &text)
     return value;
 }
 
+QString HrbDayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+QString HrbDayText(const hrb::DateTime &date)
+{
+    return HrbDayText(date.year(), date.month(), date.day());
+}
+
 int HrbGetAge(const hrb::DateTime &birth)
 {
     if (!birth.isValid())
@@ -38,19 +48,19 @@ QString HrbGetConstellation(const hrb::DateTime &birth)
         const char16_t *name;
     };
     static const Sign signs[] = {
-        { 3, 21, 4, 19, u"牡羊座" },
-        { 4, 20, 5, 20, u"牡牛座" },
-        { 5, 21, 6, 21, u"双子座" },
-        { 6, 22, 7, 22, u"蟹座" },
-        { 7, 23, 8, 22, u"獅子座" },
-        { 8, 23, 9, 22, u"乙女座" },
-        { 9, 23, 10, 23, u"天秤座" },
-        { 10, 24, 11, 22, u"蠍座" },
-        { 11, 23, 12, 21, u"射手座" },
-        { 12, 22, 12, 31, u"山羊座" },
-        { 1, 1, 1, 19, u"山羊座" },
-        { 1, 20, 2, 18, u"水瓶座" },
-        { 2, 19, 3, 20, u"魚座" },
+        {3, 21, 4, 19, u"牡羊座"},
+        {4, 20, 5, 20, u"牡牛座"},
+        {5, 21, 6, 21, u"双子座"},
+        {6, 22, 7, 22, u"蟹座"},
+        {7, 23, 8, 22, u"獅子座"},
+        {8, 23, 9, 22, u"乙女座"},
+        {9, 23, 10, 23, u"天秤座"},
+        {10, 24, 11, 22, u"蠍座"},
+        {11, 23, 12, 21, u"射手座"},
+        {12, 22, 12, 31, u"山羊座"},
+        {1, 1, 1, 19, u"山羊座"},
+        {1, 20, 2, 18, u"水瓶座"},
+        {2, 19, 3, 20, u"魚座"},
     };
     const int m = birth.month();
     const int d = birth.day();
