@@ -352,7 +352,7 @@ QStringList CHrbDetailGenreEngine::StoredTexts(CHrbDetailGridDlg &dlg, int row) 
         QString text = dlg.GetGrid()->textMatrix(row, col++);
         if (field.type == HRB_DATE) {
             const hrb::DateTime date = EnsureRowDate(dlg, row).GetDate();
-            text = QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+            text = HrbDayText(date);
         } else if (field.has(HrbDetailField::Whole) && !text.trimmed().isEmpty()) {
             text = QString::number(qint64(std::llround(HrbAtof(text))));
         } else if (field.has(HrbDetailField::Grouped)) {

@@ -46,11 +46,6 @@ enum : int {
     IDC_LICENSELIMIT = 30035,
 };
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
 hrb::DateTime readDate(QString text)
 {
     return HrbParseDateText(text);
@@ -323,7 +318,7 @@ private:
         int div = 1, year = 0, month = 0, day = 0, notify = 0;
         control->GetChoiceData(div, year, month, day, notify);
         if (part == 1)
-            return dayText(year, month, day);
+            return HrbDayText(year, month, day);
         return QString::number(part == 0 ? div : notify);
     }
 
@@ -337,7 +332,7 @@ private:
         m_birthday->GetChoiceData(bdiv, byear, month, day, bnotify);
         if (month == 2 && day == 29)
             day = 28;
-        return dayText(year, month, day);
+        return HrbDayText(year, month, day);
     }
 
     // A selected date that cannot be read shows today; a pasted one leaves

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int IDC_ACQUISITIONDAY = 30036;
 
-QString dayText(int year, int month, int day)
-{
-    return QString::asprintf("%04d/%02d/%02d", year, month, day);
-}
-
 // A stored date; with orToday an empty or unreadable one is today (the
 // controls that cannot be empty), else it stays invalid.
 hrb::DateTime readDate(QString text, bool orToday)
@@ -83,9 +78,9 @@ public:
         case 6:
             return QString::number(noDate ? 0 : div);
         case 7:
-            return noDate ? QString() : dayText(year, month, day);
+            return noDate ? QString() : HrbDayText(year, month, day);
         case 8:
-            return noDate || !base.isValid() ? QString() : dayText(base.year(), base.month(), base.day());
+            return noDate || !base.isValid() ? QString() : HrbDayText(base);
         case 9:
             return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
         default:

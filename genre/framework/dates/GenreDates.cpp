@@ -1,4 +1,5 @@
 #include "genre/framework/dates/GenreDates.h"
+#include "genre/framework/dates/TextRoutines.h"
 
 namespace {
 
@@ -215,8 +216,7 @@ QString CHrbGenreModuleDates::NarrowToPeriod(
     const QDate last = QDate(to.year(), to.month(), to.day()).addDays(1);
     const QString condition
         = QStringLiteral("(%1 <> 0 OR %2 IS NULL OR %2 = '' OR (%2 >= #%3# AND %2 < #%4#))")
-              .arg(interval, date, QString::asprintf("%04d/%02d/%02d", from.year(), from.month(), from.day()),
-                  QString::asprintf("%04d/%02d/%02d", last.year(), last.month(), last.day()));
+              .arg(interval, date, HrbDayText(from), HrbDayText(last.year(), last.month(), last.day()));
     return query + (shape.where < 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
 }
 

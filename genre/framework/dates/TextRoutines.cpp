@@ -19,6 +19,16 @@ hrb::DateTime HrbParseDateText(QString &text)
     return value;
 }
 
+QString HrbDayText(int year, int month, int day)
+{
+    return QString::asprintf("%04d/%02d/%02d", year, month, day);
+}
+
+QString HrbDayText(const hrb::DateTime &date)
+{
+    return HrbDayText(date.year(), date.month(), date.day());
+}
+
 int HrbGetAge(const hrb::DateTime &birth)
 {
     if (!birth.isValid())

@@ -9,6 +9,9 @@
 // A list or row date such as "2004/05/06 (木)": the text is cut before the
 // weekday and parsed; an empty or unreadable text gives an invalid date.
 hrb::DateTime HrbParseDateText(QString &text);
+// The data file's date text "YYYY/MM/DD".
+QString HrbDayText(int year, int month, int day);
+QString HrbDayText(const hrb::DateTime &date);
 // Full years from the birth date to today, never below 0.
 int HrbGetAge(const hrb::DateTime &birth);
 QString HrbGetConstellation(const hrb::DateTime &birth);

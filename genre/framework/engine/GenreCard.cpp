@@ -202,7 +202,7 @@ QString CHrbGenreCard::GetCardFieldText(int field) const
         int division = 1, year = 0, month = 0, day = 0, notify = 1;
         date.Get(division, year, month, day, notify);
         if (field == date.dateField)
-            return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            return HrbDayText(year, month, day);
         return QString::number(field == date.divisionField ? division : notify);
     }
     for (const BoundRecurring &recurring : m_recurrings) {
@@ -216,13 +216,13 @@ QString CHrbGenreCard::GetCardFieldText(int field) const
         case 0:
             return QString::number(division);
         case 1:
-            return QString::asprintf("%04d/%02d/%02d", year, month, day);
+            return HrbDayText(year, month, day);
         case 2:
             if (!base.isValid() && recurring.noBase == NoBase::TheDate)
-                return QString::asprintf("%04d/%02d/%02d", year, month, day);
+                return HrbDayText(year, month, day);
             if (!base.isValid() && recurring.noBase == NoBase::Today)
                 base = hrb::DateTime::currentTime();
-            return QString::asprintf("%04d/%02d/%02d", base.year(), base.month(), base.day());
+            return HrbDayText(base);
         case 3:
             return QString::number(interval > 32766 || interval < -32766 ? 0 : interval);
         default:

@@ -42,11 +42,6 @@ int countFields(const st_HrbGenreField *fields)
     return n;
 }
 
-QString dayText(const hrb::DateTime &date)
-{
-    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
-}
-
 // The data file's date text "YYYY/MM/DD" read without building a date and
 // time (a list of 10,000 records reads as many).
 std::optional<QDate> storedDay(const QString &text)
@@ -659,7 +654,8 @@ QString CHrbGenreEngine::CalendarQuery(
     const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const
 {
     // Only the records that can have a date in the period are read.
-    return period ? ReplaceDateParameter(text, dayText(from), dayText(to)) : NarrowToPeriod(text, from, to);
+    return period ? ReplaceDateParameter(text, HrbDayText(from), HrbDayText(to))
+                  : NarrowToPeriod(text, from, to);
 }
 
 void CHrbGenreEngine::AddCalendarItems(CalendarItemList *items, int dateNo, int k, const QStringList &row,
