@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// The golf score grid that needs no window: its fields (one column each),
-// the columns' input checks, the totals and the list's multi-line texts.
+// The golf score grid that needs no window: its fields (one column each,
+// whose kinds give the columns' input checks), the totals and the list's
+// multi-line texts.
 namespace golf {
 
 enum ScoreColumn : int {
@@ -43,11 +44,6 @@ inline constexpr HrbDetailGridIds kGridIds {28041, 28044, 28050, 26024, 26025};
 
 // "%9f" of floor(value * 100) / 100, cut two characters after the point.
 QString formatScoreText(double value);
-
-// The check of a typed cell text. On success normalized holds what the cell
-// keeps (scores lose leading zeros; empty becomes "0"); on failure message is
-// the text shown to the user (empty for the computed columns).
-bool checkCellText(int col, const QString &text, QString &message, QString &normalized);
 
 // The totals of the rows (IN, OUT as typed): per row the total and the
 // running average down the grid, as the grid shows them.

@@ -10,7 +10,9 @@ namespace {
 
 TEST_P(CellCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked(checkCellText);
+    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
+        return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
+    });
 }
 
 const QString kDate = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
