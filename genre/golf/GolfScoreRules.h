@@ -2,14 +2,12 @@
 
 #include "genre/detailgrid/DetailFields.h"
 #include "genre/detailgrid/DetailGridIds.h"
-#include "genre/detailgrid/DetailLines.h"
 
 #include <QString>
 #include <QStringList>
 
 // The golf score grid that needs no window: its fields (one column each,
-// whose kinds give the columns' input checks), the totals and the list's
-// multi-line texts.
+// whose kinds give the columns' input checks) and the totals.
 namespace golf {
 
 enum ScoreColumn : int {
@@ -53,8 +51,5 @@ struct RowTotals
     QString average;
 };
 QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores);
-
-using hrb::detail::countLineFeeds;
-using hrb::detail::padLineCounts;
 
 } // namespace golf
