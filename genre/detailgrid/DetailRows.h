@@ -85,7 +85,9 @@ public:
     explicit CHrbPlacedDetailCard(const HrbDetailCardSpec &card)
         : CHrbDetailGridCard(101)
     {
-        AddRowsAndGrid(card.rows, card.before, card.ids, card.gridLabel, card.fields);
+        AddRows(card.rows.first(card.before));
+        AddDetailGrid(card.ids, card.gridLabel, card.fields);
+        AddRows(card.rows.subspan(card.before));
         FinishCard(HrbDetailRowLayout(card.rows, card.before, card.labelWidth, card.ids).data());
         UpdateRowButtons(false);
     }
