@@ -194,15 +194,10 @@ int CHrbDetailGenreEngine::CommandPaste()
         for (int c = 0; c < dlg->ColumnCount(); ++c)
             grid->SetCellText(r, c, m_copiedRows[r].value(c));
     }
-    // Every pasted row carries a date, the copied one, or the day its date
-    // cell names.
-    const bool datesMatch = m_copiedDates.size() == grid->rows() - 1;
-    for (int r = 1; dlg->DateColumn() >= 0 && r < grid->rows(); ++r) {
-        if (datesMatch)
-            dlg->SetRowDate(r, m_copiedDates[r - 1]);
-        else
-            dlg->SetRowDate(r, CEraDate(1, StoredDate(grid->textMatrix(r, dlg->DateColumn()))));
-    }
+    // Every pasted row carries its copied date (copied with the rows, one
+    // per data row).
+    for (int r = 1; r < grid->rows(); ++r)
+        dlg->SetRowDate(r, m_copiedDates[r - 1]);
     dlg->FitWidths();
     dlg->FitHeights();
     card->UpdateRowButtons(false);
