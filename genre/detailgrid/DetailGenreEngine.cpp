@@ -308,18 +308,17 @@ void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid 
     for (int r = first; r <= last; ++r) {
         QStringList texts;
         const QList<QStringList> rows = details.value(int(grid->GetData(r)));
-        for (int m = 0; m < rows.size(); ++m) {
-            const QStringList line = ListTexts(rows[m]);
-            if (texts.isEmpty())
-                texts = QStringList(line.size());
+        for (const QStringList &stored : rows) {
+            QStringList line = ListTexts(stored);
             // The columns line up before this row, so padding its own texts
             // keeps them lined up without counting the lines written so far.
-            QStringList pieces(texts.size());
+            hrb::detail::padLineCounts(line);
+            if (texts.isEmpty()) {
+                texts = line;
+                continue;
+            }
             for (int c = 0; c < texts.size(); ++c)
-                pieces[c] = line.value(c);
-            hrb::detail::padLineCounts(pieces);
-            for (int c = 0; c < texts.size(); ++c)
-                texts[c] += (m > 0 ? QStringLiteral("\n") : QString()) + pieces[c];
+                texts[c] += u'\n' + line[c];
         }
         for (int c = 0; c < texts.size(); ++c)
             grid->setTextMatrix(r, m_details.firstListColumn + c, texts[c]);
