@@ -3,7 +3,8 @@
 #include "genre/detailgrid/DetailFields.h"
 #include "genre/detailgrid/DetailGridIds.h"
 
-// The gift grid that needs no window: its fields and the columns' checks.
+// The gift grid that needs no window: its fields, whose kinds give the
+// columns' checks.
 namespace gift {
 
 enum GiftColumn : int {
@@ -22,13 +23,5 @@ inline constexpr HrbDetailField kDetailFields[] = {
 };
 
 inline constexpr HrbDetailGridIds kGridIds {26010, 26036, 28051, 26037, 26038};
-
-// The check of a typed cell text. On success normalized holds what the cell
-// keeps (amounts lose leading zeros; empty becomes "0"); on failure message
-// is the text shown to the user.
-inline bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
-{
-    return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
-}
 
 } // namespace gift

@@ -194,15 +194,10 @@ int CHrbDetailGenreEngine::CommandPaste()
         for (int c = 0; c < dlg->ColumnCount(); ++c)
             grid->SetCellText(r, c, m_copiedRows[r].value(c));
     }
-    // Every pasted row carries a date, the copied one, or the day its date
-    // cell names.
-    const bool datesMatch = m_copiedDates.size() == grid->rows() - 1;
-    for (int r = 1; dlg->DateColumn() >= 0 && r < grid->rows(); ++r) {
-        if (datesMatch)
-            dlg->SetRowDate(r, m_copiedDates[r - 1]);
-        else
-            dlg->SetRowDate(r, CEraDate(1, StoredDate(grid->textMatrix(r, dlg->DateColumn()))));
-    }
+    // Every pasted row carries its copied date (copied with the rows, one
+    // per data row).
+    for (int r = 1; r < grid->rows(); ++r)
+        dlg->SetRowDate(r, m_copiedDates[r - 1]);
     dlg->FitWidths();
     dlg->FitHeights();
     card->UpdateRowButtons(false);
@@ -313,18 +308,17 @@ void CHrbDetailGenreEngine::FillListDetails(CHrbDaoRecordSet &set, CHrbListGrid 
     for (int r = first; r <= last; ++r) {
         QStringList texts;
         const QList<QStringList> rows = details.value(int(grid->GetData(r)));
-        for (int m = 0; m < rows.size(); ++m) {
-            const QStringList line = ListTexts(rows[m]);
-            if (texts.isEmpty())
-                texts = QStringList(line.size());
+        for (const QStringList &stored : rows) {
+            QStringList line = ListTexts(stored);
             // The columns line up before this row, so padding its own texts
             // keeps them lined up without counting the lines written so far.
-            QStringList pieces(texts.size());
+            hrb::detail::padLineCounts(line);
+            if (texts.isEmpty()) {
+                texts = line;
+                continue;
+            }
             for (int c = 0; c < texts.size(); ++c)
-                pieces[c] = line.value(c);
-            hrb::detail::padLineCounts(pieces);
-            for (int c = 0; c < texts.size(); ++c)
-                texts[c] += (m > 0 ? QStringLiteral("\n") : QString()) + pieces[c];
+                texts[c] += u'\n' + line[c];
         }
         for (int c = 0; c < texts.size(); ++c)
             grid->setTextMatrix(r, m_details.firstListColumn + c, texts[c]);

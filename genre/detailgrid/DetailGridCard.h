@@ -45,17 +45,6 @@ protected:
         AdoptDetailGrid(dlg, ids);
     }
 
-    // The rows, the grid (as AddDetailGrid makes it) after the first before
-    // of them, in that order.
-    template<class Dlg = CHrbDetailGridDlg>
-    void AddRowsAndGrid(std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailGridIds &ids,
-        const char *label, std::span<const HrbDetailField> fields)
-    {
-        AddRows(rows.first(before));
-        AddDetailGrid<Dlg>(ids, label, fields);
-        AddRows(rows.subspan(before));
-    }
-
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

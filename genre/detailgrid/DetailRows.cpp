@@ -1,6 +1,11 @@
 #include "genre/detailgrid/DetailRows.h"
 
-std::vector<st_CtrlWalk_Infomation> HrbDetailRowWalk(std::span<const HrbCardRow> rows, std::size_t before,
+namespace {
+
+// The card's walk: the walk of the rows before the grid, the grid's and its
+// buttons', then the walk of the rows after it (their dates counted from 1
+// again); ending in the empty row. Overrides as HrbRowWalk takes them.
+std::vector<st_CtrlWalk_Infomation> detailRowWalk(std::span<const HrbCardRow> rows, std::size_t before,
     const HrbDetailGridIds &ids, std::span<const st_CtrlWalk_Infomation> overrides)
 {
     std::vector<st_CtrlWalk_Infomation> walk = HrbRowWalk(rows.first(before), overrides);
@@ -11,14 +16,20 @@ std::vector<st_CtrlWalk_Infomation> HrbDetailRowWalk(std::span<const HrbCardRow>
     return walk;
 }
 
-QList<HrbListColumn> HrbDetailRowListColumns(
+// The list's columns: the rows' before the grid, the detail columns, then
+// the rows' after it (each as HrbRowListColumns gives them).
+QList<HrbListColumn> detailRowListColumns(
     std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailTableSpec &details)
 {
     return HrbRowListColumns(rows.first(before)) + HrbDetailListColumns(details)
         + HrbRowListColumns(rows.subspan(before));
 }
 
-void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCardRow> rows)
+// The main table's part of <T>_CTRL: a field for each row (a date's date, a
+// contact's three fields), in the rows' order, with its code: "2" a list to
+// choose from, "4" a text, "5" a memo, "7" a date, "8" a date with its
+// notify check.
+void setDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCardRow> rows)
 {
     using Kind = HrbCardRow::Kind;
     for (const HrbCardRow &row : rows) {
@@ -39,16 +50,18 @@ void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCardRow> 
     }
 }
 
+} // namespace
+
 void HrbSetDetailRowTables(HrbGenreSpec &spec, HrbDetailRowTables &kept, std::span<const HrbCardRow> rows,
     std::size_t before, const HrbDetailGridIds &ids, const HrbDetailTableSpec &details,
     std::span<const st_CtrlWalk_Infomation> walkOverrides)
 {
-    kept = {HrbRowFields(rows), HrbDetailRowWalk(rows, before, ids, walkOverrides), {}};
+    kept = {HrbRowFields(rows), detailRowWalk(rows, before, ids, walkOverrides), {}};
     spec.tables.fields = kept.fields.data();
-    HrbSetDetailRowCtrl(spec.tables, rows);
+    setDetailRowCtrl(spec.tables, rows);
     HrbAddDetailCtrl(spec.tables, details);
     spec.ctrlWalk = kept.walk.data();
-    spec.listColumns = HrbDetailRowListColumns(rows, before, details);
+    spec.listColumns = detailRowListColumns(rows, before, details);
 }
 
 std::vector<st_Layout_Infomation> HrbDetailRowLayout(

@@ -12,23 +12,6 @@
 
 #include <vector>
 
-// The card's walk: the walk of the rows before the grid, the grid's and its
-// buttons', then the walk of the rows after it (their dates counted from 1
-// again); ending in the empty row. Overrides as HrbRowWalk takes them.
-std::vector<st_CtrlWalk_Infomation> HrbDetailRowWalk(std::span<const HrbCardRow> rows, std::size_t before,
-    const HrbDetailGridIds &ids, std::span<const st_CtrlWalk_Infomation> overrides = {});
-
-// The list's columns: the rows' before the grid, the detail columns, then
-// the rows' after it (each as HrbRowListColumns gives them).
-QList<HrbListColumn> HrbDetailRowListColumns(
-    std::span<const HrbCardRow> rows, std::size_t before, const HrbDetailTableSpec &details);
-
-// The main table's part of <T>_CTRL: a field for each row (a date's date, a
-// contact's three fields), in the rows' order, with its code: "2" a list to
-// choose from, "4" a text, "5" a memo, "7" a date, "8" a date with its
-// notify check.
-void HrbSetDetailRowCtrl(HrbGenreTableSpec &tables, std::span<const HrbCardRow> rows);
-
 // The tables a detail genre's description points at, made from its rows;
 // the genre keeps them as long as its description.
 struct HrbDetailRowTables
@@ -85,7 +68,9 @@ public:
     explicit CHrbPlacedDetailCard(const HrbDetailCardSpec &card)
         : CHrbDetailGridCard(101)
     {
-        AddRowsAndGrid(card.rows, card.before, card.ids, card.gridLabel, card.fields);
+        AddRows(card.rows.first(card.before));
+        AddDetailGrid(card.ids, card.gridLabel, card.fields);
+        AddRows(card.rows.subspan(card.before));
         FinishCard(HrbDetailRowLayout(card.rows, card.before, card.labelWidth, card.ids).data());
         UpdateRowButtons(false);
     }

@@ -66,17 +66,15 @@ protected:
     }
 };
 
-constexpr double kNoRange = 0;
-
 } // namespace
 
 // clang-format off
 const st_CtrlWalk_Infomation CHrbGolfModFormView::kCtrlWalk[] = {
     HRB_TEXT_WALK(IDC_NAME, 50),
     HRB_DATE_WALK(IDC_FROMDATE, 1),
-    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_FROMDATE, 0},
+    {32704, 0x0010, 0, 0, 0, 0, 0, 0, 0, 0, IDC_FROMDATE, 0},
     HRB_DATE_WALK(IDC_TODATE, 2),
-    {32704, 0x0010, 0, 0, kNoRange, kNoRange, 0, 0, 0, 0, IDC_TODATE, 0},
+    {32704, 0x0010, 0, 0, 0, 0, 0, 0, 0, 0, IDC_TODATE, 0},
     HRB_DETAIL_GRID_WALK(kGridIds),
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };

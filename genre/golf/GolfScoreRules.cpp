@@ -25,11 +25,6 @@ QString formatScoreText(double value)
     return text;
 }
 
-bool checkCellText(int col, const QString &text, QString &message, QString &normalized)
-{
-    return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
-}
-
 QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores)
 {
     QList<RowTotals> out;

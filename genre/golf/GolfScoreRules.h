@@ -2,13 +2,12 @@
 
 #include "genre/detailgrid/DetailFields.h"
 #include "genre/detailgrid/DetailGridIds.h"
-#include "genre/detailgrid/DetailLines.h"
 
 #include <QString>
 #include <QStringList>
 
-// The golf score grid that needs no window: its fields (one column each),
-// the columns' input checks, the totals and the list's multi-line texts.
+// The golf score grid that needs no window: its fields (one column each,
+// whose kinds give the columns' input checks) and the totals.
 namespace golf {
 
 enum ScoreColumn : int {
@@ -44,11 +43,6 @@ inline constexpr HrbDetailGridIds kGridIds {28041, 28044, 28050, 26024, 26025};
 // "%9f" of floor(value * 100) / 100, cut two characters after the point.
 QString formatScoreText(double value);
 
-// The check of a typed cell text. On success normalized holds what the cell
-// keeps (scores lose leading zeros; empty becomes "0"); on failure message is
-// the text shown to the user (empty for the computed columns).
-bool checkCellText(int col, const QString &text, QString &message, QString &normalized);
-
 // The totals of the rows (IN, OUT as typed): per row the total and the
 // running average down the grid, as the grid shows them.
 struct RowTotals
@@ -57,8 +51,5 @@ struct RowTotals
     QString average;
 };
 QList<RowTotals> recalcTotals(const QList<QPair<QString, QString>> &scores);
-
-using hrb::detail::countLineFeeds;
-using hrb::detail::padLineCounts;
 
 } // namespace golf

@@ -3,7 +3,8 @@
 #include "genre/detailgrid/DetailFields.h"
 #include "genre/detailgrid/DetailGridIds.h"
 
-// The visit grid that needs no window: its fields and the columns' checks.
+// The visit grid that needs no window: its fields, whose kinds give the
+// columns' checks.
 namespace visit {
 
 // The visits in ILLNESS_HISTORY, each keeping the notation its date was
@@ -16,12 +17,5 @@ inline constexpr HrbDetailField kDetailFields[] = {
 };
 
 inline constexpr HrbDetailGridIds kGridIds {26040, 26034, 28021, 26035, 26036};
-
-// The check of a cell text; message is what the user is shown on refusal.
-inline bool checkCellText(int col, const QString &text, QString &message)
-{
-    QString normalized;
-    return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
-}
 
 } // namespace visit

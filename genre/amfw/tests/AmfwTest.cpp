@@ -33,7 +33,9 @@ using GiftCheck = CellCheck;
 
 TEST_P(GiftCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked(gift::checkCellText);
+    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
+        return hrb::detail::checkCell(gift::kDetailFields, col, text, message, normalized);
+    });
 }
 
 const QString kRange = QStringLiteral("値が範囲外です");

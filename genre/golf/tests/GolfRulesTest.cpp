@@ -1,3 +1,4 @@
+#include "genre/detailgrid/DetailLines.h"
 #include "genre/golf/GolfScoreRules.h"
 #include "genre/tests/CellCheck.h"
 
@@ -10,7 +11,9 @@ namespace {
 
 TEST_P(CellCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked(checkCellText);
+    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
+        return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
+    });
 }
 
 const QString kDate = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
@@ -62,9 +65,9 @@ TEST(GolfTotals, FormatCutsToTwoDecimals)
 TEST(GolfList, ScoreRowsStartOnOneLine)
 {
     QStringList texts {"2004/05/01", "A\nB", "", "x\ny\nz"};
-    padLineCounts(texts);
+    hrb::detail::padLineCounts(texts);
     for (const QString &t : texts)
-        EXPECT_EQ(countLineFeeds(t), 2) << t.toStdString();
+        EXPECT_EQ(hrb::detail::countLineFeeds(t), 2) << t.toStdString();
     EXPECT_EQ(texts[0], "2004/05/01\n\n");
 }
 

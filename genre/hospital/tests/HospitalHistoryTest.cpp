@@ -31,8 +31,8 @@ using VisitCheck = CellCheck;
 
 TEST_P(VisitCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked([](int col, const QString &text, QString &message, QString &) {
-        return visit::checkCellText(col, text, message);
+    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
+        return hrb::detail::checkCell(visit::kDetailFields, col, text, message, normalized);
     });
 }
 
