@@ -62,14 +62,9 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     expectNoCalendarItems();
 }
 
-TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
-{
-    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
-    edit(APPRAISED)->setFocus();
-    edit(APPRAISED)->setText(QStringLiteral("7654321"));
-    edit(CURRENT)->setFocus();
-    EXPECT_EQ(edit(APPRAISED)->text(), QStringLiteral("7,654,321"));
-}
+INSTANTIATE_TEST_SUITE_P(Pa, EditLeaving,
+    onCard(Card {kPa, CURRENT}, EditCase {"AppraisedValueGrouped", APPRAISED, "7654321", "7,654,321"}),
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Pa, FieldLimit,
     onCard(Card {kPa}, LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},
