@@ -53,15 +53,9 @@ const Row kRows[] = {
 };
 
 // The head's rows, then the card's own.
-std::vector<Row> allRows()
-{
-    return purchaseRows(kHeader,
-        {.sellerName = "PurchaseArea",
-            .moneyFormat = kMoneyAsShown,
-            .dayWidth = 280,
-            .sellerAddressWidth = 280},
-        kRows);
-}
+const std::vector<Row> kAllRows = purchaseRows(kHeader,
+    {.sellerName = "PurchaseArea", .moneyFormat = kMoneyAsShown, .dayWidth = 280, .sellerAddressWidth = 280},
+    kRows);
 
 HrbGenreSpec makeSpec()
 {
@@ -69,9 +63,9 @@ HrbGenreSpec makeSpec()
         21016, "PROPERTY_BUILDING",
         "select * from property_building where purchaseday between [FromDate] and [ToDate]");
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, allRows());
+    HrbSetRowTables(spec, tables, kAllRows);
     spec.listGridId = 22045;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, allRows()); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kAllRows); };
     return spec;
 }
 

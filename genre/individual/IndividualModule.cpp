@@ -58,9 +58,8 @@ HrbGenreSpec makeSpec()
     spec.chronologyPrintControlSql = "SELECT filedNameOfChronology, linkNoOfChronology, "
                                      "IsPrintFiledOfChronology FROM Individual_PRINT_CTRL";
     spec.listGridId = 30000;
-    // The notify prints as "通知".
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {{"通知", 1, 19, 0, 0, 0, 18, 17}}});
+    HrbSetRowTables(spec, tables, kRows, {.print = {HrbTermNotifyPrint(kRows)}});
 
     const QString select = HrbSortedSelect("INDIVIDUAL",
         "Format(ReceiptDay, \"yyyy/mm/dd\"), PensionName, Format(ReceiptDayIntervalDay, \"yyyy/mm/dd\"), "
@@ -75,8 +74,7 @@ HrbGenreSpec makeSpec()
     return spec;
 }
 
-// The receipt date recurs from itself: fields 14/15 receipt, 16 interval
-// base, 17 interval, 18 notify; list columns 13 and 14.
-CHrbRecurringGenreEngine g_module(makeSpec(), {-1, -1, 14, 15, 16, 17, 18, 13, 14, false});
+// The receipt date recurs from itself.
+CHrbRecurringGenreEngine g_module(makeSpec(), HrbRowRecurringTerm(kRows, 0, false));
 
 } // namespace

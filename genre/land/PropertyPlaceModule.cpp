@@ -45,11 +45,8 @@ const Row kRows[] = {
 };
 
 // The head's rows, then the card's own.
-std::vector<Row> allRows()
-{
-    return purchaseRows(kHeader,
-        {.sellerName = "PurchaseName", .moneyFormat = kMoneyField, .moneyMin = -kHrbCurrencyMax}, kRows);
-}
+const std::vector<Row> kAllRows = purchaseRows(
+    kHeader, {.sellerName = "PurchaseName", .moneyFormat = kMoneyField, .moneyMin = -kHrbCurrencyMax}, kRows);
 
 HrbGenreSpec makeSpec()
 {
@@ -57,9 +54,9 @@ HrbGenreSpec makeSpec()
         "PROPERTY_PLACE", "select * from property_place where purchaseday between [FromDate] and [ToDate]");
     // The area prints as "面積", shorter than the card's label.
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, allRows(), {.print = {{"面積", 4, 14}}});
+    HrbSetRowTables(spec, tables, kAllRows, {.print = {{"面積", 4, 14}}});
     spec.listGridId = 24054;
-    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, allRows()); };
+    spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kAllRows); };
     return spec;
 }
 

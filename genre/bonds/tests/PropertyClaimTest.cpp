@@ -2,7 +2,6 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
 
 using namespace genretest;
 

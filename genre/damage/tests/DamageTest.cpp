@@ -2,9 +2,6 @@
 
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormNotify.h"
-#include "host/CalendarDataInfo.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 using namespace genretest;
 

@@ -1,12 +1,6 @@
 #include "genre/tests/CardCases.h"
 
-#include "genre/framework/engine/GenreCard.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
-
-#include <QAbstractButton>
 
 using namespace genretest;
 
@@ -68,14 +62,9 @@ TEST_F(Pa, PieceIsWrittenListedSelectedAndPasted)
     expectNoCalendarItems();
 }
 
-TEST_F(Pa, AppraisedValueIsGroupedWhenLeft)
-{
-    ASSERT_NO_FATAL_FAILURE(openGenre(kPa));
-    edit(APPRAISED)->setFocus();
-    edit(APPRAISED)->setText(QStringLiteral("7654321"));
-    edit(CURRENT)->setFocus();
-    EXPECT_EQ(edit(APPRAISED)->text(), QStringLiteral("7,654,321"));
-}
+INSTANTIATE_TEST_SUITE_P(Pa, EditLeaving,
+    onCard(Card {kPa, CURRENT}, EditCase {"AppraisedValueGrouped", APPRAISED, "7654321", "7,654,321"}),
+    hrb::test::byCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Pa, FieldLimit,
     onCard(Card {kPa}, LimitCase {"Class10FullWidth", CLASS, "ああああああああああ", true},

@@ -2,14 +2,8 @@
 
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
-#include "host/CalendarDataInfo.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
-#include <QAbstractButton>
 #include <QGroupBox>
 #include <QStyleOptionGroupBox>
 

@@ -1,9 +1,6 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "datectrl/HrbCalNormNotify.h"
-#include "host/CalendarDataInfo.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 using namespace genretest;
 

@@ -1,13 +1,7 @@
 #include "genre/tests/CardCases.h"
 
-#include "genre/framework/engine/GenreCard.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
 #include "platform/ui/ClipboardFormat.h"
-
-#include <QAbstractButton>
 
 using namespace genretest;
 

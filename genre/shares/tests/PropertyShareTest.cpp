@@ -1,8 +1,6 @@
 #include "genre/tests/CardCases.h"
 
-#include "genre/framework/engine/GenreCard.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
 
 #include <QLineEdit>
 

@@ -1,10 +1,6 @@
 #include "genre/tests/CardCases.h"
 
-#include "genre/framework/engine/GenreCard.h"
-#include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 using namespace genretest;
 
