@@ -2,7 +2,6 @@
 // whose names every other genre offers in its person lists.
 
 #include "datectrl/HrbCalBirth.h"
-#include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
@@ -389,20 +388,20 @@ public:
         return HRBGM_OK;
     }
 
-    // The list's texts that depend on other fields of the record.
+    // A member without a passport or licence number has no expiry: its
+    // date and notify cells stay empty.
     void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
     {
         if (row.isEmpty() || grid->cols() <= 20)
             return;
-        grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
-        const bool passport = !row.value(16).isEmpty();
-        grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
-        grid->setTextMatrix(
-            r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
-        const bool licence = !row.value(20).isEmpty();
-        grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
-        grid->setTextMatrix(
-            r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
+        // The passport's and the licence's number field, and the list column
+        // of its date (its notify's behind).
+        for (const auto &[number, column] : {std::pair(16, 16), std::pair(20, 19)}) {
+            if (!row.value(number).isEmpty())
+                continue;
+            grid->setTextMatrix(r, column, QString());
+            grid->setTextMatrix(r, column + 1, QString());
+        }
     }
 
     // The birthdays recur from the birth date itself: their query is read
@@ -436,25 +435,13 @@ public:
             items->append(new CCalendarDataInfo(
                 -1, dataId, k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
     }
-
-private:
-    QString DateText(const QStringList &row, int division, int date) const
-    {
-        QString text = row.value(date);
-        const hrb::DateTime day = HrbParseDateText(text);
-        if (!day.isValid())
-            return QString(); // no date held: an empty cell, not today
-        return m_util.FromEra(HrbAtoi(row.value(division)), day);
-    }
-
-    CHrbCalCtrlUtil m_util;
 };
 
-// The dates print as their text. The list's age and expiry columns are
-// written by the family's engine.
+// The dates print as their text. The list shows the age as a whole number
+// on the right; the expiry columns are emptied by the family's engine.
 const HrbRowOverrides kOwnTables {
     .print = {{"誕生日", 1, 7, 0, 6}, {"パスポート期限", 1, 19, 0, 18}, {"運転免許証期限", 1, 23, 0, 22}},
-    .list = {{HrbListKind::Text, 8, 0, 6}},
+    .list = {{HrbListKind::Formatted, 8, 0, 6, ageText}},
 };
 
 HrbGenreSpec makeSpec()
