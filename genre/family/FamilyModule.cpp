@@ -4,6 +4,7 @@
 #include "datectrl/HrbCalBirth.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "db/HrbDaoRecordSet.h"
+#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/ContactCard.h"
@@ -45,20 +46,20 @@ enum : int {
     IDC_LICENSELIMIT = 30035,
 };
 
-hrb::DateTime readDate(QString text)
+// A record's date; one that cannot be read is none, or today for a selected
+// record.
+hrb::DateTime readDate(QString text, bool select)
 {
-    return HrbParseDateText(text);
+    hrb::DateTime date = HrbParseDateText(text);
+    if (select)
+        CHrbGenreModuleDates::DefaultToToday(date);
+    return date;
 }
 
 // The age as a whole number ("0" for none).
 QString ageText(const QString &stored)
 {
     return QString::number(HrbAtoi(stored));
-}
-
-QDate today()
-{
-    return hrb::DateTime::currentTime().date();
 }
 
 // The zodiac animal of a year: entry 1 ("子") for 1996, 2008, ...
@@ -216,7 +217,7 @@ public:
         SetComboText(m_blood, QStringLiteral("不明"));
         SetComboText(m_constellation, QStringLiteral("なし"));
         SetComboText(m_zodiac, QStringLiteral("なし"));
-        const QDate day = today();
+        const QDate day = hrb::Clock::today();
         m_passport->SetChoiceData(1, day.year(), day.month(), day.day(), 0);
         m_license->SetChoiceData(1, day.year(), 0);
         m_license->UseControl(false);
@@ -248,9 +249,7 @@ public:
         CHrbGenreCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
         SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
-        hrb::DateTime licence = readDate(t.value(21));
-        if (!licence.isValid() && select)
-            licence = hrb::DateTime(today());
+        const hrb::DateTime licence = readDate(t.value(21), select);
         if (licence.isValid())
             m_license->SetChoiceData(HrbAtoi(t.value(20)) ? 1 : 0, licence.year(),
                 !t.value(19).isEmpty() && HrbAtoi(t.value(22)) ? 1 : 0);
@@ -339,9 +338,7 @@ private:
     static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
         const QString &notify, bool mayNotify, bool select)
     {
-        hrb::DateTime date = readDate(text);
-        if (!date.isValid() && select)
-            date = hrb::DateTime(today());
+        const hrb::DateTime date = readDate(text, select);
         const int flag = mayNotify && HrbAtoi(notify) ? 1 : 0;
         if (date.isValid()) {
             control->SetChoiceData(HrbAtoi(division) ? 1 : 0, date.year(), date.month(), date.day(), flag);
