@@ -3,7 +3,6 @@
 
 #include "datectrl/HrbCalBirth.h"
 #include "datectrl/HrbCalNormNotify.h"
-#include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
@@ -21,12 +20,9 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHash>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QToolButton>
 
 namespace {
 
