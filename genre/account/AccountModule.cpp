@@ -31,11 +31,6 @@ public:
         AddStatic(11017, QStringLiteral("IDC_DAM_ACOOUNTDAY"))->hide();
         FinishInstitutionCard(kRows);
     }
-
-    QString GetCardFieldText(int field) const override
-    {
-        return field == 0 ? QStringLiteral("0") : CHrbGenreCard::GetCardFieldText(field);
-    }
 };
 
 HrbGenreSpec makeSpec()

@@ -2,9 +2,8 @@
 // whose names every other genre offers in its person lists.
 
 #include "datectrl/HrbCalBirth.h"
-#include "datectrl/HrbCalCtrlUtil.h"
 #include "datectrl/HrbCalNormNotify.h"
-#include "db/HrbDaoRecordSet.h"
+#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/ContactCard.h"
@@ -21,12 +20,9 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHash>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QToolButton>
 
 namespace {
 
@@ -46,20 +42,20 @@ enum : int {
     IDC_LICENSELIMIT = 30035,
 };
 
-hrb::DateTime readDate(QString text)
+// A record's date; one that cannot be read is none, or today for a selected
+// record.
+hrb::DateTime readDate(QString text, bool select)
 {
-    return HrbParseDateText(text);
+    hrb::DateTime date = HrbParseDateText(text);
+    if (select)
+        CHrbGenreModuleDates::DefaultToToday(date);
+    return date;
 }
 
 // The age as a whole number ("0" for none).
 QString ageText(const QString &stored)
 {
     return QString::number(HrbAtoi(stored));
-}
-
-QDate today()
-{
-    return hrb::DateTime::currentTime().date();
 }
 
 // The zodiac animal of a year: entry 1 ("子") for 1996, 2008, ...
@@ -217,7 +213,7 @@ public:
         SetComboText(m_blood, QStringLiteral("不明"));
         SetComboText(m_constellation, QStringLiteral("なし"));
         SetComboText(m_zodiac, QStringLiteral("なし"));
-        const QDate day = today();
+        const QDate day = hrb::Clock::today();
         m_passport->SetChoiceData(1, day.year(), day.month(), day.day(), 0);
         m_license->SetChoiceData(1, day.year(), 0);
         m_license->UseControl(false);
@@ -249,9 +245,7 @@ public:
         CHrbGenreCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
         SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
-        hrb::DateTime licence = readDate(t.value(21));
-        if (!licence.isValid() && select)
-            licence = hrb::DateTime(today());
+        const hrb::DateTime licence = readDate(t.value(21), select);
         if (licence.isValid())
             m_license->SetChoiceData(HrbAtoi(t.value(20)) ? 1 : 0, licence.year(),
                 !t.value(19).isEmpty() && HrbAtoi(t.value(22)) ? 1 : 0);
@@ -340,9 +334,7 @@ private:
     static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
         const QString &notify, bool mayNotify, bool select)
     {
-        hrb::DateTime date = readDate(text);
-        if (!date.isValid() && select)
-            date = hrb::DateTime(today());
+        const hrb::DateTime date = readDate(text, select);
         const int flag = mayNotify && HrbAtoi(notify) ? 1 : 0;
         if (date.isValid()) {
             control->SetChoiceData(HrbAtoi(division) ? 1 : 0, date.year(), date.month(), date.day(), flag);
@@ -389,20 +381,20 @@ public:
         return HRBGM_OK;
     }
 
-    // The list's texts that depend on other fields of the record.
+    // A member without a passport or licence number has no expiry: its
+    // date and notify cells stay empty.
     void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
     {
         if (row.isEmpty() || grid->cols() <= 20)
             return;
-        grid->setTextMatrix(r, 7, QString::number(HrbAtoi(row.value(8))));
-        const bool passport = !row.value(16).isEmpty();
-        grid->setTextMatrix(r, 16, passport ? DateText(row, 17, 18) : QString());
-        grid->setTextMatrix(
-            r, 17, passport ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(19))) : QString());
-        const bool licence = !row.value(20).isEmpty();
-        grid->setTextMatrix(r, 19, licence ? DateText(row, 21, 22) : QString());
-        grid->setTextMatrix(
-            r, 20, licence ? CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(row.value(23))) : QString());
+        // The passport's and the licence's number field, and the list column
+        // of its date (its notify's behind).
+        for (const auto &[number, column] : {std::pair(16, 16), std::pair(20, 19)}) {
+            if (!row.value(number).isEmpty())
+                continue;
+            grid->setTextMatrix(r, column, QString());
+            grid->setTextMatrix(r, column + 1, QString());
+        }
     }
 
     // The birthdays recur from the birth date itself: their query is read
@@ -436,25 +428,13 @@ public:
             items->append(new CCalendarDataInfo(
                 -1, dataId, k, dateNo, QIcon(), QIcon(), MakeCalendarComment(dateNo, row, d), d));
     }
-
-private:
-    QString DateText(const QStringList &row, int division, int date) const
-    {
-        QString text = row.value(date);
-        const hrb::DateTime day = HrbParseDateText(text);
-        if (!day.isValid())
-            return QString(); // no date held: an empty cell, not today
-        return m_util.FromEra(HrbAtoi(row.value(division)), day);
-    }
-
-    CHrbCalCtrlUtil m_util;
 };
 
-// The dates print as their text. The list's age and expiry columns are
-// written by the family's engine.
+// The dates print as their text. The list shows the age as a whole number
+// on the right; the expiry columns are emptied by the family's engine.
 const HrbRowOverrides kOwnTables {
     .print = {{"誕生日", 1, 7, 0, 6}, {"パスポート期限", 1, 19, 0, 18}, {"運転免許証期限", 1, 23, 0, 22}},
-    .list = {{HrbListKind::Text, 8, 0, 6}},
+    .list = {{HrbListKind::Formatted, 8, 0, 6, ageText}},
 };
 
 HrbGenreSpec makeSpec()

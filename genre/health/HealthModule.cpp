@@ -64,11 +64,11 @@ QString numberEditRule(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String("0"))
         return text;
-    QString t = HrbCutDecimal(HrbFormatFixed(HrbAtof(text), 6, 9), 2);
+    const QString t = storedNumber(text);
     const int point = int(t.indexOf(u'.'));
     if ((point < 0 ? t.size() : point) >= 9)
         return text;
-    return HrbFormatFixed(HrbAtof(HrbCutDecimal(t, 2)), 2);
+    return HrbFormatFixed(HrbAtof(t), 2);
 }
 
 // A stored measurement shows with two decimals; a pasted one goes in as it

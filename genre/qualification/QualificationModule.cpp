@@ -3,6 +3,7 @@
 // kind and remarks.
 
 #include "datectrl/HrbCalRegNotify.h"
+#include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/rows/RowLayout.h"
@@ -13,16 +14,6 @@
 namespace {
 
 constexpr int IDC_ACQUISITIONDAY = 30036;
-
-// A stored date; with orToday an empty or unreadable one is today (the
-// controls that cannot be empty), else it stays invalid.
-hrb::DateTime readDate(QString text, bool orToday)
-{
-    hrb::DateTime date = HrbParseDateText(text);
-    if (orToday && !date.isValid())
-        date = hrb::DateTime(hrb::DateTime::currentTime().date());
-    return date;
-}
 
 using Row = HrbCardRow;
 const Row kRows[] = {
@@ -93,9 +84,12 @@ public:
         CHrbRowCard::SetCardFieldTexts(texts, source);
         if (texts.size() < 10)
             return;
-        // No validity date (an empty or unreadable one) shows as none.
-        const hrb::DateTime validity = readDate(texts[6], false);
-        const hrb::DateTime base = readDate(texts[7], true);
+        // No validity date (an empty or unreadable one) shows as none; the
+        // interval's base cannot be empty.
+        QString validityText = texts[6], baseText = texts[7];
+        const hrb::DateTime validity = HrbParseDateText(validityText);
+        hrb::DateTime base = HrbParseDateText(baseText);
+        CHrbGenreModuleDates::DefaultToToday(base);
         const bool has = validity.isValid();
         m_validity->SetChoiceData(HrbAtoi(texts[5]) ? 1 : 0, has ? validity.year() : 0,
             has ? validity.month() : 0, has ? validity.day() : 0, HrbAtoi(texts[9]) ? 1 : 0,

@@ -1,10 +1,8 @@
 #include "genre/tests/CardCases.h"
 
 #include "lookup/comdlg/HrbCompListDlg.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
 
 #include <QPushButton>
 #include <QTimer>

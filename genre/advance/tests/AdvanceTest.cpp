@@ -6,7 +6,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QFile>
 #include <QPushButton>

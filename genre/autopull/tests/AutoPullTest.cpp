@@ -1,13 +1,7 @@
 #include "genre/tests/CardCases.h"
 
 #include "host/CalendarDataInfo.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/grid/CHrbGrid.h"
 #include "platform/testing/CaseName.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
-
-#include <QPushButton>
 
 using namespace genretest;
 

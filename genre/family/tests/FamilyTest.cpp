@@ -3,8 +3,6 @@
 #include "datectrl/HrbCalBirth.h"
 #include "datectrl/HrbCalNormNotify.h"
 #include "host/CalendarDataInfo.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
 #include <QInputMethodEvent>

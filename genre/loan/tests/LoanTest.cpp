@@ -3,7 +3,6 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>

@@ -4,8 +4,6 @@
 #include "datectrl/HrbCalRegNotify.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -2,8 +2,6 @@
 
 #include "datectrl/HrbCalRegNotify.h"
 #include "host/CalendarDataInfo.h"
-#include "platform/testing/FixedClock.h"
-#include "platform/testing/Screenshot.h"
 
 #include <QComboBox>
 
