@@ -24,6 +24,9 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kGenreListWidth = 170;
@@ -115,44 +118,50 @@ bool CMainFrame::OnCmdMsg(unsigned int id)
 {
     if (id == 0)
         return false;
+    // Every message to the main window passes here first: the table says
+    // where each command's work is, it holds no copies of it.
+    struct Handler
+    {
+        unsigned int id;
+        std::function<void()> FrameCommands::*command = nullptr; // another component's
+        bool dialog = false; // a changed card is saved first
+        int (ModuleAgentPort::*editStep)() = nullptr; // the active genre's; moves the record bar
+    };
     const st_HrbMenuBarIDs &bar = m_app.m_MenuBarIDs;
     const st_HrbEditBarIDs &edits = m_app.m_EditBarIDs;
+    const Handler handlers[] = {
+        {bar.nBackupID, &FrameCommands::backup, true},
+        {bar.nRestoreID, &FrameCommands::restore, true},
+        {bar.nPrintID, &FrameCommands::print, true},
+        {bar.nSetupID, &FrameCommands::setup, true},
+        {bar.nProfitLostID, &FrameCommands::profitLost, true},
+        {bar.nExampleID, &FrameCommands::genreHelp},
+        {bar.nHelpID, &FrameCommands::appHelp},
+        {bar.nCalendarID, &FrameCommands::calendar},
+        {edits.nNewID, nullptr, false, &ModuleAgentPort::CommandNew},
+        {edits.nWriteID, nullptr, false, &ModuleAgentPort::CommandWrite},
+        {edits.nEraseID, nullptr, false, &ModuleAgentPort::CommandErase},
+        {edits.nCopyID, nullptr, false, &ModuleAgentPort::CommandCopy},
+        {edits.nPasteID, nullptr, false, &ModuleAgentPort::CommandPaste},
+        {ID_APP_EXIT},
+    };
+    const auto found = std::find_if(
+        std::begin(handlers), std::end(handlers), [id](const Handler &h) { return h.id == id; });
+    if (found == std::end(handlers))
+        return false;
     const FrameCommands &commands = m_app.commands();
-    ModuleAgentPort &agent = m_app.agent();
-    const auto dialog = [this](const std::function<void()> &open) -> std::function<void()> {
-        return [this, &open] { runDialogCommand(open); };
-    };
-    // The edit bar's commands go to the active genre and move the record bar.
-    const auto edit = [this, &agent](int (ModuleAgentPort::*step)()) -> std::function<void()> {
-        return [this, &agent, step] {
-            (agent.*step)();
-            UpdateRecordBar();
-        };
-    };
-    const std::pair<unsigned int, std::function<void()>> handlers[] = {
-        {bar.nBackupID, dialog(commands.backup)},
-        {bar.nRestoreID, dialog(commands.restore)},
-        {bar.nPrintID, dialog(commands.print)},
-        {bar.nSetupID, dialog(commands.setup)},
-        {bar.nProfitLostID, dialog(commands.profitLost)},
-        {bar.nExampleID, commands.genreHelp},
-        {bar.nHelpID, commands.appHelp},
-        {bar.nCalendarID, commands.calendar},
-        {edits.nNewID, edit(&ModuleAgentPort::CommandNew)},
-        {edits.nWriteID, edit(&ModuleAgentPort::CommandWrite)},
-        {edits.nEraseID, edit(&ModuleAgentPort::CommandErase)},
-        {edits.nCopyID, edit(&ModuleAgentPort::CommandCopy)},
-        {edits.nPasteID, edit(&ModuleAgentPort::CommandPaste)},
-        {ID_APP_EXIT, [this] { close(); }},
-    };
-    for (const auto &[command, run] : handlers) {
-        if (id == command) {
-            if (run)
-                run();
-            return true;
-        }
+    if (found->dialog) {
+        runDialogCommand(commands.*found->command);
+    } else if (found->command) {
+        if (commands.*found->command)
+            (commands.*found->command)();
+    } else if (found->editStep) {
+        (m_app.agent().*found->editStep)();
+        UpdateRecordBar();
+    } else {
+        close();
     }
-    return false;
+    return true;
 }
 
 void CMainFrame::runDialogCommand(const std::function<void()> &command)

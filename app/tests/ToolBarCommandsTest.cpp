@@ -11,6 +11,7 @@
 #include "gui/controls/ColorTabCtrl.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
+#include "host/tests/AgentHarness.h"
 #include "lookup/comdlg/HrbProfitLostDlg.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -94,8 +94,7 @@ protected:
     // The calls a test genre took, oldest first.
     QStringList genreLog(int module)
     {
-        QLibrary library(host()[module].Path());
-        auto log = reinterpret_cast<const char *(*)()>(library.resolve("FakeGenre_Log"));
+        auto log = hrb::test::genreExport<const char *(*)()>(host(), module, "FakeGenre_Log");
         return log ? QString::fromUtf8(log()).split(u',') : QStringList();
     }
     // The print request the stand-in plug-in wrote, line by line.

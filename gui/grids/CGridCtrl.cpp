@@ -659,12 +659,11 @@ bool CGridCtrl::beginEdit(int col, int row, QRect &rect)
     return true;
 }
 
-void CGridCtrl::openTextEditor(
-    int editorId, int col, int row, const QRect &rect, const QKeyEvent *startKey, UINT limit)
+void CGridCtrl::openTextEditor(int col, int row, const QRect &rect, const QKeyEvent *startKey, UINT limit)
 {
     st_GridCtrlCell &cell = Cell(col, row);
-    new CGridEdit(
-        this, rect, UINT(editorId), cell.strText, col, row, startKey, !(cell.nFormat & DtSingleLine), limit);
+    new CGridEdit(this, rect, UINT(editorId()), cell.strText, col, row, startKey,
+        !(cell.nFormat & DtSingleLine), limit);
 }
 
 bool CGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
@@ -675,8 +674,7 @@ bool CGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
     const st_GridCtrlCell &cell = Cell(col, row);
     if (cell.nAttribute & AttrReadOnly)
         return true;
-    openTextEditor(
-        EditorId, col, row, rect, startKey, (cell.nAttribute & AttrLengthLimited) ? cell.nLimit : 255);
+    openTextEditor(col, row, rect, startKey, (cell.nAttribute & AttrLengthLimited) ? cell.nLimit : 255);
     return true;
 }
 

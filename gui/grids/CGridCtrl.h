@@ -150,10 +150,8 @@ protected:
     // Whether col,row is the selected cell an edit may start on; rect then
     // holds its rectangle.
     bool beginEdit(int col, int row, QRect &rect);
-    // Opens the text editor with this id over a cell, taking at most limit
-    // bytes.
-    void openTextEditor(
-        int editorId, int col, int row, const QRect &rect, const QKeyEvent *startKey, UINT limit);
+    // Opens the grid's text editor over a cell, taking at most limit bytes.
+    void openTextEditor(int col, int row, const QRect &rect, const QKeyEvent *startKey, UINT limit);
     // Stores an editor's committed text and tells the parent; the columns
     // are fitted again when fit.
     void storeEditedText(const NOTIFYCELL &cell, bool fit);

@@ -178,7 +178,7 @@ bool CHrbSickGridCtrl::EditCell(int col, int row, const QKeyEvent *startKey)
     const bool limited = cell.nAttribute & AttrLengthLimited;
     if (!limited)
         rect.setRight(std::min(rect.right(), m_rcClient.right() - 2));
-    openTextEditor(EditorId, col, row, rect, startKey, limited ? cell.nLimit : 255);
+    openTextEditor(col, row, rect, startKey, limited ? cell.nLimit : 255);
     return true;
 }
 

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,22 +117,16 @@ TEST_F(HrbPrintEntry, PluginLoadedByPathReturnsZeroWhenTheSheetIsCancelled)
     const auto entry = reinterpret_cast<PFN_HrbPrint>(library.resolve("HrbPrint"));
     ASSERT_NE(entry, nullptr);
     bool seen = false;
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
+    hrb::test::whenModal([&seen](QWidget *modal) {
         // The plug-in's sheet is a class of its own copy: found by its caption.
-        if (QWidget *modal = QApplication::activeModalWidget();
-            modal && modal->windowTitle() == QStringLiteral("印刷条件設定")) {
-            timer->stop();
-            timer->deleteLater();
-            seen = true;
-            for (QPushButton *button : modal->findChildren<QPushButton *>()) {
-                if (button->text() == QStringLiteral("キャンセル"))
-                    QTest::mouseClick(button, Qt::LeftButton);
-            }
+        if (modal->windowTitle() != QStringLiteral("印刷条件設定"))
+            return;
+        seen = true;
+        for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(button, Qt::LeftButton);
         }
     });
-    timer->start();
     EXPECT_EQ(entry(&request), 0);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(boxes.boxes().isEmpty());

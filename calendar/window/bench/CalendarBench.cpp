@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLibrary>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -33,12 +31,7 @@ public:
         for (int g = 0; g < kGenres; ++g)
             QFile::copy(QStringLiteral(HRB_BENCH_GENRE),
                 dir.filePath(QStringLiteral("HrbBench%1.so").arg(g, 2, 10, QLatin1Char('0'))));
-        iniPath = dir.filePath(QStringLiteral("Hrb.ini")).toLocal8Bit();
-        dataFile = dir.filePath(QStringLiteral("data/default.hrb")).toLocal8Bit();
-        st_HrbGenreModuleInitializeData data {iniPath.data(), dataFile.data(), password.data()};
-        agent.SetInitializeData(&data);
-        agent.Search(dir.path());
-        agent.Sort();
+        hrb::test::startAgent(agent, dir, password);
         hrb::test::installLookupWindow(&main, agent);
         const QByteArray comment = QStringLiteral("定期の支払い（口座振替）").toUtf8();
         for (int g = 0; g < agent.ModuleCount(); ++g) {
@@ -48,18 +41,15 @@ public:
                 records.push_back(
                     {i + 1, 2020 + n % 10, 1 + n % 12, 1 + n % 28, comment.constData(), 1, i % 3 == 0});
             }
-            QLibrary library(agent[g].Path());
-            reinterpret_cast<PFN_DatedGenre_SetRecords>(library.resolve("DatedGenre_SetRecords"))(
+            hrb::test::genreExport<PFN_DatedGenre_SetRecords>(agent, g, "DatedGenre_SetRecords")(
                 records.data(), int(records.size()));
         }
     }
     ~World() { hrb::MainWindow::install(nullptr, nullptr); }
 
-    QTemporaryDir dir;
+    hrb::test::TempProgramFolder dir;
     QWidget main;
     CHrbGenreModuleAgent agent;
-    QByteArray iniPath;
-    QByteArray dataFile;
     QByteArray password = "pw";
 };
 
