@@ -572,15 +572,19 @@ QStringList linesOf(const QString &text)
 
 } // namespace
 
+UINT CGridCtrl::fittedHeight(int row)
+{
+    int height = 0;
+    for (int c = 0; c < m_nColumns; ++c)
+        height = std::max(height, cellHeight(Cell(c, row)));
+    return UINT(height + rowPadding());
+}
+
 void CGridCtrl::AutoAllAdjust()
 {
     const QFontMetrics fm(m_font);
-    for (int r = m_nRows - 1; r >= 0; --r) {
-        int height = 0;
-        for (int c = 0; c < m_nColumns; ++c)
-            height = std::max(height, cellHeight(Cell(c, r)));
-        SetHeight(r, UINT(height + rowPadding()));
-    }
+    for (int r = m_nRows - 1; r >= 0; --r)
+        SetHeight(r, fittedHeight(r));
     for (int c = m_nColumns - 1; c >= 0; --c) {
         int width = 0;
         for (int r = 0; r < m_nRows; ++r)
@@ -617,24 +621,23 @@ void CGridCtrl::AutoAdjust(int col, int row)
 {
     if (!inGrid(col, row))
         return;
+    fitRowAndColumn(col, row, true);
+    AdjustScrollBar();
+}
+
+void CGridCtrl::fitRowAndColumn(int col, int row, bool rightPixel)
+{
     const QFontMetrics fm(m_font);
-    int height = 0;
-    for (int c = 0; c < m_nColumns; ++c) {
-        const st_GridCtrlCell &cell = Cell(c, row);
-        const int lines = (cell.nFormat & DtSingleLine) ? 1 : int(linesOf(cell.strText).size());
-        height = std::max(height, m_nDefaultHeight * lines);
-    }
-    m_heights[std::size_t(row)] = UINT(height + 6);
+    m_heights[std::size_t(row)] = fittedHeight(row);
     int width = 0;
     for (int r = 0; r < m_nRows; ++r) {
         const st_GridCtrlCell &cell = Cell(col, r);
         int extent = 0;
         for (const QString &line : linesOf(cell.strText))
             extent = std::max(extent, fm.horizontalAdvance(line));
-        width = std::max(width, extent + (cell.nFormat == (DtSingleLine | DtRight) ? 1 : 0));
+        width = std::max(width, extent + (rightPixel && cell.nFormat == (DtSingleLine | DtRight) ? 1 : 0));
     }
     m_columns[std::size_t(col)].nWidth = UINT(width + 4);
-    AdjustScrollBar();
 }
 
 // --- editing ---------------------------------------------------------------

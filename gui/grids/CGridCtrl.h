@@ -113,7 +113,7 @@ public:
     virtual int AdjustSelected();
     int AdjustScrollBar();
     virtual void AutoAllAdjust();
-    void AutoAdjust(int col, int row);
+    virtual void AutoAdjust(int col, int row);
 
     virtual bool EditCell(int col, int row, const QKeyEvent *startKey = nullptr);
     virtual bool EndEditCell(bool bCommit);
@@ -161,6 +161,12 @@ protected:
     virtual int cellHeight(const st_GridCtrlCell &cell) const;
     virtual int rowPadding() const { return 6; }
     virtual int cellWidth(const QFontMetrics &fm, int col, const st_GridCtrlCell &cell) const;
+    // AutoAdjust's sizing: the row as AutoAllAdjust sizes one, the column
+    // from its cells' plain line widths (one pixel more for a right-aligned
+    // one-line cell when rightPixel) plus 4. The scroll bars are left alone.
+    void fitRowAndColumn(int col, int row, bool rightPixel);
+    // A row's height as AutoAllAdjust fits it.
+    UINT fittedHeight(int row);
     // The widest line of a text, or the whole of a single-line one.
     static int textExtent(const QFontMetrics &fm, const QString &text, bool singleLine);
     // The id the grid's own editors notify with; NotifyProc ignores others.

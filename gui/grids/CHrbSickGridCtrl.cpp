@@ -216,6 +216,12 @@ void CHrbSickGridCtrl::AutoAllAdjust()
         SetSelectCell(selCol, selRow);
 }
 
+void CHrbSickGridCtrl::AutoAdjust(int col, int row)
+{
+    if (inGrid(col, row))
+        fitRowAndColumn(col, row, false);
+}
+
 int CHrbSickGridCtrl::cellHeight(const st_GridCtrlCell &cell) const
 {
     const int lines = int(cell.strText.count(QStringLiteral("\r\n"))) + 1;

@@ -60,6 +60,9 @@ public:
     bool EditCell(int col, int row, const QKeyEvent *startKey = nullptr) override;
     bool EndEditCell(bool bCommit) override;
     void AutoAllAdjust() override;
+    // The row sized as AutoAllAdjust sizes it, the column from its plain
+    // text widths plus 4; the scroll bars are not recomputed.
+    void AutoAdjust(int col, int row) override;
 
     void InsertGrid();
     void CopyGrid();

@@ -2,16 +2,17 @@
 #include "gui/grids/CHrbCardGrid.h"
 #include "gui/grids/CHrbGridCtrl.h"
 #include "gui/grids/CHrbSickGridCtrl.h"
-#include "platform/winmsg/WindowCommand.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/winmsg/Messages.h"
+#include "platform/winmsg/WindowCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void selectionIsReportedToTheMainWindowOfTheMoment();
     void cardGridAddBottomRowNotifiesOnce();
     void cardGridTellsItsPageWhenItsEditorOpensAndCloses();
+    void autoAdjustFitsOneRowAndColumn();
     void dateGridScreenshot();
 };
 
@@ -241,7 +243,7 @@ void GridCtrlTest::lengthLimitsCountCp932Bytes()
     if (accepted) {
         QVERIFY(boxes.texts().isEmpty());
     } else {
-        QCOMPARE(boxes.texts(), QStringList { message });
+        QCOMPARE(boxes.texts(), QStringList {message});
         QCOMPARE(boxes.boxes().first().caption, QStringLiteral("ドミバ"));
         auto *editor = qobject_cast<CGridEdit *>(f.grid->editor());
         QVERIFY(editor);
@@ -298,7 +300,7 @@ void GridCtrlTest::deletingTheLastRowKeepsTheSelectionInside()
     SickFixture f(2);
     f.selectCell(1, 2);
     QTest::keyClick(f.grid, Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(boxes.texts(), QStringList { QStringLiteral("選択した行を削除しますか？") });
+    QCOMPARE(boxes.texts(), QStringList {QStringLiteral("選択した行を削除しますか？")});
     QCOMPARE(f.grid->GetRows(), 2);
     QCOMPARE(f.grid->GetSelectRow(), 1);
     // Delete now clears a cell that exists, not one past the end.
@@ -366,10 +368,10 @@ void GridCtrlTest::pastedRowMustStartWithADate()
     hrb::test::MessageBoxRecorder boxes;
     SickFixture f(1);
     hrb::setClipboardData(QStringLiteral("FamilyGrid"),
-        hrb::packClipboardTexts({ QStringLiteral("昨日"), QStringLiteral("a"), QStringLiteral("b") }));
+        hrb::packClipboardTexts({QStringLiteral("昨日"), QStringLiteral("a"), QStringLiteral("b")}));
     f.selectCell(1, 1);
     QTest::keyClick(f.grid, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(boxes.texts(), QStringList { QStringLiteral("日付を入力して下さい。") });
+    QCOMPARE(boxes.texts(), QStringList {QStringLiteral("日付を入力して下さい。")});
     QCOMPARE(f.grid->Cell(1, 1).strText, QStringLiteral("内容1"));
 }
 
@@ -452,7 +454,7 @@ void GridCtrlTest::selectionIsReportedToTheMainWindowOfTheMoment()
     // ...and does not silence the grid for good.
     grid.show();
     QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(60, 10));
-    QCOMPARE(reports, (QList<QPoint> { QPoint(1, 0) }));
+    QCOMPARE(reports, (QList<QPoint> {QPoint(1, 0)}));
     QCOMPARE(
         CHrbGridCtrl::GridSelectedMessageID(), hrb::registerMessage(QStringLiteral("HRB_GRID_SELECTED")));
     hrb::MainWindow::install(nullptr, nullptr);
@@ -503,6 +505,66 @@ void GridCtrlTest::cardGridTellsItsPageWhenItsEditorOpensAndCloses()
     QCOMPARE(page.count("HRB2_BEGIN_EDIT_GRID"), 1);
     QTest::keyClick(grid->editWindow(), Qt::Key_Return);
     QCOMPARE(page.count("HRB2_END_EDIT_GRID"), 2);
+}
+
+void GridCtrlTest::autoAdjustFitsOneRowAndColumn()
+{
+    // Wider than either grid.
+    const QString wide
+        = QStringLiteral("とても長い一行目の備考がここにある").repeated(4) + QStringLiteral("\r\n二行目");
+    auto plainWidth = [](const CGridCtrl &grid, QStringList texts) {
+        const QFontMetrics fm(grid.gridFont());
+        int width = 0;
+        for (const QString &text : texts)
+            width = std::max(width, fm.horizontalAdvance(text));
+        return width + 4;
+    };
+
+    // The plain grid: rows padded by 6, a right-aligned one-line cell one
+    // pixel wider, and the scroll bars recomputed for the wider column.
+    CommandSink parent;
+    auto *plain = new CGridCtrl(&parent);
+    plain->setGeometry(0, 0, 200, 200);
+    parent.show();
+    plain->InsertColumn(0, 2);
+    plain->InsertRow(0, 2);
+    plain->SetCellText(1, 0, QStringLiteral("12345678"));
+    plain->SetFormatCell(1, 0, CGridCtrl::DtSingleLine | CGridCtrl::DtRight);
+    plain->SetCellText(1, 1, QStringLiteral("一\r\n二\r\n三"));
+    plain->SetFormatCell(1, 1, CGridCtrl::DtLeft);
+    plain->AutoAdjust(1, 1);
+    QRect rect;
+    QCOMPARE(plain->GetCellRect(1, 1, rect), 0);
+    QCOMPARE(rect.height(), plain->GetDefaultHeight() * 3 + 6);
+    QCOMPARE(rect.width(), plainWidth(*plain, {QStringLiteral("12345678"), QStringLiteral("一")}) + 1);
+    plain->SetCellText(1, 1, wide);
+    plain->AutoAdjust(1, 1);
+    auto horizontalBar = [](const CGridCtrl *grid) {
+        const QList<QScrollBar *> bars = grid->findChildren<QScrollBar *>();
+        for (QScrollBar *bar : bars) {
+            if (bar->orientation() == Qt::Horizontal)
+                return bar;
+        }
+        return static_cast<QScrollBar *>(nullptr);
+    };
+    QVERIFY(horizontalBar(plain) && !horizontalBar(plain)->isHidden());
+
+    // The date grid: rows as its AutoAllAdjust makes them, the column from
+    // its plain texts, and the scroll bars left as they were.
+    SickFixture f(2);
+    f.grid->AutoAllAdjust();
+    QVERIFY(horizontalBar(f.grid) && horizontalBar(f.grid)->isHidden());
+    f.grid->SetCellText(2, 2, wide);
+    f.grid->AutoAdjust(2, 2);
+    QCOMPARE(f.grid->GetCellRect(2, 2, rect), 0);
+    QCOMPARE(rect.height(), (f.grid->GetDefaultHeight() - 4) * 2 + 4);
+    QCOMPARE(
+        rect.width(), plainWidth(*f.grid, wide.split(QStringLiteral("\r\n")) << QStringLiteral("備考1")));
+    QVERIFY(horizontalBar(f.grid)->isHidden());
+
+    // Outside the grid nothing happens.
+    f.grid->AutoAdjust(3, 0);
+    plain->AutoAdjust(0, 2);
 }
 
 void GridCtrlTest::dateGridScreenshot()
