@@ -82,10 +82,8 @@ int CHrbDaoRecordSet::InitDB()
 {
     m_startupReport = {};
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         const QString file = m_pDaoDB->GetDBFileName();
         if (file.isEmpty()) {
             SetError(kNoDatabase);
