@@ -137,14 +137,10 @@ void CHrbCalRegNotify::GetChoiceData(
 
 void CHrbCalRegNotify::UseControl(bool enable)
 {
-    for (QWidget *w :
-        {static_cast<QWidget *>(m_btnSet), static_cast<QWidget *>(m_btnReg), static_cast<QWidget *>(m_btnDay),
-            static_cast<QWidget *>(m_notifyCheck), static_cast<QWidget *>(m_strEdit),
-            static_cast<QWidget *>(m_eraList), static_cast<QWidget *>(m_yearEdit),
-            static_cast<QWidget *>(m_monthEdit), static_cast<QWidget *>(m_dayEdit)}) {
-        if (w)
-            w->setEnabled(enable);
-    }
+    // The recurrence text takes no tab stop; every other field has one.
+    if (m_strEdit)
+        m_strEdit->setEnabled(enable);
+    DateControlBase::UseControl(enable);
 }
 
 void CHrbCalRegNotify::OnBtnReg()

@@ -136,12 +136,7 @@ int CHrbDaoDB::CreateKeyed(const QString &file, const QString &csLocale, int nOp
             CloseDB();
         // Without a key SQLCipher cannot encrypt; such a file is written plain.
         const QByteArray password = (nOption & EncryptOption) ? key.toUtf8() : QByteArray();
-        const Result r = m_connection->create(file, password, orderOf(csLocale));
-        if (!r) {
-            SetError(r.text());
-            return 0;
-        }
-        return 1;
+        return Succeeded(m_connection->create(file, password, orderOf(csLocale)));
     });
 }
 
@@ -199,11 +194,8 @@ int CHrbDaoDB::ChgPassword(const QString &csNewPassword, const QString &OldPassw
         const QByteArray old = OldPassword.toUtf8();
         if (!OpenDBEx(file.constData(), old.constData()))
             return 0;
-        const Result r = m_connection->changePassword(csNewPassword.toUtf8());
-        if (!r) {
-            SetError(r.text());
+        if (!Succeeded(m_connection->changePassword(csNewPassword.toUtf8())))
             return 0;
-        }
         return CloseDB();
     });
 }
@@ -240,11 +232,8 @@ int CHrbDaoDB::GetTableCount(short *pnTCnt)
         if (!m_connection->isOpen())
             return 1;
         int count = 0;
-        const Result r = m_connection->tableCount(&count);
-        if (!r) {
-            SetError(r.text());
+        if (!Succeeded(m_connection->tableCount(&count)))
             return 0;
-        }
         *pnTCnt = short(count);
         return 1;
     });
@@ -260,12 +249,7 @@ int CHrbDaoDB::ExceteSQL(const char *lpszSQL)
         }
         if (!lpszSQL)
             return 0;
-        const Result r = m_connection->execute(QString::fromUtf8(lpszSQL));
-        if (!r) {
-            SetError(r.text());
-            return 0;
-        }
-        return 1;
+        return Succeeded(m_connection->execute(QString::fromUtf8(lpszSQL)));
     });
 }
 
@@ -281,11 +265,8 @@ int CHrbDaoDB::GetTableInfo(const QString &csTableName)
             return 0;
         }
         bool exists = false;
-        const Result r = m_connection->tableExists(csTableName, &exists);
-        if (!r) {
-            SetError(r.text());
+        if (!Succeeded(m_connection->tableExists(csTableName, &exists)))
             return 0;
-        }
         if (!exists) {
             SetError(QStringLiteral("テーブル '%1' が見つかりません。").arg(csTableName));
             return 0;

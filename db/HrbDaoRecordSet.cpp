@@ -116,15 +116,20 @@ int CHrbDaoRecordSet::OpenOnDemand(const QString &file, const char *password)
             if (!m_pDaoDB->OpenDB(name.constData(), password))
                 return CopyDbError();
         } else {
-            // A missing file is made: encrypted with the password it will be
-            // opened with, in the Japanese collating order.
+            // A missing file is made, encrypted with the password it will be
+            // opened with.
             const QString key = password ? QString::fromUtf8(password) : m_pDaoDB->GetPassword();
-            if (!m_pDaoDB->CreateKeyed(file, kJapaneseLocale, EncryptOption, key))
+            if (!CreateDataFile(file, key))
                 return CopyDbError();
         }
         m_pDaoTable->Bind(m_pDaoDB);
         return 1;
     });
+}
+
+int CHrbDaoRecordSet::CreateDataFile(const QString &file, const QString &key)
+{
+    return m_pDaoDB->CreateKeyed(file, kJapaneseLocale, EncryptOption, key);
 }
 
 int CHrbDaoRecordSet::OpenDB(const char *dbFile, const char *password)

@@ -139,6 +139,8 @@ private:
     // The field exists in the open set, and count holds its number of rows.
     bool RequireColumn(int nFieldIndex, long &count);
     int OpenOnDemand(const QString &file, const char *password);
+    // Makes a new data file, encrypted with key, in the Japanese collating order.
+    int CreateDataFile(const QString &file, const QString &key);
     int ChgType(short nType, hrb::dao::Variant &value, const QString &cStr);
     int WriteFields(const QStringList &texts, int firstField, bool skipEmpty);
 

@@ -22,7 +22,6 @@ namespace {
 
 const QString kNoDatabase = QStringLiteral("データベース情報がありません");
 const QString kBadName = QStringLiteral("データベース情報に誤りがあります");
-const QString kJapaneseLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
 
 QString temporaryBeside(const QString &file)
 {
@@ -82,10 +81,8 @@ int CHrbDaoRecordSet::InitDB()
 {
     m_startupReport = {};
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!m_pDaoDB) {
-            SetError(kNoDatabase);
+        if (!RequireDB())
             return 0;
-        }
         const QString file = m_pDaoDB->GetDBFileName();
         if (file.isEmpty()) {
             SetError(kNoDatabase);
@@ -170,7 +167,7 @@ int CHrbDaoRecordSet::InitDB()
 
         // No data at all: a new empty file, created aside and compacted into place.
         const QString fresh = temporaryBeside(file);
-        if (!m_pDaoDB->CreateKeyed(fresh, kJapaneseLocale, 2, m_pDaoDB->GetPassword())) {
+        if (!CreateDataFile(fresh, m_pDaoDB->GetPassword())) {
             CopyDbError();
             removeQuietly(fresh);
             m_startupReport.fault = DataFileFault::CannotWrite;

@@ -294,12 +294,8 @@ int CHrbDaoRecordSet::SortRecValue(int nFieldIndex, const QString &csSourceSQL, 
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         short fields = 0;
-        if (!GetFldCount(&fields))
+        if (!GetFldCount(&fields) || !RequireIndex(nFieldIndex, fields))
             return 0;
-        if (nFieldIndex < 0 || nFieldIndex >= fields) {
-            SetError(kBadRecord);
-            return 0;
-        }
         if (!OpenRS(csSourceSQL))
             return 0;
         long count = 0;

@@ -6,16 +6,15 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -164,10 +163,7 @@ TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
 TEST_F(ConverterRun, ClosingBeforeTheStartConvertsNothing)
 {
     bool made = false;
-    QTimer::singleShot(0, [] {
-        if (QWidget *w = QApplication::activeModalWidget())
-            QTest::keyClick(w, Qt::Key_Escape);
-    });
+    hrb::test::whenModal([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     const bool started = hrb::conv::StartConversion(
         input, folder.filePath(QStringLiteral("out")), nullptr,
         [&] {

@@ -5,18 +5,13 @@
 #include "EarlierTables.h"
 #include "FakeEarlierFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/PrintText.h"
 #include "platform/text/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
-
-// Failures show the texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

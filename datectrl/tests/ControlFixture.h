@@ -3,6 +3,7 @@
 #include "datectrl/HrbCalCtrlCom.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PrintText.h"
 #include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/WhenModal.h"
@@ -19,14 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 using hrb::test::whenModal;
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A card with the controls under test, shown and active, a main window that
 // records the commands it gets, a fixed "today" (2024/03/15) and recorded

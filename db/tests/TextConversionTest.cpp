@@ -20,10 +20,7 @@ struct ToTextCase
     int kanma;
     const char *text;
 };
-HRB_CASE_NAME(ToTextCase)
-
-class ValueToText : public ::testing::TestWithParam<ToTextCase>
-{ };
+HRB_CASE_SUITE(ValueToText, ToTextCase)
 
 TEST_P(ValueToText, PrintsTheFixedForm)
 {

@@ -1,15 +1,14 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/testing/WhenModal.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/InputMode.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -74,8 +73,8 @@ TEST(MessageBox, LongLineShownWholeOnOneLine)
     int textWidth = 0;
     QRect label;
     int lineSpacing = 0;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    hrb::test::whenModal([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
         if (!box)
             return;
         auto *shown = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
