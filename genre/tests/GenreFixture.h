@@ -601,49 +601,27 @@ struct RegroupCase
 };
 HRB_CASE_NAME(RegroupCase)
 
-// A genre whose every test starts on its card, shown on a fixed day.
-class OpenedGenreTest : public GenreTest
+// A genre known when the test is compiled whose every test starts on its
+// card, shown on the day the record genres' tests are set; with
+// ItemFields, its items carry their field numbers.
+template<const QString &Genre, int ListId, bool ItemFields = false> class OpenedGenre : public GenreTest
 {
 protected:
-    OpenedGenreTest(QString genre, QDate today, int listId = 0)
-        : genre(std::move(genre))
-        , clock(today)
-        , listId(listId)
-    { }
-
     void SetUp() override
     {
+        today.emplace(QDate(2024, 5, 7));
         GenreTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
+        ASSERT_NO_FATAL_FAILURE(openGenre(Genre));
     }
 
     // A row of the genre's list, the captions first.
-    QStringList listed(int row) const { return listRow(listId, row); }
+    QStringList listed(int row) const { return listRow(ListId, row); }
 
     // The calendar items of a period, with their field numbers when the
     // genre's items have them.
     QStringList items(QDate from, QDate to, int notifyOnly = 0)
     {
-        return calendarItems(from, to, notifyOnly, itemFields);
-    }
-
-    const QString genre;
-    // Every new card is of this day.
-    hrb::test::FixedClock clock;
-    const int listId;
-    bool itemFields = false;
-};
-
-// The same for a genre known when the test is compiled, on the day the
-// record genres' tests are set; with itemFields, its items carry their
-// field numbers.
-template<const QString &Genre, int ListId, bool ItemFields = false> class OpenedGenre : public OpenedGenreTest
-{
-protected:
-    OpenedGenre()
-        : OpenedGenreTest(Genre, QDate(2024, 5, 7), ListId)
-    {
-        itemFields = ItemFields;
+        return calendarItems(from, to, notifyOnly, ItemFields);
     }
 };
 
