@@ -358,11 +358,12 @@ protected:
     }
 
     // A statement run on the data file behind the genre's back.
-    void execute(const char *sql)
+    void execute(const QString &sql)
     {
         CHrbDaoRecordSet set;
         ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql.toUtf8().constData()))
+            << sql.toStdString() << ": " << set.m_pDaoDB->GetErrorMsg();
         set.CloseDB();
     }
 

@@ -28,7 +28,7 @@ protected:
     void exec(const QString &sql)
     {
         for (const QString &statement : sql.split(u';', Qt::SkipEmptyParts))
-            execute(statement.toUtf8().constData());
+            execute(statement);
     }
 
     // Every cell, row ID and size the user can see, and the selection.

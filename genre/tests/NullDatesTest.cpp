@@ -28,8 +28,6 @@ inline void PrintTo(const NullDateCase &c, std::ostream *os)
 class NullDates : public GenreTest, public ::testing::WithParamInterface<NullDateCase>
 {
 protected:
-    void exec(const QString &sql) { execute(sql.toUtf8().constData()); }
-
     // A saved new card whose dates are then made NULL.
     void recordWithoutDates(const QStringList &dates, const QString &table)
     {
@@ -40,7 +38,7 @@ protected:
         QStringList nulls;
         for (const QString &field : dates)
             nulls.append(QStringLiteral("[%1] = NULL").arg(field));
-        exec(QStringLiteral("UPDATE %1 SET %2").arg(table, nulls.join(QStringLiteral(", "))));
+        execute(QStringLiteral("UPDATE %1 SET %2").arg(table, nulls.join(QStringLiteral(", "))));
     }
 
     hrb::test::FixedClock clock {QDateTime(QDate(2024, 4, 7), QTime(10, 0))};
