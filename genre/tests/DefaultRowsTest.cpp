@@ -46,30 +46,7 @@ struct DefaultRowsCase
 HRB_CASE_NAME(DefaultRowsCase)
 
 class DefaultRows : public GenreTest, public ::testing::WithParamInterface<DefaultRowsCase>
-{
-protected:
-    // The genre's main table and its three companions are in the version
-    // list, and a second start adds none.
-    void expectTablesVersionedOnce(const QString &table)
-    {
-        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-        EXPECT_EQ(versions.filter(table),
-            QStringList({table, table + QStringLiteral("_CTRL"), table + QStringLiteral("_PRINT_CTRL"),
-                table + QStringLiteral("_SORT")}));
-        restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
-    }
-
-    // The version list holds tables of the genre's prefix, and a second
-    // start adds none.
-    void expectTablesListedOnce(const QString &prefix, qsizetype tables)
-    {
-        const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
-        EXPECT_EQ(versions.filter(prefix).size(), tables);
-        restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
-    }
-};
+{ };
 
 TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
 {
@@ -88,10 +65,17 @@ TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
     for (const Query &q : c.more)
         EXPECT_EQ(rows(q.sql), q.rows) << q.sql.toStdString();
 
-    if (c.versioned)
-        expectTablesVersionedOnce(c.table);
+    // The version list; a second start adds nothing to it and no print row.
+    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE ORDER BY ID"));
+    if (c.versioned) {
+        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")).filter(c.table),
+            QStringList({c.table, c.table + QStringLiteral("_CTRL"), c.table + QStringLiteral("_PRINT_CTRL"),
+                c.table + QStringLiteral("_SORT")}));
+    }
     for (const Listed &l : c.listed)
-        expectTablesListedOnce(l.prefix, l.tables);
+        EXPECT_EQ(versions.filter(l.prefix).size(), l.tables) << l.prefix.toStdString();
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE ORDER BY ID")), versions);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1_PRINT_CTRL").arg(c.table)),
         QStringList({QString::number(c.printCount)}));
 }
