@@ -43,10 +43,7 @@ struct DefaultRowsCase
     bool versioned = false; // with its three companions, as the only tables of its name
     std::vector<Listed> listed {};
 };
-HRB_CASE_NAME(DefaultRowsCase)
-
-class DefaultRows : public GenreTest, public ::testing::WithParamInterface<DefaultRowsCase>
-{ };
+HRB_CASE_FIXTURE(DefaultRows, GenreTest, DefaultRowsCase)
 
 TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
 {

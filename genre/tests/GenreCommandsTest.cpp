@@ -189,10 +189,7 @@ struct BadClipboard
     const char *name;
     QByteArray bytes;
 };
-HRB_CASE_NAME(BadClipboard)
-
-class GenrePasteBounds : public GenreCommands, public ::testing::WithParamInterface<BadClipboard>
-{ };
+HRB_CASE_FIXTURE(GenrePasteBounds, GenreCommands, BadClipboard)
 
 // Data under the genre's format from elsewhere: a block without its end
 // byte is no data; more texts than fields are not read.

@@ -16,11 +16,7 @@ struct ListRowCase
     const char *genre;
     const char *fill; // gives the three stored records texts of their own
 };
-
-inline void PrintTo(const ListRowCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(ListRowCase)
 
 class ListRow : public GenreTest, public ::testing::WithParamInterface<ListRowCase>
 {
