@@ -540,9 +540,7 @@ protected:
         if (height > 0)
             window.resize(window.width(), height);
         ASSERT_EQ(activate(genre), 0);
-        newCard();
-        fill(fields);
-        ASSERT_EQ(agent->CommandWrite(), 0);
+        ASSERT_NO_FATAL_FAILURE(writeNewCard(fields));
         screenshot(name);
     }
 

@@ -31,9 +31,7 @@ protected:
     // A saved new card whose dates are then made NULL.
     void recordWithoutDates(const QStringList &dates, const QString &table)
     {
-        showWindow();
-        ASSERT_EQ(activate(QString::fromUtf8(GetParam().genre)), 0);
-        newCard();
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(GetParam().genre)));
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
         QStringList nulls;
         for (const QString &field : dates)
