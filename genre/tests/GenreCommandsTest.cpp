@@ -21,22 +21,13 @@ protected:
     // A new health record through the host's commands, as a user makes it.
     void writeHealth(const QString &name, const QString &height, const QString &eye, const QString &memoText)
     {
-        newCard();
-        combo(NAME)->setEditText(name);
-        edit(HEIGHT)->setText(height);
-        edit(EYE_R)->setText(eye);
-        memo(HMEMO)->setPlainText(memoText);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{NAME, name}, {HEIGHT, height}, {EYE_R, eye}, {HMEMO, memoText}});
     }
 
     void writeDiary(
         const QString &contents, const QString &temperature = QString(), const QString &weather = QString())
     {
-        newCard();
-        combo(WEATHER)->setEditText(weather);
-        memo(CONTENTS)->setPlainText(contents);
-        edit(TEMPERATURE)->setText(temperature);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{WEATHER, weather}, {CONTENTS, contents}, {TEMPERATURE, temperature}});
     }
 };
 
