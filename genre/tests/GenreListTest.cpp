@@ -15,16 +15,10 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kDiary), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     }
 
-    void writeDiary(const QString &contents)
-    {
-        newCard();
-        memo(kContents)->setPlainText(contents);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    }
+    void writeDiary(const QString &contents) { writeNewCard({{kContents, contents}}); }
 
     hrb::CardGridBase *showList()
     {
@@ -48,13 +42,7 @@ protected:
                 header->height() / 2));
     }
 
-    QStringList contentsColumn(hrb::CardGridBase *g)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, 5));
-        return texts;
-    }
+    static QStringList contentsColumn(const hrb::CardGridBase *g) { return gridColumn(g, 5); }
 };
 
 TEST_F(GenreList, DoubleClickOnARecordRowShowsItOnTheCard)
