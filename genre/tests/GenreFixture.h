@@ -1,9 +1,6 @@
 #pragma once
 
 #include "db/HrbDaoRecordSet.h"
-#include "gui/controls/EditBar.h"
-#include "gui/controls/GenreListView.h"
-#include "gui/controls/InfomationBar.h"
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
@@ -23,22 +20,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QInputMethodEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
