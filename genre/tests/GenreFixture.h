@@ -580,17 +580,6 @@ protected:
     const int listId;
 };
 
-// An amount typed into a money edit: what it shows once the focus left it,
-// and again when the focus comes back.
-struct RegroupCase
-{
-    const char *name;
-    const char *typed;
-    const char *left; // after the edit lost the focus
-    const char *entered; // when it has the focus again
-};
-HRB_CASE_NAME(RegroupCase)
-
 // A genre known when the test is compiled whose every test starts on its
 // card, shown on the day the record genres' tests are set; with
 // ItemFields, its items carry their field numbers.
