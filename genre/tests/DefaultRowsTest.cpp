@@ -53,8 +53,9 @@ TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
     ASSERT_EQ(print.size(), c.printCount);
     for (const QString &row : c.printRows)
         EXPECT_EQ(print.value(row.section(u'|', 0, 0).toInt() - 1), row);
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM %1_PRINT_CTRL ORDER BY ID").arg(c.table));
+    QStringList captions; // JapaneseFieldName, the second column
+    for (const QString &row : print)
+        captions.append(row.section(u'|', 1, 1));
     EXPECT_EQ(captions.mid(c.captionsFrom, c.captions.size()), c.captions);
     for (const QString &table : c.empty)
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringList({"0"}))
