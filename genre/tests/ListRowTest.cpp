@@ -46,8 +46,7 @@ protected:
 
 TEST_P(ListRow, SaveNewAndEraseLeaveTheListAsAFullFillWould)
 {
-    showWindow();
-    ASSERT_EQ(activate(QString::fromUtf8(GetParam().genre)), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(QString::fromUtf8(GetParam().genre)));
     for (int i = 0; i < 3; ++i) {
         newCard();
         agent->ChangeData();
