@@ -70,11 +70,8 @@ TEST_P(DateItems, BothListedOnlyTheFlaggedOneNotified)
     for (const char *name : {c.first, c.second})
         ASSERT_NO_FATAL_FAILURE(writeNewCard({{c.card.control, QString::fromUtf8(name)}}));
     const QString table = QString::fromUtf8(c.table);
-    execute(QStringLiteral("UPDATE %1 SET %2").arg(table, QString::fromUtf8(c.setDate)).toUtf8().constData());
-    execute(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = 2")
-                .arg(table, QString::fromUtf8(c.flag))
-                .toUtf8()
-                .constData());
+    execute(QStringLiteral("UPDATE %1 SET %2").arg(table, QString::fromUtf8(c.setDate)));
+    execute(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE ID = 2").arg(table, QString::fromUtf8(c.flag)));
     EXPECT_EQ(calendarItems(c.from, c.to, 0, false, genre), c.both);
     EXPECT_EQ(calendarItems(c.from, c.to, 1, false, genre), c.both.mid(0, 1));
     EXPECT_EQ(calendarItems(c.noneFrom, c.noneTo, 0, false, genre), QStringList());

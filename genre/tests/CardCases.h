@@ -142,8 +142,18 @@ class EditTabbing : public EditRuleTest
 class EditSaved : public EditRuleTest
 { };
 
-// An amount typed into the card's money edit: what it shows once the focus
-// left it, and again when the focus comes back.
+// An amount typed into a money edit: what it shows once the focus left it,
+// and again when the focus comes back.
+struct RegroupCase
+{
+    const char *name;
+    const char *typed;
+    const char *left; // after the edit lost the focus
+    const char *entered; // when it has the focus again
+};
+HRB_CASE_NAME(RegroupCase)
+
+// The same typed into the card's money edit.
 class Regroup : public GenreFolderTest, public ::testing::WithParamInterface<OnCard<RegroupCase>>
 { };
 

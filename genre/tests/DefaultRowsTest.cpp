@@ -43,33 +43,7 @@ struct DefaultRowsCase
     bool versioned = false; // with its three companions, as the only tables of its name
     std::vector<Listed> listed {};
 };
-HRB_CASE_NAME(DefaultRowsCase)
-
-class DefaultRows : public GenreTest, public ::testing::WithParamInterface<DefaultRowsCase>
-{
-protected:
-    // The genre's main table and its three companions are in the version
-    // list, and a second start adds none.
-    void expectTablesVersionedOnce(const QString &table)
-    {
-        const QStringList versions = rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID"));
-        EXPECT_EQ(versions.filter(table),
-            QStringList({table, table + QStringLiteral("_CTRL"), table + QStringLiteral("_PRINT_CTRL"),
-                table + QStringLiteral("_SORT")}));
-        restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")), versions);
-    }
-
-    // The version list holds tables of the genre's prefix, and a second
-    // start adds none.
-    void expectTablesListedOnce(const QString &prefix, qsizetype tables)
-    {
-        const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE"));
-        EXPECT_EQ(versions.filter(prefix).size(), tables);
-        restart();
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE")), versions);
-    }
-};
+HRB_CASE_FIXTURE(DefaultRows, GenreTest, DefaultRowsCase)
 
 TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
 {
@@ -79,8 +53,9 @@ TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
     ASSERT_EQ(print.size(), c.printCount);
     for (const QString &row : c.printRows)
         EXPECT_EQ(print.value(row.section(u'|', 0, 0).toInt() - 1), row);
-    const QStringList captions
-        = rows(QStringLiteral("SELECT JapaneseFieldName FROM %1_PRINT_CTRL ORDER BY ID").arg(c.table));
+    QStringList captions; // JapaneseFieldName, the second column
+    for (const QString &row : print)
+        captions.append(row.section(u'|', 1, 1));
     EXPECT_EQ(captions.mid(c.captionsFrom, c.captions.size()), c.captions);
     for (const QString &table : c.empty)
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringList({"0"}))
@@ -88,10 +63,17 @@ TEST_P(DefaultRows, FirstStartCreatesTheTablesOnceWithTheirDefaultRows)
     for (const Query &q : c.more)
         EXPECT_EQ(rows(q.sql), q.rows) << q.sql.toStdString();
 
-    if (c.versioned)
-        expectTablesVersionedOnce(c.table);
+    // The version list; a second start adds nothing to it and no print row.
+    const QStringList versions = rows(QStringLiteral("SELECT * FROM VERSIONMANAGE ORDER BY ID"));
+    if (c.versioned) {
+        EXPECT_EQ(rows(QStringLiteral("SELECT TableName FROM VERSIONMANAGE ORDER BY ID")).filter(c.table),
+            QStringList({c.table, c.table + QStringLiteral("_CTRL"), c.table + QStringLiteral("_PRINT_CTRL"),
+                c.table + QStringLiteral("_SORT")}));
+    }
     for (const Listed &l : c.listed)
-        expectTablesListedOnce(l.prefix, l.tables);
+        EXPECT_EQ(versions.filter(l.prefix).size(), l.tables) << l.prefix.toStdString();
+    restart();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM VERSIONMANAGE ORDER BY ID")), versions);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1_PRINT_CTRL").arg(c.table)),
         QStringList({QString::number(c.printCount)}));
 }

@@ -13,10 +13,7 @@ struct EditCase
     const char *typed;
     const char *shown; // after the edit lost the focus
 };
-HRB_CASE_NAME(EditCase)
-
-class GenreEditRule : public GenreTest, public ::testing::WithParamInterface<EditCase>
-{ };
+HRB_CASE_FIXTURE(GenreEditRule, GenreTest, EditCase)
 
 // What an edit shows after the user typed into it and left it.
 TEST_P(GenreEditRule, LeavingTheEditFormatsItsNumber)
@@ -51,10 +48,7 @@ struct LimitCase
     bool fullWidth; // "あ" (2 bytes) or "a"
     bool accepted;
 };
-HRB_CASE_NAME(LimitCase)
-
-class GenreFieldLimit : public GenreTest, public ::testing::WithParamInterface<LimitCase>
-{ };
+HRB_CASE_FIXTURE(GenreFieldLimit, GenreTest, LimitCase)
 
 // A record is written only when every field keeps within its byte limit or
 // range; a refused card stays as it was, with its edits.

@@ -21,25 +21,14 @@ protected:
     // A new health record through the host's commands, as a user makes it.
     void writeHealth(const QString &name, const QString &height, const QString &eye, const QString &memoText)
     {
-        newCard();
-        combo(NAME)->setEditText(name);
-        edit(HEIGHT)->setText(height);
-        edit(EYE_R)->setText(eye);
-        memo(HMEMO)->setPlainText(memoText);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{NAME, name}, {HEIGHT, height}, {EYE_R, eye}, {HMEMO, memoText}});
     }
 
     void writeDiary(
         const QString &contents, const QString &temperature = QString(), const QString &weather = QString())
     {
-        newCard();
-        combo(WEATHER)->setEditText(weather);
-        memo(CONTENTS)->setPlainText(contents);
-        edit(TEMPERATURE)->setText(temperature);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+        writeNewCard({{WEATHER, weather}, {CONTENTS, contents}, {TEMPERATURE, temperature}});
     }
-
-    static QStringList column(hrb::CardGridBase *g, int col) { return gridColumn(g, col); }
 };
 
 TEST_F(GenreCommands, LoadingCreatesTheTablesOnceWithTheirDefaultRows)
@@ -75,10 +64,10 @@ TEST_F(GenreCommands, HealthRecordIsWrittenListedReloadedAndSelected)
     EXPECT_EQ(listRow(HLIST, 0),
         QStringList({"No", "氏名", "日付", "身長", "体重", "体脂肪率", "視力(右)", "視力(左)", "血圧(上)",
             "血圧(下)", "備考"}));
-    EXPECT_EQ(column(g, 0), QStringList({"1", "2"}));
-    EXPECT_EQ(column(g, 1), QStringList({"山田花子", "山田"}));
-    EXPECT_EQ(column(g, 3), QStringList({"170.45", ""}));
-    EXPECT_EQ(column(g, 6), QStringList({" 1.50", ""}));
+    EXPECT_EQ(gridColumn(g, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(gridColumn(g, 1), QStringList({"山田花子", "山田"}));
+    EXPECT_EQ(gridColumn(g, 3), QStringList({"170.45", ""}));
+    EXPECT_EQ(gridColumn(g, 6), QStringList({" 1.50", ""}));
 
     restart();
     ASSERT_EQ(activate(kHealth), 0);
@@ -99,7 +88,7 @@ TEST_F(GenreCommands, ADateInEraDisplayIsListedWithItsEra)
     writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
     ASSERT_NO_FATAL_FAILURE(execute("UPDATE HEALTH SET HealthDayDivision = 0, HealthDay = #2002/08/05#"));
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
-    EXPECT_EQ(column(grid(HLIST), 2), QStringList({"平成14/08/05"}));
+    EXPECT_EQ(listColumn(HLIST, 2), QStringList({"平成14/08/05"}));
 }
 
 TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
@@ -108,8 +97,8 @@ TEST_F(GenreCommands, ANewDiaryCardIsTodayInWesternDisplayToBeNotified)
     boxes.answer(hrb::IdYes); // "何も入力されていません。追加しますか？"
     ASSERT_EQ(agent->CommandWrite(), 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DIALY")), QStringList({"1|1|2024/04/07|1||||"}));
-    EXPECT_EQ(column(grid(DLIST), 1), QStringList({"2024/04/07"}));
-    EXPECT_EQ(column(grid(DLIST), 2), QStringList({"通知する"}));
+    EXPECT_EQ(listColumn(DLIST, 1), QStringList({"2024/04/07"}));
+    EXPECT_EQ(listColumn(DLIST, 2), QStringList({"通知する"}));
 }
 
 TEST_F(GenreCommands, PersonComboShowsExactlyTheStoredName)
@@ -138,7 +127,7 @@ TEST_F(GenreCommands, EraseRemovesTheRecordAndItsSortRowTogether)
     boxes.answer(hrb::IdYes);
     ASSERT_EQ(agent->CommandErase(), 0);
     EXPECT_EQ(count(), 2);
-    EXPECT_EQ(column(grid(DLIST), 5), QStringList({"一", "三"}));
+    EXPECT_EQ(listColumn(DLIST, 5), QStringList({"一", "三"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DIALY_SORT")), QStringList({"2"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Contents FROM DIALY ORDER BY ID")), QStringList({"一", "三"}));
 }
@@ -189,10 +178,7 @@ struct BadClipboard
     const char *name;
     QByteArray bytes;
 };
-HRB_CASE_NAME(BadClipboard)
-
-class GenrePasteBounds : public GenreCommands, public ::testing::WithParamInterface<BadClipboard>
-{ };
+HRB_CASE_FIXTURE(GenrePasteBounds, GenreCommands, BadClipboard)
 
 // Data under the genre's format from elsewhere: a block without its end
 // byte is no data; more texts than fields are not read.
@@ -235,14 +221,14 @@ TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
         QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
             header->height() / 2));
-    EXPECT_EQ(column(g, 5), QStringList({"aaa", "bbb", "ccc"}));
-    EXPECT_EQ(column(g, 0), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(gridColumn(g, 5), QStringList({"aaa", "bbb", "ccc"}));
+    EXPECT_EQ(gridColumn(g, 0), QStringList({"1", "2", "3"}));
     EXPECT_TRUE(commands.contains(hrb::registerMessage(QStringLiteral("HRB2_UPDATE_CARD_NOTIFY"))));
     EXPECT_EQ(rows(QStringLiteral("SELECT DataID FROM DIALY_SORT ORDER BY DataID")), dataIds);
 
     restart();
     ASSERT_EQ(activate(kDiary), 0);
-    EXPECT_EQ(column(grid(DLIST), 5), QStringList({"aaa", "bbb", "ccc"}));
+    EXPECT_EQ(listColumn(DLIST, 5), QStringList({"aaa", "bbb", "ccc"}));
     ASSERT_EQ(agent->CommandSelect(0), 0);
     EXPECT_EQ(memo(CONTENTS)->toPlainText(), QStringLiteral("aaa"));
 }

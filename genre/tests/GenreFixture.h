@@ -1,9 +1,6 @@
 #pragma once
 
 #include "db/HrbDaoRecordSet.h"
-#include "gui/controls/EditBar.h"
-#include "gui/controls/GenreListView.h"
-#include "gui/controls/InfomationBar.h"
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "host/GenreModuleAgent.h"
@@ -23,22 +20,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QInputMethodEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -358,11 +349,12 @@ protected:
     }
 
     // A statement run on the data file behind the genre's back.
-    void execute(const char *sql)
+    void execute(const QString &sql)
     {
         CHrbDaoRecordSet set;
         ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << sql;
+        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql.toUtf8().constData()))
+            << sql.toStdString() << ": " << set.m_pDaoDB->GetErrorMsg();
         set.CloseDB();
     }
 
@@ -539,9 +531,7 @@ protected:
         if (height > 0)
             window.resize(window.width(), height);
         ASSERT_EQ(activate(genre), 0);
-        newCard();
-        fill(fields);
-        ASSERT_EQ(agent->CommandWrite(), 0);
+        ASSERT_NO_FATAL_FAILURE(writeNewCard(fields));
         screenshot(name);
     }
 
@@ -590,60 +580,27 @@ protected:
     const int listId;
 };
 
-// An amount typed into a money edit: what it shows once the focus left it,
-// and again when the focus comes back.
-struct RegroupCase
-{
-    const char *name;
-    const char *typed;
-    const char *left; // after the edit lost the focus
-    const char *entered; // when it has the focus again
-};
-HRB_CASE_NAME(RegroupCase)
-
-// A genre whose every test starts on its card, shown on a fixed day.
-class OpenedGenreTest : public GenreTest
+// A genre known when the test is compiled whose every test starts on its
+// card, shown on the day the record genres' tests are set; with
+// ItemFields, its items carry their field numbers.
+template<const QString &Genre, int ListId, bool ItemFields = false> class OpenedGenre : public GenreTest
 {
 protected:
-    OpenedGenreTest(QString genre, QDate today, int listId = 0)
-        : genre(std::move(genre))
-        , clock(today)
-        , listId(listId)
-    { }
-
     void SetUp() override
     {
+        today.emplace(QDate(2024, 5, 7));
         GenreTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openGenre(genre));
+        ASSERT_NO_FATAL_FAILURE(openGenre(Genre));
     }
 
     // A row of the genre's list, the captions first.
-    QStringList listed(int row) const { return listRow(listId, row); }
+    QStringList listed(int row) const { return listRow(ListId, row); }
 
     // The calendar items of a period, with their field numbers when the
     // genre's items have them.
     QStringList items(QDate from, QDate to, int notifyOnly = 0)
     {
-        return calendarItems(from, to, notifyOnly, itemFields);
-    }
-
-    const QString genre;
-    // Every new card is of this day.
-    hrb::test::FixedClock clock;
-    const int listId;
-    bool itemFields = false;
-};
-
-// The same for a genre known when the test is compiled, on the day the
-// record genres' tests are set; with itemFields, its items carry their
-// field numbers.
-template<const QString &Genre, int ListId, bool ItemFields = false> class OpenedGenre : public OpenedGenreTest
-{
-protected:
-    OpenedGenre()
-        : OpenedGenreTest(Genre, QDate(2024, 5, 7), ListId)
-    {
-        itemFields = ItemFields;
+        return calendarItems(from, to, notifyOnly, ItemFields);
     }
 };
 

@@ -15,24 +15,10 @@ protected:
     void SetUp() override
     {
         GenreTest::SetUp();
-        showWindow();
-        ASSERT_EQ(activate(kDiary), 0);
+        ASSERT_NO_FATAL_FAILURE(openGenre(kDiary));
     }
 
-    void writeDiary(const QString &contents)
-    {
-        newCard();
-        memo(kContents)->setPlainText(contents);
-        ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    }
-
-    void exec(const char *sql)
-    {
-        CHrbDaoRecordSet set;
-        ASSERT_TRUE(set.OpenDB(dataFile.constData(), password.constData()));
-        ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(sql)) << set.m_pDaoDB->GetErrorMsg();
-        set.CloseDB();
-    }
+    void writeDiary(const QString &contents) { writeNewCard({{kContents, contents}}); }
 
     hrb::CardGridBase *showList()
     {
@@ -56,13 +42,7 @@ protected:
                 header->height() / 2));
     }
 
-    QStringList contentsColumn(hrb::CardGridBase *g)
-    {
-        QStringList texts;
-        for (int r = 1; g && r < g->rows(); ++r)
-            texts.append(g->textMatrix(r, 5));
-        return texts;
-    }
+    static QStringList contentsColumn(const hrb::CardGridBase *g) { return gridColumn(g, 5); }
 };
 
 TEST_F(GenreList, DoubleClickOnARecordRowShowsItOnTheCard)
@@ -119,7 +99,7 @@ TEST_F(GenreList, SortingAnEmptyListWritesNothingAndTellsNobody)
 TEST_F(GenreList, AFailedSortRowLeavesNoRecordBehind)
 {
     writeDiary(QStringLiteral("一"));
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON DIALY_SORT BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    execute("CREATE TRIGGER refuse BEFORE INSERT ON DIALY_SORT BEGIN SELECT RAISE(ABORT, 'refused'); END");
     newCard();
     memo(kContents)->setPlainText(QStringLiteral("二"));
     EXPECT_EQ(agent->CommandWrite(), HRBGM_FAILED);
@@ -133,7 +113,7 @@ TEST_F(GenreList, AFailedSortRowLeavesNoRecordBehind)
 TEST_F(GenreList, AFailedEraseKeepsTheRecordAndItsSortRow)
 {
     writeDiary(QStringLiteral("一"));
-    exec("CREATE TRIGGER refuse BEFORE DELETE ON DIALY BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    execute("CREATE TRIGGER refuse BEFORE DELETE ON DIALY BEGIN SELECT RAISE(ABORT, 'refused'); END");
     boxes.answer(hrb::IdYes);
     EXPECT_EQ(agent->CommandErase(), HRBGM_FAILED);
     EXPECT_EQ(boxes.texts().value(1), QStringLiteral("削除に失敗しました。"));
@@ -145,7 +125,7 @@ TEST_F(GenreList, AFailedSortOrderIsNotShownAsTheListOrder)
 {
     for (const char *c : {"ccc", "aaa", "bbb"})
         writeDiary(QString::fromUtf8(c));
-    exec("CREATE TRIGGER refuse BEFORE UPDATE ON DIALY_SORT BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    execute("CREATE TRIGGER refuse BEFORE UPDATE ON DIALY_SORT BEGIN SELECT RAISE(ABORT, 'refused'); END");
     hrb::CardGridBase *g = showList();
     ASSERT_NE(g, nullptr);
     commands.clear();
@@ -164,8 +144,8 @@ TEST_F(GenreList, ASortRowWithoutItsRecordIsSkippedEverywhere)
 {
     for (const char *c : {"一", "二"})
         writeDiary(QString::fromUtf8(c));
-    exec("INSERT INTO DIALY_SORT (SortIndex) VALUES (99)");
-    exec("UPDATE DIALY_SORT SET DataID = 0 WHERE SortIndex = 99");
+    execute("INSERT INTO DIALY_SORT (SortIndex) VALUES (99)");
+    execute("UPDATE DIALY_SORT SET DataID = 0 WHERE SortIndex = 99");
     ASSERT_EQ((*agent)[agent->ActiveIndex()].ReloadList(), 0);
     EXPECT_EQ(count(), 2);
     ASSERT_EQ(agent->CommandSelect(1), 0);
@@ -203,8 +183,8 @@ TEST_F(GenreList, ARecordAddedBesideTheListIsShownAfterTheNextSave)
 {
     for (const char *c : {"一", "二"})
         writeDiary(QString::fromUtf8(c));
-    exec("INSERT INTO DIALY (Contents) VALUES ('外から')");
-    exec("INSERT INTO DIALY_SORT (SortIndex) SELECT MAX(ID) FROM DIALY");
+    execute("INSERT INTO DIALY (Contents) VALUES ('外から')");
+    execute("INSERT INTO DIALY_SORT (SortIndex) SELECT MAX(ID) FROM DIALY");
     ASSERT_EQ(agent->CommandSelect(0), 0);
     memo(kContents)->setPlainText(QStringLiteral("一改"));
     ASSERT_EQ(agent->CommandWrite(), 0);

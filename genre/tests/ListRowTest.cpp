@@ -16,11 +16,7 @@ struct ListRowCase
     const char *genre;
     const char *fill; // gives the three stored records texts of their own
 };
-
-inline void PrintTo(const ListRowCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+HRB_CASE_NAME(ListRowCase)
 
 class ListRow : public GenreTest, public ::testing::WithParamInterface<ListRowCase>
 {
@@ -28,7 +24,7 @@ protected:
     void exec(const QString &sql)
     {
         for (const QString &statement : sql.split(u';', Qt::SkipEmptyParts))
-            execute(statement.toUtf8().constData());
+            execute(statement);
     }
 
     // Every cell, row ID and size the user can see, and the selection.
@@ -50,8 +46,7 @@ protected:
 
 TEST_P(ListRow, SaveNewAndEraseLeaveTheListAsAFullFillWould)
 {
-    showWindow();
-    ASSERT_EQ(activate(QString::fromUtf8(GetParam().genre)), 0);
+    ASSERT_NO_FATAL_FAILURE(openGenre(QString::fromUtf8(GetParam().genre)));
     for (int i = 0; i < 3; ++i) {
         newCard();
         agent->ChangeData();

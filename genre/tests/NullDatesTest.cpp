@@ -28,19 +28,15 @@ inline void PrintTo(const NullDateCase &c, std::ostream *os)
 class NullDates : public GenreTest, public ::testing::WithParamInterface<NullDateCase>
 {
 protected:
-    void exec(const QString &sql) { execute(sql.toUtf8().constData()); }
-
     // A saved new card whose dates are then made NULL.
     void recordWithoutDates(const QStringList &dates, const QString &table)
     {
-        showWindow();
-        ASSERT_EQ(activate(QString::fromUtf8(GetParam().genre)), 0);
-        newCard();
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(GetParam().genre)));
         ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
         QStringList nulls;
         for (const QString &field : dates)
             nulls.append(QStringLiteral("[%1] = NULL").arg(field));
-        exec(QStringLiteral("UPDATE %1 SET %2").arg(table, nulls.join(QStringLiteral(", "))));
+        execute(QStringLiteral("UPDATE %1 SET %2").arg(table, nulls.join(QStringLiteral(", "))));
     }
 
     hrb::test::FixedClock clock {QDateTime(QDate(2024, 4, 7), QTime(10, 0))};
