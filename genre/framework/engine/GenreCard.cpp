@@ -358,18 +358,6 @@ QPushButton *CHrbGenreCard::AddButton(int id, const QString &caption)
     return button;
 }
 
-QLineEdit *CHrbGenreCard::AddMoney(
-    int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)
-{
-    AddStatic(label, QString::fromUtf8(caption));
-    QLineEdit *edit = AddEdit(id, true);
-    SetMoneyEdit(edit);
-    BindField(field, edit, format);
-    if (unit)
-        AddStatic(unit, QStringLiteral("円"));
-    return edit;
-}
-
 void CHrbGenreCard::SetMoneyEdit(QLineEdit *edit)
 {
     m_moneyEdits.append(edit);

@@ -138,9 +138,6 @@ protected:
     // Money edits: the grouping commas go while the edit has the focus and
     // come back when it leaves, for values the data file can hold.
     void SetMoneyEdit(QLineEdit *edit);
-    // A labelled amount edit bound to field as format says, with its "円"
-    // label (unit) after it unless unit is 0.
-    QLineEdit *AddMoney(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit);
     // The card's search buttons: the postal code or address, and the
     // telephone number, looked up in the dictionaries; the focus goes to
     // focusAfter at the end.
