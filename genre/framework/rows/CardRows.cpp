@@ -37,10 +37,9 @@ QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
     case Kind::Money:
     case Kind::Number:
     case Kind::Figure:
-        return AddFigureRow(row);
     case Kind::Rate:
     case Kind::Decimal:
-        return AddDecimalRow(row);
+        return AddNumberRow(row);
     case Kind::Company:
     case Kind::Contact:
     case Kind::ContactGroup:
@@ -58,34 +57,19 @@ QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
     }
 }
 
-QLineEdit *CHrbRowCard::AddFigureRow(const HrbCardRow &row)
+QLineEdit *CHrbRowCard::AddNumberRow(const HrbCardRow &row)
 {
     using Kind = HrbCardRow::Kind;
     QLineEdit *edit = AddEdit(row.control, true);
-    if (row.unit)
-        AddStatic(row.unit, QString::fromUtf8(row.unitText));
+    if (row.maxLength)
+        edit->setMaxLength(row.maxLength);
     if (row.kind == Kind::Money)
         SetMoneyEdit(edit);
     else if (row.kind == Kind::Number)
         SetNumberRule(edit, row.digits);
-    else if (row.rule)
-        SetKillFocusRule(edit, row.rule);
-    BindField(row.field, edit, row.format);
-    return edit;
-}
-
-QLineEdit *CHrbRowCard::AddDecimalRow(const HrbCardRow &row)
-{
-    QLineEdit *edit = AddEdit(row.control, true);
-    if (row.kind == HrbCardRow::Kind::Rate) {
+    else if (row.kind == Kind::Rate)
         SetKillFocusRule(edit, HrbRateRule);
-        BindField(row.field, edit, row.format);
-        AddStatic(row.unit, QString::fromUtf8(row.unitText));
-        return edit;
-    }
-    if (row.maxLength)
-        edit->setMaxLength(row.maxLength);
-    if (row.rule)
+    else if (row.rule)
         SetKillFocusRule(edit, row.rule);
     BindField(row.field, edit, row.format);
     if (row.unit)

@@ -394,12 +394,10 @@ protected:
     // group or a contact).
     QWidget *AddRow(const HrbCardRow &row);
 
-    // An amount or number edit on the right with its unit, bound to its field.
-    QLineEdit *AddFigureRow(const HrbCardRow &row);
-
-    // A rate (four decimals, at most three whole digits) or a decimal number
-    // edit on the right with its unit behind, bound to its field.
-    QLineEdit *AddDecimalRow(const HrbCardRow &row);
+    // An amount, number, rate or decimal edit on the right with its unit
+    // behind, bound to its field; a rate keeps four decimals and at most
+    // three whole digits.
+    QLineEdit *AddNumberRow(const HrbCardRow &row);
 
     // The group's controls, bound to their fields, their searches wired: the
     // telephone search names the party in the group's name edit, or in the
