@@ -198,7 +198,6 @@ public:
     using RecurringBase = NoBase;
 
 protected:
-
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
