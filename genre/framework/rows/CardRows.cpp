@@ -12,6 +12,16 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 
+std::vector<const HrbCardRow *> HrbRowsInFieldOrder(std::span<const HrbCardRow> rows)
+{
+    std::vector<const HrbCardRow *> ordered;
+    for (const HrbCardRow &row : rows)
+        ordered.push_back(&row);
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
+    return ordered;
+}
+
 QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
 {
     using Kind = HrbCardRow::Kind;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <tuple>
+#include <vector>
 
 // The rows of an address group inside its frame (ids an HrbContactIds
 // constant): telephone number and postal code side by side (their labels
@@ -376,6 +377,10 @@ struct HrbCardRow
         return row;
     }
 };
+
+// The rows in the order of their first fields (rows of one field in the
+// table's order): the order the walk and the layout take them in.
+std::vector<const HrbCardRow *> HrbRowsInFieldOrder(std::span<const HrbCardRow> rows);
 
 class CHrbRowCard : public CHrbGenreCard
 {

@@ -1,6 +1,5 @@
 #include "genre/framework/rows/RowLayout.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow> rows)
@@ -19,12 +18,7 @@ std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow> rows)
             add({{row.unit, 20, 1, F}});
         add({CLOSE});
     };
-    std::vector<const HrbCardRow *> ordered;
-    for (const HrbCardRow &row : rows)
-        ordered.push_back(&row);
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
-    for (const HrbCardRow *placed : ordered) {
+    for (const HrbCardRow *placed : HrbRowsInFieldOrder(rows)) {
         const HrbCardRow &row = *placed;
         if (row.place == Place::Lines) {
             for (const st_Layout_Infomation *entry = row.lines; entry->dwFlags != LI_END; ++entry)

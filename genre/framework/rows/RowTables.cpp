@@ -106,12 +106,6 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     std::span<const HrbCardRow> rows, std::span<const st_CtrlWalk_Infomation> overrides)
 {
     using Kind = HrbCardRow::Kind;
-    std::vector<const HrbCardRow *> ordered;
-    for (const HrbCardRow &row : rows)
-        ordered.push_back(&row);
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [&](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
-
     std::vector<st_CtrlWalk_Infomation> walk;
     const auto add = [&walk](std::initializer_list<st_CtrlWalk_Infomation> entries) {
         walk.insert(walk.end(), entries);
@@ -122,7 +116,7 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         add({{row.control, rule.flags, rule.length, 0, rule.min, rule.max, 0, 0, 0, 0, 0, 0}});
     };
     int group = 0;
-    for (const HrbCardRow *row : ordered) {
+    for (const HrbCardRow *row : HrbRowsInFieldOrder(rows)) {
         switch (row->kind) {
         case Kind::Text:
         case Kind::Person:
