@@ -33,15 +33,15 @@ QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({row.caption, 3, column});
             break;
         case Kind::Number:
+        case Kind::Rate:
             print.push_back({row.caption, 4, column});
             break;
         case Kind::Date:
-            print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
-            break;
         case Kind::NotifyDate:
         case Kind::YearNotifyDate:
             print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
-            print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
+            if (row.kind != Kind::Date)
+                print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
             break;
         case Kind::Address: {
             const HrbAddressGroup &group = *row.group;
@@ -65,9 +65,6 @@ QList<QStringList> HrbRowPrintCtrlRows(
             else
                 print.push_back({row.caption, 2, column + 1, 0, column, 1});
             print.push_back({caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, column + 3, column + 2});
-            break;
-        case Kind::Rate:
-            print.push_back({row.caption, 4, column});
             break;
         case Kind::Decimal:
             print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
@@ -223,12 +220,11 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             columns.append({HrbListKind::Formatted, row.field, 0, 6, HrbFourDecimals}); // on the right
             break;
         case Kind::Date:
-            columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
-            break;
         case Kind::NotifyDate:
         case Kind::YearNotifyDate:
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
-            columns.append({HrbListKind::Notify, row.field3, 0, 3});
+            if (row.kind != Kind::Date)
+                columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
         case Kind::Address: {
             const HrbAddressGroup &group = *row.group;
