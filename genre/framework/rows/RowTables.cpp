@@ -5,6 +5,18 @@
 #include <map>
 #include <tuple>
 
+namespace {
+
+// The last field of a contact block's row: its address, the block's first
+// field the party's name where an address group has one.
+int lastContactField(const HrbCardRow &row)
+{
+    const bool named = row.kind == HrbCardRow::Kind::Address && row.group->name;
+    return row.FirstField() + (named ? 3 : 2);
+}
+
+} // namespace
+
 QList<QStringList> HrbRowPrintCtrlRows(
     std::span<const HrbCardRow> rows, std::span<const HrbPrintCtrlRow> overrides)
 {
@@ -226,13 +238,10 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             if (row.kind != Kind::Date)
                 columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
-        case Kind::Address: {
-            const HrbAddressGroup &group = *row.group;
-            columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
-            break;
-        }
+        case Kind::Address:
         case Kind::Contact:
-            columns += HrbTextColumns(row.field, row.field + 2);
+        case Kind::ContactGroup:
+            columns += HrbTextColumns(row.FirstField(), lastContactField(row));
             break;
         case Kind::Recurring:
             columns.append({HrbListKind::EraDate, row.field, row.field + 1, 3});
@@ -249,9 +258,6 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             break;
         case Kind::Check:
             columns.append({HrbListKind::Formatted, row.field, 0, 3, row.rule});
-            break;
-        case Kind::ContactGroup:
-            columns += HrbTextColumns(row.group->firstField, row.group->firstField + 2);
             break;
         }
     }
@@ -305,7 +311,7 @@ std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> rows)
         }
         case Kind::Contact:
         case Kind::ContactGroup: {
-            const int first = row.kind == Kind::Contact ? row.field : row.group->firstField;
+            const int first = row.FirstField();
             add(first, row.names[0], HRB_TEXT, 20);
             add(first + 1, row.names[1], HRB_TEXT, 10);
             add(first + 2, row.names[2], HRB_TEXT, 100);
@@ -367,18 +373,10 @@ QStringList HrbRowCtrlCodes(
                 codes[field++] = code;
             break;
         }
-        case Kind::Address: {
-            const HrbAddressGroup &group = *row.group;
-            for (int field = group.firstField; field <= group.firstField + (group.name ? 3 : 2); ++field)
-                codes[field] = "4";
-            break;
-        }
+        case Kind::Address:
         case Kind::Contact:
-            for (int field = row.field; field < row.field + 3; ++field)
-                codes[field] = "4";
-            break;
         case Kind::ContactGroup:
-            for (int field = row.group->firstField; field < row.group->firstField + 3; ++field)
+            for (int field = row.FirstField(); field <= lastContactField(row); ++field)
                 codes[field] = "4";
             break;
         case Kind::Button:
