@@ -1,5 +1,8 @@
 #include "genre/framework/rows/RowTables.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <map>
