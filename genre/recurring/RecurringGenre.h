@@ -6,17 +6,12 @@
 // calendar counts the recurrences from that start.
 
 #include "datectrl/HrbCalCtrlUtil.h"
-#include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
 #include "genre/framework/rows/RowTables.h"
-#include "host/CalendarDataInfo.h"
-
-#include <QHash>
-#include <QIcon>
 
 #include <algorithm>
 #include <span>
