@@ -69,26 +69,6 @@ QPlainTextEdit *CHrbGenreCard::AddMemo(int id)
     return memo;
 }
 
-void CHrbGenreCard::AddTexts(std::initializer_list<TextRow> rows)
-{
-    for (const TextRow &row : rows) {
-        AddStatic(row.label, QString::fromUtf8(row.caption));
-        QWidget *control = nullptr;
-        switch (row.kind) {
-        case TextKind::Edit:
-            control = AddEdit(row.control, false);
-            break;
-        case TextKind::Memo:
-            control = AddMemo(row.control);
-            break;
-        case TextKind::Person:
-            control = AddCombo(row.control, {}, true);
-            break;
-        }
-        BindField(row.field, control);
-    }
-}
-
 QComboBox *CHrbGenreCard::AddCombo(int id, const QStringList &items, bool person)
 {
     auto *combo = new QComboBox(widget());

@@ -114,17 +114,6 @@ protected:
     QPlainTextEdit *AddMemo(int id);
     QComboBox *AddCombo(int id, const QStringList &items, bool person);
     QPushButton *AddButton(int id, const QString &caption);
-    // Rows of a label and a text control bound to its field, made in order.
-    enum class TextKind { Edit, Memo, Person };
-    struct TextRow
-    {
-        int label;
-        const char *caption;
-        int field;
-        int control;
-        TextKind kind = TextKind::Edit;
-    };
-    void AddTexts(std::initializer_list<TextRow> rows);
     // A cleared card scrolls back to its top.
     void ScrollToTopOnClear() { m_scrollsToTop = true; }
     // A date control (created, shown with the card) under that ID.
