@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 std::vector<const HrbCardRow *> HrbRowsInFieldOrder(std::span<const HrbCardRow> rows)
 {

@@ -8,9 +8,6 @@
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
