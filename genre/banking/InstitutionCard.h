@@ -7,7 +7,6 @@
 
 #include "genre/banking/BankingCard.h"
 #include "genre/framework/engine/CompanyList.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
