@@ -38,10 +38,6 @@
       LINE, GROUP, {g.name, 280, 1, H}, CLOSE, CLOSE, \
       HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
     CLOSE, CLOSE
-// The walk rows of an address group, the named one's name first.
-#define HRB_NAMED_ADDRESS_GROUP_WALK(g) \
-    {(g).name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    HRB_CONTACT_WALK((g).contact)
 // clang-format on
 
 // A framed address group on a card: its box, an optional edit for

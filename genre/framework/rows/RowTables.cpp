@@ -165,17 +165,26 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
                 {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, row->control, 0}});
             break;
         case Kind::Address:
-            if (row->group->name)
-                add({HRB_NAMED_ADDRESS_GROUP_WALK(*row->group)});
-            else
-                add({HRB_CONTACT_WALK(row->group->contact)});
+        case Kind::Contact:
+        case Kind::ContactGroup: {
+            // An address group's name first, where it has one.
+            if (row->kind == Kind::Address && row->group->name)
+                add({HRB_TEXT_WALK(row->group->name, 50)});
+            const HrbContactIds &contact = row->kind == Kind::Contact ? *row->contact : row->group->contact;
+            const std::size_t first = walk.size();
+            add({HRB_CONTACT_WALK(contact)});
+            // An address group's numbers with a most of their own.
+            if (row->kind == Kind::Address && row->group->numberMax) {
+                for (std::size_t i = first; i < walk.size(); ++i) {
+                    if (walk[i].nCtrlID == contact.tel || walk[i].nCtrlID == contact.post)
+                        walk[i].dMax = row->group->numberMax;
+                }
+            }
             break;
+        }
         case Kind::Company:
             checked(*row, {0x0004, 50});
             add({{row->button, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
-            break;
-        case Kind::Contact:
-            add({HRB_CONTACT_WALK(*row->contact)});
             break;
         case Kind::Recurring:
             ++group; // the macro names its group more than once
@@ -188,19 +197,6 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Check: // they take the focus
             checked(*row, {0x0001, 0});
             break;
-        case Kind::ContactGroup:
-            add({HRB_CONTACT_WALK(row->group->contact)});
-            break;
-        }
-    }
-    // An address group's numbers with a most of their own.
-    for (const HrbCardRow &row : rows) {
-        if (row.kind != Kind::Address || !row.group->numberMax)
-            continue;
-        const HrbContactIds &contact = row.group->contact;
-        for (st_CtrlWalk_Infomation &entry : walk) {
-            if ((entry.nCtrlID == contact.tel || entry.nCtrlID == contact.post) && !entry.nParentDlgID)
-                entry.dMax = row.group->numberMax;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
