@@ -27,17 +27,6 @@
       CLOSE, \
     CLOSE, \
     LINE, GROUP, {(ids).addressLabel, labelWidth, 1, F}, {(ids).address, addressWidth, 1, H}, CLOSE, CLOSE
-// The frame of an address group g (an HrbAddressGroup constant) on the card;
-// the named one has the party's name on a line of its own above the rows.
-#define HRB_ADDRESS_GROUP_FRAME(g, addressWidth) \
-    LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
-      HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
-    CLOSE, CLOSE
-#define HRB_NAMED_ADDRESS_GROUP_FRAME(g, addressWidth) \
-    LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
-      LINE, GROUP, {g.name, 280, 1, H}, CLOSE, CLOSE, \
-      HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
-    CLOSE, CLOSE
 // clang-format on
 
 // A framed address group on a card: its box, an optional edit for
