@@ -78,7 +78,8 @@ QLineEdit *CHrbRowCard::AddNumberRow(const HrbCardRow &row)
     if (row.kind == Kind::Money)
         SetMoneyEdit(edit);
     else if (row.kind == Kind::Number)
-        SetNumberRule(edit, row.digits);
+        SetKillFocusRule(edit,
+            [digits = row.digits](const QString &text) { return HrbFourDecimalRule(text, digits, true); });
     else if (row.kind == Kind::Rate)
         SetKillFocusRule(edit, HrbRateRule);
     else if (row.rule)
@@ -150,10 +151,4 @@ QWidget *CHrbRowCard::AddPartyRow(const HrbCardRow &row)
     QWidget *party = m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0);
     ConnectSearches(contact, row.party ? hrb::controlById(widget(), row.party) : party);
     return nullptr;
-}
-
-void CHrbRowCard::SetNumberRule(QLineEdit *edit, int integerDigits)
-{
-    SetKillFocusRule(
-        edit, [integerDigits](const QString &text) { return HrbFourDecimalRule(text, integerDigits, true); });
 }

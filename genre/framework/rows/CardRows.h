@@ -381,6 +381,10 @@ protected:
     // group or a contact).
     QWidget *AddRow(const HrbCardRow &row);
 
+    // A company row's "選択" button fills edit from the genre's company list.
+    virtual void ConnectCompanyList(QPushButton * /*button*/, QLineEdit * /*edit*/) { }
+
+private:
     // An amount, number, rate or decimal edit on the right with its unit
     // behind, bound to its field; a rate keeps four decimals and at most
     // three whole digits.
@@ -405,12 +409,6 @@ protected:
     // The company's edit or nothing.
     QWidget *AddPartyRow(const HrbCardRow &row);
 
-    // A company row's "選択" button fills edit from the genre's company list.
-    virtual void ConnectCompanyList(QPushButton * /*button*/, QLineEdit * /*edit*/) { }
-
-    void SetNumberRule(QLineEdit *edit, int integerDigits);
-
-private:
     QLineEdit *m_company = nullptr; // the company row's edit
 };
 
