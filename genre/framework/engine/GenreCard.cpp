@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <initializer_list>
+
 QString HrbStoredMoney(const QString &shown)
 {
     return shown.isEmpty() ? QString() : HrbDeleteComma(shown);
