@@ -10,17 +10,11 @@
 
 namespace hrb::property {
 
-// An amount as the record keeps it: no grouping; an empty edit stays empty.
-inline QString storedMoney(const QString &text)
-{
-    return text.isEmpty() ? text : HrbDeleteComma(text);
-}
-
 // An amount as the card shows it: the cards' shared rule.
 inline constexpr auto &shownMoney = HrbShownMoney;
 
 // An amount edit: grouped on the card, stored without grouping.
-constexpr HrbFieldFormat kMoneyField {storedMoney, shownMoney, HrbInsertComma};
+constexpr HrbFieldFormat kMoneyField {HrbStoredMoney, shownMoney, HrbInsertComma};
 // An amount kept as the card shows it.
 constexpr HrbFieldFormat kMoneyAsShown {nullptr, shownMoney, nullptr};
 // Areas, ratios and widths.

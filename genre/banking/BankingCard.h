@@ -5,12 +5,10 @@
 // amounts with their unit, dates that keep the card's date when a pasted
 // one cannot be read, and their layout.
 
-#include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CompanyList.h"
 #include "genre/framework/rows/CardRows.h"
 #include "genre/framework/rows/RowLayout.h"
 #include "genre/framework/rows/RowTables.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QHash>
 #include <QLineEdit>

@@ -7,7 +7,6 @@
 
 #include "genre/banking/BankingCard.h"
 #include "genre/framework/engine/CompanyList.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,15 +27,6 @@
         .Field("AccountType", 20).Walk(CW_MAXLENGTH, 20), \
     HrbCardRow::Text(label + 3, "口座番号", first + 3, 4) \
         .Field("AccountNo").Walk(CW_MAXLENGTH | CW_SINGLEBYTE, 50)
-
-// Its three layout lines, with the labels label .. label + 3.
-#define HRB_INSTITUTION_LAYOUT(label, first, company) \
-    LINE, GROUP, {label, 140, 1, F}, {first, 280, 1, H}, {company, 100, 1, F}, CLOSE, CLOSE, \
-    LINE, GROUP, {label + 1, 140, 1, F}, {first + 1, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE, \
-    LINE, \
-      GROUP, {label + 2, 140, 1, F}, {first + 2, 80, 1, H}, CLOSE, \
-      GROUP, {label + 3, 140, 1, F}, {first + 3, 80, 1, H}, CLOSE, \
-    CLOSE
 // clang-format on
 
 namespace hrb::banking {
@@ -61,7 +51,19 @@ protected:
         const HrbCardRow institution = serving(Kind::Text), company = serving(Kind::Button);
         HrbConnectCompanyList(this, RowControl<QPushButton>(company.control),
             RowControl<QLineEdit>(institution.control), genreId);
-        m_lines = {HRB_INSTITUTION_LAYOUT(institution.label, institution.control, company.control)};
+        // Its three lines: the institution with the button, the branch, and
+        // the kind of account beside its number.
+        const int label = institution.label, first = institution.control;
+        // clang-format off
+        m_lines = {
+            LINE, GROUP, {label, 140, 1, F}, {first, 280, 1, H}, {company.control, 100, 1, F}, CLOSE, CLOSE,
+            LINE, GROUP, {label + 1, 140, 1, F}, {first + 1, 280, 1, H}, {0, 100, 1, SPACER_F}, CLOSE, CLOSE,
+            LINE,
+              GROUP, {label + 2, 140, 1, F}, {first + 2, 80, 1, H}, CLOSE,
+              GROUP, {label + 3, 140, 1, F}, {first + 3, 80, 1, H}, CLOSE,
+            CLOSE,
+        };
+        // clang-format on
     }
 
     // Lays the card out: the institution's lines, then the other rows'.

@@ -6,17 +6,12 @@
 // calendar counts the recurrences from that start.
 
 #include "datectrl/HrbCalCtrlUtil.h"
-#include "db/HrbDaoRecordSet.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/CalendarText.h"
 #include "genre/framework/engine/GenreEngine.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ListGrid.h"
 #include "genre/framework/rows/RowTables.h"
-#include "host/CalendarDataInfo.h"
-
-#include <QHash>
-#include <QIcon>
 
 #include <algorithm>
 #include <span>
@@ -119,7 +114,7 @@ inline QStringList HrbTermCalendarQueries(
     const QString columns = QStringList({day(term.names[1]), name(rows.front().names[0]), day(start.names[0]),
                                             day(term.names[2]), name(term.names[3]), name(term.names[4])})
                                 .join(QStringLiteral(", "));
-    const QString select = HrbSortedSelect(table, columns.toLatin1().constData());
+    const QString select = HrbSortedSelect(table, columns);
     const QString dated = QStringLiteral(" WHERE (((%1.%2) Is Not Null))")
                               .arg(QString::fromLatin1(table), name(term.names[1]));
     return {

@@ -14,10 +14,14 @@
 // "SELECT <T>_SORT.DataID, columns FROM <T>_SORT INNER JOIN <T> ON
 // <T>_SORT.SortIndex = <T>.ID": the records with their DataID, in the list's
 // order; the genre adds its condition.
-inline QString HrbSortedSelect(const char *table, const char *columns)
+inline QString HrbSortedSelect(const char *table, const QString &columns)
 {
     return QStringLiteral("SELECT %1_SORT.DataID, %2 FROM %1_SORT INNER JOIN %1 ON %1_SORT.SortIndex = %1.ID")
-        .arg(QString::fromLatin1(table), QString::fromLatin1(columns));
+        .arg(QString::fromLatin1(table), columns);
+}
+inline QString HrbSortedSelect(const char *table, const char *columns)
+{
+    return HrbSortedSelect(table, QString::fromLatin1(columns));
 }
 
 // The query of one record's notify flag (one "%d" for its DataID); where is
@@ -45,10 +49,8 @@ inline QStringList HrbDateCalendarQueries(
     QStringList inPeriod, notifying, flags;
     for (const HrbCalendarDate &d : dates) {
         const QString date = QString::fromLatin1(d.date), flag = QString::fromLatin1(d.flag);
-        const QByteArray columns = QStringLiteral("Format(%1, \"yyyy/mm/dd\"), %2, %3")
-                                       .arg(date, QString::fromLatin1(name), flag)
-                                       .toLatin1();
-        const QString select = HrbSortedSelect(table, columns.constData());
+        const QString select = HrbSortedSelect(table,
+            QStringLiteral("Format(%1, \"yyyy/mm/dd\"), %2, %3").arg(date, QString::fromLatin1(name), flag));
         inPeriod.append(select + QStringLiteral(" where %1 between [FromDate] and [ToDate]").arg(date));
         notifying.append(select
             + QStringLiteral(" where (%1 <> 0) and (%2 between [FromDate] and [ToDate])").arg(flag, date));

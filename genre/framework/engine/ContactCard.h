@@ -1,11 +1,11 @@
 #pragma once
 
-// A card with a contact block: telephone number, postal code and address,
-// each number with its search button (℡, 〒), under the control IDs the
-// cards share.
+// A card's contact block: telephone number, postal code and address, each
+// number with its search button (℡, 〒), under the control IDs the cards
+// share.
 
-#include "genre/framework/engine/GenreCard.h"
-#include "genre/framework/engine/GenreSpec.h"
+#include "genre/framework/engine/ContactIds.h"
+#include "genre/framework/layout/LayoutInfomation.h"
 
 // The contact block of these cards: the labels, the search buttons and the
 // address under the shared IDs, the telephone number and postal code under
@@ -26,16 +26,3 @@ constexpr HrbContactIds HrbCardContact(int tel, int post)
           GROUP, {(ids).postSearch, 20, 1, 0x103}, {0, 80, 1, 0x201}, END_GROUP, END_LINE, \
     LINE, GROUP, {(ids).addressLabel, 140, 1, 0x103}, {(ids).address, addressWidth, 1, 0x101}, END_GROUP, END_LINE
 // clang-format on
-
-class CHrbContactCard : public CHrbGenreCard
-{
-protected:
-    using CHrbGenreCard::CHrbGenreCard;
-
-    // The block bound to the fields from field on; the telephone search
-    // names the party in name.
-    void AddCardContact(int field, int telId, int postId, QWidget *name)
-    {
-        ConnectSearches(AddContact(HrbCardContact(telId, postId), field, SearchButton::Tool), name);
-    }
-};

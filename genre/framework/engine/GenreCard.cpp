@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <initializer_list>
+
 QString HrbStoredMoney(const QString &shown)
 {
     return shown.isEmpty() ? QString() : HrbDeleteComma(shown);
@@ -67,26 +69,6 @@ QPlainTextEdit *CHrbGenreCard::AddMemo(int id)
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hrb::setControlId(memo, id);
     return memo;
-}
-
-void CHrbGenreCard::AddTexts(std::initializer_list<TextRow> rows)
-{
-    for (const TextRow &row : rows) {
-        AddStatic(row.label, QString::fromUtf8(row.caption));
-        QWidget *control = nullptr;
-        switch (row.kind) {
-        case TextKind::Edit:
-            control = AddEdit(row.control, false);
-            break;
-        case TextKind::Memo:
-            control = AddMemo(row.control);
-            break;
-        case TextKind::Person:
-            control = AddCombo(row.control, {}, true);
-            break;
-        }
-        BindField(row.field, control);
-    }
 }
 
 QComboBox *CHrbGenreCard::AddCombo(int id, const QStringList &items, bool person)
@@ -356,18 +338,6 @@ QPushButton *CHrbGenreCard::AddButton(int id, const QString &caption)
     auto *button = new QPushButton(caption, widget());
     hrb::setControlId(button, id);
     return button;
-}
-
-QLineEdit *CHrbGenreCard::AddMoney(
-    int label, const char *caption, int field, int id, HrbFieldFormat format, int unit)
-{
-    AddStatic(label, QString::fromUtf8(caption));
-    QLineEdit *edit = AddEdit(id, true);
-    SetMoneyEdit(edit);
-    BindField(field, edit, format);
-    if (unit)
-        AddStatic(unit, QStringLiteral("円"));
-    return edit;
 }
 
 void CHrbGenreCard::SetMoneyEdit(QLineEdit *edit)

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 
 class CHrbCalNorm;
 class CHrbCalNormNotify;
@@ -114,17 +113,6 @@ protected:
     QPlainTextEdit *AddMemo(int id);
     QComboBox *AddCombo(int id, const QStringList &items, bool person);
     QPushButton *AddButton(int id, const QString &caption);
-    // Rows of a label and a text control bound to its field, made in order.
-    enum class TextKind { Edit, Memo, Person };
-    struct TextRow
-    {
-        int label;
-        const char *caption;
-        int field;
-        int control;
-        TextKind kind = TextKind::Edit;
-    };
-    void AddTexts(std::initializer_list<TextRow> rows);
     // A cleared card scrolls back to its top.
     void ScrollToTopOnClear() { m_scrollsToTop = true; }
     // A date control (created, shown with the card) under that ID.
@@ -138,9 +126,6 @@ protected:
     // Money edits: the grouping commas go while the edit has the focus and
     // come back when it leaves, for values the data file can hold.
     void SetMoneyEdit(QLineEdit *edit);
-    // A labelled amount edit bound to field as format says, with its "円"
-    // label (unit) after it unless unit is 0.
-    QLineEdit *AddMoney(int label, const char *caption, int field, int id, HrbFieldFormat format, int unit);
     // The card's search buttons: the postal code or address, and the
     // telephone number, looked up in the dictionaries; the focus goes to
     // focusAfter at the end.
@@ -201,7 +186,6 @@ public:
     using RecurringBase = NoBase;
 
 protected:
-
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -39,10 +39,6 @@ class CHrbGenreCard;
     {post, 0x0085, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {postSearch, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
     {address, 0x0004, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-// A money edit over the data file's whole currency range, as the nearest
-// doubles.
-#define HRB_MONEY_WALK(id) \
-    {id, 0x00A9, 0, 0, -922337203685477.5807, 922337203685477.5807, 0, 0, 0, 0, 0, 0}
 // A text edit of at most bytes bytes.
 #define HRB_TEXT_WALK(id, bytes) \
     {id, 0x0004, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0}

@@ -57,13 +57,3 @@ constexpr st_Layout_Infomation END_LINE = {0, 0, 0, LI_CLOSE | LI_ROW};
 constexpr st_Layout_Infomation END_GROUP = {0, 0, 0, LI_CLOSE | LI_GROUP};
 
 } // namespace hrb::layout::table
-
-// A line of a label (140 wide) and its control (width wide), written with
-// the short names above.
-// clang-format off
-#define HRB_FIELD_LINE(label, control, width) \
-    LINE, GROUP, {label, 140, 1, F}, {control, width, 1, H}, CLOSE, CLOSE
-// The same in the left half of the line; the right half stays empty.
-#define HRB_HALF_FIELD_LINE(label, control, width) \
-    LINE, GROUP, {label, 140, 1, F}, {control, width, 1, H}, CLOSE, GROUP, {0, 250, 1, SPACER_H}, CLOSE, CLOSE
-// clang-format on

@@ -19,11 +19,12 @@ bool IsBitmapButton(const QWidget *control)
     return button && button->text().isEmpty() && !button->icon().isNull();
 }
 
-// The share of rest for each of count stretchable parts (sizes: their own
-// sizes). A part larger than its share keeps its size and leaves the rest
-// to the others, until the share settles.
-int SettledShare(int rest, int count, const std::vector<int> &sizes)
+// The share of rest for each stretchable part (sizes: their own sizes, at
+// least one). A part larger than its share keeps its size and leaves the
+// rest to the others, until the share settles.
+int SettledShare(int rest, const std::vector<int> &sizes)
 {
+    int count = int(sizes.size());
     int share = rest / count;
     std::vector<bool> takenOut(sizes.size(), false);
     for (;;) {
@@ -267,15 +268,14 @@ int CHrbLayoutItem::HeightShare(int areaHeight) const
     int rest = areaHeight;
     for (const Line &line : m_lines)
         rest -= line.fixedHeight;
-    const int count = m_stretchLineCount;
-    if (rest == 0 || count == 0)
+    if (rest == 0 || m_stretchLineCount == 0)
         return 0;
     std::vector<int> heights;
     for (const Line &line : m_lines) {
         if (line.stretchesHeight)
             heights.push_back(line.height);
     }
-    return SettledShare(rest, count, heights);
+    return SettledShare(rest, heights);
 }
 
 // The stretchable items share the width the fixed ones leave. An item wider
@@ -295,5 +295,5 @@ int CHrbLayoutItem::WidthShare(const Line &line, int areaWidth) const
         if (!item.IsFixedWidth())
             widths.push_back(item.GetSize().width());
     }
-    return SettledShare(rest, count, widths);
+    return SettledShare(rest, widths);
 }

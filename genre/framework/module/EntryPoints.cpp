@@ -126,18 +126,15 @@ HRBGM_EXPORT int HrbGM_CommandPaste()
 
 HRBGM_EXPORT int HrbGM_CommandSelect(int index)
 {
-    return withModule([&](CHrbGenreModule &m) {
-        int result;
-        if (index == -1 || m.DataCount() == 0)
-            result = m.CommandSelect(-1);
-        else if (index >= 0 && index < m.DataCount())
-            result = m.CommandSelect(index);
-        else
+    return withModule(
+        [&](CHrbGenreModule &m) {
+            if (index == -1 || m.DataCount() == 0)
+                return m.CommandSelect(-1);
+            if (index >= 0 && index < m.DataCount())
+                return m.CommandSelect(index);
             return int(HRBGM_FAILED);
-        if (result == HRBGM_OK)
-            m.SetNowIndex(index);
-        return result;
-    });
+        },
+        [&](CHrbGenreModule &m) { m.SetNowIndex(index); });
 }
 
 HRBGM_EXPORT int HrbGM_GetNotifyData(

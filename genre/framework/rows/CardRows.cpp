@@ -10,7 +10,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+
+std::vector<const HrbCardRow *> HrbRowsInFieldOrder(std::span<const HrbCardRow> rows)
+{
+    std::vector<const HrbCardRow *> ordered;
+    for (const HrbCardRow &row : rows)
+        ordered.push_back(&row);
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
+    return ordered;
+}
 
 QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
 {
@@ -37,10 +49,9 @@ QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
     case Kind::Money:
     case Kind::Number:
     case Kind::Figure:
-        return AddFigureRow(row);
     case Kind::Rate:
     case Kind::Decimal:
-        return AddDecimalRow(row);
+        return AddNumberRow(row);
     case Kind::Company:
     case Kind::Contact:
     case Kind::ContactGroup:
@@ -58,34 +69,20 @@ QWidget *CHrbRowCard::AddRow(const HrbCardRow &row)
     }
 }
 
-QLineEdit *CHrbRowCard::AddFigureRow(const HrbCardRow &row)
+QLineEdit *CHrbRowCard::AddNumberRow(const HrbCardRow &row)
 {
     using Kind = HrbCardRow::Kind;
     QLineEdit *edit = AddEdit(row.control, true);
-    if (row.unit)
-        AddStatic(row.unit, QString::fromUtf8(row.unitText));
+    if (row.maxLength)
+        edit->setMaxLength(row.maxLength);
     if (row.kind == Kind::Money)
         SetMoneyEdit(edit);
     else if (row.kind == Kind::Number)
-        SetNumberRule(edit, row.digits);
-    else if (row.rule)
-        SetKillFocusRule(edit, row.rule);
-    BindField(row.field, edit, row.format);
-    return edit;
-}
-
-QLineEdit *CHrbRowCard::AddDecimalRow(const HrbCardRow &row)
-{
-    QLineEdit *edit = AddEdit(row.control, true);
-    if (row.kind == HrbCardRow::Kind::Rate) {
+        SetKillFocusRule(edit,
+            [digits = row.digits](const QString &text) { return HrbFourDecimalRule(text, digits, true); });
+    else if (row.kind == Kind::Rate)
         SetKillFocusRule(edit, HrbRateRule);
-        BindField(row.field, edit, row.format);
-        AddStatic(row.unit, QString::fromUtf8(row.unitText));
-        return edit;
-    }
-    if (row.maxLength)
-        edit->setMaxLength(row.maxLength);
-    if (row.rule)
+    else if (row.rule)
         SetKillFocusRule(edit, row.rule);
     BindField(row.field, edit, row.format);
     if (row.unit)
@@ -154,10 +151,4 @@ QWidget *CHrbRowCard::AddPartyRow(const HrbCardRow &row)
     QWidget *party = m_company ? static_cast<QWidget *>(m_company) : PersonCombos().value(0);
     ConnectSearches(contact, row.party ? hrb::controlById(widget(), row.party) : party);
     return nullptr;
-}
-
-void CHrbRowCard::SetNumberRule(QLineEdit *edit, int integerDigits)
-{
-    SetKillFocusRule(
-        edit, [integerDigits](const QString &text) { return HrbFourDecimalRule(text, integerDigits, true); });
 }

@@ -8,14 +8,12 @@
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/engine/GenreCard.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <tuple>
+#include <vector>
 
 // The rows of an address group inside its frame (ids an HrbContactIds
 // constant): telephone number and postal code side by side (their labels
@@ -29,21 +27,6 @@
       CLOSE, \
     CLOSE, \
     LINE, GROUP, {(ids).addressLabel, labelWidth, 1, F}, {(ids).address, addressWidth, 1, H}, CLOSE, CLOSE
-// The frame of an address group g (an HrbAddressGroup constant) on the card;
-// the named one has the party's name on a line of its own above the rows.
-#define HRB_ADDRESS_GROUP_FRAME(g, addressWidth) \
-    LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
-      HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
-    CLOSE, CLOSE
-#define HRB_NAMED_ADDRESS_GROUP_FRAME(g, addressWidth) \
-    LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}, \
-      LINE, GROUP, {g.name, 280, 1, H}, CLOSE, CLOSE, \
-      HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, addressWidth), \
-    CLOSE, CLOSE
-// The walk rows of an address group, the named one's name first.
-#define HRB_NAMED_ADDRESS_GROUP_WALK(g) \
-    {(g).name, 0x0004, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}, \
-    HRB_CONTACT_WALK((g).contact)
 // clang-format on
 
 // A framed address group on a card: its box, an optional edit for
@@ -377,6 +360,10 @@ struct HrbCardRow
     }
 };
 
+// The rows in the order of their first fields (rows of one field in the
+// table's order): the order the walk and the layout take them in.
+std::vector<const HrbCardRow *> HrbRowsInFieldOrder(std::span<const HrbCardRow> rows);
+
 class CHrbRowCard : public CHrbGenreCard
 {
 public:
@@ -394,12 +381,14 @@ protected:
     // group or a contact).
     QWidget *AddRow(const HrbCardRow &row);
 
-    // An amount or number edit on the right with its unit, bound to its field.
-    QLineEdit *AddFigureRow(const HrbCardRow &row);
+    // A company row's "選択" button fills edit from the genre's company list.
+    virtual void ConnectCompanyList(QPushButton * /*button*/, QLineEdit * /*edit*/) { }
 
-    // A rate (four decimals, at most three whole digits) or a decimal number
-    // edit on the right with its unit behind, bound to its field.
-    QLineEdit *AddDecimalRow(const HrbCardRow &row);
+private:
+    // An amount, number, rate or decimal edit on the right with its unit
+    // behind, bound to its field; a rate keeps four decimals and at most
+    // three whole digits.
+    QLineEdit *AddNumberRow(const HrbCardRow &row);
 
     // The group's controls, bound to their fields, their searches wired: the
     // telephone search names the party in the group's name edit, or in the
@@ -420,12 +409,6 @@ protected:
     // The company's edit or nothing.
     QWidget *AddPartyRow(const HrbCardRow &row);
 
-    // A company row's "選択" button fills edit from the genre's company list.
-    virtual void ConnectCompanyList(QPushButton * /*button*/, QLineEdit * /*edit*/) { }
-
-    void SetNumberRule(QLineEdit *edit, int integerDigits);
-
-private:
     QLineEdit *m_company = nullptr; // the company row's edit
 };
 

@@ -1,6 +1,5 @@
 #include "genre/framework/rows/RowLayout.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow> rows)
@@ -19,22 +18,19 @@ std::vector<st_Layout_Infomation> HrbRowLayout(std::span<const HrbCardRow> rows)
             add({{row.unit, 20, 1, F}});
         add({CLOSE});
     };
-    std::vector<const HrbCardRow *> ordered;
-    for (const HrbCardRow &row : rows)
-        ordered.push_back(&row);
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
-    for (const HrbCardRow *placed : ordered) {
+    for (const HrbCardRow *placed : HrbRowsInFieldOrder(rows)) {
         const HrbCardRow &row = *placed;
         if (row.place == Place::Lines) {
             for (const st_Layout_Infomation *entry = row.lines; entry->dwFlags != LI_END; ++entry)
                 layout.push_back(*entry);
         } else if (row.kind == Kind::Address && row.place == Place::Line) {
+            // The group's frame, the party's name (where it has one) on a
+            // line of its own above the rows.
             const HrbAddressGroup &g = *row.group;
+            add({LINE, {g.box, 0, 0, LI_FRAME | LI_OPEN}});
             if (g.name)
-                add({HRB_NAMED_ADDRESS_GROUP_FRAME(g, row.width)});
-            else
-                add({HRB_ADDRESS_GROUP_FRAME(g, row.width)});
+                add({LINE, GROUP, {g.name, 280, 1, H}, CLOSE, CLOSE});
+            add({HRB_ADDRESS_FRAME_ROWS(g.contact, 65, 80, row.width), CLOSE, CLOSE});
         } else if (row.kind == Kind::Company && row.place == Place::Line) {
             // The company with its "選択" button behind it.
             add({LINE, GROUP, {row.label, 140, 1, F}, {row.control, row.width, 1, H}, {row.button, 100, 1, F},

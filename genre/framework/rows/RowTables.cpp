@@ -1,9 +1,24 @@
 #include "genre/framework/rows/RowTables.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 #include <map>
 #include <tuple>
+
+namespace {
+
+// The last field of a contact block's row: its address, the block's first
+// field the party's name where an address group has one.
+int lastContactField(const HrbCardRow &row)
+{
+    const bool named = row.kind == HrbCardRow::Kind::Address && row.group->name;
+    return row.FirstField() + (named ? 3 : 2);
+}
+
+} // namespace
 
 QList<QStringList> HrbRowPrintCtrlRows(
     std::span<const HrbCardRow> rows, std::span<const HrbPrintCtrlRow> overrides)
@@ -33,15 +48,15 @@ QList<QStringList> HrbRowPrintCtrlRows(
             print.push_back({row.caption, 3, column});
             break;
         case Kind::Number:
+        case Kind::Rate:
             print.push_back({row.caption, 4, column});
             break;
         case Kind::Date:
-            print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
-            break;
         case Kind::NotifyDate:
         case Kind::YearNotifyDate:
             print.push_back({row.caption, 2, column, 0, row.field2 + 1, 1});
-            print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
+            if (row.kind != Kind::Date)
+                print.push_back({caption(row.caption, "通知"), 1, row.field3 + 1, 0, 0, 0, -1, -1});
             break;
         case Kind::Address: {
             const HrbAddressGroup &group = *row.group;
@@ -65,9 +80,6 @@ QList<QStringList> HrbRowPrintCtrlRows(
             else
                 print.push_back({row.caption, 2, column + 1, 0, column, 1});
             print.push_back({caption(row.caption, "通知"), 1, column + 4, 0, 0, 0, column + 3, column + 2});
-            break;
-        case Kind::Rate:
-            print.push_back({row.caption, 4, column});
             break;
         case Kind::Decimal:
             print.push_back({row.caption, 8 - row.digits, column}); // 7: one decimal, 6: two
@@ -106,12 +118,6 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
     std::span<const HrbCardRow> rows, std::span<const st_CtrlWalk_Infomation> overrides)
 {
     using Kind = HrbCardRow::Kind;
-    std::vector<const HrbCardRow *> ordered;
-    for (const HrbCardRow &row : rows)
-        ordered.push_back(&row);
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [&](const HrbCardRow *a, const HrbCardRow *b) { return a->FirstField() < b->FirstField(); });
-
     std::vector<st_CtrlWalk_Infomation> walk;
     const auto add = [&walk](std::initializer_list<st_CtrlWalk_Infomation> entries) {
         walk.insert(walk.end(), entries);
@@ -122,7 +128,7 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         add({{row.control, rule.flags, rule.length, 0, rule.min, rule.max, 0, 0, 0, 0, 0, 0}});
     };
     int group = 0;
-    for (const HrbCardRow *row : ordered) {
+    for (const HrbCardRow *row : HrbRowsInFieldOrder(rows)) {
         switch (row->kind) {
         case Kind::Text:
         case Kind::Person:
@@ -159,17 +165,26 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
                 {32704, 0x0011, 0, 0, 0, 0, 0, 0, 0, 0, row->control, 0}});
             break;
         case Kind::Address:
-            if (row->group->name)
-                add({HRB_NAMED_ADDRESS_GROUP_WALK(*row->group)});
-            else
-                add({HRB_CONTACT_WALK(row->group->contact)});
+        case Kind::Contact:
+        case Kind::ContactGroup: {
+            // An address group's name first, where it has one.
+            if (row->kind == Kind::Address && row->group->name)
+                add({HRB_TEXT_WALK(row->group->name, 50)});
+            const HrbContactIds &contact = row->kind == Kind::Contact ? *row->contact : row->group->contact;
+            const std::size_t first = walk.size();
+            add({HRB_CONTACT_WALK(contact)});
+            // An address group's numbers with a most of their own.
+            if (row->kind == Kind::Address && row->group->numberMax) {
+                for (std::size_t i = first; i < walk.size(); ++i) {
+                    if (walk[i].nCtrlID == contact.tel || walk[i].nCtrlID == contact.post)
+                        walk[i].dMax = row->group->numberMax;
+                }
+            }
             break;
+        }
         case Kind::Company:
             checked(*row, {0x0004, 50});
             add({{row->button, 0x0001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
-            break;
-        case Kind::Contact:
-            add({HRB_CONTACT_WALK(*row->contact)});
             break;
         case Kind::Recurring:
             ++group; // the macro names its group more than once
@@ -182,19 +197,6 @@ std::vector<st_CtrlWalk_Infomation> HrbRowWalk(
         case Kind::Check: // they take the focus
             checked(*row, {0x0001, 0});
             break;
-        case Kind::ContactGroup:
-            add({HRB_CONTACT_WALK(row->group->contact)});
-            break;
-        }
-    }
-    // An address group's numbers with a most of their own.
-    for (const HrbCardRow &row : rows) {
-        if (row.kind != Kind::Address || !row.group->numberMax)
-            continue;
-        const HrbContactIds &contact = row.group->contact;
-        for (st_CtrlWalk_Infomation &entry : walk) {
-            if ((entry.nCtrlID == contact.tel || entry.nCtrlID == contact.post) && !entry.nParentDlgID)
-                entry.dMax = row.group->numberMax;
         }
     }
     for (const st_CtrlWalk_Infomation &override : overrides) {
@@ -229,20 +231,16 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             columns.append({HrbListKind::Formatted, row.field, 0, 6, HrbFourDecimals}); // on the right
             break;
         case Kind::Date:
-            columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
-            break;
         case Kind::NotifyDate:
         case Kind::YearNotifyDate:
             columns.append({HrbListKind::EraDate, row.field2, row.field, 3});
-            columns.append({HrbListKind::Notify, row.field3, 0, 3});
+            if (row.kind != Kind::Date)
+                columns.append({HrbListKind::Notify, row.field3, 0, 3});
             break;
-        case Kind::Address: {
-            const HrbAddressGroup &group = *row.group;
-            columns += HrbTextColumns(group.firstField, group.firstField + (group.name ? 3 : 2));
-            break;
-        }
+        case Kind::Address:
         case Kind::Contact:
-            columns += HrbTextColumns(row.field, row.field + 2);
+        case Kind::ContactGroup:
+            columns += HrbTextColumns(row.FirstField(), lastContactField(row));
             break;
         case Kind::Recurring:
             columns.append({HrbListKind::EraDate, row.field, row.field + 1, 3});
@@ -259,9 +257,6 @@ QList<HrbListColumn> HrbRowListColumns(std::span<const HrbCardRow> rows, QString
             break;
         case Kind::Check:
             columns.append({HrbListKind::Formatted, row.field, 0, 3, row.rule});
-            break;
-        case Kind::ContactGroup:
-            columns += HrbTextColumns(row.group->firstField, row.group->firstField + 2);
             break;
         }
     }
@@ -315,7 +310,7 @@ std::vector<st_HrbGenreField> HrbRowFields(std::span<const HrbCardRow> rows)
         }
         case Kind::Contact:
         case Kind::ContactGroup: {
-            const int first = row.kind == Kind::Contact ? row.field : row.group->firstField;
+            const int first = row.FirstField();
             add(first, row.names[0], HRB_TEXT, 20);
             add(first + 1, row.names[1], HRB_TEXT, 10);
             add(first + 2, row.names[2], HRB_TEXT, 100);
@@ -377,18 +372,10 @@ QStringList HrbRowCtrlCodes(
                 codes[field++] = code;
             break;
         }
-        case Kind::Address: {
-            const HrbAddressGroup &group = *row.group;
-            for (int field = group.firstField; field <= group.firstField + (group.name ? 3 : 2); ++field)
-                codes[field] = "4";
-            break;
-        }
+        case Kind::Address:
         case Kind::Contact:
-            for (int field = row.field; field < row.field + 3; ++field)
-                codes[field] = "4";
-            break;
         case Kind::ContactGroup:
-            for (int field = row.group->firstField; field < row.group->firstField + 3; ++field)
+            for (int field = row.FirstField(); field <= lastContactField(row); ++field)
                 codes[field] = "4";
             break;
         case Kind::Button:

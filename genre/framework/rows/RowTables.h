@@ -9,13 +9,6 @@
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/rows/CardRows.h"
 
-#include <QByteArray>
-
-#include <algorithm>
-#include <deque>
-#include <initializer_list>
-#include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
