@@ -3,6 +3,10 @@
 #include "platform/testing/FixedClock.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <cstdio>
 
 using namespace genretest;
 
@@ -36,20 +40,51 @@ protected:
     }
 };
 
-TEST_F(FirstStartTables, AreAsTheGoldenFileSays)
+// Compares a dump with its golden file; on a difference the dump is written
+// next to the build for a diff (a meant change copies it over the golden file).
+void expectAsTheGoldenFile(const QString &actual, const char *goldenPath, const char *actualPath)
 {
-    const QString actual = dump().join(u'\n') + u'\n';
-    QFile golden(QStringLiteral(HRB_FIRST_START_GOLDEN));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << HRB_FIRST_START_GOLDEN;
+    QFile golden(QString::fromUtf8(goldenPath));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << goldenPath;
     const QString expected = QString::fromUtf8(golden.readAll());
     if (actual != expected) {
-        // For a diff; a meant change copies it over the golden file.
-        QFile out(QStringLiteral(HRB_FIRST_START_ACTUAL));
+        QFile out(QString::fromUtf8(actualPath));
         if (out.open(QIODevice::WriteOnly))
             out.write(actual.toUtf8());
     }
-    EXPECT_TRUE(actual == expected) << "differs from " << HRB_FIRST_START_GOLDEN << "; see "
-                                    << HRB_FIRST_START_ACTUAL;
+    EXPECT_TRUE(actual == expected) << "differs from " << goldenPath << "; see " << actualPath;
+}
+
+TEST_F(FirstStartTables, AreAsTheGoldenFileSays)
+{
+    expectAsTheGoldenFile(dump().join(u'\n') + u'\n', HRB_FIRST_START_GOLDEN, HRB_FIRST_START_ACTUAL);
+}
+
+// Every plug-in's walk table (the order the keys move through its card and
+// each control's limits), as the host reads it, by plug-in file name.
+TEST_F(FirstStartTables, WalkTablesAreAsTheGoldenFileSays)
+{
+    QMap<QString, QString> blocks;
+    for (int m = 0; m < agent->ModuleCount(); ++m) {
+        st_CtrlWalk_Infomation *table = nullptr;
+        unsigned int first = 0;
+        const int result = (*agent)[m].GetCtrlIDList(table, first);
+        const QString file = QFileInfo((*agent)[m].Path()).fileName();
+        QString block = QString::asprintf("== %s rc=%d first=%u\n", qPrintable(file), result, first);
+        for (; table && (table->nCtrlID || table->dwFlags); ++table) {
+            // The C library's rounding, as the table was first dumped with.
+            char line[256];
+            std::snprintf(line, sizeof line, "%d %#x %d %d %.17g %.17g %d %d %d %d %d %d\n", table->nCtrlID,
+                table->dwFlags, table->nMaxLength, table->nReserved, table->dMin, table->dMax,
+                table->nFromDateID, table->nToDateID, table->nFromLabelID, table->nToLabelID,
+                table->nParentDlgID, table->nDateGroup);
+            block += QLatin1String(line);
+        }
+        blocks.insert(file, block);
+    }
+    ASSERT_EQ(blocks.size(), 24);
+    expectAsTheGoldenFile(
+        QStringList(blocks.values()).join(QString()), HRB_WALK_TABLES_GOLDEN, HRB_WALK_TABLES_ACTUAL);
 }
 
 } // namespace
