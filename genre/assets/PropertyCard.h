@@ -10,13 +10,10 @@
 
 namespace hrb::property {
 
-// An amount as the card shows it: the cards' shared rule.
-inline constexpr auto &shownMoney = HrbShownMoney;
-
 // An amount edit: grouped on the card, stored without grouping.
-constexpr HrbFieldFormat kMoneyField {HrbStoredMoney, shownMoney, HrbInsertComma};
+constexpr HrbFieldFormat kMoneyField {HrbStoredMoney, HrbShownMoney, HrbInsertComma};
 // An amount kept as the card shows it.
-constexpr HrbFieldFormat kMoneyAsShown {nullptr, shownMoney, nullptr};
+constexpr HrbFieldFormat kMoneyAsShown {nullptr, HrbShownMoney, nullptr};
 // Areas, ratios and widths.
 constexpr HrbFieldFormat kFourDecimalsField {HrbFourDecimals, HrbFourDecimals, nullptr};
 constexpr HrbFieldFormat kFourDecimalsAsShown {nullptr, HrbFourDecimals, nullptr};

@@ -17,9 +17,6 @@ constexpr HrbAddressGroup kPlaceGroup = {30038, "購入先", 10, 21001, 30028, 2
 constexpr HrbAddressGroup kJudgeGroup = {30039, "評価先", 14, 21003, 30033, 29007, 30031, 30032, 29006, 30030,
     30011, 29003, false, true, kHrbStoredMoneyMax};
 
-// Amounts grouped when selected and when pasted alike, an empty one empty.
-constexpr HrbFieldFormat kMoney {nullptr, shownMoney, shownMoney};
-
 // The purchase and appraisal places are memos.
 using Row = HrbCardRow;
 const Row kRows[] = {
@@ -28,9 +25,9 @@ const Row kRows[] = {
     Row::Text(20002, "作者", 21007, 3).Field("Author").Line(280),
     Row::Person(20003, "名義", 18000, 4).Field("Name").Half(),
     Row::Date(20004, "購入日", 20014, 6, 5).Fields("PurchaseDay", "DayDivision").Short(),
-    Row::Money(20007, "購入価格", 21002, 7, 20011, kMoney).Field("PurchaseMoney").Left(),
-    Row::Money(21015, "時価", 21014, 8, 21016, kMoney).Field("CurrentPrice").Right(),
-    Row::Money(20008, "評価額", 21009, 9, 20012, kMoney).Field("AmountAppraised").Half(),
+    Row::Money(20007, "購入価格", 21002, 7, 20011, kHrbMoneyAsShown).Field("PurchaseMoney").Left(),
+    Row::Money(21015, "時価", 21014, 8, 21016, kHrbMoneyAsShown).Field("CurrentPrice").Right(),
+    Row::Money(20008, "評価額", 21009, 9, 20012, kHrbMoneyAsShown).Field("AmountAppraised").Half(),
     Row::Address(kPlaceGroup).Fields("PurchasePlace", "PTelNo", "PPostNo", "PAddress").As(HRB_MEMO).Line(80),
     Row::Address(kJudgeGroup).Fields("JudgmentPlace", "JTelNo", "JPostNo", "JAddress").As(HRB_MEMO).Line(80),
     Row::Memo(20010, "備考", 21004, 18).Field("Memo").Line(280),

@@ -59,7 +59,7 @@ HrbGenreSpec makeSpec()
     // The purchase day is no chronology date here; an empty amount stays
     // empty in the list.
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kRows, {.print = {{"購入日", 2, 4, 0, 5}}, .money = shownMoney});
+    HrbSetRowTables(spec, tables, kRows, {.print = {{"購入日", 2, 4, 0, 5}}, .money = HrbShownMoney});
     // One column per field but the display choice, the date's code its own.
     spec.tables.ctrlFields = {"PreciousName", "Name", "PurchaseDay", "PurchasePlace", "PTelNo", "PPostNo",
         "PAddress", "PurchaseMoney", "CurrentPrice", "Memo"};

@@ -18,7 +18,8 @@
 #include <tuple>
 
 // Where the fields of the recurring term lie in a record (field k of the
-// main table), and the two list columns that show it.
+// main table), and the list column that shows it (its notify setting, in
+// the next column, is the list's own notify-and-interval column).
 struct HrbRecurringTerm
 {
     int startDivision; // display choice of the start date
@@ -29,7 +30,6 @@ struct HrbRecurringTerm
     int interval;
     int notify;
     int dateColumn; // list column of the term
-    int notifyColumn; // list column of its notify setting
     bool noneWhenEmpty; // a term without its own date is listed as "なし"
 };
 
@@ -52,7 +52,7 @@ inline HrbRecurringTerm HrbRowRecurringTerm(
     std::span<const HrbCardRow> rows, int startControl, bool noneWhenEmpty)
 {
     using Kind = HrbCardRow::Kind;
-    HrbRecurringTerm term {-1, -1, 0, 0, 0, 0, 0, 0, 0, noneWhenEmpty};
+    HrbRecurringTerm term {-1, -1, 0, 0, 0, 0, 0, 0, noneWhenEmpty};
     for (const HrbCardRow &row : rows) {
         if (startControl && row.control == startControl)
             std::tie(term.startDivision, term.startDate) = std::tuple(row.field2, row.field);
@@ -64,10 +64,8 @@ inline HrbRecurringTerm HrbRowRecurringTerm(
     }
     const QList<HrbListColumn> columns = HrbRowListColumns(rows);
     for (int c = 0; c < columns.size(); ++c) {
-        if (columns[c].field == term.division && term.dateColumn == 0) {
+        if (columns[c].field == term.division && term.dateColumn == 0)
             term.dateColumn = c + 1; // the list's first column is its row number
-            term.notifyColumn = c + 2;
-        }
     }
     return term;
 }
@@ -147,14 +145,6 @@ public:
         return m_util.FromEra(HrbAtoi(row.value(division)), date);
     }
 
-    // The notify setting with its recurrence, as a list column shows it.
-    QString NotifyText(const QStringList &row) const
-    {
-        return ListText(
-            {HrbListKind::NotifyInterval, m_term.notify, m_term.interval, 3, nullptr, m_term.intervalBase},
-            row);
-    }
-
 protected:
     // The query rows are: DataID, the term's date, the comment's name, (the
     // start date,) the interval base date, the interval, the notify flag.
@@ -182,7 +172,6 @@ protected:
         if (row.isEmpty())
             return;
         grid->setTextMatrix(r, m_term.dateColumn, TermText(row));
-        grid->setTextMatrix(r, m_term.notifyColumn, NotifyText(row));
     }
 
 private:

@@ -4,6 +4,7 @@
 // with a detail grid: whether the column accepts it, the message naming the
 // fault, and the text the cell keeps.
 
+#include "genre/detailgrid/DetailFields.h"
 #include "platform/testing/CaseName.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace genretest {
@@ -29,12 +31,12 @@ HRB_CASE_NAME(CellCase)
 class CellCheck : public ::testing::TestWithParam<CellCase>
 {
 protected:
-    // check(col, text, message, normalized) is the genre's rule.
-    template<typename Check> void expectChecked(Check check)
+    // The rules are those of the genre's detail fields.
+    void expectChecked(std::span<const HrbDetailField> fields)
     {
         const CellCase &c = GetParam();
         QString message, normalized;
-        EXPECT_EQ(check(c.col, c.text, message, normalized), c.valid);
+        EXPECT_EQ(hrb::detail::checkCell(fields, c.col, c.text, message, normalized), c.valid);
         EXPECT_EQ(message, c.message);
         if (c.valid && c.normalized) {
             EXPECT_EQ(normalized, *c.normalized);

@@ -13,6 +13,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PrintText.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/ui/DialogUnits.h"
@@ -34,12 +35,6 @@
 #include <ostream>
 #include <string>
 #include <utility>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace genretest {
 

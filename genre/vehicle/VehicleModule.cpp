@@ -16,7 +16,7 @@ constexpr HrbAddressGroup kRepairGroup
     = {30038, "修理先", 16, 2034, 30033, 29007, 30031, 30032, 29006, 30030, 30011, 29003};
 
 // The displacement is kept grouped, as the card shows it.
-constexpr HrbFieldFormat kDisplacement {shownMoney, shownMoney, nullptr};
+constexpr HrbFieldFormat kDisplacement {HrbShownMoney, HrbShownMoney, nullptr};
 
 // A new card shows today everywhere, in western years, both notifications
 // on. The date controls come last, in the order the form makes them; the

@@ -33,9 +33,7 @@ using GiftCheck = CellCheck;
 
 TEST_P(GiftCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
-        return hrb::detail::checkCell(gift::kDetailFields, col, text, message, normalized);
-    });
+    expectChecked(gift::kDetailFields);
 }
 
 const QString kRange = QStringLiteral("値が範囲外です");

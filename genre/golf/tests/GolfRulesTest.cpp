@@ -11,9 +11,7 @@ namespace {
 
 TEST_P(CellCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
-        return hrb::detail::checkCell(kDetailFields, col, text, message, normalized);
-    });
+    expectChecked(kDetailFields);
 }
 
 const QString kDate = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");

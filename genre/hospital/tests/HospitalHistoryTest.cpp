@@ -31,9 +31,7 @@ using VisitCheck = CellCheck;
 
 TEST_P(VisitCheck, AcceptsOrNamesTheFault)
 {
-    expectChecked([](int col, const QString &text, QString &message, QString &normalized) {
-        return hrb::detail::checkCell(visit::kDetailFields, col, text, message, normalized);
-    });
+    expectChecked(visit::kDetailFields);
 }
 
 const QString kDateMessage = QStringLiteral("yyyy/mm/ddの形式で正しい日付を入力してください");
