@@ -253,6 +253,15 @@ public:
         m_license->UseControl(!m_licenseNo->text().isEmpty());
     }
 
+    QWidget *DateControlOf(int field) const override
+    {
+        if (field == 18)
+            return m_passport;
+        if (field == 22)
+            return m_license;
+        return CHrbGenreCard::DateControlOf(field);
+    }
+
     // The birthday as it stands: age, star sign and zodiac animal follow it.
     void RecomputeFromBirthday()
     {
@@ -284,7 +293,7 @@ protected:
     {
         if (event->type() == QEvent::KeyRelease && m_birthdayBoxes.contains(watched)) {
             RecomputeFromBirthday();
-        } else if (watched == m_age && event->type() == QEvent::FocusIn) {
+        } else if (watched == m_age && event->type() == QEvent::FocusIn && !KeptAsTyped(m_age)) {
             const QString plain = HrbDeleteComma(m_age->text());
             if (plain != m_age->text())
                 m_age->setText(plain);
@@ -312,7 +321,7 @@ private:
         int div = 1, year = 0, month = 0, day = 0, notify = 0;
         control->GetChoiceData(div, year, month, day, notify);
         if (part == 1)
-            return HrbDayText(year, month, day);
+            return year <= 0 && month == 0 && day == 0 ? QString() : HrbDayText(year, month, day);
         return QString::number(part == 0 ? div : notify);
     }
 
@@ -334,10 +343,14 @@ private:
     static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
         const QString &notify, bool mayNotify, bool select)
     {
-        const hrb::DateTime date = readDate(text, select);
+        const hrb::DateTime date = readDate(text, false);
         const int flag = mayNotify && HrbAtoi(notify) ? 1 : 0;
         if (date.isValid()) {
             control->SetChoiceData(HrbAtoi(division) ? 1 : 0, date.year(), date.month(), date.day(), flag);
+        } else if (select) {
+            // A record without the date shows none, as it is written unless
+            // the user puts one in.
+            control->SetChoiceData(HrbAtoi(division) ? 1 : 0, 0, 0, 0, flag);
         } else {
             int div = 1, year = 0, month = 0, day = 0, old = 0;
             control->GetChoiceData(div, year, month, day, old);
