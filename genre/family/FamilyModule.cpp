@@ -24,6 +24,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace {
 
 using namespace hrb::layout::table;
@@ -210,6 +212,7 @@ public:
     void ClearCard() override
     {
         CHrbRowCard::ClearCard();
+        m_passportNoDate.reset();
         SetComboText(m_blood, QStringLiteral("不明"));
         SetComboText(m_constellation, QStringLiteral("なし"));
         SetComboText(m_zodiac, QStringLiteral("なし"));
@@ -224,6 +227,10 @@ public:
     {
         switch (field) {
         case 17:
+            // A passport date shown as none keeps the record's display choice.
+            if (m_passportNoDate && DateFieldText(m_passport, 1).isEmpty())
+                return QString::number(*m_passportNoDate);
+            return DateFieldText(m_passport, 0);
         case 18:
         case 19:
             return DateFieldText(m_passport, field - 17);
@@ -245,6 +252,9 @@ public:
         CHrbGenreCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
         SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
+        m_passportNoDate.reset();
+        if (select && !readDate(t.value(17), false).isValid())
+            m_passportNoDate = HrbAtoi(t.value(16)) ? 1 : 0;
         const hrb::DateTime licence = readDate(t.value(21), select);
         if (licence.isValid())
             m_license->SetChoiceData(HrbAtoi(t.value(20)) ? 1 : 0, licence.year(),
@@ -367,6 +377,7 @@ private:
     QComboBox *m_zodiac = nullptr;
     QLineEdit *m_passportNo = nullptr;
     CHrbCalNormNotify *m_passport = nullptr;
+    std::optional<int> m_passportNoDate; // its display choice while it shows none
     QLineEdit *m_licenseNo = nullptr;
     CHrbCalBirthNotify *m_license = nullptr;
     QList<QObject *> m_birthdayBoxes;

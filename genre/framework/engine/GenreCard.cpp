@@ -151,6 +151,11 @@ void CHrbGenreCard::BoundDate::Get(int &division, int &year, int &month, int &da
         withNotify->GetChoiceData(division, year, month, day, notify);
 }
 
+QWidget *CHrbGenreCard::BoundDate::Control() const
+{
+    return plain ? static_cast<QWidget *>(plain) : withNotify;
+}
+
 void CHrbGenreCard::BoundDate::Set(int division, const QDate &date, int notify) const
 {
     if (plain)
@@ -166,6 +171,7 @@ void CHrbGenreCard::ClearCard()
     for (const BoundField &bound : std::as_const(m_fields))
         SetFieldText(bound.control, QString());
     m_memosAsPut.clear();
+    m_noDateDivisions.clear();
     const QDate today = hrb::DateTime::currentTime().date();
     for (const BoundDate &date : std::as_const(m_dates))
         date.Set(1, today, 1);
@@ -187,8 +193,13 @@ QString CHrbGenreCard::GetCardFieldText(int field) const
             continue;
         int division = 1, year = 0, month = 0, day = 0, notify = 1;
         date.Get(division, year, month, day, notify);
+        const bool none = year <= 0 && month == 0 && day == 0;
         if (field == date.dateField)
-            return year <= 0 && month == 0 && day == 0 ? QString() : HrbDayText(year, month, day);
+            return none ? QString() : HrbDayText(year, month, day);
+        // An empty control shows western years; the record's choice stays.
+        if (const auto kept = m_noDateDivisions.constFind(date.Control());
+            none && field == date.divisionField && kept != m_noDateDivisions.cend())
+            division = *kept;
         return QString::number(field == date.divisionField ? division : notify);
     }
     for (const BoundRecurring &recurring : m_recurrings) {
@@ -255,6 +266,10 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
         // A date the texts do not hold (NULL, as a rule) is shown as none,
         // as it is written unless the user puts one in.
         date.Set(division, day.isValid() ? day.date() : QDate(), notify);
+        if (day.isValid())
+            m_noDateDivisions.remove(date.Control());
+        else
+            m_noDateDivisions.insert(date.Control(), division);
     }
     for (const BoundRecurring &recurring : std::as_const(m_recurrings)) {
         if (recurring.first + 4 > texts.size())
@@ -291,7 +306,7 @@ QWidget *CHrbGenreCard::DateControlOf(int field) const
 {
     for (const BoundDate &date : m_dates) {
         if (field == date.dateField)
-            return date.plain ? static_cast<QWidget *>(date.plain) : date.withNotify;
+            return date.Control();
     }
     for (const BoundRecurring &recurring : m_recurrings) {
         if (field == recurring.first + 1 || field == recurring.first + 2)

@@ -240,6 +240,7 @@ private:
         }
         void Get(int &division, int &year, int &month, int &day, int &notify) const;
         void Set(int division, const QDate &date, int notify) const;
+        QWidget *Control() const;
     };
 
     QList<QComboBox *> m_personCombos;
@@ -257,6 +258,8 @@ private:
     };
     QList<BoundRecurring> m_recurrings;
     QSet<const QWidget *> m_touchedDates;
+    // The display choice of a record's date shown as none.
+    QHash<const QWidget *, int> m_noDateDivisions;
     // A memo's text as the record held it, and as the memo then showed it.
     struct MemoAsPut
     {
