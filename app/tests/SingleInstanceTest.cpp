@@ -1,6 +1,9 @@
 #include "app/startup/SingleInstance.h"
+#include "app/startup/DataFileLock.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -48,4 +51,30 @@ TEST(SingleInstance, LockIsFreedWithTheFirstInstance)
     }
     SingleInstance again(QStringLiteral("HrbTest"), folder.path());
     EXPECT_EQ(again.claim(), SingleInstance::Outcome::First);
+}
+
+TEST(DataFileLock, TakesOverALockLeftByACrashRefusesAHeldOneAndLeavesNothing)
+{
+    QTemporaryDir folder;
+    const QString dataFile = folder.filePath(QStringLiteral("default.hrb"));
+    {
+        DataFileLock first(dataFile);
+        // A crash leaves the file without a holder.
+        QFile left(first.path());
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.close();
+        ASSERT_EQ(first.claim(), DataFileLock::Outcome::Held);
+        DataFileLock second(dataFile);
+        EXPECT_EQ(second.claim(), DataFileLock::Outcome::InUse);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    DataFileLock again(dataFile);
+    EXPECT_EQ(again.claim(), DataFileLock::Outcome::Held);
+}
+
+TEST(DataFileLock, NoDataFolderGivesNoLock)
+{
+    QTemporaryDir folder;
+    DataFileLock lock(folder.filePath(QStringLiteral("missing/default.hrb")));
+    EXPECT_EQ(lock.claim(), DataFileLock::Outcome::Unavailable);
 }
