@@ -125,6 +125,8 @@ CHrbApp::Start CHrbApp::InitInstance(
     // Every component takes its files from this one folder.
     hrb::setProgramFolder(programFolder);
     m_settings = hrb::app::AppSettings::forProgramFolder(programFolder);
+    // It may hold the data file's key; as installed it was readable by all.
+    (void)hrb::files::keepToOwner(m_settings.iniFile);
     if (!claimDataFile())
         return Start::Exit;
     const auto check = [&](const QString &file) { return services.checkDataFile(file, m_settings.password); };
@@ -191,6 +193,8 @@ bool CHrbApp::claimDataFile()
     // data file's own steps say so.
     const QString dataFolder = QFileInfo(m_settings.dataFile).absolutePath();
     (void)hrb::files::makeFolder(dataFolder);
+    // A folder made before folders were made owner-only.
+    (void)hrb::files::keepToOwner(dataFolder);
     m_dataFileLock = std::make_unique<DataFileLock>(m_settings.dataFile);
     switch (m_dataFileLock->claim()) {
     case DataFileLock::Outcome::Held:

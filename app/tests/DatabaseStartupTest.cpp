@@ -455,4 +455,32 @@ TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
     }
 }
 
+// The settings file as the build installed it and a data folder from before
+// folders were made owner-only stayed open to every local user at every
+// start, the settings file holding the data file's key.
+TEST_F(DatabaseStartup, SettingsFileAndDataFolderLeftOpenToOthersAreTheOwnersOnlyAfterAStart)
+{
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDatabasePassword=kopfet-7.3\n"));
+    const QByteArray ini = QFile::encodeName(folder.iniFile());
+    const QByteArray data = QFile::encodeName(folder.dataFolder());
+    ASSERT_EQ(::chmod(ini.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(data.constData(), 0755), 0);
+    const CHrbApp::Start started = start();
+    ::umask(previous);
+    ASSERT_EQ(started, CHrbApp::Start::Run);
+    struct stat st = {};
+    ASSERT_EQ(::stat(ini.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(data.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(InstalledSettingsFile, IsTheOwnersOnly)
+{
+    struct stat st = {};
+    ASSERT_EQ(::stat(HRB_BIN_DIR "/Hrb.ini", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 } // namespace
