@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include <cstdlib>
@@ -129,6 +130,12 @@ CHrbApp::Start CHrbApp::InitInstance(
     (void)hrb::files::keepToOwner(m_settings.iniFile);
     if (!claimDataFile())
         return Start::Exit;
+    // A start that ends before the main window leaves no lock behind.
+    bool running = false;
+    const auto releaseUnlessRunning = qScopeGuard([this, &running] {
+        if (!running)
+            m_dataFileLock.reset();
+    });
     const auto check = [&](const QString &file) { return services.checkDataFile(file, m_settings.password); };
     if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, check)
         != hrb::app::StartupFiles::Ready)
@@ -141,6 +148,7 @@ CHrbApp::Start CHrbApp::InitInstance(
     if (m_singleInstance)
         m_singleInstance->listen();
 
+    running = true;
     if (!m_settings.doNotNotify && services.notify)
         services.notify(m_mainFrame, m_settings);
     return Start::Run;

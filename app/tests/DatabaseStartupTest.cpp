@@ -264,9 +264,10 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         EXPECT_EQ(rowsIn(folder.dataFile()), 0);
         EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
     }
+    // The lock is the running program's own.
     EXPECT_EQ(dataFolderEntries(folder),
         (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb"),
-            QStringLiteral("default.hrb.202501020304056")}));
+            QStringLiteral("default.hrb.202501020304056"), QStringLiteral("default.hrb.lock")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
