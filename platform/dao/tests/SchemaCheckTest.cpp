@@ -20,27 +20,46 @@ struct SchemaCase
 };
 HRB_CASE_SUITE(SchemaCheck, SchemaCase)
 
+hrb::dao::FieldInfo field(const QString &name, int type, long attributes = 0)
+{
+    hrb::dao::FieldInfo f;
+    f.name = name;
+    f.type = short(type);
+    f.size = 20;
+    f.attributes = attributes;
+    return f;
+}
+
+hrb::dao::IndexInfo index(
+    const QString &name, const QStringList &fields, bool primary, bool descending = false)
+{
+    hrb::dao::IndexInfo i;
+    i.name = name;
+    for (const QString &f : fields)
+        i.fields.append({f, descending});
+    i.primary = primary;
+    return i;
+}
+
 // Tables as the table definition writes them: a self-numbering key, and a
 // detail table whose two-field key the engine indexes itself.
 void makeOwnTables(Connection &c)
 {
+    using hrb::dao::FieldType;
     hrb::dao::TableDef t;
     t.start(QStringLiteral("T"));
-    ASSERT_TRUE(t.addField(
-        {QStringLiteral("ID"), short(hrb::dao::FieldType::Long), 4, hrb::dao::AutoIncrementField}));
-    for (int type = 1; type <= 12; ++type) {
-        if (hrb::dao::isValidFieldType(type))
-            ASSERT_TRUE(t.addField({QStringLiteral("F%1").arg(type), short(type), 20}));
-    }
-    ASSERT_TRUE(t.addIndex({QStringLiteral("ID"), {{QStringLiteral("ID")}}, true}));
-    ASSERT_TRUE(t.addIndex({QStringLiteral("ByDate"), {{QStringLiteral("F8"), true}}}));
+    ASSERT_TRUE(t.addField(field(QStringLiteral("ID"), int(FieldType::Long), hrb::dao::AutoIncrementField)));
+    for (int type = 1; type <= 12; ++type)
+        ASSERT_TRUE(t.addField(field(QStringLiteral("F%1").arg(type), type)));
+    ASSERT_TRUE(t.addIndex(index(QStringLiteral("ID"), {QStringLiteral("ID")}, true)));
+    ASSERT_TRUE(t.addIndex(index(QStringLiteral("ByDate"), {QStringLiteral("F8")}, false, true)));
     ASSERT_TRUE(t.append(c));
     hrb::dao::TableDef d;
     d.start(QStringLiteral("D \"detail\""));
-    ASSERT_TRUE(d.addField({QStringLiteral("DataID"), short(hrb::dao::FieldType::Long), 4}));
-    ASSERT_TRUE(d.addField({QStringLiteral("No"), short(hrb::dao::FieldType::Long), 4}));
+    ASSERT_TRUE(d.addField(field(QStringLiteral("DataID"), int(FieldType::Long))));
+    ASSERT_TRUE(d.addField(field(QStringLiteral("No"), int(FieldType::Long))));
     ASSERT_TRUE(
-        d.addIndex({QStringLiteral("ID"), {{QStringLiteral("DataID")}, {QStringLiteral("No")}}, true}));
+        d.addIndex(index(QStringLiteral("ID"), {QStringLiteral("DataID"), QStringLiteral("No")}, true)));
     ASSERT_TRUE(d.append(c));
 }
 
@@ -51,16 +70,18 @@ TEST_P(SchemaCheck, AcceptsOnlyWhatTheTableDefinitionWrites)
     {
         Connection c;
         ASSERT_TRUE(c.create(file, "key", hrb::dao::GeneralOrder));
-        makeOwnTables(c);
-        if (*GetParam().sql)
+        ASSERT_NO_FATAL_FAILURE(makeOwnTables(c));
+        if (*GetParam().sql) {
             ASSERT_EQ(sqlite3_exec(c.handle(), GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
     }
     Connection c;
     ASSERT_TRUE(c.open(file, "key"));
     const hrb::dao::Result r = hrb::dao::checkSchema(c);
     EXPECT_EQ(r.ok(), GetParam().accepted) << r.text().toStdString();
-    if (!GetParam().accepted)
+    if (!GetParam().accepted) {
         EXPECT_EQ(r.code(), hrb::dao::Damaged);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, SchemaCheck,
