@@ -83,6 +83,8 @@ public:
     {
         m_cpu = processCpuMs();
         m_wall = monotonicNs();
+        if (m_first == 0)
+            m_first = m_wall;
         m_running = true;
     }
     void pause()
@@ -98,12 +100,16 @@ public:
         pause();
         std::printf("%s\t%.2f\t%.2f\n", action, m_cpuTotal, m_wallTotal);
         std::fflush(stdout);
+        // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
+        if (qEnvironmentVariableIsSet("HRB_ACTION_MARKS"))
+            std::fprintf(stderr, "mark %s %.6f,%.6f\n", action, m_first / 1e9, monotonicNs() / 1e9);
         m_cpuTotal = m_wallTotal = 0;
+        m_first = 0;
     }
 
 private:
     double m_cpu = 0, m_cpuTotal = 0, m_wallTotal = 0;
-    qint64 m_wall = 0;
+    qint64 m_wall = 0, m_first = 0;
     bool m_running = false;
 };
 
