@@ -9,6 +9,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -181,7 +182,8 @@ void makeRows(const QString &file, int rows, const QByteArray &key = kKey)
 {
     hrb::dao::Connection c;
     ASSERT_TRUE(c.create(file, key, hrb::dao::GeneralOrder).ok());
-    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (Name TEXT)")).ok());
+    // In the form the program writes its tables: no other passes the start.
+    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE [T] ([Name] LONGTEXT COLLATE NOCASE)")).ok());
     for (int i = 0; i < rows; ++i)
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO T VALUES ('r%1')").arg(i)).ok());
 }
@@ -214,7 +216,7 @@ QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)
     return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-enum class Bad { ZeroBytes, PlainSqlite, Damaged };
+enum class Bad { ZeroBytes, PlainSqlite, Damaged, PlannerStatistics, Trigger };
 
 struct BadFileCase
 {
@@ -241,6 +243,15 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
     case Bad::Damaged:
         makeRows(folder.dataFile(), 300);
         damage(folder.dataFile());
+        break;
+    // A crafted schema made the engine divide by zero at every start, after
+    // the file had been compacted over the start-up copy.
+    case Bad::PlannerStatistics:
+    case Bad::Trigger:
+        makeRows(folder.dataFile(), 1);
+        ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kKey,
+            c.kind == Bad::Trigger ? hrb::test::CraftedSchema::Trigger
+                                   : hrb::test::CraftedSchema::PlannerStatistics));
         break;
     }
     if (c.withCopy)
@@ -276,7 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
         BadFileCase {"PlainSqliteWithCopy", Bad::PlainSqlite, true},
         BadFileCase {"PlainSqliteWithoutCopy", Bad::PlainSqlite, false},
         BadFileCase {"DamagedWithCopy", Bad::Damaged, true},
-        BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false}),
+        BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false},
+        BadFileCase {"PlannerStatisticsWithCopy", Bad::PlannerStatistics, true},
+        BadFileCase {"PlannerStatisticsWithoutCopy", Bad::PlannerStatistics, false},
+        BadFileCase {"TriggerWithCopy", Bad::Trigger, true}),
     hrb::test::byCaseName);
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the
@@ -289,7 +303,7 @@ TEST_F(DatabaseStartup, NoAtExitAfterARecoveryReturnsToTheNewEmptyFile)
     {
         hrb::dao::Connection c;
         ASSERT_TRUE(c.open(folder.dataFile(), kKey).ok());
-        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (Name TEXT)")).ok());
+        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE [T] ([Name] LONGTEXT COLLATE NOCASE)")).ok());
     }
     app->agent().setDataChanged(true);
     boxes.answer(hrb::IdNo);
