@@ -1,3 +1,4 @@
+#include "datectrl/DateControlBase.h"
 #include "genre/tests/GenreFixture.h"
 #include "host/tests/TypeText.h"
 #include "platform/testing/CaseName.h"
@@ -112,5 +113,28 @@ INSTANTIATE_TEST_SUITE_P(Card, DetailGridCard,
         RowButtonsCase {"GolfScores", "記録$/ゴルフ", 28044, 28050, 26024, 26025, 1, 28036},
         RowButtonsCase {"Gifts", "記録$/冠婚葬祭", 26036, 28051, 26037, 26038, 0, 26029}),
     hrb::test::byCaseName);
+
+// The era list and the year, month and day edits were a pixel taller than
+// the date control the card gives them, and showed no bottom border.
+TEST_F(GenreTest, DateFieldsFitTheirControlOnTheCards)
+{
+    for (const char *genre : {"口座$/口座", "記録$/ゴルフ", "保険$/生命保険"}) {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(genre)));
+        const QList<DateControlBase *> controls = card()->findChildren<DateControlBase *>();
+        ASSERT_FALSE(controls.isEmpty()) << genre;
+        for (const DateControlBase *control : controls) {
+            for (const QWidget *part :
+                {static_cast<QWidget *>(control->eraList()), static_cast<QWidget *>(control->yearEdit()),
+                    static_cast<QWidget *>(control->monthEdit()),
+                    static_cast<QWidget *>(control->dayEdit())}) {
+                if (part && part->isVisibleTo(control))
+                    EXPECT_LE(part->geometry().bottom(), control->rect().bottom())
+                        << genre << " " << hrb::controlId(control) << " " << part->height() << " in "
+                        << control->height();
+            }
+        }
+        screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("date_fields"));
+    }
+}
 
 } // namespace
