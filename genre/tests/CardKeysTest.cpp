@@ -1,7 +1,9 @@
 #include "datectrl/DateControlBase.h"
 #include "genre/tests/GenreFixture.h"
 #include "host/tests/TypeText.h"
+
 #include "platform/testing/CaseName.h"
+#include <QGroupBox>
 
 using namespace genretest;
 
@@ -134,6 +136,28 @@ TEST_F(GenreTest, DateFieldsFitTheirControlOnTheCards)
             }
         }
         screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("date_fields"));
+    }
+}
+
+// The captions of the address groups (所在地, 購入先, 評価先, 修理先) sat on
+// the default grey instead of the card's colour.
+TEST_F(GenreTest, GroupCaptionsSitOnTheCardsColour)
+{
+    for (const char *genre :
+        {"資産$/建物", "資産$/土地", "資産$/宝飾品・美術品", "資産$/その他", "車・バイク$/車・バイク"}) {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(genre)));
+        const QColor cardColour = card()->palette().color(QPalette::Window);
+        const QList<QGroupBox *> boxes = card()->findChildren<QGroupBox *>();
+        ASSERT_FALSE(boxes.isEmpty()) << genre;
+        const QImage picture = card()->grab().toImage();
+        for (QGroupBox *box : boxes) {
+            // Just left of the caption's text, on its padding, above the frame.
+            const QPoint padding = box->mapTo(card(), QPoint(9, 1));
+            EXPECT_EQ(picture.pixelColor(padding), cardColour)
+                << genre << " " << box->title().toStdString() << " "
+                << box->palette().color(QPalette::Window).name().toStdString();
+        }
+        screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("group_captions"));
     }
 }
 
