@@ -129,6 +129,7 @@ CHrbApp::Start CHrbApp::InitInstance(
         return Start::Exit;
     if (!login(services))
         return Start::Exit;
+    m_settings.removeWriteLeftovers();
 
     createMainFrame(services);
     showMainFrame();
