@@ -7,6 +7,8 @@
 #include "app/startup/DataFileSteps.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Variant.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -215,8 +217,24 @@ void writeHousehold(const QString &path, const std::vector<int> &records)
 {
     hrb::dao::Connection c;
     ASSERT_TRUE(c.create(path, kKey, hrb::dao::GeneralOrder).ok());
-    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE VERSIONMANAGE (Version INTEGER)")).ok());
-    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE REC (No INTEGER PRIMARY KEY, Memo TEXT)")).ok());
+    // Tables in the form the engine layer writes them: the start-up check
+    // refuses any other.
+    auto table = [&](const QString &name, const QList<hrb::dao::FieldInfo> &fields) {
+        hrb::dao::TableDef def;
+        def.start(name);
+        for (const hrb::dao::FieldInfo &f : fields)
+            ASSERT_TRUE(def.addField(f).ok());
+        ASSERT_TRUE(def.append(c).ok());
+    };
+    auto field = [](const char *name, hrb::dao::FieldType type) {
+        hrb::dao::FieldInfo f;
+        f.name = QString::fromLatin1(name);
+        f.type = short(type);
+        return f;
+    };
+    table(QStringLiteral("VERSIONMANAGE"), {field("Version", hrb::dao::FieldType::Long)});
+    table(QStringLiteral("REC"),
+        {field("No", hrb::dao::FieldType::Long), field("Memo", hrb::dao::FieldType::Memo)});
     for (int r : records)
         ASSERT_TRUE(
             c.execute(QStringLiteral("INSERT INTO REC VALUES (%1, '%2')").arg(r).arg(QString(200, u'記')))
