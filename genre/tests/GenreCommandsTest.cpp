@@ -2,6 +2,7 @@
 
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/NamedBytes.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
@@ -199,10 +200,10 @@ TEST_P(GenrePasteBounds, PastesOnlyWellFormedBlocks)
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
     ::testing::Values(
-        BadClipboard {"NoEndByte", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000", 29)},
+        BadClipboard {"NoEndByte", hrb::test::literalBytes("1\0002024/04/01\0001\000x\000\000c\000m\000")},
         BadClipboard {"Empty", QByteArray()},
-        BadClipboard {
-            "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
+        BadClipboard {"ExtraTexts",
+            hrb::test::literalBytes("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001")}),
     hrb::test::byCaseName);
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
