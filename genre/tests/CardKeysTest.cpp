@@ -1,6 +1,9 @@
+#include "datectrl/DateControlBase.h"
 #include "genre/tests/GenreFixture.h"
 #include "host/tests/TypeText.h"
+
 #include "platform/testing/CaseName.h"
+#include <QGroupBox>
 
 using namespace genretest;
 
@@ -106,11 +109,81 @@ TEST_P(DetailGridCard, DeleteOnlyWhileTheGridHasTheFocus)
     EXPECT_EQ(column(g, c.col), QStringList({"二"}));
 }
 
+// Without an input method a kana typed onto a cell opened its editor but
+// was lost itself: やまだ came out as まだ.
+TEST_P(DetailGridCard, TheKeyThatStartsTheEditorIsItsFirstCharacter)
+{
+    const RowButtonsCase &c = GetParam();
+    openCard();
+    addDetailRow();
+    hrb::CardGridBase *g = details();
+    clickCell(1, c.col);
+    ASSERT_EQ(g->editWindow(), nullptr);
+    // Kana reach the program as the character's code, as an unknown key or
+    // with no key code at all, by keyboard and system.
+    for (const int key : {int(Qt::Key_unknown), 0x3084, 0}) {
+        QTest::sendKeyEvent(
+            QTest::Press, window.windowHandle(), Qt::Key(key), QStringLiteral("や"), Qt::NoModifier);
+        ASSERT_NE(g->editWindow(), nullptr) << key;
+        QTest::sendKeyEvent(
+            QTest::Release, window.windowHandle(), Qt::Key(key), QStringLiteral("や"), Qt::NoModifier);
+        typeText(g->editWindow(), QStringLiteral("まだ"));
+        EXPECT_EQ(g->editWindow()->toPlainText(), QStringLiteral("やまだ")) << key;
+        QTest::keyClick(g->editWindow(), Qt::Key_Escape);
+        clickCell(1, c.col);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Card, DetailGridCard,
     ::testing::Values(
         RowButtonsCase {"HospitalVisits", "健康$/通院履歴", 26034, 28021, 26035, 26036, 1, 26033},
         RowButtonsCase {"GolfScores", "記録$/ゴルフ", 28044, 28050, 26024, 26025, 1, 28036},
         RowButtonsCase {"Gifts", "記録$/冠婚葬祭", 26036, 28051, 26037, 26038, 0, 26029}),
     hrb::test::byCaseName);
+
+// The era list and the year, month and day edits were a pixel taller than
+// the date control the card gives them, and showed no bottom border.
+TEST_F(GenreTest, DateFieldsFitTheirControlOnTheCards)
+{
+    for (const char *genre : {"口座$/口座", "記録$/ゴルフ", "保険$/生命保険"}) {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(genre)));
+        const QList<DateControlBase *> controls = card()->findChildren<DateControlBase *>();
+        ASSERT_FALSE(controls.isEmpty()) << genre;
+        for (const DateControlBase *control : controls) {
+            for (const QWidget *part :
+                {static_cast<QWidget *>(control->eraList()), static_cast<QWidget *>(control->yearEdit()),
+                    static_cast<QWidget *>(control->monthEdit()),
+                    static_cast<QWidget *>(control->dayEdit())}) {
+                if (part && part->isVisibleTo(control))
+                    EXPECT_LE(part->geometry().bottom(), control->rect().bottom())
+                        << genre << " " << hrb::controlId(control) << " " << part->height() << " in "
+                        << control->height();
+            }
+        }
+        screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("date_fields"));
+    }
+}
+
+// The captions of the address groups (所在地, 購入先, 評価先, 修理先) sat on
+// the default grey instead of the card's colour.
+TEST_F(GenreTest, GroupCaptionsSitOnTheCardsColour)
+{
+    for (const char *genre :
+        {"資産$/建物", "資産$/土地", "資産$/宝飾品・美術品", "資産$/その他", "車・バイク$/車・バイク"}) {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(genre)));
+        const QColor cardColour = card()->palette().color(QPalette::Window);
+        const QList<QGroupBox *> boxes = card()->findChildren<QGroupBox *>();
+        ASSERT_FALSE(boxes.isEmpty()) << genre;
+        const QImage picture = card()->grab().toImage();
+        for (QGroupBox *box : boxes) {
+            // Just left of the caption's text, on its padding, above the frame.
+            const QPoint padding = box->mapTo(card(), QPoint(9, 1));
+            EXPECT_EQ(picture.pixelColor(padding), cardColour)
+                << genre << " " << box->title().toStdString() << " "
+                << box->palette().color(QPalette::Window).name().toStdString();
+        }
+        screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("group_captions"));
+    }
+}
 
 } // namespace
