@@ -30,11 +30,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -184,6 +186,35 @@ double singleValue(float f)
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
     *r.ptr = '\0';
     return std::strtod(buf, nullptr);
+}
+
+Q_LOGGING_CATEGORY(lcReader, "hrb.conv.reader")
+
+// The "?" characters stored text bytes hold; libmdb writes one for each
+// character it cannot convert (bytes no CP932 character has, a lone
+// surrogate), which the earlier program cannot have written.
+qsizetype storedQuestionMarks(const uchar *p, qsizetype len, bool jet4)
+{
+    if (!jet4)
+        return std::count(p, p + len, uchar('?'));
+    qsizetype n = 0;
+    // Jet 4 "compressed" texts: one byte per character, two after each
+    // zero byte, which switches between the two.
+    const bool compressed = len >= 2 && p[0] == 0xff && p[1] == 0xfe;
+    bool oneByte = compressed;
+    for (qsizetype i = compressed ? 2 : 0; i < len;) {
+        if (compressed && p[i] == 0) {
+            oneByte = !oneByte;
+            ++i;
+        } else if (oneByte) {
+            n += p[i] == '?';
+            ++i;
+        } else {
+            n += i + 1 < len && p[i] == '?' && p[i + 1] == 0;
+            i += 2;
+        }
+    }
+    return n;
 }
 
 // No table, and why (in Japanese) where the caller asks.
@@ -467,6 +498,17 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 return failed(error, tooLong);
             if (b.type == JetType::Memo && !memoIsWhole(text, stored))
                 return failed(error, damaged);
+            // Bytes in the row itself (a text, a memo kept in its row) are
+            // checked for characters libmdb could not convert.
+            const bool inRow = b.type == JetType::Text || (le32(page + start) & 0xc0000000u) == 0x80000000u;
+            const int at = b.type == JetType::Text ? start : start + 12;
+            if (inRow && start >= 0 && at + stored <= pageSize && text.contains(u'?')
+                && text.count(u'?') > storedQuestionMarks(page + at, stored, m_jet4))
+                qCWarning(lcReader).noquote()
+                    << QStringLiteral("テーブル %1 の %2 行目、列 %3 に読めない文字があり、「?」になりました。")
+                           .arg(name)
+                           .arg(out.rows.size() + 1)
+                           .arg(QString::fromUtf8(b.col->name));
             row.emplace_back(text);
         }
         out.rows.push_back(std::move(row));
