@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class DataFileLock;
 class SingleInstance;
 
 // The application object: the settings and paths, the bars' command numbers,
@@ -79,12 +80,14 @@ public:
 
 private:
     bool claimSingleInstance();
+    bool claimDataFile();
     bool login(const Services &services);
     void createMainFrame(const Services &services);
     void showMainFrame();
 
     std::unique_ptr<ModuleAgentPort> m_GenreModuleAgent;
     std::unique_ptr<SingleInstance> m_singleInstance;
+    std::unique_ptr<DataFileLock> m_dataFileLock;
     QString m_instanceFolder;
     FrameCommands m_commands;
     QPointer<CMainFrame> m_mainFrame;

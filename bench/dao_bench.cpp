@@ -46,9 +46,10 @@ QString genreFile(int rows)
     rs.OpenDB(file.toUtf8().constData(), kPassword);
     hrb::dao::Connection *c = rs.m_pDaoDB->connection();
     (void)c->execute(QStringLiteral(
-        "CREATE TABLE GOLF (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50) COLLATE NOCASE, "
-        "Date DATETIME, Score SMALLINT, Fee CURRENCY, SettingNotify BOOLEAN, Memo LONGTEXT COLLATE NOCASE);"
-        "CREATE TABLE GOLF_SORT (DataID INTEGER PRIMARY KEY AUTOINCREMENT, SortIndex INTEGER);"));
+        "CREATE TABLE [GOLF] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT,[Name] VARCHAR(50) COLLATE NOCASE,"
+        "[Date] DATETIME,[Score] SMALLINT,[Fee] CURRENCY,[SettingNotify] BOOLEAN,[Memo] LONGTEXT COLLATE "
+        "NOCASE);"
+        "CREATE TABLE [GOLF_SORT] ([DataID] INTEGER PRIMARY KEY AUTOINCREMENT,[SortIndex] INTEGER);"));
     sqlite3 *db = c->handle();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 1; i <= rows; ++i) {
@@ -80,8 +81,8 @@ QString largeFile()
     rs.OpenDB(file.toUtf8().constData(), kPassword);
     hrb::dao::Connection *c = rs.m_pDaoDB->connection();
     (void)c->execute(
-        QStringLiteral("CREATE TABLE DIALY (ID INTEGER PRIMARY KEY AUTOINCREMENT, Date DATETIME, "
-                       "Memo LONGTEXT COLLATE NOCASE)"));
+        QStringLiteral("CREATE TABLE [DIALY] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT,[Date] DATETIME,"
+                       "[Memo] LONGTEXT COLLATE NOCASE)"));
     sqlite3 *db = c->handle();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;

@@ -1,6 +1,7 @@
 #include "db/DataFileCheck.h"
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -32,11 +33,15 @@ DataFileFault inspectDataFile(const QString &path, const QByteArray &password, b
     // With a password, a file that reads without one was never ours.
     if (!password.isEmpty() && dao::isPlainHeader(header))
         return DataFileFault::NotADataFile;
-    if (!tablesRequired)
-        return DataFileFault::None;
     dao::Connection c;
     if (const dao::Result r = c.open(path, password); !r)
         return r.code() == dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
+    if (const dao::Result r = dao::checkSchema(c); !r) {
+        qCWarning(lcDataFile) << "refused:" << path << r.text();
+        return DataFileFault::Damaged;
+    }
+    if (!tablesRequired)
+        return DataFileFault::None;
     bool exists = false;
     if (const dao::Result r = c.tableExists(QStringLiteral("VERSIONMANAGE"), &exists); !r)
         return DataFileFault::Damaged;

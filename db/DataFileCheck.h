@@ -33,8 +33,11 @@ struct StartupReport
 
 // Whether a file is a data file of this program, short of reading it whole:
 // not empty, encrypted unless the password is empty, opening with the
-// password and, when tablesRequired, holding the VERSIONMANAGE table every
-// data file in use has (the empty start-up copy of a first run has none).
+// password, its schema nothing but what the program makes (read before
+// anything else, so that a crafted file never steers the engine) and, when
+// tablesRequired, holding the VERSIONMANAGE table every data file in use has
+// (the empty start-up copy of a first run has none). Every file is put
+// through it before it is used: at start-up, restored, converted, backed up.
 DataFileFault inspectDataFile(const QString &path, const QByteArray &password, bool tablesRequired);
 
 // Removes the temporary copies a cut-short compaction, restore or backup

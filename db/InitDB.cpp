@@ -43,17 +43,6 @@ qint64 freeSpaceBeside(const QString &file)
     return qint64(fs.f_bavail) * qint64(fs.f_frsize);
 }
 
-bool quickCheckPasses(const hrb::dao::Connection &c)
-{
-    sqlite3_stmt *stmt = nullptr;
-    bool ok = false;
-    if (sqlite3_prepare_v2(c.handle(), "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
-    sqlite3_finalize(stmt);
-    return ok;
-}
-
 // A compaction of file failed: was it the file, or where it is written?
 hrb::db::DataFileFault faultOfCompaction(
     const hrb::dao::Result &r, const QString &file, const QByteArray &password)
@@ -66,7 +55,7 @@ hrb::db::DataFileFault faultOfCompaction(
     hrb::dao::Connection c;
     if (const hrb::dao::Result opened = c.open(file, password); !opened)
         return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
-    if (!quickCheckPasses(c))
+    if (!c.passesQuickCheck())
         return DataFileFault::Damaged;
     // The file is sound: the copy could not be written.
     const qint64 room = freeSpaceBeside(file);
@@ -109,6 +98,11 @@ int CHrbDaoRecordSet::InitDB()
                   m_startupReport.fault = result == 0 ? fault : DataFileFault::None;
                   return result;
               };
+        // Asked only when the data file does not open with the password.
+        auto noteWhetherCopyOpens = [&] {
+            hrb::dao::Connection c;
+            m_startupReport.copyOpens = hrb::files::exists(copy) && c.open(copy, password).ok();
+        };
         auto removeQuietly = [](const QString &path) {
             if (hrb::files::exists(path))
                 (void)hrb::files::remove(path);
@@ -123,11 +117,17 @@ int CHrbDaoRecordSet::InitDB()
         }
 
         if (hrb::files::exists(file)) {
-            // An empty or foreign file would compact as an empty database and
-            // push the start-up copy out: it is refused before anything moves.
+            // An empty or foreign file would compact as an empty database, and
+            // a schema of its own could steer the engine; either would push
+            // the start-up copy out: it is refused before anything moves.
             if (const DataFileFault f = hrb::db::inspectDataFile(file, password, false);
-                f != DataFileFault::None)
+                f != DataFileFault::None) {
+                if (f == DataFileFault::NoKey) {
+                    noteWhetherCopyOpens();
+                    return failed(QStringLiteral("パスワードが違います。"), 0, f);
+                }
                 return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
+            }
             const QString compacted = temporaryBeside(file);
             const hrb::dao::Result r
                 = hrb::dao::compactFile(file, compacted, password, hrb::dao::GeneralOrder);
@@ -136,10 +136,8 @@ int CHrbDaoRecordSet::InitDB()
                 if (r.code() == hrb::dao::EngineUnavailable)
                     return failed(r.text(), 2);
                 const DataFileFault fault = faultOfCompaction(r, file, password);
-                if (fault == DataFileFault::NoKey) {
-                    hrb::dao::Connection c;
-                    m_startupReport.copyOpens = hrb::files::exists(copy) && c.open(copy, password).ok();
-                }
+                if (fault == DataFileFault::NoKey)
+                    noteWhetherCopyOpens();
                 return failed(
                     r.code() == hrb::dao::WrongPassword ? QStringLiteral("パスワードが違います。") : r.text(),
                     0, fault);

@@ -25,6 +25,7 @@ const Target kTargets[] = {
     {"jet_sql", fuzzJetSql},
     {"earlier_file", fuzzEarlierFile},
     {"child_reply", fuzzChildReply},
+    {"pdf_text_layer", fuzzPdfTextLayer},
 };
 } // namespace
 

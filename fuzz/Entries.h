@@ -51,5 +51,6 @@ void fuzzTelDirectory(QByteArrayView input);
 void fuzzJetSql(QByteArrayView input);
 void fuzzEarlierFile(QByteArrayView input);
 void fuzzChildReply(QByteArrayView input);
+void fuzzPdfTextLayer(QByteArrayView input);
 
 } // namespace hrb::fuzz

@@ -5,6 +5,8 @@
 
 #include "platform/text/TextCodec.h"
 
+#include <optional>
+
 namespace hrb::print {
 
 namespace {
@@ -141,38 +143,46 @@ void layoutCatalogCells(CHrbPrintDC &dc, int wrapWidth, CHrbCatalogData *data)
 
 namespace {
 
-// Cuts row r after room lines into itself and a continuation row r + 1.
-void splitRow(CHrbCatalogData *data, int r, int room, int line)
+// One row of the table across its columns, and its key when it has one.
+struct CatalogRow
 {
-    for (int c = 0; c < data->m_columns.size(); ++c) {
-        QStringList &column = data->m_columns[c];
-        QList<URect> &rects = data->m_cellRects[c];
-        URect first = rects[r];
-        URect rest = first;
-        first.bottom = first.top - room * line - 5;
-        rest.top = first.bottom;
-        rects[r] = first;
-        rects.insert(r + 1, rest);
+    QStringList texts;
+    QList<URect> rects;
+    std::optional<QString> key;
+};
 
-        const QString text = column[r];
+// Cuts row after room lines; returns the continuation row.
+CatalogRow splitRow(const CHrbCatalogData &data, CatalogRow &row, int room, int line)
+{
+    CatalogRow rest;
+    rest.key = row.key;
+    for (int c = 0; c < row.texts.size(); ++c) {
+        URect &first = row.rects[c];
+        URect continuation = first;
+        first.bottom = first.top - room * line - 5;
+        continuation.top = first.bottom;
+        rest.rects.append(continuation);
+
+        const QString text = row.texts[c];
         QString continued;
-        if (breaksAtCut(text, data->m_memoLineBytes)) {
-            const QList<WrapPiece> pieces = wrapPieces(text, data->m_memoLineBytes);
+        if (breaksAtCut(text, data.m_memoLineBytes)) {
+            const QList<WrapPiece> pieces = wrapPieces(text, data.m_memoLineBytes);
             if (room < pieces.size()) {
                 const WrapPiece &last = pieces[room - 1];
-                column[r] = text.left(last.start + last.length);
+                row.texts[c] = text.left(last.start + last.length);
                 continued = text.mid(pieces[room].start);
             }
-        } else if (c == data->m_detailDateColumn) {
+        } else if (c == data.m_detailDateColumn) {
             continued = text;
         }
-        column.insert(r + 1, continued);
-        if (c == 0 && r - 1 < data->m_rowKeys.size())
-            data->m_rowKeys.insert(r, data->m_rowKeys.value(r - 1));
+        rest.texts.append(continued);
     }
+    return rest;
 }
 
-// False when a row cannot be placed on any page.
+// False when a row cannot be placed on any page. The rows are placed into
+// new columns front to back: a long catalog splits a row at most pages'
+// ends, and inserting each continuation would move every row below it.
 bool splitTallRows(CHrbPrintDC &dc, CHrbCatalogData *data)
 {
     if (data->m_cellRects.isEmpty())
@@ -186,25 +196,73 @@ bool splitTallRows(CHrbPrintDC &dc, CHrbCatalogData *data)
         showMessage(kTooWide, MsgIcon::Information);
         return false;
     }
+    const int rows = data->rowCount();
+    const qsizetype cols = data->m_columns.size();
+    auto rowAt = [&](int r) {
+        CatalogRow row;
+        for (qsizetype c = 0; c < cols; ++c) {
+            row.texts.append(data->m_columns[c][r]);
+            row.rects.append(data->m_cellRects[c][r]);
+        }
+        if (r - 1 < data->m_rowKeys.size())
+            row.key = data->m_rowKeys[r - 1];
+        return row;
+    };
+    QList<QStringList> columns(cols);
+    QList<QList<URect>> rects(cols);
+    QStringList keys;
+    for (qsizetype c = 0; c < cols; ++c) {
+        columns[c].reserve(rows);
+        rects[c].reserve(rows);
+        columns[c].append(data->m_columns[c].value(0));
+        rects[c].append(data->m_cellRects[c].value(0));
+    }
+    auto place = [&](const CatalogRow &row) {
+        for (qsizetype c = 0; c < cols; ++c) {
+            columns[c].append(row.texts[c]);
+            rects[c].append(row.rects[c]);
+        }
+        if (row.key)
+            keys.append(*row.key);
+    };
+
     int used = captionHeight;
-    for (int r = 1; r < data->rowCount(); ++r) {
-        const int height = data->m_cellRects[0][r].height();
+    int next = 1;
+    std::optional<CatalogRow> current;
+    while (current || next < rows) {
+        if (!current)
+            current = rowAt(next++);
+        CatalogRow &row = *current;
+        const int height = row.rects[0].height();
         const int before = used;
         used += height;
-        if (used < usable)
+        if (used < usable) {
+            place(row);
+            current.reset();
             continue;
+        }
         const int room = (usable - before) / line;
         const int over = (used - usable) / line;
         if (over > 0 && room > 0) {
-            splitRow(data, r, room, line);
+            CatalogRow rest = splitRow(*data, row, room, line);
+            place(row);
+            current = std::move(rest);
             used = captionHeight;
             continue;
         }
         used = captionHeight;
         // A row that does not fit below the rows above starts the next page.
         if (room <= 0 && before > captionHeight)
-            --r;
+            continue;
+        place(row);
+        current.reset();
     }
+    // Keys beyond the rows stay after them, as they were.
+    for (qsizetype k = qMax(0, rows - 1); k < data->m_rowKeys.size(); ++k)
+        keys.append(data->m_rowKeys[k]);
+    data->m_columns = std::move(columns);
+    data->m_cellRects = std::move(rects);
+    data->m_rowKeys = std::move(keys);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hrb::print {
@@ -61,8 +62,10 @@ QFont CHrbPrintDC::gothic(int points)
 QFont CHrbPrintDC::selectFont(const QFont &font)
 {
     QFont old = m_font;
-    if (!(font == m_font))
+    if (!(font == m_font)) {
         m_metrics.reset();
+        m_fontExtents = -1;
+    }
     m_font = font;
     return old;
 }
@@ -79,6 +82,23 @@ QPointF CHrbPrintDC::toDevice(int x, int y) const
 }
 
 QSize CHrbPrintDC::textExtent(const QString &text) const
+{
+    if (m_fontExtents < 0) {
+        const auto it = std::find_if(
+            m_extents.begin(), m_extents.end(), [this](const Extents &e) { return e.font == m_font; });
+        m_fontExtents = int(it - m_extents.begin());
+        if (it == m_extents.end())
+            m_extents.push_back({m_font, {}});
+    }
+    QHash<QString, QSize> &sizes = m_extents[size_t(m_fontExtents)].sizes;
+    if (const auto known = sizes.constFind(text); known != sizes.cend())
+        return *known;
+    const QSize size = measure(text);
+    sizes.insert(text, size);
+    return size;
+}
+
+QSize CHrbPrintDC::measure(const QString &text) const
 {
     if (!m_metrics)
         m_metrics.emplace(m_font, m_measure);

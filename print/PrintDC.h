@@ -2,12 +2,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -73,6 +75,7 @@ public:
     bool canDraw() const { return m_painter != nullptr; }
 
 private:
+    QSize measure(const QString &text) const;
     double toPx(int units, bool vertical) const;
     QPointF toDevice(int x, int y) const;
 
@@ -85,6 +88,16 @@ private:
     // Metrics of the current font on the device, made on first use: a
     // catalog measures every cell of every record.
     mutable std::optional<QFontMetricsF> m_metrics;
+    // The extents measured so far, per font: a catalog measures each cell
+    // for the column widths and again for the rows, and many cells repeat.
+    struct Extents
+    {
+        QFont font;
+        QHash<QString, QSize> sizes;
+    };
+    mutable std::vector<Extents> m_extents;
+    mutable int m_fontExtents = -1; // the current font's in m_extents
+
     bool m_cosmeticPen = false;
 };
 

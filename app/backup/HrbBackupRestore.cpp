@@ -175,6 +175,10 @@ Status CHrbBackupRestore::writeBackup(const QString &target) const
 {
     // Written beside the target and renamed over it: an older backup stays
     // whole until the new one is complete.
+    // A file that fails the check is not spread into backups.
+    if (const db::DataFileFault fault = db::inspectDataFile(m_host.dataFile, m_host.password.toUtf8(), false);
+        fault != db::DataFileFault::None)
+        return Status::failure(QStringLiteral("データファイルを確認できません: %1").arg(int(fault)));
     const QString temp = backup::temporarySibling(target);
     CHrbDaoDB db;
     db.SetDBFileName(m_host.dataFile);

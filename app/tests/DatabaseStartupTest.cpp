@@ -9,6 +9,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -181,7 +182,8 @@ void makeRows(const QString &file, int rows, const QByteArray &key = kKey)
 {
     hrb::dao::Connection c;
     ASSERT_TRUE(c.create(file, key, hrb::dao::GeneralOrder).ok());
-    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (Name TEXT)")).ok());
+    // In the form the program writes its tables: no other passes the start.
+    ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE [T] ([Name] LONGTEXT COLLATE NOCASE)")).ok());
     for (int i = 0; i < rows; ++i)
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO T VALUES ('r%1')").arg(i)).ok());
 }
@@ -214,7 +216,7 @@ QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)
     return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-enum class Bad { ZeroBytes, PlainSqlite, Damaged };
+enum class Bad { ZeroBytes, PlainSqlite, Damaged, PlannerStatistics, Trigger };
 
 struct BadFileCase
 {
@@ -242,6 +244,15 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         makeRows(folder.dataFile(), 300);
         damage(folder.dataFile());
         break;
+    // A crafted schema made the engine divide by zero at every start, after
+    // the file had been compacted over the start-up copy.
+    case Bad::PlannerStatistics:
+    case Bad::Trigger:
+        makeRows(folder.dataFile(), 1);
+        ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kKey,
+            c.kind == Bad::Trigger ? hrb::test::CraftedSchema::Trigger
+                                   : hrb::test::CraftedSchema::PlannerStatistics));
+        break;
     }
     if (c.withCopy)
         makeRows(copy(), 2);
@@ -264,9 +275,10 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         EXPECT_EQ(rowsIn(folder.dataFile()), 0);
         EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
     }
+    // The lock is the running program's own.
     EXPECT_EQ(dataFolderEntries(folder),
         (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb"),
-            QStringLiteral("default.hrb.202501020304056")}));
+            QStringLiteral("default.hrb.202501020304056"), QStringLiteral("default.hrb.lock")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
@@ -275,7 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
         BadFileCase {"PlainSqliteWithCopy", Bad::PlainSqlite, true},
         BadFileCase {"PlainSqliteWithoutCopy", Bad::PlainSqlite, false},
         BadFileCase {"DamagedWithCopy", Bad::Damaged, true},
-        BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false}),
+        BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false},
+        BadFileCase {"PlannerStatisticsWithCopy", Bad::PlannerStatistics, true},
+        BadFileCase {"PlannerStatisticsWithoutCopy", Bad::PlannerStatistics, false},
+        BadFileCase {"TriggerWithCopy", Bad::Trigger, true}),
     hrb::test::byCaseName);
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the
@@ -288,7 +303,7 @@ TEST_F(DatabaseStartup, NoAtExitAfterARecoveryReturnsToTheNewEmptyFile)
     {
         hrb::dao::Connection c;
         ASSERT_TRUE(c.open(folder.dataFile(), kKey).ok());
-        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE T (Name TEXT)")).ok());
+        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE [T] ([Name] LONGTEXT COLLATE NOCASE)")).ok());
     }
     app->agent().setDataChanged(true);
     boxes.answer(hrb::IdNo);
@@ -453,6 +468,34 @@ TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         EXPECT_EQ(c.permissions & (owner | QFileDevice::ExeOwner | others), c.expected) << c.name;
     }
+}
+
+// The settings file as the build installed it and a data folder from before
+// folders were made owner-only stayed open to every local user at every
+// start, the settings file holding the data file's key.
+TEST_F(DatabaseStartup, SettingsFileAndDataFolderLeftOpenToOthersAreTheOwnersOnlyAfterAStart)
+{
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDatabasePassword=kopfet-7.3\n"));
+    const QByteArray ini = QFile::encodeName(folder.iniFile());
+    const QByteArray data = QFile::encodeName(folder.dataFolder());
+    ASSERT_EQ(::chmod(ini.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(data.constData(), 0755), 0);
+    const CHrbApp::Start started = start();
+    ::umask(previous);
+    ASSERT_EQ(started, CHrbApp::Start::Run);
+    struct stat st = {};
+    ASSERT_EQ(::stat(ini.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(data.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(InstalledSettingsFile, IsTheOwnersOnly)
+{
+    struct stat st = {};
+    ASSERT_EQ(::stat(HRB_BIN_DIR "/Hrb.ini", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

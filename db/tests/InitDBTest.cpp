@@ -6,6 +6,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -282,7 +283,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupCheckFault,
             },
             nullptr, DataFileFault::Damaged, false},
         FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.new-",
-            DataFileFault::NoSpace, false}),
+            DataFileFault::NoSpace, false},
+        // A crafted file whose statistics made the engine divide by zero at
+        // every start, after it had been compacted over the start-up copy.
+        FaultCase {"statistics_that_crash_the_planner",
+            [](const QString &f) {
+                makeData(f, 2);
+                ASSERT_TRUE(
+                    hrb::test::addCraftedSchema(f, kPassword, hrb::test::CraftedSchema::PlannerStatistics));
+            },
+            nullptr, DataFileFault::Damaged, false},
+        FaultCase {"trigger",
+            [](const QString &f) {
+                makeData(f, 2);
+                ASSERT_TRUE(hrb::test::addCraftedSchema(f, kPassword, hrb::test::CraftedSchema::Trigger));
+            },
+            nullptr, DataFileFault::Damaged, false}),
     hrb::test::byCaseName);
 
 // An encrypted file without tables is what a first run keeps as its start-up

@@ -369,6 +369,19 @@ Result Connection::changePassword(const QByteArray &newPassword)
     return Result::success();
 }
 
+bool Connection::passesQuickCheck()
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
 // Transactions nest: an inner one is a savepoint of the outer, so a caller
 // can make several steps that each guard themselves land together.
 Result Connection::begin()

@@ -4,6 +4,8 @@
 #include "platform/dao/JetSql.h"
 #include "platform/dao/Storage.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 namespace hrb::dao {
@@ -233,6 +235,106 @@ Result TableDef::append(Connection &connection)
     if (Result r = connection.commit(); !r)
         return r;
     m_appended = true;
+    return Result::success();
+}
+
+} // namespace hrb::dao
+
+namespace hrb::dao {
+
+namespace {
+
+// The forms ddl() writes, built from the same declared types.
+struct SchemaForms
+{
+    QRegularExpression table;
+    QRegularExpression index;
+
+    SchemaForms()
+    {
+        QStringList types;
+        for (int t = 1; t <= 12; ++t) {
+            if (isValidFieldType(t))
+                types << QRegularExpression::escape(declaredType(FieldType(t), 1))
+                             .replace(QStringLiteral("\\(1\\)"), QStringLiteral("\\([1-9][0-9]*\\)"));
+        }
+        const QString ident = QStringLiteral("\"(?:[^\"]|\"\")+\"");
+        const QString key = ident + QStringLiteral("(?: DESC)?");
+        const QString keys = QStringLiteral("\\(%1(?:,%1)*\\)").arg(key);
+        const QString col
+            = QStringLiteral("%1 (?:INTEGER PRIMARY KEY AUTOINCREMENT|%2)").arg(ident, types.join(u'|'));
+        table.setPattern(
+            QStringLiteral("^CREATE TABLE (%1) \\(%2(?:,%2)*(?:,PRIMARY KEY %3)?\\)$").arg(ident, col, keys));
+        index.setPattern(QStringLiteral("^CREATE (?:UNIQUE )?INDEX (%1) ON (%1) %2$").arg(ident, keys));
+    }
+};
+
+QString unquoted(QStringView quoted)
+{
+    return quoted.mid(1, quoted.size() - 2).toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+struct SchemaEntry
+{
+    QString type, name, table, sql;
+    bool hasSql = false;
+};
+
+// Only the form matters here: which tables a file holds depends on the genres
+// used with it, and a table of a genre no longer installed is still data.
+bool isOwnEntry(const SchemaEntry &e, const QStringList &ownTables, const SchemaForms &forms)
+{
+    if (e.type == u"table") {
+        if (e.name == u"sqlite_sequence")
+            return e.table == e.name && e.sql == u"CREATE TABLE sqlite_sequence(name,seq)";
+        const QRegularExpressionMatch m = forms.table.match(e.sql);
+        if (!m.hasMatch() || unquoted(m.capturedView(1)) != e.name || e.table != e.name)
+            return false;
+        // One self-numbering key at most, as ddl() allows.
+        return e.sql.count(QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")) <= 1;
+    }
+    if (e.type != u"index" || !ownTables.contains(e.table))
+        return false;
+    if (!e.hasSql)
+        return e.name.startsWith(QStringLiteral("sqlite_autoindex_") + e.table + u'_');
+    const QRegularExpressionMatch m = forms.index.match(e.sql);
+    return m.hasMatch() && unquoted(m.capturedView(1)) == e.name && unquoted(m.capturedView(2)) == e.table
+        && e.name.startsWith(e.table + u'_');
+}
+
+} // namespace
+
+Result checkSchema(Connection &connection)
+{
+    if (!connection.isOpen())
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    static const SchemaForms forms;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(
+            connection.handle(), "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return Result::failure(connection.lastError(), Damaged);
+    auto text = [&](int col) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)), sqlite3_column_bytes(stmt, col));
+    };
+    QList<SchemaEntry> entries;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        entries.append({text(0), text(1), text(2), text(3), sqlite3_column_type(stmt, 3) != SQLITE_NULL});
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return Result::failure(connection.lastError(), Damaged);
+    QStringList ownTables;
+    for (const SchemaEntry &e : std::as_const(entries)) {
+        if (e.type == u"table" && isOwnEntry(e, {}, forms))
+            ownTables << e.name;
+    }
+    for (const SchemaEntry &e : std::as_const(entries)) {
+        if (!isOwnEntry(e, ownTables, forms))
+            return Result::failure(
+                QStringLiteral("データファイルに想定外の定義があります: %1 %2").arg(e.type, e.name), Damaged);
+    }
     return Result::success();
 }
 

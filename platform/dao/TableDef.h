@@ -78,4 +78,12 @@ private:
     QList<IndexInfo> m_indexes;
 };
 
+// Whether the open file's schema holds nothing but what this layer writes:
+// tables and indexes in the very form ddl() gives them, the key indexes the
+// engine makes for their primary keys, and its own sqlite_sequence. Anything
+// else (statistics, views, triggers, virtual tables, other forms) would let
+// the file's own text steer the engine, so it is refused as Damaged, with
+// the first entry found. Reads sqlite_master only.
+Result checkSchema(Connection &connection);
+
 } // namespace hrb::dao

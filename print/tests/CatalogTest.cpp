@@ -288,6 +288,52 @@ TEST_F(Catalog, LongCatalogIsPagedWithTheCaptionOnEveryPage)
     EXPECT_FALSE(savePage(pdf, 1, QStringLiteral("print-catalog-page1")).isEmpty());
 }
 
+// A memo of several pages is cut at each page's end: its parts follow one
+// another with no rule between them and give back the whole memo, and the
+// records around it keep their order.
+TEST_F(Catalog, MemoOfSeveralPagesIsCutAtEachPageWithNothingLost)
+{
+    addPets(3);
+    QStringList memoLines;
+    for (int i = 1; i <= 200; ++i)
+        memoLines.append(QStringLiteral("備考の行%1").arg(i));
+    const QString memoText = memoLines.join(QStringLiteral("\r\n"));
+    ASSERT_TRUE(addPet(file, password,
+        {QStringLiteral("長い備考"), QStringLiteral("1"), QStringLiteral("2001/01/01"), QStringLiteral("0"),
+            QStringLiteral("0"), QStringLiteral("5"), memoText}));
+    addPets(3);
+
+    const auto printer = pdfPrinter(folder.filePath(QStringLiteral("memo.pdf")));
+    CHrbPrintJob job;
+    ASSERT_TRUE(build(job, *printer));
+    const CHrbCatalogData &data = job.catalog;
+    const QStringList &memo = data.m_columns[5];
+    QList<int> parts;
+    for (int r = 1; r < memo.size(); ++r) {
+        if (memo[r].startsWith(QStringLiteral("備考の行")))
+            parts.append(r);
+    }
+    ASSERT_GE(parts.size(), 3) << "cut more than once";
+    QStringList texts;
+    for (int k = 0; k < parts.size(); ++k) {
+        EXPECT_EQ(parts[k], parts[0] + k) << "parts follow one another";
+        EXPECT_EQ(data.m_rowRules[parts[k]], k + 1 < parts.size() ? 0 : 1) << k;
+        texts.append(memo[parts[k]]);
+    }
+    EXPECT_EQ(texts.join(QStringLiteral("\r\n")), memoText);
+
+    QStringList names;
+    for (const QString &name : data.m_columns[1].mid(1)) {
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    EXPECT_EQ(names,
+        QStringList({QStringLiteral("ペット1"), QStringLiteral("ペット2"), QStringLiteral("ペット3"),
+            QStringLiteral("長い備考"), QStringLiteral("ペット1"), QStringLiteral("ペット2"),
+            QStringLiteral("ペット3")}));
+    EXPECT_EQ(data.m_rowKeys.size(), data.rowCount() - 1);
+}
+
 TEST_F(Catalog, TooManyFieldsForThePaperShowTheWidthMessage)
 {
     ASSERT_TRUE(addPet(file, password,

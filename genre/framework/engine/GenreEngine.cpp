@@ -330,12 +330,12 @@ bool CHrbGenreEngine::ReloadChangedRow(CHrbListGrid *grid, int *count)
     QStringList row;
     {
         // A record added or erased beside this list since it was filled
-        // (the count tells) needs the whole list.
+        // (the count tells) needs the whole list. Every record has its sort
+        // row, so the small sort table counts them without reading the
+        // records' pages; a sort row without its record only costs a fill.
         QueryGuard guard(m_recordSet);
         QStringList total;
-        if (!m_recordSet.OpenRS(
-                QStringLiteral("SELECT COUNT(*) FROM %1_SORT INNER JOIN %1 ON %1_SORT.SortIndex = %1.ID")
-                    .arg(Table()))
+        if (!m_recordSet.OpenRS(QStringLiteral("SELECT COUNT(*) FROM %1_SORT").arg(Table()))
             || !m_recordSet.GetRecValue(0L, &total, 0) || total.isEmpty() || HrbAtoi(total[0]) != expected)
             return false;
         long n = 0;

@@ -1,0 +1,453 @@
+// What the user waits for, as whole actions in the real program: the
+// program started over a program folder, its main window at 1280x800, and
+// each action begun by the user's own event (a click in the genre tree, a
+// tool-bar button, the print sheet's OK, 終了 after a memo typed into the
+// card) and ended when the window that answers is shown, grabbed and no
+// event is left pending. Every run is a process of its own, so each action
+// is the session's first, as a user meets it; runs alternate between an
+// empty data file and the household of bench/fixture. The figures are the
+// whole process's processor time (all threads) and the wall time.
+//
+//   action_bench [runs]      (5 runs on each file by default)
+//
+// household_bench keeps the same steps timed function by function.
+
+#include "bench/fixture/HouseholdFile.h"
+
+#include "app/HrbApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/RightFrame.h"
+#include "app/startup/AppSettings.h"
+#include "app/startup/JapaneseQt.h"
+#include "calendar/window/CalendarMainFrame.h"
+#include "gui/controls/ColorPropertySheet.h"
+#include "gui/controls/GenreListView.h"
+#include "gui/controls/MenuBar.h"
+#include "gui/controls/TabView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/testing/BenchMain.h"
+#include "platform/testing/TempProgramFolder.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kFrom = QStringLiteral("記録$/冠婚葬祭");
+const QString kDiary = QStringLiteral("記録$/日記・予定");
+const QString kHealth = QStringLiteral("健康$/健康状態");
+constexpr int kDiaryContents = 29003;
+const QString kExitQuestion = QStringLiteral("変更を保存しますか？");
+
+qint64 monotonicNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+double processCpuMs()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(r.ru_utime) + ms(r.ru_stime);
+}
+
+// Processor and wall time of one action; pause() leaves out a wait that is
+// the user's (a dialog waiting for an answer).
+class ActionClock
+{
+public:
+    void start()
+    {
+        m_cpu = processCpuMs();
+        m_wall = monotonicNs();
+        if (m_first == 0)
+            m_first = m_wall;
+        m_running = true;
+    }
+    void pause()
+    {
+        if (!m_running)
+            return;
+        m_cpuTotal += processCpuMs() - m_cpu;
+        m_wallTotal += (monotonicNs() - m_wall) / 1e6;
+        m_running = false;
+    }
+    void report(const char *action)
+    {
+        pause();
+        std::printf("%s\t%.2f\t%.2f\n", action, m_cpuTotal, m_wallTotal);
+        std::fflush(stdout);
+        // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
+        if (qEnvironmentVariableIsSet("HRB_ACTION_MARKS"))
+            std::fprintf(stderr, "mark %s %.6f,%.6f\n", action, m_first / 1e9, monotonicNs() / 1e9);
+        m_cpuTotal = m_wallTotal = 0;
+        m_first = 0;
+    }
+
+private:
+    double m_cpu = 0, m_cpuTotal = 0, m_wallTotal = 0;
+    qint64 m_wall = 0, m_first = 0;
+    bool m_running = false;
+};
+
+// Until no event is left: what was posted, painted and exposed meanwhile.
+void drain()
+{
+    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
+    for (int i = 0; i < 10000; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+// The answering window painted as it shows, and the program quiet after.
+void settle(QWidget *window)
+{
+    if (window)
+        window->grab();
+    drain();
+}
+
+CTreeListItem *findItem(CTreeListItem &parent, const QString &caption)
+{
+    for (CTreeListItem *item : parent.GetSubItems()) {
+        if (item->GetCaption() == caption)
+            return item;
+        if (CTreeListItem *found = findItem(*item, caption))
+            return found;
+    }
+    return nullptr;
+}
+
+// A left click on the genre's row in the tree; false when it is not shown.
+bool clickGenre(CMainFrame &frame, const QString &path)
+{
+    CTreeListView &tree = frame.genreList().treeList();
+    CTreeListItem *item = findItem(tree.GetRootItem(), path.section(QStringLiteral("$/"), -1));
+    if (!item)
+        return false;
+    for (int y = 0; y < tree.height(); y += 2) {
+        const QPoint at(tree.width() / 2, y);
+        if (tree.HitItem(at) == item) {
+            QTest::mouseClick(&tree, Qt::LeftButton, {}, at);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The genre made the shown one without timing: its group opened first.
+void showGenre(CMainFrame &frame, const QString &path)
+{
+    if (!clickGenre(frame, path))
+        frame.genreList().SetSelectItem(path);
+    drain();
+}
+
+QWidget *newTopLevel(const QList<QWidget *> &before, const std::function<bool(QWidget *)> &is)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !before.contains(w) && is(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool hasButton(QWidget *w, const QString &text)
+{
+    const auto buttons = w->findChildren<QPushButton *>();
+    return std::any_of(buttons.begin(), buttons.end(), [&](QPushButton *b) { return b->text() == text; });
+}
+
+void clickBarButton(CMainFrame &frame, unsigned int id)
+{
+    if (QAbstractButton *button = frame.toolBar().FindButton(id))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        std::fprintf(stderr, "tool-bar button %u missing\n", id);
+}
+
+// The child: the program over folder, every action once, figures on
+// standard output as "action<TAB>processor ms<TAB>wall ms" (the start:
+// processor time since the process began and the monotonic end in ns).
+int runActions(int argc, char **argv, const QString &folder)
+{
+    hrb::app::useJapaneseSystemLocale();
+    QApplication application(argc, argv);
+    hrb::app::installJapaneseQtTexts(application);
+    QTemporaryDir lock;
+    ActionClock clock;
+    QStringList otherBoxes;
+    hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &request) {
+        if (request.text != kExitQuestion) {
+            otherBoxes << request.text;
+            return int(
+                request.buttons == hrb::MsgButtons::YesNo || request.buttons == hrb::MsgButtons::YesNoCancel
+                    ? hrb::IdYes
+                    : hrb::IdOk);
+        }
+        // The question as the user sees it: a real box, shown and painted.
+        QMessageBox box(QMessageBox::Question, request.caption, request.text,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, request.owner);
+        box.show();
+        settle(&box);
+        clock.report("exit");
+        // The changes go, so the next run starts on the same file.
+        return int(hrb::IdNo);
+    });
+
+    CHrbApp app;
+    app.setInstanceFolder(lock.path());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    // The start-up notices wait for the user; the main window is up before.
+    services.notify = nullptr;
+    if (app.InitInstance(application.arguments(), folder, services) != CHrbApp::Start::Run)
+        return 1;
+    CMainFrame &frame = *app.mainFrame();
+    settle(&frame);
+    std::printf("start\t%.2f\t%lld\n", processCpuMs(), monotonicNs());
+    std::fflush(stdout);
+    if (frame.size() != QSize(1280, 800))
+        std::fprintf(stderr, "main window %dx%d\n", frame.width(), frame.height());
+
+    // 冠婚葬祭 → 日記・予定.
+    showGenre(frame, kFrom);
+    clock.start();
+    if (!clickGenre(frame, kDiary))
+        std::fprintf(stderr, "%s not in the tree\n", qPrintable(kDiary));
+    settle(&frame);
+    clock.report("switch");
+
+    // The calendar command: its window on this month.
+    QList<QWidget *> before = QApplication::topLevelWidgets();
+    clock.start();
+    clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
+    QWidget *calendar = newTopLevel(before, [](QWidget *w) { return w->inherits("CCalendarMainFrame"); });
+    settle(calendar);
+    clock.report("calendar");
+    if (!calendar)
+        std::fprintf(stderr, "no calendar window\n");
+    clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
+    drain();
+
+    // The 健康状態 catalog: the sheet's OK until the preview shows, less the
+    // printer dialog's wait for the user.
+    showGenre(frame, kHealth);
+    before = QApplication::topLevelWidgets();
+    bool sheetSeen = false, printerSeen = false;
+    QTimer answer;
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *sheet = qobject_cast<CColorPropertySheet *>(modal); sheet && !sheetSeen) {
+            sheetSeen = true;
+            sheet->SetActivePage(0);
+            for (QCheckBox *box : sheet->findChildren<QCheckBox *>()) {
+                if (box->text() == QStringLiteral("印刷プレビュー(&V)"))
+                    box->setChecked(true);
+            }
+            clock.start();
+            QTest::mouseClick(sheet->GetButton(CColorPropertySheet::IDOK), Qt::LeftButton);
+        } else if (auto *printer = qobject_cast<QPrintDialog *>(modal); printer && !printerSeen) {
+            printerSeen = true;
+            clock.pause();
+            answer.stop();
+            printer->grab();
+            clock.start();
+            printer->accept();
+        }
+    });
+    answer.start();
+    clickBarButton(frame, app.m_MenuBarIDs.nPrintID);
+    answer.stop();
+    QWidget *preview
+        = newTopLevel(before, [](QWidget *w) { return hasButton(w, QStringLiteral("次ﾍﾟｰｼﾞ(&N)")); });
+    settle(preview);
+    clock.report("preview");
+    if (!preview)
+        std::fprintf(stderr, "no preview window (sheet %d, printer dialog %d)\n", sheetSeen, printerSeen);
+    else
+        preview->close();
+    drain();
+
+    // 終了 after a memo typed into a diary card a third down the list.
+    showGenre(frame, kDiary);
+    const int count = app.agent().ActiveDataCount();
+    if (count > 0)
+        app.agent().CommandSelect(count / 3);
+    drain();
+    auto *area = qobject_cast<QScrollArea *>(frame.rightFrame().tabView().GetCardForm());
+    auto *memo
+        = area ? qobject_cast<QPlainTextEdit *>(hrb::controlById(area->widget(), kDiaryContents)) : nullptr;
+    if (memo) {
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        QTest::keyClicks(memo, QStringLiteral("memo"));
+    } else {
+        std::fprintf(stderr, "no diary memo on the card\n");
+    }
+    drain();
+    clock.start();
+    clickBarButton(frame, ID_APP_EXIT);
+    drain();
+
+    for (const QString &text : std::as_const(otherBoxes))
+        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
+    return 0;
+}
+
+struct Figures
+{
+    QMap<QString, QList<double>> cpu, wall;
+};
+
+// One run of the child over folder; false when it failed.
+bool runOnce(const QString &folder, Figures &figures)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 spawned = monotonicNs();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-actions"), folder});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "a run over %s failed\n", qPrintable(folder));
+        return false;
+    }
+    const QStringList lines
+        = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() != 3)
+            continue;
+        figures.cpu[f[0]].append(f[1].toDouble());
+        figures.wall[f[0]].append(
+            f[0] == QLatin1String("start") ? (f[2].toLongLong() - spawned) / 1e6 : f[2].toDouble());
+    }
+    return true;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString runsOf(const QList<double> &values)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << QString::number(v, 'f', 0);
+    return texts.join(QStringLiteral(" "));
+}
+
+// A program folder over the built program, its window at 1280x800.
+bool prepareFolder(const hrb::test::TempProgramFolder &folder)
+{
+    if (!folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)))
+        return false;
+    hrb::app::WindowPlacement placement;
+    placement.rect = QRect(0, 0, 1280, 800);
+    return placement.write(folder.iniFile());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    hrb::test::prepareBenchProcess();
+    if (argc == 3 && qstrcmp(argv[1], "--run-actions") == 0)
+        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+
+    hrb::test::TempProgramFolder empty, household;
+    if (!prepareFolder(empty) || !prepareFolder(household)) {
+        std::fprintf(stderr, "program folders not made\n");
+        return 1;
+    }
+    QElapsedTimer made;
+    made.start();
+    QString error;
+    const hrb::bench::HouseholdFile file
+        = hrb::bench::makeHouseholdFile(household.path(), "kopfet-7.3", {}, &error);
+    if (file.tables.isEmpty()) {
+        std::fprintf(stderr, "household file: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("household data file: %d records in %lld tables, made in %.1f s\n", file.total,
+        qint64(file.tables.size()), made.elapsed() / 1000.0);
+
+    // A first run on each makes the empty file, fills the disk cache and
+    // leaves 日記・予定 as the genre the next start opens on.
+    Figures warm, onEmpty, onHousehold;
+    if (!runOnce(empty.path(), warm) || !runOnce(household.path(), warm))
+        return 1;
+    for (int i = 0; i < runs; ++i) {
+        if (!runOnce(empty.path(), onEmpty) || !runOnce(household.path(), onHousehold))
+            return 1;
+    }
+
+    struct Row
+    {
+        const char *key;
+        const char *caption;
+        double goalMs; // 0: the goal is a ratio to the empty file's
+    };
+    const Row rows[] = {
+        {"start", "start until the main window shows", 0},
+        {"switch", "冠婚葬祭 → 日記・予定 (10,000 records)", 100},
+        {"calendar", "カレンダー, month view", 150},
+        {"exit", "終了 after an unsaved memo edit, until 変更を保存しますか？", 30},
+        {"preview", "印刷 of the 健康状態 catalog (10,000 records) until the preview shows", 300},
+    };
+    std::printf(
+        "\nWhole actions, process processor time, medians of %d runs (wall time in brackets):\n\n", runs);
+    std::printf("| action | empty file | 100,000 records | goal |\n|---|---|---|---|\n");
+    bool allMet = true;
+    for (const Row &row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        const double e = median(onEmpty.cpu[key]), h = median(onHousehold.cpu[key]);
+        const double goal = row.goalMs > 0 ? row.goalMs : 1.3 * e;
+        const bool met = h <= goal;
+        allMet = allMet && met;
+        const QString goalText = row.goalMs > 0
+            ? QStringLiteral("≤ %1 ms").arg(row.goalMs)
+            : QStringLiteral("≤ 1.3× the empty start (%1 ms)").arg(goal, 0, 'f', 0);
+        std::printf("| %s | %.0f ms (%.0f) | %.0f ms (%.0f) | %s %s |\n", row.caption, e,
+            median(onEmpty.wall[key]), h, median(onHousehold.wall[key]), qPrintable(goalText),
+            met ? "met" : "NOT MET");
+    }
+    std::printf("\nEvery run, processor ms (empty file / 100,000 records):\n");
+    for (const Row &row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        std::printf("  %-9s %s / %s\n", row.key, qPrintable(runsOf(onEmpty.cpu[key])),
+            qPrintable(runsOf(onHousehold.cpu[key])));
+    }
+    std::printf("\n%s\n", allMet ? "every goal met" : "some goals not met");
+    return 0;
+}
