@@ -2,6 +2,7 @@
 
 #include "converter/ConvPaths.h"
 #include "converter/GenreTables.h"
+#include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
@@ -21,6 +22,7 @@ namespace hrb::conv {
 namespace {
 
 const QString kCaption = QStringLiteral("ドミバデータコンバータ");
+const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
 
 // The names of the converter's own files beside a work file: the work file,
 // the engine's journal and the start check's temporary copy.
@@ -146,6 +148,9 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
 
     if (!ConvertAllGenres(input, m_workFile))
         return false;
+    // Only a file the program itself would make is put where it opens it.
+    if (db::inspectDataFile(m_workFile, password.toUtf8(), true) != db::DataFileFault::None)
+        return fail(kNotPlaced, QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
     messageBox(
@@ -172,7 +177,7 @@ bool CHrbConverter::ConvertAllGenres(const QString &input, const QString &workFi
 bool CHrbConverter::PlaceResult(
     const QString &input, const QString &output, const QString &workFile, bool inPlace)
 {
-    const QString failed = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
+    const QString &failed = kNotPlaced;
     if (!inPlace) {
         if (const Status placed = files::renameNoReplace(workFile, output); !placed) {
             qCWarning(lcConv).noquote() << placed.error();

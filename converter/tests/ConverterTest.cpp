@@ -2,6 +2,7 @@
 #include "converter/ConvDialogs.h"
 
 #include "ConvFixture.h"
+#include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -29,6 +32,7 @@ struct FakeSource final : hrb::conv::ConversionSource
 {
     SourceKind kind = SourceKind::Earlier;
     int failAt = 0;
+    bool addTrigger = false;
     QList<int> *steps = nullptr;
     SourceKind check(const QString &) override { return kind; }
     hrb::Status convertStep(
@@ -39,6 +43,14 @@ struct FakeSource final : hrb::conv::ConversionSource
             return hrb::Status::failure(QStringLiteral("no work file"));
         if (step == failAt)
             return hrb::Status::failure(QStringLiteral("テーブル %1 が壊れています。").arg(step));
+        if (addTrigger && step == 15) {
+            hrb::dao::Connection c;
+            if (!c.open(work, QByteArray(convtest::kPassword))
+                || sqlite3_exec(c.handle(), "CREATE TRIGGER t AFTER INSERT ON FAMILY BEGIN SELECT 1; END", nullptr,
+                       nullptr, nullptr)
+                    != SQLITE_OK)
+                return hrb::Status::failure(QStringLiteral("no trigger"));
+        }
         return hrb::Status::success();
     }
 };
@@ -166,6 +178,24 @@ TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
     EXPECT_EQ(boxes.texts(),
         QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。")});
     EXPECT_EQ(entries(QStringLiteral("in")), QStringList {QStringLiteral("default.hrb")});
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+// A converted file that is not what the program makes (here a trigger got
+// into it) is never put where the program would open it; nothing is left.
+TEST_F(ConverterRun, OutputThatIsNotTheProgramsOwnIsNotPlaced)
+{
+    const hrb::conv::SourceFactory tampering = [this] {
+        auto s = std::make_unique<FakeSource>();
+        s->steps = &steps;
+        s->addTrigger = true;
+        return s;
+    };
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), tampering));
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+                                    "変換したファイルがこのプログラムのデータファイルの形になっていません。")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
     EXPECT_EQ(bytes(input), QByteArray("earlier"));
 }
 
