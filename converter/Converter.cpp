@@ -66,17 +66,6 @@ private:
     int m_fd;
 };
 
-// A rename lasts through a power cut only once its folder is on disk.
-void syncFolderOf(const QString &file)
-{
-    const int fd = ::open(
-        QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 QString workFileFor(const QString &output)
@@ -183,7 +172,6 @@ bool CHrbConverter::PlaceResult(
             qCWarning(lcConv).noquote() << placed.error();
             return fail(failed);
         }
-        syncFolderOf(output);
         return true;
     }
     // The input keeps its data under ".old" as well before the new file
@@ -199,7 +187,6 @@ bool CHrbConverter::PlaceResult(
         (void)files::remove(old);
         return fail(failed);
     }
-    syncFolderOf(input);
     return true;
 }
 

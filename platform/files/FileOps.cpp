@@ -268,8 +268,11 @@ Status copyNoReplace(const QString &from, const QString &to)
         return injected(QStringLiteral("copy"), from);
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
-    if (::link(src.constData(), dst.constData()) == 0)
+    if (::link(src.constData(), dst.constData()) == 0) {
+        record({FileOp::Link, from, to});
+        syncFolderOf(to);
         return Status::success();
+    }
     if (errno == EEXIST)
         return Status::failure(QStringLiteral("target exists: %1").arg(to));
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
@@ -279,7 +282,8 @@ Status copyNoReplace(const QString &from, const QString &to)
         return Status::failure(source.errorString());
     // Made owner-only and exclusively; the source's mode once it is whole.
     QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !setPrivate(target))
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return Status::failure(target.errorString());
     const auto failed = [&](const QString &reason) {
         target.close();
@@ -298,6 +302,7 @@ Status copyNoReplace(const QString &from, const QString &to)
     if (!target.setPermissions(source.permissions()))
         return failed(target.errorString());
     target.close();
+    syncFolderOf(to);
     return Status::success();
 }
 
