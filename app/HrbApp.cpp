@@ -5,6 +5,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/RightFrame.h"
 #include "app/startup/ColorText.h"
+#include "app/startup/DataFileLock.h"
 #include "app/startup/PasswordHash.h"
 #include "app/startup/SingleInstance.h"
 #include "app/ui/LoginDlg.h"
@@ -22,8 +23,10 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include <cstdlib>
@@ -129,6 +132,16 @@ CHrbApp::Start CHrbApp::InitInstance(
     // Every component takes its files from this one folder.
     hrb::setProgramFolder(programFolder);
     m_settings = hrb::app::AppSettings::forProgramFolder(programFolder);
+    // It may hold the data file's key; as installed it was readable by all.
+    (void)hrb::files::keepToOwner(m_settings.iniFile);
+    if (!claimDataFile())
+        return Start::Exit;
+    // A start that ends before the main window leaves no lock behind.
+    bool running = false;
+    const auto releaseUnlessRunning = qScopeGuard([this, &running] {
+        if (!running)
+            m_dataFileLock.reset();
+    });
     // Kept by the check for a recovery after the start, when this scope is gone.
     const auto pagesUnread = std::make_shared<bool>(false);
     const hrb::app::DataFileCheck check
@@ -155,6 +168,7 @@ CHrbApp::Start CHrbApp::InitInstance(
     if (m_singleInstance)
         m_singleInstance->listen();
 
+    running = true;
     if (!m_settings.doNotNotify && services.notify)
         services.notify(m_mainFrame, m_settings);
     return Start::Run;
@@ -198,6 +212,33 @@ bool CHrbApp::claimSingleInstance()
         break;
     }
     m_singleInstance.reset();
+    return false;
+}
+
+bool CHrbApp::claimDataFile()
+{
+    // A first start has no data folder yet; when it cannot be made here, the
+    // data file's own steps say so.
+    const QString dataFolder = QFileInfo(m_settings.dataFile).absolutePath();
+    (void)hrb::files::makeFolder(dataFolder);
+    // A folder made before folders were made owner-only.
+    (void)hrb::files::keepToOwner(dataFolder);
+    m_dataFileLock = std::make_unique<DataFileLock>(m_settings.dataFile);
+    switch (m_dataFileLock->claim()) {
+    case DataFileLock::Outcome::Held:
+        return true;
+    case DataFileLock::Outcome::Unavailable:
+        // Nothing can be written there either; the start-up check reports it.
+        qCWarning(lcApp) << "no lock beside the data file:" << m_dataFileLock->path();
+        m_dataFileLock.reset();
+        return true;
+    case DataFileLock::Outcome::InUse:
+        break;
+    }
+    // Another program folder, or another user, works on this data file.
+    hrb::messageBox(nullptr, QStringLiteral("ドミバはすでに起動しています。"), hrb::MsgButtons::Ok,
+        hrb::MsgIcon::Information);
+    m_dataFileLock.reset();
     return false;
 }
 

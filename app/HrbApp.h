@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class DataFileLock;
 class SingleInstance;
 
 // The application object: the settings and paths, the bars' command numbers,
@@ -83,6 +84,7 @@ public:
 
 private:
     bool claimSingleInstance();
+    bool claimDataFile();
     bool login(const Services &services);
     void createMainFrame(const Services &services);
     void showMainFrame();
@@ -90,6 +92,7 @@ private:
 
     std::unique_ptr<ModuleAgentPort> m_GenreModuleAgent;
     std::unique_ptr<SingleInstance> m_singleInstance;
+    std::unique_ptr<DataFileLock> m_dataFileLock;
     QString m_instanceFolder;
     FrameCommands m_commands;
     QPointer<CMainFrame> m_mainFrame;

@@ -50,5 +50,6 @@ void fuzzPostalDictionary(QByteArrayView input);
 void fuzzTelDirectory(QByteArrayView input);
 void fuzzJetSql(QByteArrayView input);
 void fuzzEarlierFile(QByteArrayView input);
+void fuzzPdfTextLayer(QByteArrayView input);
 
 } // namespace hrb::fuzz

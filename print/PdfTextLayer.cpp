@@ -168,7 +168,12 @@ QByteArray mendPdfTextLayer(const QByteArray &pdf)
         const std::optional<qint64> count = numberAt(pdf, end, &end);
         if (!count)
             return pdf;
-        at = pdf.indexOf('\n', end) + 1;
+        // Without a line end the walk went back to the file's start and, on a
+        // table pointing at itself, round for ever; it only ever goes forward.
+        const qsizetype lineEnd = pdf.indexOf('\n', end);
+        if (lineEnd < 0)
+            return pdf;
+        at = lineEnd + 1;
         for (qint64 i = 0; i < *count; ++i, at += 20) {
             if (at <= 0 || at + 20 > pdf.size())
                 return pdf;

@@ -9,8 +9,11 @@ class QLocalServer;
 class QLockFile;
 
 // Makes the program run once per user. The first start holds a lock file in
-// the user's runtime folder; once its main window is shown it also listens
-// for later starts and brings its window to the front when one asks.
+// a folder only the user can write (the runtime folder, else a folder of the
+// user's own); once its main window is shown it also listens there for later
+// starts and brings its window to the front when one asks. Nothing another
+// user made is trusted: not the folder, not a lock file, not the peer of a
+// socket.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -22,14 +25,18 @@ public:
         Busy, // another instance runs but shows no window yet
     };
 
-    // name: the program's name; folder: where the lock lives (the user's
-    // runtime folder by default).
+    // name: the program's name; folder: where the lock and the socket live
+    // (the user's runtime folder by default). A folder that is another
+    // user's gives way to the user's own.
     explicit SingleInstance(const QString &name, const QString &folder = QString());
     ~SingleInstance() override;
 
     Outcome claim();
     // Starts answering later starts; call once the main window is shown.
     bool listen();
+
+    // The folder in use; empty when no safe one was found.
+    QString folder() const { return m_folder; }
 
 Q_SIGNALS:
     // A later start asked this instance to come forward.

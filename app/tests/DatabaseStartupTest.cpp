@@ -278,9 +278,10 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         EXPECT_EQ(rowsIn(folder.dataFile()), 0);
         EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
     }
+    // The lock is the running program's own.
     EXPECT_EQ(dataFolderEntries(folder),
         (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb"),
-            QStringLiteral("default.hrb.202501020304056")}));
+            QStringLiteral("default.hrb.202501020304056"), QStringLiteral("default.hrb.lock")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
@@ -488,6 +489,34 @@ TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         EXPECT_EQ(c.permissions & (owner | QFileDevice::ExeOwner | others), c.expected) << c.name;
     }
+}
+
+// The settings file as the build installed it and a data folder from before
+// folders were made owner-only stayed open to every local user at every
+// start, the settings file holding the data file's key.
+TEST_F(DatabaseStartup, SettingsFileAndDataFolderLeftOpenToOthersAreTheOwnersOnlyAfterAStart)
+{
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDatabasePassword=kopfet-7.3\n"));
+    const QByteArray ini = QFile::encodeName(folder.iniFile());
+    const QByteArray data = QFile::encodeName(folder.dataFolder());
+    ASSERT_EQ(::chmod(ini.constData(), 0644), 0);
+    ASSERT_EQ(::chmod(data.constData(), 0755), 0);
+    const CHrbApp::Start started = start();
+    ::umask(previous);
+    ASSERT_EQ(started, CHrbApp::Start::Run);
+    struct stat st = {};
+    ASSERT_EQ(::stat(ini.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(data.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(InstalledSettingsFile, IsTheOwnersOnly)
+{
+    struct stat st = {};
+    ASSERT_EQ(::stat(HRB_BIN_DIR "/Hrb.ini", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,6 +19,8 @@
 namespace {
 
 const char *const kLockEnv = "HRB_TEST_SECOND_START_LOCK";
+// The data folder the second start's own data folder is a link to.
+const char *const kDataEnv = "HRB_TEST_SECOND_START_DATA";
 
 CHrbApp::Services fakeServices()
 {
@@ -27,11 +31,13 @@ CHrbApp::Services fakeServices()
 
 // Starts this test program again as a second start of the program; returns
 // the texts of the boxes it showed.
-QString runSecondStart(const QString &lockFolder)
+QString runSecondStart(const QString &lockFolder, const QString &sharedDataFolder = QString())
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kLockEnv), lockFolder);
+    if (!sharedDataFolder.isEmpty())
+        env.insert(QString::fromLatin1(kDataEnv), sharedDataFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(
@@ -54,6 +60,11 @@ TEST(SecondStart, ChildProcess)
     if (lock.isEmpty())
         GTEST_SKIP() << "runs only as the second start of another test";
     hrb::test::TempProgramFolder folder;
+    const QString shared = qEnvironmentVariable(kDataEnv);
+    if (!shared.isEmpty()) {
+        ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively());
+        ASSERT_TRUE(QFile::link(shared, folder.dataFolder()));
+    }
     hrb::test::MessageBoxRecorder boxes;
     CSplashWindow::EnableSplashScreen(false);
     CHrbApp app;
@@ -61,7 +72,8 @@ TEST(SecondStart, ChildProcess)
     const bool runs
         = app.InitInstance({QStringLiteral("Hrb")}, folder.path(), fakeServices()) == CHrbApp::Start::Run;
     std::printf("<<%s%s>>\n", boxes.texts().join(u'|').toUtf8().constData(), runs ? "|runs" : "");
-    EXPECT_FALSE(hrb::files::exists(folder.dataFile())); // a second start never touches the data
+    if (shared.isEmpty())
+        EXPECT_FALSE(hrb::files::exists(folder.dataFile())); // a second start never touches the data
 }
 
 TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
@@ -85,4 +97,30 @@ TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)
     EXPECT_EQ(runSecondStart(lockFolder.path()), QStringLiteral("ドミバはすでに起動しています。"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(first.mainFrame()->isMinimized());
+}
+
+// Two program folders whose data folders are one folder by a link (two
+// users, or one user with two copies of the program): each has its own
+// single-instance lock, so only the lock beside the data file keeps the
+// second away from the file the first is working in.
+TEST(SecondStart, RefusedOnADataFolderAnotherProgramFolderWorksIn)
+{
+    QTemporaryDir firstUser, secondUser;
+    hrb::test::TempProgramFolder folder;
+    CSplashWindow::EnableSplashScreen(false);
+    const hrb::test::ProgramFolderInUse inUse(folder.path());
+    QByteArray working;
+    {
+        CHrbApp first;
+        first.setInstanceFolder(firstUser.path());
+        ASSERT_EQ(
+            first.InitInstance({QStringLiteral("Hrb")}, folder.path(), fakeServices()), CHrbApp::Start::Run);
+        working = readAll(folder.dataFile());
+        EXPECT_EQ(runSecondStart(secondUser.path(), folder.dataFolder()),
+            QStringLiteral("ドミバはすでに起動しています。"));
+        EXPECT_EQ(readAll(folder.dataFile()), working);
+    }
+    // Once the first has ended, the second works on the file; no lock is left.
+    EXPECT_EQ(runSecondStart(secondUser.path(), folder.dataFolder()), QStringLiteral("|runs"));
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
 }

@@ -185,6 +185,19 @@ Status makeFolder(const QString &path, bool *created)
     return Status::success();
 }
 
+Status keepToOwner(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0)
+        return Status::failure(systemError());
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) == 0)
+        return Status::success();
+    if (::chmod(name.constData(), st.st_mode & 0700) != 0)
+        return Status::failure(systemError());
+    return Status::success();
+}
+
 FaultHook setFaultHook(FaultHook hook)
 {
     return std::exchange(faultHook(), std::move(hook));

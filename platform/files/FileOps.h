@@ -37,6 +37,10 @@ Status makePrivate(const QString &path);
 // Makes the folder when it is missing, owner-only; an existing folder keeps
 // its mode. created tells whether it was made here.
 Status makeFolder(const QString &path, bool *created = nullptr);
+// Takes group and other access away from a file or folder of this user's
+// own that an earlier release or an administrator's umask left open to
+// them; another user's is left as it is.
+Status keepToOwner(const QString &path);
 
 // Test seam: a hook that sees each step before it happens and can make it
 // fail. Steps are "write", "rename", "remove" and "copy"; returns the

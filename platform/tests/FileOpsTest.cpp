@@ -1,9 +1,13 @@
 #include "platform/files/FileOps.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace hrb;
 
@@ -92,3 +96,42 @@ TEST(FileOps, CopyReplaceWritesAWholeCopyOrNothing)
                     .ok());
     EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))).size(), 200000);
 }
+
+namespace {
+struct OwnerOnlyCase
+{
+    const char *name;
+    bool folder;
+    mode_t before;
+    bool anotherUsers; // given to another user first (root only)
+    mode_t after;
+};
+HRB_CASE_SUITE(KeepToOwner, OwnerOnlyCase)
+} // namespace
+
+TEST_P(KeepToOwner, TakesAccessAwayFromOthersOnlyOnTheUsersOwn)
+{
+    const OwnerOnlyCase c = GetParam();
+    test::TempProgramFolder folder;
+    const QString path = folder.filePath(QStringLiteral("x"));
+    if (c.folder)
+        ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+    else
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("x"), "DatabasePassword=secret"));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), c.before), 0);
+    if (c.anotherUsers && ::chown(name.constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    EXPECT_TRUE(files::keepToOwner(path).ok());
+    struct stat st = {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeepToOwner,
+    ::testing::Values(OwnerOnlyCase {"settings_file_readable_by_all", false, 0644, false, 0600},
+        OwnerOnlyCase {"file_writable_by_its_group", false, 0660, false, 0600},
+        OwnerOnlyCase {"owner_only_file_as_it_was", false, 0600, false, 0600},
+        OwnerOnlyCase {"data_folder_open_to_all", true, 0755, false, 0700},
+        OwnerOnlyCase {"another_users_file_left_alone", false, 0644, true, 0644}),
+    test::byCaseName);

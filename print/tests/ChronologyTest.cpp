@@ -273,7 +273,10 @@ INSTANTIATE_TEST_SUITE_P(Print, PdfTextLayer,
 TEST(PdfTextLayer, BytesThatAreNoPdfStayAsTheyAre)
 {
     for (const QByteArray &bytes : {QByteArray(), QByteArray("%PDF-1.4\nstartxref\n99999\n%%EOF"),
-             QByteArray("/ToUnicode 3 0 R startxref 0")})
+             QByteArray("/ToUnicode 3 0 R startxref 0"),
+             // A cross-reference whose last section has no line end: the
+             // walk went back to the start and round for ever.
+             QByteArray("0 0 xref 0 0 startxref 4")})
         EXPECT_EQ(mendPdfTextLayer(bytes), bytes);
 }
 
