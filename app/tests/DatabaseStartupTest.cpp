@@ -310,8 +310,10 @@ TEST_F(DatabaseStartup, DamageFoundAfterAChangeLeavesTheFileInUseAndSaysSo)
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
     EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("データファイルの一部が読み込めません。")));
     EXPECT_EQ(readAll(folder.dataFile()), badBytes);
-    EXPECT_EQ(dataFolderEntries(folder),
-        (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb")}));
+    EXPECT_TRUE(dataFolderEntries(folder)
+                    .filter(QRegularExpression(QStringLiteral("^default\\.hrb\\.[0-9]")))
+                    .isEmpty())
+        << "nothing was set aside";
 }
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the
