@@ -24,6 +24,8 @@ constexpr int kYearId = 32701;
 constexpr int kMonthId = 32702;
 constexpr int kDayId = 32703;
 constexpr int kNotifyId = 32704;
+// A field's height as placed in dialog units.
+constexpr char kPlacedHeight[] = "hrbPlacedHeight";
 } // namespace
 
 DateControlBase::DateControlBase(QWidget *parent)
@@ -100,8 +102,25 @@ void DateControlBase::createFrame(QWidget *parent, int widthDu, int heightDu)
 void DateControlBase::placeDu(QWidget *widget, int id, const QRect &du)
 {
     widget->setGeometry(hrb::dialogUnitsToPixels(this, du));
+    widget->setProperty(kPlacedHeight, widget->height());
     if (id != -1)
         hrb::setControlId(widget, id);
+}
+
+void DateControlBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A card row may be a pixel lower than the fields in our font: they keep
+    // within the control, bottom border and all.
+    const auto fields = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *field : fields) {
+        const QVariant placed = field->property(kPlacedHeight);
+        if (!placed.isValid())
+            continue;
+        const int fitting = std::min(placed.toInt(), height() - field->y());
+        if (fitting > 0 && fitting != field->height())
+            field->resize(field->width(), fitting);
+    }
 }
 
 void DateControlBase::watchField(QWidget *field, bool tabStop)

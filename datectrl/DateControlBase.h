@@ -137,6 +137,7 @@ protected:
     void reportChange();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     virtual bool handleKey(QWidget *field, QKeyEvent *event);
     static bool isBackwardKey(const QKeyEvent *event);
     virtual void fieldFocusIn(QWidget *field);

@@ -1,6 +1,9 @@
+#include "datectrl/DateControlBase.h"
 #include "genre/tests/GenreFixture.h"
 #include "host/tests/TypeText.h"
+
 #include "platform/testing/CaseName.h"
+#include <QGroupBox>
 
 using namespace genretest;
 
@@ -112,5 +115,50 @@ INSTANTIATE_TEST_SUITE_P(Card, DetailGridCard,
         RowButtonsCase {"GolfScores", "記録$/ゴルフ", 28044, 28050, 26024, 26025, 1, 28036},
         RowButtonsCase {"Gifts", "記録$/冠婚葬祭", 26036, 28051, 26037, 26038, 0, 26029}),
     hrb::test::byCaseName);
+
+// The era list and the year, month and day edits were a pixel taller than
+// the date control the card gives them, and showed no bottom border.
+TEST_F(GenreTest, DateFieldsFitTheirControlOnTheCards)
+{
+    for (const char *genre : {"口座$/口座", "記録$/ゴルフ", "保険$/生命保険"}) {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(genre)));
+        const QList<DateControlBase *> controls = card()->findChildren<DateControlBase *>();
+        ASSERT_FALSE(controls.isEmpty()) << genre;
+        for (const DateControlBase *control : controls) {
+            for (const QWidget *part :
+                {static_cast<QWidget *>(control->eraList()), static_cast<QWidget *>(control->yearEdit()),
+                    static_cast<QWidget *>(control->monthEdit()),
+                    static_cast<QWidget *>(control->dayEdit())}) {
+                if (part && part->isVisibleTo(control))
+                    EXPECT_LE(part->geometry().bottom(), control->rect().bottom())
+                        << genre << " " << hrb::controlId(control) << " " << part->height() << " in "
+                        << control->height();
+            }
+        }
+        screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("date_fields"));
+    }
+}
+
+// The captions of the address groups (所在地, 購入先, 評価先, 修理先) sat on
+// the default grey instead of the card's colour.
+TEST_F(GenreTest, GroupCaptionsSitOnTheCardsColour)
+{
+    for (const char *genre :
+        {"資産$/建物", "資産$/土地", "資産$/宝飾品・美術品", "資産$/その他", "車・バイク$/車・バイク"}) {
+        ASSERT_NO_FATAL_FAILURE(openNewCard(QString::fromUtf8(genre)));
+        const QColor cardColour = card()->palette().color(QPalette::Window);
+        const QList<QGroupBox *> boxes = card()->findChildren<QGroupBox *>();
+        ASSERT_FALSE(boxes.isEmpty()) << genre;
+        const QImage picture = card()->grab().toImage();
+        for (QGroupBox *box : boxes) {
+            // Just left of the caption's text, on its padding, above the frame.
+            const QPoint padding = box->mapTo(card(), QPoint(9, 1));
+            EXPECT_EQ(picture.pixelColor(padding), cardColour)
+                << genre << " " << box->title().toStdString() << " "
+                << box->palette().color(QPalette::Window).name().toStdString();
+        }
+        screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("group_captions"));
+    }
+}
 
 } // namespace
