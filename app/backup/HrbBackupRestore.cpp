@@ -4,6 +4,7 @@
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoDB.h"
 #include "db/StartupCopy.h"
+#include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -29,6 +30,7 @@ const QString kFilter = QStringLiteral("ドミバﾃﾞｰﾀﾌｧｲﾙ(*.hrb)
 const QString kNameTooLong = QStringLiteral("ファイル名が長すぎます。");
 const QString kBackupIsOpen = QStringLiteral("バックアップしようとするファイルは既に開いています。");
 const QString kBackupFailed = QStringLiteral("バックアップファイル処理に失敗しました。");
+const QString kDiskFull = QStringLiteral("ディスクの空き容量が不足しているため、書き込めませんでした。");
 const QString kSourceMissing = QStringLiteral("読み込むファイルが存在しません。");
 const QString kSourceIsOpen = QStringLiteral("読み込もうとするファイルは既に開いています。");
 const QString kSourceUnreadable
@@ -163,35 +165,35 @@ bool CHrbBackupRestore::OnBackup()
     }
     if (m_host.databaseClose)
         m_host.databaseClose();
-    if (const Status written = writeBackup(target); !written) {
-        qCWarning(lcBackup) << "backup failed:" << written.error();
-        error(kBackupFailed);
+    if (const dao::Result written = writeBackup(target); !written.ok()) {
+        qCWarning(lcBackup) << "backup failed:" << written.text();
+        error(written.code() == dao::DiskFull ? kBackupFailed + u'\n' + kDiskFull : kBackupFailed);
         return false;
     }
     return true;
 }
 
-Status CHrbBackupRestore::writeBackup(const QString &target) const
+dao::Result CHrbBackupRestore::writeBackup(const QString &target) const
 {
     // Written beside the target and renamed over it: an older backup stays
     // whole until the new one is complete.
     // A file that fails the check is not spread into backups.
     if (const db::DataFileFault fault = db::inspectDataFile(m_host.dataFile, m_host.password.toUtf8(), false);
         fault != db::DataFileFault::None)
-        return Status::failure(QStringLiteral("データファイルを確認できません: %1").arg(int(fault)));
+        return dao::Result::failure(QStringLiteral("データファイルを確認できません: %1").arg(int(fault)));
     const QString temp = backup::temporarySibling(target);
-    CHrbDaoDB db;
-    db.SetDBFileName(m_host.dataFile);
-    db.SetPassword(m_host.password);
-    if (!db.CompactDB(temp))
-        return Status::failure(QString::fromUtf8(db.GetErrorMsg()));
+    // The engine's own result, so that a full disk can be named to the user.
+    if (dao::Result copied
+        = dao::compactFile(m_host.dataFile, temp, m_host.password.toUtf8(), dao::GeneralOrder);
+        !copied.ok())
+        return copied;
     if (const Status moved = files::renameReplace(temp, target); !moved) {
         (void)files::remove(temp);
-        return moved;
+        return dao::Result::failure(moved.error());
     }
     // What an earlier backup to this target left when it was cut short.
     db::removeLeftoverCopies(target);
-    return Status::success();
+    return dao::Result::success();
 }
 
 bool CHrbBackupRestore::OnRestore()

@@ -2,6 +2,7 @@
 
 #include "app/backup/LoginPasswordAccess.h"
 #include "platform/core/Status.h"
+#include "platform/dao/Result.h"
 
 #include <QPointer>
 #include <QString>
@@ -76,7 +77,7 @@ public:
     bool OnRestore();
 
     // The copy steps alone.
-    Status writeBackup(const QString &target) const;
+    dao::Result writeBackup(const QString &target) const;
     Status replaceDataFile(const QString &source) const;
 
     // The delay after the n-th wrong password in a row: 1, 2, 4, 8, then

@@ -182,6 +182,8 @@ struct FailingStep
 {
     const char *name;
     bool (*fails)(const QString &step, const QString &path);
+    // The backup box's second line, where the user can do something about it.
+    const char *backupCause = "";
 };
 HRB_CASE_FIXTURE(CopyFailureTest, BackupRestoreTest, FailingStep)
 
@@ -194,7 +196,9 @@ TEST_P(CopyFailureTest, FailedBackupLeavesTheOlderBackup)
         EXPECT_FALSE(command().OnBackup());
     }
     EXPECT_EQ(names(backupFile()), QStringList {QStringLiteral("old0")});
-    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("バックアップファイル処理に失敗しました。")});
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("バックアップファイル処理に失敗しました。")
+            + QString::fromUtf8(GetParam().backupCause)});
     EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList {QStringLiteral("b.hrb")});
     EXPECT_EQ(calendar, (QList<bool> {false, true}));
 }
@@ -228,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
         FailingStep {"disk_full",
             [](const QString &step, const QString &path) {
                 return step == QLatin1String("write") && path.contains(QLatin1String(".tmp"));
-            }}),
+            },
+            "\nディスクの空き容量が不足しているため、書き込めませんでした。"}),
     hrb::test::byCaseName);
 
 // Each backup cut short left its temporary copy beside the target for good.
