@@ -32,6 +32,10 @@ Result syncFile(const QString &path)
 
 constexpr char PlainHeader[] = "SQLite format 3"; // 16 bytes with the NUL
 constexpr int BusyTimeoutMs = 2000;
+// Pages stay decrypted once read (up to 32 MB, held only as they are read): a
+// list walked twice or a table the calendar reads for each of its dates is
+// decrypted once.
+constexpr char PageCache[] = "PRAGMA cache_size=-32768";
 
 QString notFound(const QString &path)
 {
@@ -151,6 +155,8 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // No side files: the data file is renamed, copied and compacted whole.
     Result r = exec("PRAGMA journal_mode=DELETE");
+    if (r)
+        r = exec(PageCache);
     if (r && exclusive)
         r = exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
     if (!r) {
@@ -176,6 +182,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     if (!password.isEmpty())
         salt = keyWithNewSalt(password);
     Result r = exec("PRAGMA journal_mode=DELETE");
+    if (r)
+        r = exec(PageCache);
     if (r)
         r = exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());
     if (!r) {
