@@ -1,6 +1,10 @@
 #include "DaoTestSupport.h"
 
+#include "db/SharedReads.h"
+
+#include "platform/core/ReadBatch.h"
 #include "platform/dao/Connection.h"
+#include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -109,6 +113,34 @@ TEST_F(RecordSet, OpenOnAnotherFileWhileOpenIsRefused)
     EXPECT_EQ(rs.OpenDB(path.constData(), kPassword), 1);
     const QByteArray other = hrb::test::utf8(folder.filePath(QStringLiteral("data/other.hrb")));
     EXPECT_EQ(rs.OpenDB(other.constData(), kPassword), 0);
+}
+
+TEST_F(RecordSet, ReadersOfABatchShareOneOpenFileThatIsLetGoWhenTheBatchEnds)
+{
+    addGolf({{"a", "2004/05/01", "1", ""}});
+    const QString saved = folder.filePath(QStringLiteral("data/saved.hrb"));
+    ASSERT_TRUE(hrb::files::copyReplace(folder.dataFile(), saved));
+    addGolf({{"b", "2004/06/01", "1", ""}});
+    EXPECT_EQ(hrb::db::sharedReadSet(path.constData(), kPassword), nullptr) << "outside a batch";
+
+    auto golfInBatch = [&]() -> long {
+        const hrb::ReadBatch batch;
+        CHrbDaoRecordSet *shared = hrb::db::sharedReadSet(path.constData(), kPassword);
+        EXPECT_NE(shared, nullptr);
+        if (!shared)
+            return -1;
+        EXPECT_EQ(hrb::db::sharedReadSet(path.constData(), kPassword), shared);
+        CHrbDaoRecordSet reader(*shared);
+        EXPECT_TRUE(reader.OpenRS(QStringLiteral("SELECT Name FROM GOLF"))) << reader.GetErrorMsg();
+        const long n = count(reader);
+        reader.CloseDB();
+        return n;
+    };
+    EXPECT_EQ(golfInBatch(), 2);
+    // The data file is replaced, as a restore does: the next batch reads the
+    // new file, not one still held from the last.
+    ASSERT_TRUE(hrb::files::renameReplace(saved, folder.dataFile()));
+    EXPECT_EQ(golfInBatch(), 1);
 }
 
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
