@@ -4,6 +4,7 @@
 
 #include "platform/core/ReadBatch.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/Dynaset.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -141,6 +142,40 @@ TEST_F(RecordSet, ReadersOfABatchShareOneOpenFileThatIsLetGoWhenTheBatchEnds)
     // new file, not one still held from the last.
     ASSERT_TRUE(hrb::files::renameReplace(saved, folder.dataFile()));
     EXPECT_EQ(golfInBatch(), 1);
+}
+
+TEST_F(RecordSet, RowsReadInOnePassAreTheRowsReadFromTheTablesAndTakeNoWrite)
+{
+    addGolf({{"a", "2004/05/01", "1", ""}, {"b", "", "0", ""}, {"c", "2004/06/30 10:00:00", "1", ""}});
+    const QString sql = QStringLiteral(
+        "SELECT GOLF_SORT.DataID, Format(GOLF.Date, \"yyyy/mm/dd\"), GOLF.Name, GOLF.SettingNotify, "
+        "GOLF.Date "
+        "FROM GOLF_SORT INNER JOIN GOLF ON GOLF_SORT.SortIndex = GOLF.ID ORDER BY GOLF_SORT.DataID");
+    auto rows = [&](CHrbDaoRecordSet &set) {
+        QList<QStringList> all;
+        EXPECT_TRUE(set.OpenRS(sql)) << set.GetErrorMsg();
+        QStringList row;
+        for (long k = 0; k < count(set); ++k) {
+            EXPECT_TRUE(set.GetRecValue(k, &row, 0)) << set.GetErrorMsg();
+            all.append(row);
+        }
+        return all;
+    };
+    CHrbDaoRecordSet tables;
+    ASSERT_TRUE(tables.OpenDB(path.constData(), kPassword));
+    const QList<QStringList> expected = rows(tables);
+    ASSERT_EQ(expected.size(), 3);
+
+    QStringList flags {"0", "0", "0"};
+    {
+        const hrb::dao::ReadOnce once;
+        CHrbDaoRecordSet onePass;
+        ASSERT_TRUE(onePass.OpenDB(path.constData(), kPassword));
+        EXPECT_EQ(rows(onePass), expected);
+        EXPECT_EQ(onePass.UpdateRecValue(3, &flags), 0) << "a set read in one pass is read-only";
+    }
+    EXPECT_EQ(rows(tables), expected) << "nothing was written";
+    EXPECT_EQ(tables.UpdateRecValue(3, &flags), 1) << tables.GetErrorMsg();
 }
 
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)

@@ -9,6 +9,7 @@
 #include "genre/framework/list/ModuleListWnd.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/Dynaset.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/winmsg/Messages.h"
@@ -644,6 +645,8 @@ int CHrbGenreEngine::GetNotifyData(
             return HRBGM_FAILED;
     }
     CHrbDaoRecordSet &set = *opened;
+    // The rows are only read, right away: one pass over each query.
+    const hrb::dao::ReadOnce readOnce;
     for (int i = 0; i < n; ++i) {
         const QString text = m_spec.calendarQueries[notifyOnly ? n + i : i];
         const bool period = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
