@@ -298,8 +298,11 @@ void CHrbApp::showMainFrame()
     const hrb::app::WindowPlacement placement
         = hrb::app::WindowPlacement::read(m_settings.iniFile, frame.geometry().size());
     m_settings.readSettings();
-    frame.setGeometry(placement.rect);
-    frame.rememberNormalRect(frame.geometry());
+    // The stored position is the frame's, title bar included: placed at the
+    // client area it put the title bar above the screen at 1,1.
+    frame.resize(placement.rect.size());
+    frame.move(placement.rect.topLeft());
+    frame.rememberNormalRect(QRect(frame.pos(), frame.size()));
     // Only 0, 1 and 2 are ever written; any other value shows the window as
     // it is rather than not at all.
     switch (placement.state) {

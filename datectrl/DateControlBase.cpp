@@ -24,6 +24,8 @@ constexpr int kYearId = 32701;
 constexpr int kMonthId = 32702;
 constexpr int kDayId = 32703;
 constexpr int kNotifyId = 32704;
+// A field's height as placed in dialog units.
+constexpr char kPlacedHeight[] = "hrbPlacedHeight";
 } // namespace
 
 DateControlBase::DateControlBase(QWidget *parent)
@@ -100,8 +102,25 @@ void DateControlBase::createFrame(QWidget *parent, int widthDu, int heightDu)
 void DateControlBase::placeDu(QWidget *widget, int id, const QRect &du)
 {
     widget->setGeometry(hrb::dialogUnitsToPixels(this, du));
+    widget->setProperty(kPlacedHeight, widget->height());
     if (id != -1)
         hrb::setControlId(widget, id);
+}
+
+void DateControlBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A card row may be a pixel lower than the fields in our font: they keep
+    // within the control, bottom border and all.
+    const auto fields = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *field : fields) {
+        const QVariant placed = field->property(kPlacedHeight);
+        if (!placed.isValid())
+            continue;
+        const int fitting = std::min(placed.toInt(), height() - field->y());
+        if (fitting > 0 && fitting != field->height())
+            field->resize(field->width(), fitting);
+    }
 }
 
 void DateControlBase::watchField(QWidget *field, bool tabStop)
@@ -228,7 +247,7 @@ void DateControlBase::setNumber(QLineEdit *edit, int value)
         edit->setText(QString::number(value));
 }
 
-bool DateControlBase::chgYear(int input, int div, bool display, int *out)
+bool DateControlBase::chgYear(int input, int div, bool display, int *out, int month, int day)
 {
     if (div == 0) {
         m_setDataFlg = false;
@@ -237,7 +256,7 @@ bool DateControlBase::chgYear(int input, int div, bool display, int *out)
         for (int row = 0; row < m_eras.size(); ++row) {
             const CHrbEra &era = m_eras.at(row);
             const int entry = entryOfRow(row);
-            if (entry < 0 || !era.ChkEra(input))
+            if (entry < 0 || !era.ChkEraDay(input, month, day))
                 continue;
             const int eraYear = input - era.GetStartYear() + 1;
             if (display) {
@@ -287,13 +306,15 @@ void DateControlBase::eraSwitch(int entry)
         return;
     const CHrbEra &era = m_eras.at(row);
     const int number = hrb::datePartValue(m_yearEdit->text());
+    const int month = (m_monthEdit && m_dayEdit) ? hrb::datePartValue(m_monthEdit->text()) : 0;
+    const int day = (m_monthEdit && m_dayEdit) ? hrb::datePartValue(m_dayEdit->text()) : 0;
     if (!isWesternEntry(entry)) {
         if (m_westernDisplay) {
-            // The year decides the era, whatever entry was picked.
-            if (!chgYear(number, 0, true))
+            // The day decides the era, whatever entry was picked.
+            if (!chgYear(number, 0, true, nullptr, month, day))
                 return;
             m_yearEdit->setMaxLength(2);
-        } else if (!era.ChkEra(number + era.GetStartYear() - 1)) {
+        } else if (!era.ChkEraDay(number + era.GetStartYear() - 1, month, day)) {
             if (m_eraMessages)
                 dateErrorBox(QStringLiteral("日付の入力に誤りがあります。(入力不正)"), eraMessageOwner(),
                     hrb::MsgIcon::Error);
@@ -391,7 +412,8 @@ void DateControlBase::showValue()
 
 void DateControlBase::showYear(int year, int eraFlag)
 {
-    if (chgYear(year, eraFlag, true))
+    const bool withDay = m_monthEdit && m_dayEdit;
+    if (chgYear(year, eraFlag, true, nullptr, withDay ? m_month : 0, withDay ? m_day : 0))
         return;
     // No era holds the year (the message has been shown): show it western
     // rather than leave the previous value's year in the edit.
@@ -604,16 +626,21 @@ CHrbCardDateSource::Value DateControlBase::cardDate() const
 
     const int entry = m_eraList->currentIndex();
     int year = hrb::datePartValue(yearText);
+    const CHrbEra *era = nullptr;
     if (!(entry >= 0 && isWesternEntry(entry))) {
         const int row = rowOfEntry(entry);
-        if (row >= 0 && m_eras.at(row).GetStartYear() != -1)
-            year += m_eras.at(row).GetStartYear() - 1;
+        if (row >= 0 && m_eras.at(row).GetStartYear() != -1) {
+            era = &m_eras.at(row);
+            year += era->GetStartYear() - 1;
+        }
     }
     // A year-only control stands for the year's first day.
     const int month = m_monthEdit ? hrb::datePartValue(monthText) : 1;
     const int day = m_dayEdit ? hrb::datePartValue(dayText) : 1;
     const QDate date(year, month, day);
-    if (year < 100 || year > 9999 || !date.isValid()) {
+    // A year-only control's era year holds whichever of its days the era has.
+    const bool beforeEra = era && m_monthEdit && m_dayEdit && !era->HasBegun(year, month, day);
+    if (year < 100 || year > 9999 || !date.isValid() || beforeEra) {
         value.state = State::Invalid;
         return value;
     }

@@ -97,9 +97,10 @@ protected:
     void finishCreate();
 
     // Year conversion: div 0 turns a western year into an era year (and
-    // selects that era), div 1 an era year of the entry m_oldSel into a
-    // western year. Without display nothing on screen changes.
-    bool chgYear(int input, int div, bool display, int *out = nullptr);
+    // selects that era; with a month and day the era holding that day), div 1
+    // an era year of the entry m_oldSel into a western year. Without display
+    // nothing on screen changes.
+    bool chgYear(int input, int div, bool display, int *out = nullptr, int month = 0, int day = 0);
     // The user's choice in the era list (mouse or keyboard, one path).
     virtual void onEraActivated(int entry);
     void eraSwitch(int entry);
@@ -119,8 +120,8 @@ protected:
     void showNotify(int notify);
     void showValue();
     void showToday();
-    // The western year in the notation eraFlag asks for; western when no era
-    // holds it.
+    // The western year in the notation eraFlag asks for, the era chosen by
+    // the month and day held; western when no era holds it.
     void showYear(int year, int eraFlag);
     void clearDate();
     void setYearText(int year);
@@ -136,6 +137,7 @@ protected:
     void reportChange();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     virtual bool handleKey(QWidget *field, QKeyEvent *event);
     static bool isBackwardKey(const QKeyEvent *event);
     virtual void fieldFocusIn(QWidget *field);

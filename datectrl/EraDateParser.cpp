@@ -60,6 +60,9 @@ DateTime parseEraDate(const QString &text, const EraTable &table)
         return DateTime::invalid();
     DateTime value;
     value.parseDateTime(QString::number(western) + rest.mid(end));
+    // 令和1/4/30 names a day 令和 never had.
+    if (value.isValid() && !era->HasBegun(value.year(), value.month(), value.day()))
+        return DateTime::invalid();
     return value;
 }
 

@@ -12,7 +12,8 @@ namespace hrb {
 // The one date parse of the date-entry library, in place of the Windows
 // locale parse: "[era name]Y/M/D" with an optional time. With an era name
 // from the table the western year is the era's start + Y - 1 (Y >= 1, not
-// held against the era's end); without one (or with the western row's name)
+// held against the era's end, but a day before the era's first day is
+// invalid); without one (or with the western row's name)
 // Y must be 100..9999. A day that does not exist in its month is invalid.
 DateTime parseEraDate(const QString &text, const EraTable &table);
 // The same with the era table read from the era file.

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcEra, "hrb.datectrl", QtWarningMsg)
 
@@ -16,6 +17,26 @@ namespace {
 
 // An era file is a handful of lines; anything much larger is not one.
 constexpr qint64 kMaxEraFileBytes = 64 * 1024;
+
+// The start field may give the era's first day after its year, as
+// "2019/05/01"; a reader that takes the year alone still reads the year.
+QDate firstDayOf(const QString &startField)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*([0-9]{3,4})/([0-9]{1,2})/([0-9]{1,2})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(startField);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+QString startField(const CHrbEra &row)
+{
+    const QDate first = row.GetFirstDay();
+    if (!first.isValid())
+        return QString::number(row.GetStartYear());
+    return QString::number(first.year()) + QString::asprintf("/%02d/%02d", first.month(), first.day());
+}
 
 // One row per line "start,end,name,flag". Lines may end in CR LF or LF, and
 // the last one may have no line end at all; a line without the three commas
@@ -35,8 +56,10 @@ EraTable parseEraText(const QString &text)
         if (c3 < 0)
             continue;
         CHrbEra row;
-        row.SetEraInfo(hrb::atoiText(line.mid(c3 + 1)), line.mid(c2 + 1, c3 - c2 - 1),
-            hrb::atoiText(line.left(c1)), hrb::atoiText(line.mid(c1 + 1, c2 - c1 - 1)));
+        const QString start = line.left(c1);
+        row.SetEraInfo(hrb::atoiText(line.mid(c3 + 1)), line.mid(c2 + 1, c3 - c2 - 1), hrb::atoiText(start),
+            hrb::atoiText(line.mid(c1 + 1, c2 - c1 - 1)));
+        row.SetFirstDay(firstDayOf(start));
         table.append(row);
     }
     return table;
@@ -58,23 +81,25 @@ EraTable CHrbCalCtrlCom::builtInTable()
     struct Row
     {
         const char16_t *name;
-        int start;
+        QDate first;
         int end;
         int flag;
     };
-    // 令和 closes 平成 at 2018: the era is decided by the western year alone.
+    // Each era ends in the year the next one begins: the first row that
+    // holds a day wins, and the newer era comes first.
     static const Row rows[] = {
-        {u"西暦", 0, 0, 1},
-        {u"令和", 2019, 0, 0},
-        {u"平成", 1989, 2018, 0},
-        {u"昭和", 1926, 1988, 0},
-        {u"大正", 1912, 1925, 0},
-        {u"明治", 1868, 1911, 0},
+        {u"西暦", QDate(), 0, 1},
+        {u"令和", QDate(2019, 5, 1), 0, 0},
+        {u"平成", QDate(1989, 1, 8), 2019, 0},
+        {u"昭和", QDate(1926, 12, 25), 1989, 0},
+        {u"大正", QDate(1912, 7, 30), 1926, 0},
+        {u"明治", QDate(1868, 1, 25), 1912, 0},
     };
     EraTable table;
     for (const Row &r : rows) {
         CHrbEra row;
-        row.SetEraInfo(r.flag, QString::fromUtf16(r.name), r.start, r.end);
+        row.SetEraInfo(r.flag, QString::fromUtf16(r.name), r.first.isValid() ? r.first.year() : 0, r.end);
+        row.SetFirstDay(r.first);
         table.append(row);
     }
     return table;
@@ -135,8 +160,8 @@ int CHrbCalCtrlCom::WriteFile(const EraTable &table)
 {
     QString text;
     for (const CHrbEra &row : table) {
-        text += QString::number(row.GetStartYear()) + u',' + QString::number(row.GetEndYear()) + u','
-            + row.GetEraname() + u',' + QString::number(row.GetDiv()) + QStringLiteral("\r\n");
+        text += startField(row) + u',' + QString::number(row.GetEndYear()) + u',' + row.GetEraname() + u','
+            + QString::number(row.GetDiv()) + QStringLiteral("\r\n");
     }
     const hrb::Status status = hrb::files::writeTextAtomically(eraFilePath(), text);
     if (!status) {

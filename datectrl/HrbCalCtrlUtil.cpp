@@ -12,8 +12,7 @@ QString CHrbCalCtrlUtil::FromEra(int eraFlag, int year, int month, int day) cons
     if (eraFlag != 0)
         return QString::asprintf("%d/%02d/%02d", year, month, day);
     for (const CHrbEra &row : m_eras) {
-        const int end = row.GetEndYear() <= 0 ? 9999 : row.GetEndYear();
-        if (row.GetDiv() == 0 && !row.GetEraname().isEmpty() && row.GetStartYear() <= year && year <= end)
+        if (!row.GetEraname().isEmpty() && row.ChkEraDay(year, month, day))
             return row.GetEraname()
                 + QString::asprintf("%d/%02d/%02d", year - row.GetStartYear() + 1, month, day);
     }

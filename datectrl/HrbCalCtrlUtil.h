@@ -14,7 +14,7 @@ public:
     virtual ~CHrbCalCtrlUtil() = default;
 
     // eraFlag 1: "Y/MM/DD"; 0: era name and era year "平成14/08/05", or the
-    // empty text when no era holds the year.
+    // empty text when no era holds the day.
     QString FromEra(int eraFlag, int year, int month, int day) const;
     QString FromEra(int eraFlag, const hrb::DateTime &date) const;
     static QString FromSettingNotify(bool notify);

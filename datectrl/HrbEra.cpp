@@ -38,6 +38,12 @@ void CHrbEra::SetEraInfo(int eraFlag, const QString &name, int startYear, int en
     m_name = name;
     m_startYear = normalisedYear(startYear);
     m_endYear = normalisedYear(endYear);
+    m_firstDay = QDate();
+}
+
+void CHrbEra::SetFirstDay(const QDate &day)
+{
+    m_firstDay = (day.isValid() && m_startYear != -1 && day.year() == m_startYear) ? day : QDate();
 }
 
 bool CHrbEra::ChkEra(int year) const
@@ -46,6 +52,20 @@ bool CHrbEra::ChkEra(int year) const
         return false;
     const int end = m_endYear == -1 ? 9999 : m_endYear;
     return (m_startYear == -1 || m_startYear <= year) && year <= end;
+}
+
+bool CHrbEra::ChkEraDay(int year, int month, int day) const
+{
+    return ChkEra(year) && HasBegun(year, month, day);
+}
+
+bool CHrbEra::HasBegun(int year, int month, int day) const
+{
+    if (m_startYear != -1 && year < m_startYear)
+        return false;
+    if (!m_firstDay.isValid() || year != m_firstDay.year() || month < 1)
+        return true;
+    return month > m_firstDay.month() || (month == m_firstDay.month() && day >= m_firstDay.day());
 }
 
 bool CHrbEra::ChkNum(const QString &text)
@@ -74,7 +94,7 @@ bool CHrbEra::ChkYear(int year)
 
 int CHrbEra::GetDayMax(int year, int month)
 {
-    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))

@@ -471,14 +471,15 @@ bool CCtrlWalk::handleKey(QWidget *control, QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (mods & Qt::ControlModifier) {
-            if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
-                plain->insertPlainText(QStringLiteral("\n"));
-            else if (auto *rich = qobject_cast<QTextEdit *>(control))
-                rich->insertPlainText(QStringLiteral("\n"));
-            return true;
-        }
-        MoveFocus(false);
+        // A memo takes Enter as a new line (Tab moves on); moving on from
+        // the last field would wrap and leave the next line typed over the
+        // first field's selected text.
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(control); plain && !plain->isReadOnly())
+            plain->insertPlainText(QStringLiteral("\n"));
+        else if (auto *rich = qobject_cast<QTextEdit *>(control); rich && !rich->isReadOnly())
+            rich->insertPlainText(QStringLiteral("\n"));
+        else if (!(mods & Qt::ControlModifier))
+            MoveFocus(false);
         return true;
     case Qt::Key_Insert:
         if (ctrlOnly) {

@@ -300,7 +300,7 @@ int CMainFrame::placementState() const
 void CMainFrame::recordNormalRect()
 {
     if (isVisible() && !isMaximized() && !isMinimized() && !isFullScreen())
-        m_normalRect = geometry();
+        m_normalRect = QRect(pos(), size());
 }
 
 void CMainFrame::moveEvent(QMoveEvent *event)
@@ -368,7 +368,7 @@ void CMainFrame::OnDestroy()
     const hrb::app::AppSettings &s = m_app.m_settings;
     hrb::app::WindowPlacement placement;
     placement.state = placementState();
-    placement.rect = m_normalRect.isValid() ? m_normalRect : geometry();
+    placement.rect = m_normalRect.isValid() ? m_normalRect : QRect(pos(), size());
     placement.write(s.iniFile);
     s.writeSettings();
     hrb::ini::writeText(

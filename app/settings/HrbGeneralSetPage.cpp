@@ -52,6 +52,9 @@ CHrbGeneralSetPage::CHrbGeneralSetPage(const hrb::app::SettingsHost &host, QWidg
     hrb::setControlId(m_browse, IDC_BROWSE);
     m_file = new QLineEdit(backup);
     hrb::setControlId(m_file, IDC_FILE);
+    // Room for a usual path (the program folder's data folder under a home
+    // folder) without scrolling; the sheet grows to hold it.
+    m_folder->setMinimumWidth(m_folder->fontMetrics().horizontalAdvance(QString(48, u'x')));
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);

@@ -234,8 +234,23 @@ TEST_P(Placement, WindowStateFromTheSettingsFile)
     EXPECT_EQ(frame().isMaximized(), GetParam().maximized);
     EXPECT_EQ(frame().isMinimized(), GetParam().minimized);
     if (!GetParam().maximized && !GetParam().minimized) {
-        EXPECT_EQ(frame().geometry(), QRect(30, 40, 700, 500));
+        // The frame's top-left, title bar included, at the stored place.
+        EXPECT_EQ(frame().frameGeometry().topLeft(), QPoint(30, 40));
+        EXPECT_EQ(frame().size(), QSize(700, 500));
     }
+}
+
+// The stored position was given to the client area, so on a first start
+// (1,1) the title bar and its close box lay above the screen.
+TEST_F(App, FirstStartPutsTheWholeFrameOnTheScreen)
+{
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame().frameGeometry().topLeft(), QPoint(1, 1));
+    EXPECT_GT(frame().geometry().top(), frame().frameGeometry().top());
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_X")), QStringLiteral("1"));
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_Y")), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement,
@@ -251,7 +266,8 @@ TEST_F(App, ClosingWritesPlacementSettingsAndTheSelectedGenre)
         folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nNotifyDayKind=1\nNotifyDayAmount=14\n"));
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     selectGenre(QStringLiteral("資産$/土地"));
-    frame().setGeometry(20, 30, 800, 600);
+    frame().move(20, 30);
+    frame().resize(800, 600);
     QCoreApplication::processEvents();
     frame().showMaximized();
     QCoreApplication::processEvents();

@@ -204,6 +204,12 @@ TEST_F(ToolBarCommands, SettingsSheetStoresIntoTheIniFileTheGenreListAndTheAppli
         EXPECT_EQ(sheet->windowTitle(), QStringLiteral("設定"));
         EXPECT_EQ(sheet->parentWidget(), &frame());
         saveScreenshot(sheet, QStringLiteral("main-window-settings-sheet"));
+        // The folder field, on a row of its own but for 参照..., was left so
+        // narrow at the sheet's own size that a usual path scrolled.
+        QLineEdit *folderField = control<QLineEdit>(&sheet->generalPage(), 1001);
+        ASSERT_NE(folderField, nullptr);
+        const QString usual = QStringLiteral("/home/yamada/household/data");
+        EXPECT_GT(folderField->width(), folderField->fontMetrics().horizontalAdvance(usual) + 12);
 
         QLineEdit *file = control<QLineEdit>(&sheet->generalPage(), 1002);
         ASSERT_NE(file, nullptr);

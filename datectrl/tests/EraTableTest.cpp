@@ -31,11 +31,11 @@ protected:
 };
 
 const QByteArray kBuiltInFile = QStringLiteral("-1,-1,西暦,1\r\n"
-                                               "2019,-1,令和,0\r\n"
-                                               "1989,2018,平成,0\r\n"
-                                               "1926,1988,昭和,0\r\n"
-                                               "1912,1925,大正,0\r\n"
-                                               "1868,1911,明治,0\r\n")
+                                               "2019/05/01,-1,令和,0\r\n"
+                                               "1989/01/08,2019,平成,0\r\n"
+                                               "1926/12/25,1989,昭和,0\r\n"
+                                               "1912/07/30,1926,大正,0\r\n"
+                                               "1868/01/25,1912,明治,0\r\n")
                                     .toUtf8();
 
 TEST_F(EraFileTest, MissingFileGivesBuiltInTableAndWritesIt)
@@ -46,13 +46,41 @@ TEST_F(EraFileTest, MissingFileGivesBuiltInTableAndWritesIt)
     EXPECT_EQ(table.at(0).GetDiv(), 1);
     EXPECT_EQ(table.at(1).GetEraname(), QStringLiteral("令和"));
     EXPECT_EQ(table.at(1).GetEndYear(), -1);
-    EXPECT_EQ(table.at(2).GetEndYear(), 2018);
+    EXPECT_EQ(table.at(2).GetEndYear(), 2019);
     EXPECT_EQ(eraFileBytes(), kBuiltInFile);
 
-    // Read back from the file it wrote.
+    // Read back from the file it wrote, first days and all.
     EraTable again;
     EXPECT_EQ(read(again), 1);
-    EXPECT_EQ(again.size(), 6);
+    ASSERT_EQ(again.size(), 6);
+    EXPECT_EQ(again.at(1).GetStartYear(), 2019);
+    EXPECT_EQ(again.at(1).GetFirstDay(), QDate(2019, 5, 1));
+    EXPECT_EQ(again.at(5).GetFirstDay(), QDate(1868, 1, 25));
+    EXPECT_FALSE(again.at(0).GetFirstDay().isValid());
+}
+
+// A file of years only, as the earlier built-in table wrote it, still reads
+// and keeps deciding its eras by the year; a line that gives a first day
+// decides by the day, and a first day that is no day counts as the year.
+TEST_F(EraFileTest, YearsOnlyLinesKeepTheYearRule)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"),
+        QByteArray("-1,-1,W,1\r\n2019,-1,R,0\r\n1989,2018,H,0\r\n"
+                   "1926/12/25,1988,S,0\r\n1912/02/30,1926,T,0\r\n")));
+    EraTable table;
+    EXPECT_EQ(read(table), 1);
+    ASSERT_EQ(table.size(), 5);
+    EXPECT_FALSE(table.at(1).GetFirstDay().isValid());
+    EXPECT_FALSE(table.at(4).GetFirstDay().isValid());
+    EXPECT_EQ(table.at(4).GetStartYear(), 1912);
+
+    const CHrbCalCtrlUtil util;
+    EXPECT_EQ(util.FromEra(0, 2019, 4, 30), QStringLiteral("R1/04/30"));
+    EXPECT_EQ(util.FromEra(0, 1926, 12, 24), QStringLiteral("T15/12/24"));
+    EXPECT_EQ(util.FromEra(0, 1926, 12, 25), QStringLiteral("S1/12/25"));
+    EXPECT_EQ(util.FromEra(0, 1912, 1, 1), QStringLiteral("T1/01/01"));
+    EXPECT_EQ(hrb::parseEraDate(QStringLiteral("R1/4/30"), table).date(), QDate(2019, 4, 30));
+    EXPECT_FALSE(hrb::parseEraDate(QStringLiteral("S1/12/24"), table).isValid());
 }
 
 TEST_F(EraFileTest, ExistingFileIsReadAsItStands)
@@ -207,17 +235,48 @@ INSTANTIATE_TEST_SUITE_P(, FromEraText,
         FromEraCase {"WesternThreeDigitYear", 1, 999, 1, 1, u"999/01/01"},
         FromEraCase {"Heisei14", 0, 2002, 8, 5, u"平成14/08/05"},
         FromEraCase {"Heisei30LastYear", 0, 2018, 12, 31, u"平成30/12/31"},
-        FromEraCase {"Heisei31IsReiwa1", 0, 2019, 4, 30, u"令和1/04/30"},
         FromEraCase {"Reiwa6", 0, 2024, 3, 15, u"令和6/03/15"},
-        FromEraCase {"WholeOf1989IsHeisei", 0, 1989, 1, 1, u"平成1/01/01"},
+        FromEraCase {"NewYear1989IsShowa64", 0, 1989, 1, 1, u"昭和64/01/01"},
         FromEraCase {"Showa63", 0, 1988, 12, 31, u"昭和63/12/31"},
-        FromEraCase {"Showa1", 0, 1926, 1, 1, u"昭和1/01/01"},
+        FromEraCase {"NewYear1926IsTaisho15", 0, 1926, 1, 1, u"大正15/01/01"},
         FromEraCase {"Taisho14", 0, 1925, 12, 31, u"大正14/12/31"},
-        FromEraCase {"Taisho1", 0, 1912, 1, 1, u"大正1/01/01"},
+        FromEraCase {"NewYear1912IsMeiji45", 0, 1912, 1, 1, u"明治45/01/01"},
         FromEraCase {"Meiji44", 0, 1911, 12, 31, u"明治44/12/31"},
-        FromEraCase {"Meiji1", 0, 1868, 1, 1, u"明治1/01/01"},
+        FromEraCase {"NewYear1868IsBeforeMeiji", 0, 1868, 1, 1, u""},
         FromEraCase {"BeforeMeijiIsEmpty", 0, 1867, 12, 31, u""},
         FromEraCase {"Year1800IsEmpty", 0, 1800, 1, 1, u""}),
+    hrb::test::byCaseName);
+
+// The era was decided by the year alone: 平成31/4/30 came back as 令和1/04/30,
+// a day that never was, and 1989/1/1 as 平成1.
+struct EraBoundaryCase
+{
+    const char *name;
+    QDate day;
+    const char16_t *text;
+};
+HRB_CASE_FIXTURE(EraBoundary, EraFileTest, EraBoundaryCase)
+
+TEST_P(EraBoundary, DayAndTextGoBothWays)
+{
+    const EraBoundaryCase &c = GetParam();
+    const CHrbCalCtrlUtil util;
+    EXPECT_EQ(util.FromEra(0, c.day.year(), c.day.month(), c.day.day()), QString::fromUtf16(c.text));
+    const hrb::DateTime parsed = hrb::parseEraDate(QString::fromUtf16(c.text), util.eraTable());
+    ASSERT_TRUE(parsed.isValid());
+    EXPECT_EQ(parsed.date(), c.day);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EraBoundary,
+    ::testing::Values(EraBoundaryCase {"Reiwa1FirstDay", QDate(2019, 5, 1), u"令和1/05/01"},
+        EraBoundaryCase {"Heisei31LastDay", QDate(2019, 4, 30), u"平成31/04/30"},
+        EraBoundaryCase {"Heisei1FirstDay", QDate(1989, 1, 8), u"平成1/01/08"},
+        EraBoundaryCase {"Showa64LastDay", QDate(1989, 1, 7), u"昭和64/01/07"},
+        EraBoundaryCase {"Showa1FirstDay", QDate(1926, 12, 25), u"昭和1/12/25"},
+        EraBoundaryCase {"Taisho15LastDay", QDate(1926, 12, 24), u"大正15/12/24"},
+        EraBoundaryCase {"Taisho1FirstDay", QDate(1912, 7, 30), u"大正1/07/30"},
+        EraBoundaryCase {"Meiji45LastDay", QDate(1912, 7, 29), u"明治45/07/29"},
+        EraBoundaryCase {"Meiji1FirstDay", QDate(1868, 1, 25), u"明治1/01/25"}),
     hrb::test::byCaseName);
 
 TEST_F(EraFileTest, ParseReadsTheEraFile)
@@ -277,7 +336,12 @@ INSTANTIATE_TEST_SUITE_P(, EraDateParse,
         ParseCase {"WesternWithTime", u"2004/2/29 10:30", 2004, 2, 29},
         ParseCase {"WesternRowNameCountsAsNone", u"西暦2002/08/05", 2002, 8, 5},
         ParseCase {"Heisei14", u"平成14/8/5", 2002, 8, 5}, ParseCase {"Reiwa1", u"令和1/5/1", 2019, 5, 1},
-        ParseCase {"Heisei31NotHeldAgainstEraEnd", u"平成31/4/30", 2019, 4, 30},
+        ParseCase {"Heisei32NotHeldAgainstEraEnd", u"平成32/1/1", 2020, 1, 1},
+        ParseCase {"Reiwa1BeforeItsFirstDay", u"令和1/4/30", 0, 0, 0},
+        ParseCase {"Heisei1BeforeItsFirstDay", u"平成1/1/7", 0, 0, 0},
+        ParseCase {"Showa1BeforeItsFirstDay", u"昭和1/12/24", 0, 0, 0},
+        ParseCase {"Taisho1BeforeItsFirstDay", u"大正1/7/29", 0, 0, 0},
+        ParseCase {"Meiji1BeforeItsFirstDay", u"明治1/1/24", 0, 0, 0},
         ParseCase {"Heisei16LeapDay", u"平成16/2/29", 2004, 2, 29},
         ParseCase {"Heisei14NoLeapDay", u"平成14/2/29", 0, 0, 0},
         ParseCase {"EraYearZero", u"平成0/1/1", 0, 0, 0}, ParseCase {"February30", u"2002/2/30", 0, 0, 0},

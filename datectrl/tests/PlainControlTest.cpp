@@ -76,12 +76,22 @@ TEST_F(PlainControl, SetChoiceDataShowsTheEraOfTheYear)
 TEST_F(PlainControl, EraSwitchByKeyboard)
 {
     int e, y, m, d;
-    // The year decides the era, whatever entry is picked.
+    // The day decides the era, whatever entry is picked: 1989/1/7 was the
+    // last day of 昭和, the next one the first of 平成.
     control->SetChoiceData(1, 1989, 1, 7);
     control->eraList()->setFocus();
     QTest::keyClick(control->eraList(), Qt::Key_Down); // 令和
+    EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("昭和"));
+    EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("64"));
+    control->SetChoiceData(1, 1989, 1, 7);
+    control->dayEdit()->setFocus();
+    QTest::keyClick(control->dayEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(control->dayEdit(), QStringLiteral("8"));
+    control->eraList()->setFocus();
+    QTest::keyClick(control->eraList(), Qt::Key_Down);
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("平成"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 
     // Era to era keeps the number: 平成14 -> 昭和14.
     control->SetChoiceData(0, 2002, 8, 5);
@@ -334,4 +344,29 @@ TEST_F(PlainControl, CardDateForTheInputChecks)
     control->monthEdit()->clear();
     control->dayEdit()->clear();
     EXPECT_EQ(source->cardDate().state, CHrbCardDateSource::State::NoDate);
+}
+
+// 2019/4/30 was shown as 令和1, and 令和1/4/30 typed was taken as that day.
+TEST_F(PlainControl, TheLastDayOfHeiseiIsNoReiwaDay)
+{
+    const auto *source = qobject_cast<CHrbCardDateSource *>(control);
+    control->SetChoiceData(0, 2019, 4, 30);
+    EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("平成"));
+    EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("31"));
+    EXPECT_EQ(source->cardDate().date, QDate(2019, 4, 30));
+
+    control->eraList()->setFocus();
+    QTest::keyClick(control->eraList(), Qt::Key_Up); // 令和31, the number kept
+    EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("令和"));
+    control->yearEdit()->setFocus();
+    QTest::keyClicks(control->yearEdit(), QStringLiteral("1"));
+    EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(source->cardDate().state, CHrbCardDateSource::State::Invalid);
+    control->monthEdit()->setFocus();
+    QTest::keyClicks(control->monthEdit(), QStringLiteral("5"));
+    control->dayEdit()->setFocus();
+    QTest::keyClicks(control->dayEdit(), QStringLiteral("1"));
+    EXPECT_EQ(source->cardDate().state, CHrbCardDateSource::State::Date);
+    EXPECT_EQ(source->cardDate().date, QDate(2019, 5, 1));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }

@@ -34,6 +34,13 @@ QString yearRule(const QString &text)
     return plain != text && digitsOnly ? plain : text;
 }
 
+// A year is no amount: listed as the other whole numbers, without their
+// grouping commas.
+QString yearListText(const QString &stored)
+{
+    return HrbInsertComma(stored).remove(u',');
+}
+
 // Every text is stored as the card shows it. The floor area and the ratios
 // are 8-byte reals, as on the land card (older files keep 4-byte ones); only
 // the year of construction is a whole number.
@@ -63,7 +70,7 @@ HrbGenreSpec makeSpec()
         21016, "PROPERTY_BUILDING",
         "select * from property_building where purchaseday between [FromDate] and [ToDate]");
     static HrbRowTables tables;
-    HrbSetRowTables(spec, tables, kAllRows);
+    HrbSetRowTables(spec, tables, kAllRows, {.list = {{HrbListKind::Formatted, 15, 0, 6, yearListText}}});
     spec.listGridId = 22045;
     spec.makeCard = []() -> CHrbGenreCard * { return new CHrbPlacedCard(103, kAllRows); };
     return spec;

@@ -28,6 +28,7 @@ void CHrbDetailGridCard::AdoptDetailGrid(CHrbDetailGridDlg *dlg, const HrbDetail
     // the grid counted as focused, so that 削除 stays usable.
     grid->SetParentParent(this, m_delete);
     grid->installEventFilter(this);
+    m_delete->installEventFilter(this);
     connect(grid, &hrb::FlexGrid::rowColChange, this, [this] { UpdateRowButtons(false); });
     widget()->installEventFilter(this);
 }
@@ -41,11 +42,15 @@ void CHrbDetailGridCard::ClearCard()
 void CHrbDetailGridCard::UpdateRowButtons(bool forceDelete)
 {
     CHrbCardGrid *grid = m_GridDlg->GetGrid();
-    // The grid counts as focused from its focus-in on (its own flag follows
-    // only after the card has seen the event).
+    // Asked while the focus moves (the grid's own flag follows only after
+    // the card has seen the event): the window's focus is where it goes. 削除
+    // taking the focus from the grid, as a click on it does, keeps it usable;
+    // any other control takes it away, or 削除 would delete the grid's row
+    // from outside the grid.
+    const QWidget *focus = widget()->window()->focusWidget();
+    const bool gridFocused = focus && (focus == grid || focus == m_delete);
     const bool editing = m_GridDlg->IsEditing();
-    m_delete->setEnabled(
-        forceDelete || ((grid->isFocused() || grid->hasFocus()) && !editing && m_GridDlg->DataRows() > 0));
+    m_delete->setEnabled(forceDelete || (gridFocused && !editing && m_GridDlg->DataRows() > 0));
     m_add->setEnabled(!editing);
 }
 
@@ -176,7 +181,7 @@ bool CHrbDetailGridCard::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_GridDlg->GetGrid()
+    if ((watched == m_GridDlg->GetGrid() || watched == m_delete)
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         UpdateRowButtons(false);
     return CHrbGenreCard::eventFilter(watched, event);

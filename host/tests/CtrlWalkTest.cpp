@@ -321,13 +321,25 @@ TEST_F(WalkerTest, TabAndEnterWalkTheTableAndWrap)
     QTest::keyClick(name, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), memo);
 
-    // Ctrl+Enter breaks a line of a multi-line field; Enter moves on.
+    // Enter, with Ctrl or without, breaks a line of a multi-line field; Tab
+    // moves on. Enter used to move on from the memo too, and from the last
+    // field wrap to the first with its text selected for the next line to
+    // replace.
     QTest::keyClicks(memo, QStringLiteral("a"));
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClicks(memo, QStringLiteral("b"));
-    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a\nb"));
     QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(memo, QStringLiteral("c"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a\nb\n\nc"));
+    EXPECT_EQ(focused(), memo);
+    QTest::keyClick(memo, Qt::Key_Tab);
     EXPECT_EQ(focused(), name);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a\nb\n\nc"));
+
+    // A one-line field still moves on with Enter.
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_NE(focused(), name);
 }
 
 TEST_F(WalkerTest, PasteCheckAndPostedMessageMarkTheCardChanged)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,7 +140,18 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
     g->real = reinterpret_cast<sqlite3_file *>(g + 1);
     g->name = name;
     g->real->pMethods = nullptr;
-    const bool creates = name && (flags & SQLITE_OPEN_CREATE) && ::access(name, F_OK) != 0;
+    // A new file is made here, owner-only from its first moment and never one
+    // that was already there (O_EXCL); the engine then opens it as it is. The
+    // engine itself would create it with its default mode, readable by all
+    // until tightened.
+    bool creates = false;
+    if (name && (flags & SQLITE_OPEN_CREATE) && !(flags & SQLITE_OPEN_EXCLUSIVE)) {
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, files::PrivateFileMode);
+        if (fd >= 0) {
+            ::close(fd);
+            creates = true;
+        }
+    }
     sqlite3_vfs *r = realVfs(vfs);
     const int rc = r->xOpen(r, name, g->real, flags, outFlags);
     if (rc != SQLITE_OK) {
@@ -147,10 +159,13 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
         // below may have set up its methods all the same.
         if (g->real->pMethods)
             g->real->pMethods->xClose(g->real);
+        if (creates)
+            ::unlink(name);
         return rc;
     }
     g->base.pMethods = &guardedMethods;
-    // Created with the engine's default mode; nothing is written yet.
+    // The engine gives a new journal the mode of its data file, which may be
+    // an older file's; nothing is written yet.
     if (creates)
         ::chmod(name, files::PrivateFileMode);
     return SQLITE_OK;

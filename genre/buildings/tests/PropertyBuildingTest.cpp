@@ -48,7 +48,7 @@ TEST_F(Buildings, TextsAreStoredAsShownAndReadBackAsAmounts)
         QStringList({"山田太郎|1|2024/04/07|12345678||工務店||1998|木造|123400", "|1|2024/04/07|||||||"}),
         LIST,
         {{1, {"山田太郎", ""}}, {2, {"2024/04/07", "2024/04/07"}}, {3, {"12,345,678", "0"}},
-            {8, {"工務店", ""}}, {12, {"85.5000", ""}}, {14, {"1,998", "0"}}, {17, {"木造", ""}},
+            {8, {"工務店", ""}}, {12, {"85.5000", ""}}, {14, {"1998", "0"}}, {17, {"木造", ""}},
             {18, {"123,400", "0"}}}));
     EXPECT_EQ(
         HrbAtof(rows(QStringLiteral("SELECT TotalFloorArea FROM PROPERTY_BUILDING ORDER BY ID")).value(0)),

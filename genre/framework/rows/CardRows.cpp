@@ -124,10 +124,13 @@ QWidget *CHrbRowCard::AddTextRow(const HrbCardRow &row)
 void CHrbRowCard::AddGroupBox(int id, const QString &title)
 {
     auto *box = new QGroupBox(title, widget());
+    // The caption's ground is the card's own colour: a box with a style sheet
+    // takes the application's palette, not the card's.
     box->setStyleSheet(
         QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.6em; }"
                        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px;"
-                       " background-color: palette(window); }"));
+                       " background-color: %1; }")
+            .arg(widget()->palette().color(QPalette::Window).name()));
     hrb::setControlId(box, id);
 }
 
