@@ -142,6 +142,7 @@ CHrbApp::Start CHrbApp::InitInstance(
         return Start::Exit;
     if (!login(services))
         return Start::Exit;
+    m_settings.removeWriteLeftovers();
 
     createMainFrame(services);
     showMainFrame();

@@ -351,8 +351,12 @@ bool CMainFrame::OnClose()
     // writing into a replaced file would lose its writes without a sign.
     const int active = agent.ActiveIndex();
     agent.ChangeActiveModule(-1);
-    if (const hrb::Status s = hrb::app::applyExitChoice(choice, m_app.m_settings.dataFile); !s) {
-        hrb::app::reportExitFailure(s, this);
+    const QString &dataFile = m_app.m_settings.dataFile;
+    if (const hrb::Status s = hrb::app::applyExitChoice(choice, dataFile, agent.dataChanged(), this); !s) {
+        // What is saved stays saved; a folder that cannot be written keeps
+        // failing, so the program ends once the user knows what was not done.
+        if (hrb::app::reportExitFailure(s, choice, dataFile, this) == hrb::app::AfterExitFailure::End)
+            return true;
         if (active >= 0)
             agent.ChangeActiveModule(active);
         return false;

@@ -1,8 +1,13 @@
 #include "app/startup/AppSettings.h"
 
+#include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +71,24 @@ WindowPlacement WindowPlacement::read(const QString &iniFile, const QSize &creat
         readNumber(iniFile, kWindowLocate, QStringLiteral("Locate_Height"), created.height()));
     p.state = readNumber(iniFile, kWindowLocate, QStringLiteral("Window"), 0);
     return p;
+}
+
+void AppSettings::removeWriteLeftovers() const
+{
+    // The file layer writes a replacement as <name>.XXXXXX (six letters or
+    // digits) and renames it over the file.
+    const QFileInfo ini(iniFile);
+    const QRegularExpression leftover(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(ini.fileName())));
+    const QDir folder = ini.absoluteDir();
+    const QStringList candidates
+        = folder.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : candidates) {
+        const QFileInfo candidate(folder.filePath(name));
+        if (!leftover.match(name).hasMatch() || candidate.ownerId() != ::getuid())
+            continue;
+        (void)files::remove(candidate.filePath());
+    }
 }
 
 bool WindowPlacement::write(const QString &iniFile) const

@@ -26,6 +26,10 @@ struct AppSettings
     void readSettings();
     // Writes them back; false when the file could not be written.
     bool writeSettings() const;
+    // Removes the temporary files a settings write cut short left beside the
+    // settings file (Hrb.ini.XXXXXX, which may hold the database password):
+    // only this user's, only by that exact name.
+    void removeWriteLeftovers() const;
 };
 
 // Section WindowLocate: the normal rectangle and the state (0 normal,

@@ -6,8 +6,11 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStartup, "hrb.app.startup")
 
@@ -202,26 +205,87 @@ ExitChoice askExitChoice(bool dataChanged, QWidget *owner)
     }
 }
 
-Status applyExitChoice(ExitChoice choice, const QString &dataFile)
+namespace {
+
+// The engine cannot have read a file shorter than its first page; one that
+// is missing or cannot be opened is not the data the user saw.
+bool readable(const QString &dataFile)
+{
+    QFile file(dataFile);
+    return file.open(QIODevice::ReadOnly) && file.size() > 0;
+}
+
+// A read-only mount or a folder whose rights were taken away; the seam's
+// "writable" step stands for either in tests.
+bool folderWritable(const QString &dataFile)
+{
+    const QString folder = QFileInfo(dataFile).absolutePath();
+    return !files::faultInjected(QStringLiteral("writable"), folder)
+        && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+Status applyExitChoice(ExitChoice choice, const QString &dataFile, bool dataChanged, QWidget *owner)
 {
     const QString copy = startupCopyOf(dataFile);
-    if (choice == ExitChoice::Cancel || !files::exists(copy))
+    if (choice == ExitChoice::Cancel)
         return Status::success();
-    if (choice == ExitChoice::Keep)
+    if (!files::exists(copy)) {
+        if (choice == ExitChoice::Discard && dataChanged)
+            tell(owner,
+                QStringLiteral(
+                    "起動時のデータファイルのコピーが見つからないため、起動時の状態に戻せません。\n"
+                    "データファイルは変更後のまま残してあります。"),
+                MsgIcon::Warning);
+        return Status::success();
+    }
+    if (choice == ExitChoice::Keep) {
+        // The copy is the only data left when the data file went away
+        // while the program ran: it stays, in the data file's place.
+        if (!files::exists(dataFile)) {
+            if (Status s = files::renameNoReplace(copy, dataFile); !s)
+                return s;
+            tell(owner,
+                QStringLiteral("データファイルが見つからないため、前回起動時のデータ（起動時のコピー）を"
+                               "データファイルとして残しました。"),
+                MsgIcon::Warning);
+            return Status::success();
+        }
+        if (!readable(dataFile)) {
+            tell(owner,
+                QStringLiteral("データファイルを読み込めないため、前回起動時のデータ（起動時のコピー）を"
+                               "残しました。\n次回の起動時に、起動時のコピーを読み込みます。"),
+                MsgIcon::Warning);
+            return Status::success();
+        }
         return files::remove(copy);
+    }
     // One rename puts the start-up state in place: at every moment one whole
     // data file exists under the name the next start looks for.
     return files::renameReplace(copy, dataFile);
 }
 
-void reportExitFailure(const Status &status, QWidget *owner)
+AfterExitFailure reportExitFailure(
+    const Status &status, ExitChoice choice, const QString &dataFile, QWidget *owner)
 {
     // The system's own text goes to the log, not into the box.
     qCWarning(lcStartup) << "exit swap failed:" << status.error();
-    hrb::messageBox(owner,
-        QStringLiteral("データファイルの後処理に失敗しました。\n"
-                       "データファイルと起動時のコピーはそのまま残してあります。"),
-        MsgButtons::Ok, MsgIcon::Error);
+    const QString kept = QStringLiteral("データファイルと起動時のコピーはそのまま残してあります。");
+    if (!folderWritable(dataFile)) {
+        const QString what = choice == ExitChoice::Discard
+            ? QStringLiteral("起動時の状態に戻せませんでした。\n")
+            : QStringLiteral("起動時のデータファイルのコピーを削除できませんでした。\n");
+        hrb::messageBox(owner,
+            QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、")
+                    .arg(QFileInfo(dataFile).absolutePath())
+                + what + kept + QStringLiteral("\n終了します。"),
+            MsgButtons::Ok, MsgIcon::Error);
+        return AfterExitFailure::End;
+    }
+    hrb::messageBox(owner, QStringLiteral("データファイルの後処理に失敗しました。\n") + kept, MsgButtons::Ok,
+        MsgIcon::Error);
+    return AfterExitFailure::Stay;
 }
 
 } // namespace hrb::app

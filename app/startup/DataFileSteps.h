@@ -71,9 +71,23 @@ ExitChoice askExitChoice(bool dataChanged, QWidget *owner);
 
 // Carries out the choice on the files. Every connection to the data file
 // must be closed before. A failure leaves both files as they were.
-Status applyExitChoice(ExitChoice choice, const QString &dataFile);
+//
+// Where the choice cannot be carried out as asked but nothing is at risk,
+// the user is told here and the step succeeds: a data file gone or
+// unreadable keeps the start-up copy (it becomes the data file when the data
+// file is gone), and going back without a start-up copy keeps the file as
+// it is. dataChanged says whether the user was asked.
+Status applyExitChoice(
+    ExitChoice choice, const QString &dataFile, bool dataChanged = true, QWidget *owner = nullptr);
 
-// The message shown when applyExitChoice fails; the window stays open.
-void reportExitFailure(const Status &status, QWidget *owner);
+enum class AfterExitFailure {
+    Stay, // the window stays open; the user may try again
+    End, // the folder cannot be written: trying again cannot help
+};
+
+// The message shown when applyExitChoice fails, with its cause when the data
+// folder cannot be written; says whether the program still ends.
+AfterExitFailure reportExitFailure(
+    const Status &status, ExitChoice choice, const QString &dataFile, QWidget *owner);
 
 } // namespace hrb::app

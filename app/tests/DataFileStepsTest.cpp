@@ -135,3 +135,85 @@ TEST_F(DataFileSteps, DiscardAfterAFirstRunReturnsToTheEmptyFile)
     ASSERT_TRUE(applyExitChoice(ExitChoice::Discard, folder.dataFile()).ok());
     EXPECT_EQ(readAll(folder.dataFile()), "empty");
 }
+
+struct ExitTroubleCase
+{
+    const char *name;
+    const char *dataBefore; // null: the data file is gone
+    const char *copyBefore; // null: no start-up copy
+    ExitChoice choice;
+    bool changed;
+    const char *dataAfter;
+    const char *copyAfter;
+    const char *told; // part of the box's text; null: no box
+};
+
+HRB_CASE_FIXTURE(ExitTrouble, DataFileSteps, ExitTroubleCase)
+
+// A data file deleted while the program ran, then はい at exit, took the
+// start-up copy with it: the next start made an empty file, all records gone.
+TEST_P(ExitTrouble, NothingSavedIsLostAndTheUserIsTold)
+{
+    const ExitTroubleCase &c = GetParam();
+    if (c.dataBefore)
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), c.dataBefore));
+    if (c.copyBefore)
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), c.copyBefore));
+    ASSERT_TRUE(applyExitChoice(c.choice, folder.dataFile(), c.changed).ok());
+    EXPECT_EQ(readAll(folder.dataFile()), QByteArray(c.dataAfter));
+    EXPECT_EQ(readAll(copy()), QByteArray(c.copyAfter));
+    if (!c.told) {
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QString::fromUtf8(c.told))) << boxes.texts()[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitTrouble,
+    ::testing::Values(ExitTroubleCase {"data_file_deleted_then_yes", nullptr, "at start", ExitChoice::Keep,
+                          true, "at start", "<missing>", "起動時のコピー）をデータファイルとして残しました"},
+        ExitTroubleCase {"data_file_emptied_then_yes", "", "at start", ExitChoice::Keep, true, "", "at start",
+            "次回の起動時に、起動時のコピーを読み込みます"},
+        ExitTroubleCase {"data_file_deleted_then_no", nullptr, "at start", ExitChoice::Discard, true,
+            "at start", "<missing>", nullptr},
+        ExitTroubleCase {"no_startup_copy_then_no", "changed", nullptr, ExitChoice::Discard, true, "changed",
+            "<missing>", "起動時の状態に戻せません"},
+        ExitTroubleCase {"no_startup_copy_unchanged", "records", nullptr, ExitChoice::Discard, false,
+            "records", "<missing>", nullptr}),
+    hrb::test::byCaseName);
+
+struct ReadOnlyExitCase
+{
+    const char *name;
+    ExitChoice choice;
+    const char *told;
+};
+
+HRB_CASE_FIXTURE(ReadOnlyExit, DataFileSteps, ReadOnlyExitCase)
+
+// A data folder made read-only while the program ran kept 終了 failing with
+// a message that did not say why; the program now ends once told.
+TEST_P(ReadOnlyExit, SaysTheCauseAndEnds)
+{
+    const ReadOnlyExitCase &c = GetParam();
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "changed"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), "at start"));
+    hrb::files::setFaultHook([](const QString &step, const QString &) {
+        return step == QLatin1String("rename") || step == QLatin1String("remove")
+            || step == QLatin1String("writable");
+    });
+    const hrb::Status s = applyExitChoice(c.choice, folder.dataFile());
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(reportExitFailure(s, c.choice, folder.dataFile(), nullptr), AfterExitFailure::End);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("に書き込めないため、")));
+    EXPECT_TRUE(boxes.texts()[0].contains(QString::fromUtf8(c.told)));
+    EXPECT_EQ(readAll(folder.dataFile()), "changed");
+    EXPECT_EQ(readAll(copy()), "at start");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyExit,
+    ::testing::Values(ReadOnlyExitCase {"yes", ExitChoice::Keep, "コピーを削除できませんでした"},
+        ReadOnlyExitCase {"no", ExitChoice::Discard, "起動時の状態に戻せませんでした"}),
+    hrb::test::byCaseName);

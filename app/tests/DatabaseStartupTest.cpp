@@ -499,3 +499,19 @@ TEST(InstalledSettingsFile, IsTheOwnersOnly)
 }
 
 } // namespace
+
+// A settings write cut short left Hrb.ini.XXXXXX, holding the database
+// password, for good: a successful start removes exactly those.
+TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatASettingsWriteLeft)
+{
+    const QStringList leftovers {QStringLiteral("Hrb.ini.a1B2c3"), QStringLiteral("Hrb.ini.ZZZZZZ")};
+    const QStringList notOurs {QStringLiteral("Hrb.ini.bak"), QStringLiteral("Hrb.ini.a1B2c3d"),
+        QStringLiteral("Hrb.ini.a1-2c3"), QStringLiteral("Other.ini.a1B2c3")};
+    for (const QString &name : leftovers + notOurs)
+        ASSERT_TRUE(folder.writeFile(name, "[Setting]\nDatabasePassword=x\n"));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString &name : notOurs)
+        EXPECT_TRUE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
+}

@@ -28,6 +28,15 @@ protected:
     {
         control->GetChoiceData(eraFlag, year, month, day);
     }
+    // Types text over a field, then picks the next entry of the era list.
+    void retypeThenPickNextEra(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        control->eraList()->setFocus();
+        QTest::keyClick(control->eraList(), Qt::Key_Down);
+    }
 };
 
 TEST_F(PlainControl, NewControlListsErasAndShowsToday)
@@ -84,11 +93,7 @@ TEST_F(PlainControl, EraSwitchByKeyboard)
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("昭和"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("64"));
     control->SetChoiceData(1, 1989, 1, 7);
-    control->dayEdit()->setFocus();
-    QTest::keyClick(control->dayEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control->dayEdit(), QStringLiteral("8"));
-    control->eraList()->setFocus();
-    QTest::keyClick(control->eraList(), Qt::Key_Down);
+    retypeThenPickNextEra(control->dayEdit(), QStringLiteral("8"));
     EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("平成"));
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("1"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -177,11 +182,7 @@ TEST_F(PlainControl, YearBelow100IsInNoEra)
 
     boxes.clear();
     control->SetChoiceData(1, 2002, 1, 1);
-    control->yearEdit()->setFocus();
-    QTest::keyClick(control->yearEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control->yearEdit(), QStringLiteral("14"));
-    control->eraList()->setFocus();
-    QTest::keyClick(control->eraList(), Qt::Key_Down);
+    retypeThenPickNextEra(control->yearEdit(), QStringLiteral("14"));
     EXPECT_EQ(boxes.texts(), QStringList({kInputError}));
     EXPECT_EQ(control->eraList()->currentIndex(), 0);
     EXPECT_EQ(control->yearEdit()->text(), QStringLiteral("14"));

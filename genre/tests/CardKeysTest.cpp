@@ -109,6 +109,31 @@ TEST_P(DetailGridCard, DeleteOnlyWhileTheGridHasTheFocus)
     EXPECT_EQ(column(g, c.col), QStringList({"二"}));
 }
 
+// Without an input method a kana typed onto a cell opened its editor but
+// was lost itself: やまだ came out as まだ.
+TEST_P(DetailGridCard, TheKeyThatStartsTheEditorIsItsFirstCharacter)
+{
+    const RowButtonsCase &c = GetParam();
+    openCard();
+    addDetailRow();
+    hrb::CardGridBase *g = details();
+    clickCell(1, c.col);
+    ASSERT_EQ(g->editWindow(), nullptr);
+    // Kana reach the program as the character's code, as an unknown key or
+    // with no key code at all, by keyboard and system.
+    for (const int key : {int(Qt::Key_unknown), 0x3084, 0}) {
+        QTest::sendKeyEvent(
+            QTest::Press, window.windowHandle(), Qt::Key(key), QStringLiteral("や"), Qt::NoModifier);
+        ASSERT_NE(g->editWindow(), nullptr) << key;
+        QTest::sendKeyEvent(
+            QTest::Release, window.windowHandle(), Qt::Key(key), QStringLiteral("や"), Qt::NoModifier);
+        typeText(g->editWindow(), QStringLiteral("まだ"));
+        EXPECT_EQ(g->editWindow()->toPlainText(), QStringLiteral("やまだ")) << key;
+        QTest::keyClick(g->editWindow(), Qt::Key_Escape);
+        clickCell(1, c.col);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Card, DetailGridCard,
     ::testing::Values(
         RowButtonsCase {"HospitalVisits", "健康$/通院履歴", 26034, 28021, 26035, 26036, 1, 26033},

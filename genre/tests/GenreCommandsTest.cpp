@@ -1,5 +1,6 @@
 #include "genre/tests/GenreFixture.h"
 
+#include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
@@ -203,6 +204,49 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
         BadClipboard {"Empty", QByteArray()},
         BadClipboard {
             "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
+    hrb::test::byCaseName);
+
+struct WriteFault
+{
+    const char *name;
+    const char *step; // the file step refused while the card is written
+    const char *cause; // the second line of the message
+};
+HRB_CASE_FIXTURE(GenreWriteFaults, GenreCommands, WriteFault)
+
+// A full disk or a data folder made read-only while the program runs: the
+// write fails whole, the message says why, the card keeps what was typed
+// and the same card is written once the cause is gone.
+TEST_P(GenreWriteFaults, CardStaysAndTheCauseIsSaid)
+{
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
+    writeHealth(QStringLiteral("山田花子"), QString(), QString(), QStringLiteral("保存済み"));
+    ASSERT_NO_FATAL_FAILURE(newCard());
+    fill({{NAME, QStringLiteral("鈴木")}, {HMEMO, QStringLiteral("入力中")}});
+    const QString dataFile = folder.dataFile();
+    const QString step = QString::fromUtf8(GetParam().step);
+    const auto previous = hrb::files::setFaultHook(
+        [&](const QString &s, const QString &path) { return s == step && path.startsWith(dataFile); });
+    const int result = agent->CommandWrite();
+    hrb::files::setFaultHook(previous);
+
+    EXPECT_EQ(result, HRBGM_FAILED);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("新規登録に失敗しました。\n") + QString::fromUtf8(GetParam().cause)});
+    expectShown({{NAME, "鈴木"}, {HMEMO, "入力中"}});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, Memo FROM HEALTH ORDER BY ID")),
+        QStringList({"山田花子|保存済み"}));
+
+    ASSERT_EQ(agent->CommandWrite(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, Memo FROM HEALTH ORDER BY ID")),
+        QStringList({"山田花子|保存済み", "鈴木|入力中"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GenreWriteFaults,
+    ::testing::Values(
+        WriteFault {"disk_full", "write", "ディスクの空き容量が不足しているため、書き込めませんでした。"},
+        WriteFault {
+            "folder_read_only", "create", "データフォルダに書き込めないため、書き込めませんでした。"}),
     hrb::test::byCaseName);
 
 TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)

@@ -27,6 +27,8 @@ Result syncFile(const QString &path)
         return Result::failure(QStringLiteral("'%1' を開けません。").arg(path));
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
+    if (synced)
+        files::recordOp({files::FileOp::Sync, path});
     return synced ? Result::success() : Result::failure(QStringLiteral("'%1' を書き込めません。").arg(path));
 }
 
@@ -153,8 +155,7 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         return r;
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
-    // No side files: the data file is renamed, copied and compacted whole.
-    Result r = exec("PRAGMA journal_mode=DELETE");
+    Result r = durableCommits();
     if (r)
         r = exec(PageCache);
     if (r && exclusive)
@@ -181,7 +182,7 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     QByteArray salt;
     if (!password.isEmpty())
         salt = keyWithNewSalt(password);
-    Result r = exec("PRAGMA journal_mode=DELETE");
+    Result r = durableCommits();
     if (r)
         r = exec(PageCache);
     if (r)
@@ -198,6 +199,18 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     m_path = path;
     m_salt = salt;
     return Result::success();
+}
+
+// No side files: the data file is renamed, copied and compacted whole. A
+// commit is reported done only once it survives a power cut: in this journal
+// mode the commit point is the journal's deletion, which is durable only
+// when the folder is synced after it, and only the EXTRA level does that.
+Result Connection::durableCommits()
+{
+    Result r = exec("PRAGMA journal_mode=DELETE");
+    if (r)
+        r = exec("PRAGMA synchronous=EXTRA");
+    return r;
 }
 
 void Connection::close()
@@ -235,6 +248,12 @@ int Connection::errorCode() const
         return DiskFull;
     case SQLITE_CORRUPT:
         return Damaged;
+    // The journal could not be made beside the file, or the file is
+    // read-only: the data folder cannot be written.
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return CannotWrite;
     default:
         return EngineError;
     }

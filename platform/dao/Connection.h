@@ -56,14 +56,17 @@ public:
     void rollback();
 
     QString lastError() const;
+    // The code of the engine's last failure, read before anything else runs
+    // on the handle (a rollback clears it).
+    int errorCode() const;
 
 private:
     // The handle on the file (made when missing); on failure none is left.
     Result openHandle(const QString &path);
+    Result durableCommits();
     // A new file's salt; the handle is keyed with it and the password.
     QByteArray keyWithNewSalt(const QByteArray &password);
     Result exec(const char *sql);
-    int errorCode() const;
 
     sqlite3 *m_db = nullptr;
     int m_depth = 0; // open transactions, the outer one first

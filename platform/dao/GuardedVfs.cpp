@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,10 @@ struct GuardedFile
     sqlite3_file base;
     sqlite3_file *real;
     const char *name; // valid until close; null for nameless temporaries
+    // The layer below syncs the folder at the first sync of a journal it
+    // created, so the journal's name is durable before the data file
+    // changes; the recorder notes that sync where it happens.
+    bool syncsFolder;
 };
 static_assert(sizeof(GuardedFile) % 8 == 0);
 
@@ -62,13 +68,52 @@ int guardedClose(sqlite3_file *file)
     return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
 }
 
+// The name of a file the recorder follows; nameless temporaries vanish
+// with the process and are not followed.
+const char *recordedName(sqlite3_file *file)
+{
+    return files::hasOpRecorder() ? reinterpret_cast<GuardedFile *>(file)->name : nullptr;
+}
+
+QString folderOf(const char *name)
+{
+    const QString path = QString::fromUtf8(name);
+    return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1));
+}
+
 int guardedWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
 {
     const char *name = reinterpret_cast<GuardedFile *>(file)->name;
     if (name && files::hasFaultHook()
         && files::faultInjected(QStringLiteral("write"), QString::fromUtf8(name)))
         return SQLITE_FULL;
-    return Below<&sqlite3_io_methods::xWrite>::call(file, buffer, amount, offset);
+    const int rc = Below<&sqlite3_io_methods::xWrite>::call(file, buffer, amount, offset);
+    if (const char *recorded = recordedName(file); recorded && rc == SQLITE_OK)
+        files::recordOp({files::FileOp::Write, QString::fromUtf8(recorded), {}, offset,
+            QByteArray(static_cast<const char *>(buffer), amount)});
+    return rc;
+}
+
+int guardedTruncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    const int rc = Below<&sqlite3_io_methods::xTruncate>::call(file, size);
+    if (const char *recorded = recordedName(file); recorded && rc == SQLITE_OK)
+        files::recordOp({files::FileOp::Truncate, QString::fromUtf8(recorded), {}, size});
+    return rc;
+}
+
+int guardedSync(sqlite3_file *file, int flags)
+{
+    const int rc = Below<&sqlite3_io_methods::xSync>::call(file, flags);
+    auto *g = reinterpret_cast<GuardedFile *>(file);
+    if (const char *recorded = recordedName(file); recorded && rc == SQLITE_OK) {
+        files::recordOp({files::FileOp::Sync, QString::fromUtf8(recorded)});
+        if (g->syncsFolder)
+            files::recordOp({files::FileOp::SyncFolder, folderOf(recorded)});
+    }
+    if (rc == SQLITE_OK)
+        g->syncsFolder = false;
+    return rc;
 }
 
 int guardedShmMap(sqlite3_file *file, int page, int size, int extend, void volatile **out)
@@ -116,8 +161,8 @@ const sqlite3_io_methods guardedMethods = {
     guardedClose,
     Below<&sqlite3_io_methods::xRead>::call,
     guardedWrite,
-    Below<&sqlite3_io_methods::xTruncate>::call,
-    Below<&sqlite3_io_methods::xSync>::call,
+    guardedTruncate,
+    guardedSync,
     Below<&sqlite3_io_methods::xFileSize>::call,
     Below<&sqlite3_io_methods::xLock>::call,
     Below<&sqlite3_io_methods::xUnlock>::call,
@@ -139,7 +184,13 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
     g->base.pMethods = nullptr;
     g->real = reinterpret_cast<sqlite3_file *>(g + 1);
     g->name = name;
+    g->syncsFolder = false;
     g->real->pMethods = nullptr;
+    // A refused "create" is a folder that cannot be written, as the layer
+    // below reports it.
+    if (name && (flags & SQLITE_OPEN_CREATE) && files::hasFaultHook() && ::access(name, F_OK) != 0
+        && files::faultInjected(QStringLiteral("create"), QString::fromUtf8(name)))
+        return SQLITE_CANTOPEN;
     // A new file is made here, owner-only from its first moment and never one
     // that was already there (O_EXCL); the engine then opens it as it is. The
     // engine itself would create it with its default mode, readable by all
@@ -168,7 +219,22 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
     // an older file's; nothing is written yet.
     if (creates)
         ::chmod(name, files::PrivateFileMode);
+    g->syncsFolder = (flags & SQLITE_OPEN_CREATE) && (flags & SQLITE_OPEN_MAIN_JOURNAL);
+    if (creates && files::hasOpRecorder())
+        files::recordOp({files::FileOp::Create, QString::fromUtf8(name)});
     return SQLITE_OK;
+}
+
+int guardedDelete(sqlite3_vfs *vfs, const char *name, int syncFolder)
+{
+    sqlite3_vfs *r = realVfs(vfs);
+    const int rc = r->xDelete(r, name, syncFolder);
+    if (rc == SQLITE_OK && files::hasOpRecorder()) {
+        files::recordOp({files::FileOp::Unlink, QString::fromUtf8(name)});
+        if (syncFolder)
+            files::recordOp({files::FileOp::SyncFolder, folderOf(name)});
+    }
+    return rc;
 }
 
 int guardedCurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
@@ -197,7 +263,7 @@ bool installGuardedVfs()
         guarded.zName = "hrb-guarded";
         guarded.pAppData = below;
         guarded.xOpen = guardedOpen;
-        guarded.xDelete = Below<&sqlite3_vfs::xDelete>::call;
+        guarded.xDelete = guardedDelete;
         guarded.xAccess = Below<&sqlite3_vfs::xAccess>::call;
         guarded.xFullPathname = Below<&sqlite3_vfs::xFullPathname>::call;
         guarded.xDlOpen = Below<&sqlite3_vfs::xDlOpen>::call;

@@ -14,6 +14,7 @@ enum ErrorCode : int {
     EngineUnavailable = 2, // the engine itself cannot start
     DiskFull = 4, // no room to write: not the file's fault
     Damaged = 5, // the file opens but its contents cannot be read whole
+    CannotWrite = 6, // the folder or file may not be written: not the file's fault
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

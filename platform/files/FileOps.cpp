@@ -2,14 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcFiles, "hrb.files")
 
 namespace hrb::files {
 
@@ -21,17 +25,22 @@ FaultHook &faultHook()
     return hook;
 }
 
+OpRecorder &opRecorder()
+{
+    static OpRecorder recorder;
+    return recorder;
+}
+
 bool injectedFault(const QString &step, const QString &path)
 {
     const FaultHook &hook = faultHook();
     return hook && hook(step, path);
 }
 
-// Owner-only before the bytes land, so no other user can open the file
-// while it is written.
-bool setPrivate(QFileDevice &file)
+void record(FileOp op)
 {
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (const OpRecorder &recorder = opRecorder())
+        recorder(op);
 }
 
 QString systemError()
@@ -44,17 +53,92 @@ Status injected(const QString &step, const QString &path)
     return Status::failure(QStringLiteral("%1 failed (injected): %2").arg(step, path));
 }
 
-// Opens a replacement for writing, readable by its owner only.
-Status openPrivate(QSaveFile &file)
+QString folderOf(const QString &path)
 {
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    if (!setPrivate(file)) {
-        file.cancelWriting();
-        return Status::failure(file.errorString());
-    }
-    return Status::success();
+    return QFileInfo(path).absolutePath();
 }
+
+// The rename or unlink itself has happened: a folder that cannot be synced
+// is logged, not reported as the step's failure, since callers undo a
+// failed step and would then undo one that took place.
+void syncFolderOf(const QString &path)
+{
+    if (const Status s = syncFolder(folderOf(path)); !s)
+        qCWarning(lcFiles) << "folder not synced:" << s.error();
+}
+
+// A new file beside target, created owner-only before any byte lands so no
+// other user can open it while it is written; the name is target.XXXXXX.
+class TemporaryBeside final
+{
+public:
+    explicit TemporaryBeside(const QString &target)
+        : m_name(QFile::encodeName(target) + ".XXXXXX")
+    {
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            m_error = systemError();
+            return;
+        }
+        record({FileOp::Create, path()});
+    }
+    ~TemporaryBeside()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_placed && m_fd != -1) {
+            ::unlink(m_name.constData());
+            record({FileOp::Unlink, path()});
+        }
+    }
+    TemporaryBeside(const TemporaryBeside &) = delete;
+    TemporaryBeside &operator=(const TemporaryBeside &) = delete;
+
+    Status opened() const { return m_fd >= 0 ? Status::success() : Status::failure(m_error); }
+    QString path() const { return QFile::decodeName(m_name); }
+
+    Status write(const char *data, qint64 size)
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return Status::failure(
+                    n == 0 ? QString::fromLocal8Bit(std::strerror(ENOSPC)) : systemError());
+            record({FileOp::Write, path(), {}, m_written + done, QByteArray(data + done, n)});
+            done += n;
+        }
+        m_written += size;
+        return Status::success();
+    }
+
+    // The bytes reach the disk before the name does: a rename made durable
+    // over data still in the cache could leave an empty file under it.
+    Status place(const QString &target)
+    {
+        if (::fsync(m_fd) != 0)
+            return Status::failure(systemError());
+        record({FileOp::Sync, path()});
+        const int fd = std::exchange(m_fd, -2);
+        if (::close(fd) != 0)
+            return Status::failure(systemError());
+        if (std::rename(m_name.constData(), QFile::encodeName(target).constData()) != 0)
+            return Status::failure(systemError());
+        m_placed = true;
+        record({FileOp::Rename, path(), target});
+        syncFolderOf(target);
+        return Status::success();
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    qint64 m_written = 0;
+    bool m_placed = false;
+    QString m_error;
+};
 
 } // namespace
 
@@ -69,16 +153,12 @@ Status replaceAtomically(const QString &target, const QByteArray &bytes)
 {
     if (injectedFault(QStringLiteral("write"), target))
         return injected(QStringLiteral("write"), target);
-    QSaveFile file(target);
-    if (Status opened = openPrivate(file); !opened)
-        return opened;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return Status::failure(file.errorString());
-    }
-    if (!file.commit())
-        return Status::failure(file.errorString());
-    return Status::success();
+    TemporaryBeside temp(target);
+    if (Status s = temp.opened(); !s)
+        return s;
+    if (Status s = temp.write(bytes.constData(), bytes.size()); !s)
+        return s;
+    return temp.place(target);
 }
 
 Status writeTextAtomically(const QString &target, const QString &text)
@@ -95,11 +175,17 @@ Status renameNoReplace(const QString &from, const QString &to)
     // link+unlink refuses an existing target atomically on every file system
     // that has hard links; fall back to a checked rename where it has none.
     if (::link(src.constData(), dst.constData()) == 0) {
+        record({FileOp::Link, from, to});
         if (::unlink(src.constData()) != 0) {
             const QString reason = systemError();
             ::unlink(dst.constData());
+            record({FileOp::Unlink, to});
             return Status::failure(reason);
         }
+        record({FileOp::Unlink, from});
+        syncFolderOf(to);
+        if (folderOf(from) != folderOf(to))
+            syncFolderOf(from);
         return Status::success();
     }
     if (errno == EEXIST)
@@ -108,9 +194,7 @@ Status renameNoReplace(const QString &from, const QString &to)
         return Status::failure(systemError());
     if (exists(to))
         return Status::failure(QStringLiteral("target exists: %1").arg(to));
-    if (std::rename(src.constData(), dst.constData()) != 0)
-        return Status::failure(systemError());
-    return Status::success();
+    return renameReplace(from, to);
 }
 
 Status renameReplace(const QString &from, const QString &to)
@@ -119,6 +203,10 @@ Status renameReplace(const QString &from, const QString &to)
         return injected(QStringLiteral("rename"), from);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return Status::failure(systemError());
+    record({FileOp::Rename, from, to});
+    syncFolderOf(to);
+    if (folderOf(from) != folderOf(to))
+        syncFolderOf(from);
     return Status::success();
 }
 
@@ -128,6 +216,8 @@ Status remove(const QString &path)
         return injected(QStringLiteral("remove"), path);
     if (::unlink(QFile::encodeName(path).constData()) != 0)
         return Status::failure(systemError());
+    record({FileOp::Unlink, path});
+    syncFolderOf(path);
     return Status::success();
 }
 
@@ -138,25 +228,37 @@ Status copyReplace(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return Status::failure(source.errorString());
-    QSaveFile target(to);
-    if (Status opened = openPrivate(target); !opened)
-        return opened;
+    TemporaryBeside temp(to);
+    if (Status s = temp.opened(); !s)
+        return s;
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0) {
-            target.cancelWriting();
+        if (n < 0)
             return Status::failure(source.errorString());
-        }
         if (n == 0)
             break;
-        if (target.write(buffer, n) != n) {
-            target.cancelWriting();
-            return Status::failure(target.errorString());
-        }
+        if (Status s = temp.write(buffer, n); !s)
+            return s;
     }
-    if (!target.commit())
-        return Status::failure(target.errorString());
+    return temp.place(to);
+}
+
+Status syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(systemError());
+    int rc = ::fsync(fd);
+    // Some file systems cannot sync a folder and say so; their folder
+    // changes are as durable as they get.
+    if (rc != 0 && (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP))
+        rc = 0;
+    const QString reason = rc == 0 ? QString() : systemError();
+    ::close(fd);
+    if (rc != 0)
+        return Status::failure(reason);
+    record({FileOp::SyncFolder, folder});
     return Status::success();
 }
 
@@ -196,6 +298,21 @@ Status keepToOwner(const QString &path)
     if (::chmod(name.constData(), st.st_mode & 0700) != 0)
         return Status::failure(systemError());
     return Status::success();
+}
+
+OpRecorder setOpRecorder(OpRecorder recorder)
+{
+    return std::exchange(opRecorder(), std::move(recorder));
+}
+
+bool hasOpRecorder()
+{
+    return static_cast<bool>(opRecorder());
+}
+
+void recordOp(const FileOp &op)
+{
+    record(op);
 }
 
 FaultHook setFaultHook(FaultHook hook)

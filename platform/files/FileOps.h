@@ -29,6 +29,12 @@ Status remove(const QString &path);
 // Copies to a temporary file beside the target, then renames it into place.
 Status copyReplace(const QString &from, const QString &to);
 
+// A rename, link or unlink survives a power cut only once the folder that
+// holds the name is synced. Every step above that changes a folder does this
+// itself; code that changes a household file's folder by other means calls
+// it after the change.
+Status syncFolder(const QString &folder);
+
 // Files the program writes can hold a household's data or the database
 // password: readable by their owner only, whatever the umask.
 constexpr unsigned PrivateFileMode = 0600;
@@ -45,11 +51,29 @@ Status keepToOwner(const QString &path);
 // Test seam: a hook that sees each step before it happens and can make it
 // fail. Steps are "write", "rename", "remove" and "copy"; returns the
 // previous hook. A failed "write" acts as a full disk; the database engine
-// asks the same hook before each write to its files.
+// asks the same hook before each write to its files, and "create" before it
+// makes a file (refused: a folder that cannot be written).
 using FaultHook = std::function<bool(const QString &step, const QString &path)>;
 FaultHook setFaultHook(FaultHook hook);
 bool hasFaultHook();
 bool faultInjected(const QString &step, const QString &path);
+
+// Test seam: every change made to files through this layer or the database
+// engine, in the order made, after it succeeded. A test replays them to
+// build the states a power cut can leave.
+struct FileOp
+{
+    enum Kind { Create, Write, Truncate, Sync, Rename, Link, Unlink, SyncFolder };
+    Kind kind;
+    QString path; // for SyncFolder the folder
+    QString to = {}; // Rename and Link
+    qint64 offset = 0; // Write: where the bytes go; Truncate: the new size
+    QByteArray bytes = {};
+};
+using OpRecorder = std::function<void(const FileOp &)>;
+OpRecorder setOpRecorder(OpRecorder recorder);
+bool hasOpRecorder();
+void recordOp(const FileOp &op);
 
 } // namespace files
 } // namespace hrb

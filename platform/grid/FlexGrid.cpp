@@ -1142,7 +1142,7 @@ bool FlexGrid::editorKey(QKeyEvent *event)
     int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     Q_EMIT keyDownEdit(row, col, &key, mods);
-    if (key == 0 || !m_editor)
+    if ((key == 0 && event->key() != 0) || !m_editor)
         return true;
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -1713,9 +1713,11 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A handler cancels a key by clearing its code; a key that came without
+    // one (a kana with no key of its own) is not cancelled by that.
     int key = event->key();
     Q_EMIT keyDown(&key, event->modifiers());
-    if (key == 0) {
+    if (key == 0 && event->key() != 0) {
         event->accept();
         return;
     }

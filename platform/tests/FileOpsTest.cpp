@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -96,6 +99,96 @@ TEST(FileOps, CopyReplaceWritesAWholeCopyOrNothing)
                     .ok());
     EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))).size(), 200000);
 }
+
+namespace {
+
+// Records the steps of one call; restores the previous recorder when it goes.
+class RecordOps
+{
+public:
+    RecordOps()
+        : m_previous(files::setOpRecorder([this](const files::FileOp &op) { ops.push_back(op); }))
+    { }
+    ~RecordOps() { files::setOpRecorder(std::move(m_previous)); }
+
+    std::vector<files::FileOp> ops;
+
+private:
+    files::OpRecorder m_previous;
+};
+
+struct FolderChange
+{
+    const char *name;
+    std::function<Status(const test::TempProgramFolder &)> step;
+};
+
+class FolderChangeTest : public ::testing::TestWithParam<FolderChange>
+{ };
+
+} // namespace
+
+// A rename or delete that a power cut can undo: after each change of a
+// folder's names the folder is synced before the step returns, and a file
+// put in place by rename has its bytes synced before the rename.
+TEST_P(FolderChangeTest, FolderIsSyncedAfterEveryNameChange)
+{
+    test::TempProgramFolder folder;
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/a"), "A"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/b"), "B"));
+    RecordOps recorded;
+    ASSERT_TRUE(GetParam().step(folder).ok());
+
+    const auto &ops = recorded.ops;
+    bool changed = false;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const files::FileOp &op = ops[i];
+        if (op.kind == files::FileOp::Rename) {
+            const bool synced = std::any_of(ops.begin(), ops.begin() + i,
+                [&](const files::FileOp &o) { return o.kind == files::FileOp::Sync && o.path == op.path; });
+            const bool written = std::any_of(ops.begin(), ops.begin() + i,
+                [&](const files::FileOp &o) { return o.kind == files::FileOp::Write && o.path == op.path; });
+            EXPECT_TRUE(synced || !written) << "renamed before its bytes were synced";
+        }
+        const bool changesNames = op.kind == files::FileOp::Rename || op.kind == files::FileOp::Link
+            || op.kind == files::FileOp::Unlink;
+        changed = changed || changesNames;
+        if (changesNames) {
+            const auto synced = std::find_if(ops.begin() + i, ops.end(), [&](const files::FileOp &o) {
+                return o.kind == files::FileOp::SyncFolder && o.path == folder.dataFolder();
+            });
+            EXPECT_NE(synced, ops.end()) << "step " << i << " left its folder unsynced";
+        }
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(ops.back().kind, files::FileOp::SyncFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOps, FolderChangeTest,
+    ::testing::Values(FolderChange {"replaceAtomically",
+                          [](const test::TempProgramFolder &f) {
+                              return files::replaceAtomically(f.filePath(QStringLiteral("data/a")), "new");
+                          }},
+        FolderChange {"copyReplace",
+            [](const test::TempProgramFolder &f) {
+                return files::copyReplace(
+                    f.filePath(QStringLiteral("data/a")), f.filePath(QStringLiteral("data/b")));
+            }},
+        FolderChange {"renameNoReplace",
+            [](const test::TempProgramFolder &f) {
+                return files::renameNoReplace(
+                    f.filePath(QStringLiteral("data/a")), f.filePath(QStringLiteral("data/c")));
+            }},
+        FolderChange {"renameReplace",
+            [](const test::TempProgramFolder &f) {
+                return files::renameReplace(
+                    f.filePath(QStringLiteral("data/a")), f.filePath(QStringLiteral("data/b")));
+            }},
+        FolderChange {"remove",
+            [](const test::TempProgramFolder &f) {
+                return files::remove(f.filePath(QStringLiteral("data/a")));
+            }}),
+    [](const ::testing::TestParamInfo<FolderChange> &info) { return std::string(info.param.name); });
 
 namespace {
 struct OwnerOnlyCase

@@ -223,6 +223,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
         FailingStep {"swap",
             [](const QString &step, const QString &path) {
                 return step == QLatin1String("rename") && path.endsWith(QLatin1String(".tmp"));
+            }},
+        // A small removable disk fills up while the copy is written.
+        FailingStep {"disk_full",
+            [](const QString &step, const QString &path) {
+                return step == QLatin1String("write") && path.contains(QLatin1String(".tmp"));
             }}),
     hrb::test::byCaseName);
 

@@ -83,6 +83,20 @@ const QString kDeleteFailed = QStringLiteral("削除に失敗しました。");
 const QString kSortFailed = QStringLiteral("ソート準備に失敗しました。");
 const QString kNothingCopied = QStringLiteral("ｺﾋﾟｰされた情報はありません。");
 
+// The Part's message, and on a second line why the file could not be
+// written when it was not the file's fault; nothing was written.
+QString withCause(const QString &text, int code)
+{
+    switch (code) {
+    case hrb::dao::DiskFull:
+        return text + QStringLiteral("\nディスクの空き容量が不足しているため、書き込めませんでした。");
+    case hrb::dao::CannotWrite:
+        return text + QStringLiteral("\nデータフォルダに書き込めないため、書き込めませんでした。");
+    default:
+        return text;
+    }
+}
+
 } // namespace
 
 CHrbGenreEngine::CHrbGenreEngine(const HrbGenreSpec &spec)
@@ -141,20 +155,20 @@ bool CHrbGenreEngine::OpenDatabase()
     return m_recordSet.OpenDB(DataFile(), Password() ? Password() : "") == 1;
 }
 
-bool CHrbGenreEngine::Transaction(const std::function<bool()> &work)
+hrb::dao::Result CHrbGenreEngine::Transaction(const std::function<bool()> &work)
 {
     hrb::dao::Connection *connection = m_recordSet.m_pDaoDB ? m_recordSet.m_pDaoDB->connection() : nullptr;
-    if (!connection || !connection->begin())
-        return false;
+    if (!connection)
+        return hrb::dao::Result::failure(QString());
+    if (hrb::dao::Result r = connection->begin(); !r)
+        return r;
     if (!work()) {
+        const int cause = connection->errorCode();
         connection->rollback();
-        return false;
+        return hrb::dao::Result::failure(QString(), cause);
     }
-    if (!connection->commit()) {
-        connection->rollback();
-        return false;
-    }
-    return true;
+    // A failed commit has rolled back already.
+    return connection->commit();
 }
 
 std::optional<CHrbGenreEngine::Record> CHrbGenreEngine::RecordAt(int index)
@@ -478,7 +492,7 @@ int CHrbGenreEngine::CommandWrite(int index)
     QString failure;
 
     int writtenId = record ? record->id : -1;
-    const bool ok = Transaction([&] {
+    const hrb::dao::Result done = Transaction([&] {
         QueryGuard guard(m_recordSet);
         if (record) {
             long count = 0;
@@ -508,8 +522,10 @@ int CHrbGenreEngine::CommandWrite(int index)
         writtenId = HrbAtoi(added[0]);
         return WriteDetails(m_recordSet, writtenId, &failure);
     });
-    if (!ok) {
-        ShowMessage(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure);
+    if (!done) {
+        // The card keeps its texts, so the user can save again once there is room.
+        ShowMessage(
+            withCause(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure, done.code()));
         return HRBGM_FAILED;
     }
     // A date written now is held by the record from here on.
@@ -531,7 +547,7 @@ int CHrbGenreEngine::CommandErase(int index)
     }
     const QString t = Table();
     QString failure;
-    const bool ok = Transaction([&] {
+    const hrb::dao::Result done = Transaction([&] {
         QueryGuard guard(m_recordSet);
         if (!m_recordSet.OpenRS(
                 QStringLiteral("SELECT * FROM %1_SORT WHERE DataID = %2").arg(t).arg(record->dataId))
@@ -546,8 +562,8 @@ int CHrbGenreEngine::CommandErase(int index)
         }
         return EraseDetails(m_recordSet, record->id, &failure);
     });
-    if (!ok) {
-        ShowMessage(failure.isEmpty() ? kDeleteFailed : failure);
+    if (!done) {
+        ShowMessage(withCause(failure.isEmpty() ? kDeleteFailed : failure, done.code()));
         return HRBGM_FAILED;
     }
     if (m_card)
