@@ -10,6 +10,17 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+CHrbDetailGridCard::~CHrbDetailGridCard()
+{
+    // The grid goes with the card's form, once this card is no longer whole;
+    // what it signals on the way must not reach the card.
+    if (m_GridDlg) {
+        m_GridDlg->disconnect(this);
+        m_GridDlg->GetGrid()->disconnect(this);
+        m_GridDlg->deleteEnabled = nullptr;
+    }
+}
+
 void CHrbDetailGridCard::AdoptDetailGrid(CHrbDetailGridDlg *dlg, const HrbDetailGridIds &ids)
 {
     m_GridDlg = dlg;

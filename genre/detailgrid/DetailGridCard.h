@@ -19,6 +19,7 @@ class CHrbDetailGridCard : public CHrbRowCard
 
 public:
     using CHrbRowCard::CHrbRowCard;
+    ~CHrbDetailGridCard() override;
 
     // The bound fields emptied and the grid with no rows.
     void ClearCard() override;

@@ -79,6 +79,11 @@ CHrbDetailGridDlg::CHrbDetailGridDlg(QWidget *parent, int gridId, std::span<cons
 CHrbDetailGridDlg::~CHrbDetailGridDlg()
 {
     ClearRowDates();
+    // The grid and its cell editors (an open one, closed ones not yet
+    // deleted) go while this object is whole: an editor's end still reaches
+    // it, the grid's own signals no longer do.
+    m_Grid->disconnect(this);
+    delete m_Grid;
 }
 
 bool CHrbDetailGridDlg::CheckCellText(

@@ -3,6 +3,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/NamedBytes.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/ClipboardFormat.h"
 
@@ -182,28 +183,23 @@ struct BadClipboard
 HRB_CASE_FIXTURE(GenrePasteBounds, GenreCommands, BadClipboard)
 
 // Data under the genre's format from elsewhere: a block without its end
-// byte is no data; more texts than fields are not read.
+// byte is no data, nor is one with more texts than the genre has fields.
 TEST_P(GenrePasteBounds, PastesOnlyWellFormedBlocks)
 {
     ASSERT_NO_FATAL_FAILURE(openNewCard(kDiary));
     hrb::setClipboardData(QStringLiteral("Dialy"), GetParam().bytes);
-    const int result = agent->CommandPaste();
-    if (GetParam().bytes.endsWith('\x01')) {
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(memo(DMEMO)->toPlainText(), QStringLiteral("m"));
-    } else {
-        EXPECT_EQ(result, HRBGM_FAILED);
-        EXPECT_EQ(boxes.texts(), QStringList({"ｺﾋﾟｰされた情報はありません。"}));
-        EXPECT_EQ(memo(CONTENTS)->toPlainText(), QString());
-    }
+    EXPECT_EQ(agent->CommandPaste(), HRBGM_FAILED);
+    EXPECT_EQ(boxes.texts(), QStringList({"ｺﾋﾟｰされた情報はありません。"}));
+    EXPECT_EQ(memo(CONTENTS)->toPlainText(), QString());
+    EXPECT_EQ(memo(DMEMO)->toPlainText(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
     ::testing::Values(
-        BadClipboard {"NoEndByte", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000", 29)},
+        BadClipboard {"NoEndByte", hrb::test::literalBytes("1\0002024/04/01\0001\000x\000\000c\000m\000")},
         BadClipboard {"Empty", QByteArray()},
-        BadClipboard {
-            "ExtraTexts", QByteArray("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001", 36)}),
+        BadClipboard {"ExtraTexts",
+            hrb::test::literalBytes("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001")}),
     hrb::test::byCaseName);
 
 struct WriteFault

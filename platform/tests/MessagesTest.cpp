@@ -1,12 +1,16 @@
+#include "platform/winmsg/Messages.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/winmsg/Messages.h"
 #include "platform/winmsg/NamedGuard.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <memory>
 
 using namespace hrb;
 
@@ -71,6 +75,50 @@ TEST(NamedGuard, HeldGuardRefusesASecondHolderUntilReleased)
     }
     EXPECT_FALSE(NamedGuard::isHeld(name));
     EXPECT_TRUE(NamedGuard::acquire(name).has_value());
+}
+
+// A plug-in handed the registries its literal names and was unloaded; the
+// registries kept the names' characters in the plug-in's unmapped memory, and
+// the next look-up of the same name crashed.
+class UnloadedPlugin : public ::testing::Test
+{
+protected:
+    template<typename Entry> Entry loadEntry(const char *name)
+    {
+        handle = dlopen(HRB_NAMING_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(handle, nullptr) << dlerror();
+        return handle ? reinterpret_cast<Entry>(dlsym(handle, name)) : nullptr;
+    }
+
+    // Only a plug-in that is really gone shows the fault.
+    void unload()
+    {
+        ASSERT_EQ(dlclose(handle), 0) << dlerror();
+        ASSERT_EQ(dlopen(HRB_NAMING_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the plug-in stayed loaded";
+    }
+
+    void *handle = nullptr;
+};
+
+TEST_F(UnloadedPlugin, RegisteredMessageNameIsStillFound)
+{
+    const auto registerName = loadEntry<unsigned int (*)()>("hrbTestRegisterMessage");
+    ASSERT_NE(registerName, nullptr);
+    const unsigned int number = registerName();
+    ASSERT_NO_FATAL_FAILURE(unload());
+    EXPECT_EQ(registerMessage(QStringLiteral("HRB_TEST_PLUGIN_MESSAGE")), number);
+}
+
+TEST_F(UnloadedPlugin, GuardHeldOnIsStillHeldThenReleased)
+{
+    const auto acquire = loadEntry<NamedGuard *(*)()>("hrbTestAcquireGuard");
+    ASSERT_NE(acquire, nullptr);
+    std::unique_ptr<NamedGuard> guard(acquire());
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(unload());
+    EXPECT_TRUE(NamedGuard::isHeld(QStringLiteral("HRB_TEST_PLUGIN_GUARD")));
+    guard.reset();
+    EXPECT_FALSE(NamedGuard::isHeld(QStringLiteral("HRB_TEST_PLUGIN_GUARD")));
 }
 
 TEST(MessageBox, RecorderAnswersInOrderThenWithTheFirstButton)

@@ -1,5 +1,7 @@
 #include "platform/winmsg/Messages.h"
 
+#include "platform/core/OwnedText.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -47,7 +49,9 @@ unsigned int registerMessage(const QString &name)
     if (it != r.numbers.constEnd())
         return it.value();
     const unsigned int number = r.next++;
-    r.numbers.insert(key, number);
+    // The name may be a plug-in's literal; the plug-in may be unloaded
+    // while the number lives on.
+    r.numbers.insert(ownedText(key), number);
     return number;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/winmsg/NamedGuard.h"
 
+#include "platform/core/OwnedText.h"
+
 #include <QSet>
 
 namespace hrb {
@@ -16,8 +18,10 @@ std::optional<NamedGuard> NamedGuard::acquire(const QString &name)
 {
     if (heldNames().contains(name))
         return std::nullopt;
-    heldNames().insert(name);
-    return NamedGuard(name);
+    // Held past the caller's plug-in, perhaps: the name owns its characters.
+    const QString held = ownedText(name);
+    heldNames().insert(held);
+    return NamedGuard(held);
 }
 
 bool NamedGuard::isHeld(const QString &name)
