@@ -38,6 +38,12 @@ namespace {
 
 CHrbApp *g_app = nullptr;
 
+QString damagedInUse()
+{
+    return QStringLiteral("データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
+                          "データファイルはこのまま使い続けます。早めにバックアップを作成してください。");
+}
+
 } // namespace
 
 bool isAutomationStart(const QStringList &arguments)
@@ -136,7 +142,14 @@ CHrbApp::Start CHrbApp::InitInstance(
         if (!running)
             m_dataFileLock.reset();
     });
-    const auto check = [&](const QString &file) { return services.checkDataFile(file, m_settings.password); };
+    // Kept by the check for a recovery after the start, when this scope is gone.
+    const auto pagesUnread = std::make_shared<bool>(false);
+    const hrb::app::DataFileCheck check
+        = [this, checkDataFile = services.checkDataFile, pagesUnread](const QString &file) {
+              const hrb::app::CheckOutcome outcome = checkDataFile(file, m_settings.password);
+              *pagesUnread = outcome.result == 1 && outcome.report.pagesUnread;
+              return outcome;
+          };
     if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, check)
         != hrb::app::StartupFiles::Ready)
         return Start::Exit;
@@ -146,6 +159,13 @@ CHrbApp::Start CHrbApp::InitInstance(
 
     createMainFrame(services);
     showMainFrame();
+    if (*pagesUnread) {
+        m_readCheck = std::make_unique<hrb::app::DataFileReadCheck>(
+            m_settings.dataFile, m_settings.password.toUtf8(), [this, check](bool sound) {
+                if (!sound)
+                    dataFileUnreadable(check);
+            });
+    }
     if (m_singleInstance)
         m_singleInstance->listen();
 
@@ -291,6 +311,43 @@ void CHrbApp::createMainFrame(const Services &services)
     if (hrb::ini::readText(m_settings.iniFile, QStringLiteral("Setting"), QStringLiteral("LastSelect"), last)
         > 0)
         frame.genreList().SetSelectItem(last);
+}
+
+// The start-up copy of this run is a byte copy of the same file, so it
+// cannot stand in for it: the file goes aside for a new one, as when it had
+// not opened at all. Changes made meanwhile would go with it, so then it
+// stays and the user is told.
+void CHrbApp::dataFileUnreadable(const hrb::app::DataFileCheck &check)
+{
+    if (!m_mainFrame)
+        return;
+    ModuleAgentPort &agent = *m_GenreModuleAgent;
+    const int active = agent.ActiveIndex();
+    if (!agent.dataChanged() && m_commands.closeCalendar)
+        m_commands.closeCalendar();
+    if (agent.dataChanged() || agent.ChangeActiveModule(-1) != 0 || agent.dataChanged()) {
+        qCWarning(lcApp) << "data file does not read whole; kept for the changes made";
+        hrb::messageBox(m_mainFrame, damagedInUse(), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+        if (active >= 0 && agent.ActiveIndex() < 0)
+            agent.ChangeActiveModule(active);
+        return;
+    }
+    const QString copy = hrb::startupCopyPath(m_settings.dataFile);
+    if (const hrb::Status s = hrb::files::remove(copy); !s) {
+        // The copy would be taken for sound data; the file stays in use.
+        qCWarning(lcApp) << "start-up copy of an unreadable file not removed:" << s.error();
+        hrb::messageBox(m_mainFrame, damagedInUse(), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+        if (active >= 0)
+            agent.ChangeActiveModule(active);
+        return;
+    }
+    if (hrb::app::recoverDataFile(m_settings.programFolder, m_settings.dataFile, check, m_mainFrame)
+        != hrb::app::StartupFiles::Ready) {
+        m_mainFrame->close();
+        return;
+    }
+    if (active >= 0)
+        agent.ChangeActiveModule(active);
 }
 
 void CHrbApp::showMainFrame()

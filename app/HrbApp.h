@@ -5,6 +5,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ModuleAgentPort.h"
 #include "app/startup/AppSettings.h"
+#include "app/startup/DataFileReadCheck.h"
 #include "app/startup/DataFileSteps.h"
 #include "app/startup/LoginFlow.h"
 #include "gui/controls/BarIDs.h"
@@ -73,6 +74,9 @@ public:
     ModuleAgentPort &agent() { return *m_GenreModuleAgent; }
     CMainFrame *mainFrame() const { return m_mainFrame; }
     FrameCommands &commands() { return m_commands; }
+    // The read of the data file's pages that follows a start with a plain
+    // start-up copy; null when there is none.
+    hrb::app::DataFileReadCheck *readCheck() const { return m_readCheck.get(); }
 
     st_HrbEditBarIDs m_EditBarIDs;
     st_HrbMenuBarIDs m_MenuBarIDs;
@@ -84,6 +88,7 @@ private:
     bool login(const Services &services);
     void createMainFrame(const Services &services);
     void showMainFrame();
+    void dataFileUnreadable(const hrb::app::DataFileCheck &check);
 
     std::unique_ptr<ModuleAgentPort> m_GenreModuleAgent;
     std::unique_ptr<SingleInstance> m_singleInstance;
@@ -91,6 +96,7 @@ private:
     QString m_instanceFolder;
     FrameCommands m_commands;
     QPointer<CMainFrame> m_mainFrame;
+    std::unique_ptr<hrb::app::DataFileReadCheck> m_readCheck;
 };
 
 // The OLE start switches ("-Embedding", "/Automation", ...): such a start

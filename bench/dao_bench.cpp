@@ -194,7 +194,12 @@ void Export_50MB(benchmark::State &state)
 void StartupCheck_50MB(benchmark::State &state)
 {
     const QString file = largeFile();
+    const QString copy = folder().filePath(QStringLiteral("large.BAK"));
     for (auto _ : state) {
+        // As after a session kept at exit: no start-up copy is left.
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
         CHrbDaoRecordSet rs(file.toUtf8().constData(), kPassword);
         if (rs.InitDB() != 1)
             state.SkipWithError(rs.GetErrorMsg());
@@ -214,6 +219,50 @@ void PlainCopy_50MB(benchmark::State &state)
         QFile copy(target);
         if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
             state.SkipWithError("copy failed");
+    }
+    QFile::remove(target);
+}
+
+// The other ways to a start-up copy and to finding a damaged file.
+void QuickCheck_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    for (auto _ : state) {
+        hrb::dao::Connection c;
+        if (!c.open(file, kPassword) || !c.passesQuickCheck())
+            state.SkipWithError("quick_check failed");
+    }
+}
+
+void FreePageCount_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    for (auto _ : state) {
+        hrb::dao::Connection c;
+        qint64 pages = 0, freePages = 0;
+        if (!c.open(file, kPassword) || !c.pragmaNumber("page_count", &pages)
+            || !c.pragmaNumber("freelist_count", &freePages))
+            state.SkipWithError("page counts not read");
+        benchmark::DoNotOptimize(freePages);
+    }
+}
+
+void OnlineBackup_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    const QString target = folder().filePath(QStringLiteral("backup.hrb"));
+    for (auto _ : state) {
+        QFile::remove(target);
+        hrb::dao::Connection source, copy;
+        if (!source.open(file, kPassword) || !copy.create(target, kPassword, hrb::dao::GeneralOrder)) {
+            state.SkipWithError("files not opened");
+            break;
+        }
+        sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            state.SkipWithError(sqlite3_errmsg(copy.handle()));
     }
     QFile::remove(target);
 }
@@ -255,6 +304,9 @@ BENCHMARK(PlainStepLoop_10000Records)
 BENCHMARK(Export_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StartupCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainCopy_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(QuickCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FreePageCount_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OnlineBackup_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SqlcipherToolExport_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -29,6 +29,9 @@ struct StartupReport
     // The start-up copy is there and opens with the password (asked only
     // when the data file itself does not).
     bool copyOpens = false;
+    // The start-up copy was made as a plain copy: none of the file's pages
+    // were read, so they are to be checked once the program runs.
+    bool pagesUnread = false;
 };
 
 // Whether a file is a data file of this program, short of reading it whole:

@@ -1,7 +1,8 @@
 // The start-up check of the data file. At every moment at least one whole
 // copy of the data exists under a name the next start looks for: the
-// compacted file is written beside the data file first and only then swapped
-// in, every rename refuses to replace, and every step is checked.
+// start-up copy is written beside the data file under a temporary name, a
+// compacted file likewise before it is swapped in, and every step is
+// checked.
 
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
@@ -41,6 +42,19 @@ qint64 freeSpaceBeside(const QString &file)
     if (::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &fs) != 0)
         return -1;
     return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+// Whether the start-up should compact the file rather than copy it: a
+// fifth of its pages free (the file would otherwise only grow), or not
+// tagged with the general order a compaction gives it.
+bool needsCompaction(const QString &file, const QByteArray &password)
+{
+    hrb::dao::Connection c;
+    qint64 pages = 0, freePages = 0, order = 0;
+    if (!c.open(file, password) || !c.pragmaNumber("page_count", &pages)
+        || !c.pragmaNumber("freelist_count", &freePages) || !c.pragmaNumber("user_version", &order))
+        return true;
+    return freePages * 5 >= pages || order != hrb::dao::GeneralOrder;
 }
 
 // A compaction of file failed: was it the file, or where it is written?
@@ -127,6 +141,22 @@ int CHrbDaoRecordSet::InitDB()
                     return failed(QStringLiteral("パスワードが違います。"), 0, f);
                 }
                 return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
+            }
+            if (!hrb::files::exists(copy) && !needsCompaction(file, password)) {
+                // A byte copy is the file as it is before any change, at the
+                // cost of a read; its pages are checked once the program runs.
+                if (const hrb::Status s = hrb::files::copyReplace(file, copy); !s) {
+                    const qint64 room = freeSpaceBeside(file);
+                    return failed(QStringLiteral("起動時のコピーを作成できません: %1").arg(s.error()), 0,
+                        room >= 0 && room < QFileInfo(file).size() ? DataFileFault::NoSpace
+                                                                   : DataFileFault::CannotWrite);
+                }
+                // A file from before owner-only modes is tightened here, as a
+                // compaction would have written it anew.
+                (void)hrb::files::makePrivate(file);
+                m_startupReport.pagesUnread = true;
+                hrb::db::removeLeftoverCopies(file);
+                return 1;
             }
             const QString compacted = temporaryBeside(file);
             const hrb::dao::Result r

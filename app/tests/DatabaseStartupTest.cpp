@@ -92,7 +92,7 @@ TEST_F(DatabaseStartup, ExitWithoutChangesLeavesTheFileAsItWasBeforeTheStart)
     makeFileWithClearPassword("");
     const QByteArray before = readAll(folder.dataFile());
     ASSERT_EQ(start(), CHrbApp::Start::Run);
-    EXPECT_NE(readAll(folder.dataFile()), before); // compacted at start
+    EXPECT_EQ(readAll(copy()), before); // a byte copy, the file left as it is
     ASSERT_TRUE(app->mainFrame()->close());
     EXPECT_EQ(readAll(folder.dataFile()), before);
     EXPECT_TRUE(boxes.boxes().isEmpty());
@@ -260,6 +260,9 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
     const QByteArray copyBytes = readAll(copy());
 
     ASSERT_EQ(start(), CHrbApp::Start::Run);
+    // A file that opens is copied as it is; its pages are read after the start.
+    if (app->readCheck())
+        app->readCheck()->finish();
     const QString aside = folder.filePath(QStringLiteral("data/default.hrb.202501020304056"));
     EXPECT_EQ(readAll(aside), badBytes) << "the unreadable file is kept";
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -292,6 +295,26 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
         BadFileCase {"PlannerStatisticsWithoutCopy", Bad::PlannerStatistics, false},
         BadFileCase {"TriggerWithCopy", Bad::Trigger, true}),
     hrb::test::byCaseName);
+
+// Changes made before the read found the damage would go with the file.
+TEST_F(DatabaseStartup, DamageFoundAfterAChangeLeavesTheFileInUseAndSaysSo)
+{
+    makeRows(folder.dataFile(), 300);
+    damage(folder.dataFile());
+    const QByteArray badBytes = readAll(folder.dataFile());
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->agent().setDataChanged(true);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("データファイルの一部が読み込めません。")));
+    EXPECT_EQ(readAll(folder.dataFile()), badBytes);
+    EXPECT_TRUE(dataFolderEntries(folder)
+                    .filter(QRegularExpression(QStringLiteral("^default\\.hrb\\.[0-9]")))
+                    .isEmpty())
+        << "nothing was set aside";
+}
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the
 // session had written.

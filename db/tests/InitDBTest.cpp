@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,11 +49,15 @@ TEST(StartupCopy, ReplacesOnlyTheFileNamesExtension)
         EXPECT_EQ(hrb::startupCopyPath(QString::fromUtf8(c.file)), QString::fromUtf8(c.copy)) << c.file;
 }
 
-// Writes a data file holding n rows in table T.
+// Writes a data file holding n rows in table T, in the collating order the
+// start-up check leaves a file in.
 void makeData(const QString &file, int rows)
 {
     CHrbDaoRecordSet rs;
     ASSERT_TRUE(rs.OpenDB(file.toUtf8().constData(), kPassword)) << rs.GetErrorMsg();
+    const QByteArray order = "PRAGMA user_version = " + QByteArray::number(hrb::dao::GeneralOrder);
+    ASSERT_EQ(sqlite3_exec(rs.m_pDaoDB->connection()->handle(), order.constData(), nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ASSERT_TRUE(hrb::test::createTable(rs, "T", {{"ID", 4, 0, 0x10}, {"Name", 10, 20, 0}}));
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM T")));
     for (int i = 0; i < rows; ++i) {
@@ -140,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, StartupCheck,
         Flow {"only_startup_copy_left_is_recovered", -1, 2, nullptr, 1, 2, 2},
         Flow {"unreadable_file_kept", -2, -1, nullptr, 0, -1, -1},
         Flow {"compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.new-[0-9a-f]+$", 0, 3, -1},
-        Flow {"data_file_cannot_be_moved_aside", 3, -1, "rename:^default\\.hrb$", 0, 3, -1},
+        Flow {"startup_copy_cannot_be_written", 3, -1, "copy:^default\\.hrb$", 0, 3, -1},
         Flow {"old_copy_cannot_be_replaced", 3, 1, "rename:^default\\.hrb$", 0, 3, 1},
         Flow {"recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2}),
     hrb::test::byCaseName);
@@ -171,6 +177,44 @@ TEST(StartupCheckFile, NewDataFileIsEncryptedUnderTheKeyInTheGeneralOrder)
     EXPECT_FALSE(hrb::test::readableWithoutKey(folder.dataFile()));
     EXPECT_EQ(
         hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1033"));
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A byte copy costs a read of the file; a compaction decrypts and writes
+// every page again. It is kept for a file with a fifth of its pages free.
+TEST(StartupCheckFile, SoundFileIsCopiedAsItIsAndItsPagesLeftForLater)
+{
+    hrb::test::TempProgramFolder folder;
+    makeData(folder.dataFile(), 50);
+    const QByteArray before = bytesOf(folder.dataFile());
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+    EXPECT_TRUE(rs.LastStartupReport().pagesUnread);
+    EXPECT_EQ(bytesOf(folder.dataFile()), before);
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("data/default.BAK"))), before);
+}
+
+TEST(StartupCheckFile, FileWithAFifthOfItsPagesFreeIsCompacted)
+{
+    hrb::test::TempProgramFolder folder;
+    makeData(folder.dataFile(), 2000);
+    {
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kPassword));
+        ASSERT_TRUE(rs.m_pDaoDB->ExceteSQL("DELETE FROM T WHERE ID > 100"));
+    }
+    const QByteArray before = bytesOf(folder.dataFile());
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
+    EXPECT_FALSE(rs.LastStartupReport().pagesUnread);
+    EXPECT_LT(QFileInfo(folder.dataFile()).size(), before.size() / 2);
+    EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("data/default.BAK"))), before);
+    EXPECT_EQ(rowsIn(folder.dataFile()), 100);
 }
 
 TEST(StartupCheckFile, NumbersAreNotReusedAfterTheCompaction)
@@ -215,12 +259,6 @@ HRB_CASE_NAME(FaultCase)
 
 class StartupCheckFault : public FolderWithFaults<FaultCase>
 { };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Whatever failed, the check moves nothing and says why; only a sound file
 // is ever compacted.
@@ -322,6 +360,8 @@ TEST(StartupCheckFile, AStartKilledDuringTheCompactionLeavesNothingAfterTheNextS
     hrb::test::TempProgramFolder folder;
     const QString data = folder.dataFile();
     makeData(data, 50);
+    // With an older start-up copy in place, the start compacts.
+    ASSERT_TRUE(QFile::copy(data, folder.filePath(QStringLiteral("data/default.BAK"))));
     for (const char *killedAt :
         {"^default\\.hrb\\.new-[0-9a-f]{8}\\.tmp-", "^default\\.hrb\\.new-[0-9a-f]{8}$"}) {
         const pid_t child = ::fork();

@@ -409,6 +409,21 @@ bool Connection::passesQuickCheck()
     return ok;
 }
 
+Result Connection::pragmaNumber(const char *pragma, qint64 *value)
+{
+    *value = 0;
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA ") + pragma;
+    const bool ok = sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW;
+    if (ok)
+        *value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return ok ? Result::success() : Result::failure(lastError(), errorCode());
+}
+
 // Transactions nest: an inner one is a savepoint of the outer, so a caller
 // can make several steps that each guard themselves land together.
 Result Connection::begin()

@@ -50,6 +50,9 @@ public:
     // Reads every page of the file's tables and indexes once; false when
     // one of them is damaged or cannot be read.
     bool passesQuickCheck();
+    // The number a pragma of ours reads ("page_count", "freelist_count",
+    // "user_version": from the header page alone). Never outside text.
+    Result pragmaNumber(const char *pragma, qint64 *value);
 
     Result begin();
     Result commit();

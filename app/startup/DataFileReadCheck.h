@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace hrb::dao {
+class Connection;
+}
+
+namespace hrb::app {
+
+// Reads every page of the data file once, off the main thread, after the
+// main window shows: a start-up copy made as a plain copy read none of them,
+// so a damaged file is found here instead of before the window.
+//
+// The file is opened on the calling thread (the key cache is not shared
+// between threads); the worker only reads through that connection. The
+// answer comes back on the calling thread, once.
+class DataFileReadCheck final : public QObject
+{
+public:
+    using Answer = std::function<void(bool sound)>;
+
+    // A file that does not open counts as not sound.
+    DataFileReadCheck(const QString &dataFile, const QByteArray &password, Answer answer);
+    // Waits for the worker; the answer is then no longer given.
+    ~DataFileReadCheck() override;
+
+    // Waits for the worker and gives the answer now, unless it was given.
+    void finish();
+    bool answered() const { return m_answered; }
+
+private:
+    Answer m_answer;
+    std::unique_ptr<dao::Connection> m_connection;
+    std::thread m_worker;
+    std::atomic<int> m_result {-1}; // -1 running, 0 damaged, 1 sound
+    bool m_answered = false;
+};
+
+} // namespace hrb::app
