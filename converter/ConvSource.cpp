@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+Q_LOGGING_CATEGORY(lcConv, "hrb.conv")
+
 namespace hrb::conv {
 
 const QStringList &conversionSteps()
@@ -31,19 +33,56 @@ const QStringList &conversionSteps()
     return steps;
 }
 
-namespace {
+FileSource::FileSource(QString password, QString earlierPassword, int readTimeLimitMs)
+    : m_password(std::move(password))
+    , m_earlierPassword(std::move(earlierPassword))
+    , m_readTimeLimitMs(readTimeLimitMs)
+{ }
+
+FileSource::~FileSource() = default;
+
+std::unique_ptr<EarlierFile> FileSource::makeReader() const
+{
+    return m_readTimeLimitMs < 0 ? makeEarlierFileReader() : makeEarlierFileReader(m_readTimeLimitMs);
+}
 
 // The version check of the earlier program: the file must open with the
 // earlier release's password and hold VERSIONMANAGE, and no row of it may
-// say that FAMILY was made by this release (major version "2").
-SourceKind checkJetFile(EarlierFile &file)
+// say that FAMILY was made by this release (major version "2"). Only what
+// says "this release" is told so; anything else the file cannot be read as.
+SourceKind FileSource::checkJetFile(const QString &input, EarlierFile::OpenResult opened)
 {
-    if (!file.hasTable(QStringLiteral("VERSIONMANAGE")))
-        return SourceKind::Current;
-    QString error;
-    const std::optional<JetTable> table = file.readTable(QStringLiteral("VERSIONMANAGE"), &error);
-    if (!table)
+    switch (opened) {
+    case EarlierFile::OpenResult::Ok:
+        break;
+    case EarlierFile::OpenResult::WrongPassword:
+        if (m_earlier->open(input, m_password) == EarlierFile::OpenResult::Ok) {
+            m_earlier.reset();
+            return SourceKind::Current;
+        }
+        m_earlier.reset();
+        qCWarning(lcConv) << "入力ファイルはどちらのデータベースパスワードでも開けません。";
         return SourceKind::Unreadable;
+    case EarlierFile::OpenResult::NotFound:
+    case EarlierFile::OpenResult::Damaged:
+        m_earlier.reset();
+        qCWarning(lcConv) << "入力ファイルが壊れているか、制限時間内に開けません。";
+        return SourceKind::Unreadable;
+    case EarlierFile::OpenResult::NotJet:
+        m_earlier.reset();
+        return SourceKind::Unreadable;
+    }
+    const QString versions = QStringLiteral("VERSIONMANAGE");
+    if (!m_earlier->hasTable(versions)) {
+        qCWarning(lcConv) << "入力ファイルに VERSIONMANAGE がありません。";
+        return SourceKind::Unreadable;
+    }
+    QString error;
+    const std::optional<JetTable> table = m_earlier->readTable(versions, &error);
+    if (!table) {
+        qCWarning(lcConv).noquote() << error;
+        return SourceKind::Unreadable;
+    }
     int nameAt = -1, versionAt = -1;
     for (size_t i = 0; i < table->columns.size(); ++i) {
         const QString &column = table->columns[i].name;
@@ -52,9 +91,10 @@ SourceKind checkJetFile(EarlierFile &file)
         else if (column.compare(QLatin1String("MajorVersion"), Qt::CaseInsensitive) == 0)
             versionAt = int(i);
     }
-    // The earlier program's query fails without these columns, which refuses the file.
-    if (nameAt < 0 || versionAt < 0)
-        return SourceKind::Current;
+    if (nameAt < 0 || versionAt < 0) {
+        qCWarning(lcConv) << "入力ファイルの VERSIONMANAGE に TableName か MajorVersion がありません。";
+        return SourceKind::Unreadable;
+    }
     for (const std::vector<QVariant> &row : table->rows)
         if (row[size_t(nameAt)].toString().compare(QLatin1String("FAMILY"), Qt::CaseInsensitive) == 0
             && row[size_t(versionAt)].toString() == QLatin1String("2"))
@@ -62,31 +102,15 @@ SourceKind checkJetFile(EarlierFile &file)
     return SourceKind::Earlier;
 }
 
-} // namespace
-
-FileSource::FileSource(QString password, QString earlierPassword)
-    : m_password(std::move(password))
-    , m_earlierPassword(std::move(earlierPassword))
-{ }
-
-FileSource::~FileSource() = default;
-
 SourceKind FileSource::check(const QString &input)
 {
-    const std::unique_ptr<EarlierFile> jet = makeEarlierFileReader();
-    switch (jet->open(input, m_earlierPassword)) {
-    case EarlierFile::OpenResult::Ok:
-        return checkJetFile(*jet);
-    // A Jet file that the earlier release's password does not open is
-    // refused as a file of this release, as the earlier program refused it.
-    case EarlierFile::OpenResult::WrongPassword:
-        return SourceKind::Current;
-    case EarlierFile::OpenResult::NotFound:
-    case EarlierFile::OpenResult::Damaged:
-        return SourceKind::Unreadable;
-    case EarlierFile::OpenResult::NotJet:
-        break;
-    }
+    // One reader for the check and every step.
+    m_earlier = makeReader();
+    m_earlierPath = input;
+    if (const EarlierFile::OpenResult opened = m_earlier->open(input, m_earlierPassword);
+        opened != EarlierFile::OpenResult::NotJet)
+        return checkJetFile(input, opened);
+    m_earlier.reset();
     // A data file of this release opens with its key and says so in
     // VERSIONMANAGE.
     CHrbDaoRecordSet db;
@@ -107,19 +131,21 @@ SourceKind FileSource::check(const QString &input)
     return kind;
 }
 
-bool FileSource::convertStep(
+Status FileSource::convertStep(
     int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
 {
     if (!m_earlier || m_earlierPath != input) {
-        m_earlier = makeEarlierFileReader();
+        m_earlier = makeReader();
         m_earlierPath = input;
         if (m_earlier->open(input, m_earlierPassword) != EarlierFile::OpenResult::Ok) {
             m_earlier.reset();
-            return false;
+            return Status::failure(QStringLiteral("入力ファイルを開けません。"));
         }
     }
     QString error;
-    return convertRecords(step, *m_earlier, workFile, m_password, progress, &error);
+    if (!convertRecords(step, *m_earlier, workFile, m_password, progress, &error))
+        return Status::failure(error);
+    return Status::success();
 }
 
 } // namespace hrb::conv

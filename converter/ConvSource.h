@@ -2,6 +2,9 @@
 
 #include "converter/ConvPaths.h"
 #include "converter/EarlierFile.h"
+#include "platform/core/Status.h"
+
+#include <QLoggingCategory>
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcConv)
 
 namespace hrb::conv {
 
@@ -24,8 +29,8 @@ public:
     virtual SourceKind check(const QString &input) = 0;
     // One conversion step (1 to 15, in the order of conversionSteps()) from
     // the input into the work file, telling the progress bar's position (0
-    // to 100) after each record; false when it failed.
-    virtual bool convertStep(
+    // to 100) after each record; when it failed, why (in Japanese).
+    virtual Status convertStep(
         int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
         = 0;
 };
@@ -39,17 +44,24 @@ const QStringList &conversionSteps();
 class FileSource final : public ConversionSource
 {
 public:
-    // password: this release's; earlierPassword: the earlier release's.
-    explicit FileSource(QString password, QString earlierPassword = earlierDatabasePassword());
+    // password: this release's; earlierPassword: the earlier release's;
+    // readTimeLimitMs: what reading the input may take (< 0: by its size).
+    explicit FileSource(
+        QString password, QString earlierPassword = earlierDatabasePassword(), int readTimeLimitMs = -1);
     ~FileSource() override;
     SourceKind check(const QString &input) override;
-    bool convertStep(int step, const QString &input, const QString &workFile,
+    Status convertStep(int step, const QString &input, const QString &workFile,
         const std::function<void(int)> &progress) override;
 
 private:
+    SourceKind checkJetFile(const QString &input, EarlierFile::OpenResult opened);
+    std::unique_ptr<EarlierFile> makeReader() const;
+
     QString m_password;
     QString m_earlierPassword;
-    // The input, opened by the first step and read by all.
+    int m_readTimeLimitMs;
+    // The input, opened by the version check and read by every step, so a
+    // file is read once per conversion.
     std::unique_ptr<EarlierFile> m_earlier;
     QString m_earlierPath;
 };

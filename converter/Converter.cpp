@@ -2,19 +2,71 @@
 
 #include "converter/ConvPaths.h"
 #include "converter/GenreTables.h"
+#include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace hrb::conv {
 
 namespace {
+
 const QString kCaption = QStringLiteral("ドミバデータコンバータ");
+const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
+
+// The names of the converter's own files beside a work file: the work file,
+// the engine's journal and the start check's temporary copy.
+bool isOwnLeftover(const QString &name)
+{
+    static const QRegularExpression own(
+        QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb(\\.new-[0-9a-f]{8})?(-journal)?$"));
+    return own.match(name).hasMatch();
 }
+
+// Every converter working in a folder holds a shared lock on it; only one
+// that finds no other there removes what an earlier run left behind (a
+// killed run's work file and journal), so no running conversion loses its
+// work file.
+class FolderClaim final
+{
+public:
+    explicit FolderClaim(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            const QDir dir(folder);
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                if (isOwnLeftover(name))
+                    (void)files::remove(dir.filePath(name));
+            }
+        }
+        ::flock(m_fd, LOCK_SH);
+    }
+    ~FolderClaim()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderClaim(const FolderClaim &) = delete;
+    FolderClaim &operator=(const FolderClaim &) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
 
 QString workFileFor(const QString &output)
 {
@@ -43,10 +95,15 @@ void CHrbConverter::show(const QString &stage)
     QCoreApplication::processEvents();
 }
 
-bool CHrbConverter::fail(const QString &message)
+bool CHrbConverter::fail(const QString &message, const QString &why)
 {
+    // The reason goes to the log and under the message; the reader's
+    // reasons name tables and rows, never a password.
+    if (!why.isEmpty())
+        qCWarning(lcConv).noquote() << message << why;
     if (!message.isEmpty())
-        messageBox(m_owner, message, MsgButtons::Ok, MsgIcon::Error, kCaption);
+        messageBox(m_owner, why.isEmpty() ? message : message + u'\n' + why, MsgButtons::Ok, MsgIcon::Error,
+            kCaption);
     if (!m_workFile.isEmpty() && files::exists(m_workFile))
         (void)files::remove(m_workFile);
     return false;
@@ -54,6 +111,7 @@ bool CHrbConverter::fail(const QString &message)
 
 bool CHrbConverter::Convert(const QString &input, const QString &output)
 {
+    const FolderClaim claim(QFileInfo(output).absolutePath());
     show(QStringLiteral("バージョンチェック中"));
     switch (m_source.check(input)) {
     case SourceKind::Current:
@@ -79,6 +137,9 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
 
     if (!ConvertAllGenres(input, m_workFile))
         return false;
+    // Only a file the program itself would make is put where it opens it.
+    if (db::inspectDataFile(m_workFile, password.toUtf8(), true) != db::DataFileFault::None)
+        return fail(kNotPlaced, QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
     messageBox(
@@ -96,8 +157,8 @@ bool CHrbConverter::ConvertAllGenres(const QString &input, const QString &workFi
     progress(0);
     for (int i = 0; i < steps.size(); ++i) {
         show(steps.at(i));
-        if (!m_source.convertStep(i + 1, input, workFile, progress))
-            return fail(steps.at(i) + QStringLiteral("ジャンルのコンバートに失敗しました。"));
+        if (const Status done = m_source.convertStep(i + 1, input, workFile, progress); !done)
+            return fail(steps.at(i) + QStringLiteral("ジャンルのコンバートに失敗しました。"), done.error());
     }
     return true;
 }
@@ -105,20 +166,26 @@ bool CHrbConverter::ConvertAllGenres(const QString &input, const QString &workFi
 bool CHrbConverter::PlaceResult(
     const QString &input, const QString &output, const QString &workFile, bool inPlace)
 {
-    const QString failed = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
-    if (!inPlace)
-        return files::renameNoReplace(workFile, output) ? true : fail(failed);
-    // The input keeps its data under ".old" until the new file has its name.
-    const QString old = input + QStringLiteral(".old");
-    if (!files::renameNoReplace(input, old))
-        return fail(failed);
-    if (!files::renameNoReplace(workFile, input)) {
-        if (files::renameNoReplace(old, input))
+    const QString &failed = kNotPlaced;
+    if (!inPlace) {
+        if (const Status placed = files::renameNoReplace(workFile, output); !placed) {
+            qCWarning(lcConv).noquote() << placed.error();
             return fail(failed);
-        // Both files stay where they are, so nothing is lost.
-        m_workFile.clear();
-        return fail(
-            QStringLiteral("変換したファイルを置けませんでした。元のファイルは %1 にあります。").arg(old));
+        }
+        return true;
+    }
+    // The input keeps its data under ".old" as well before the new file
+    // takes its name in one step: at no moment is there no data file (the
+    // input may be the program's own).
+    const QString old = input + QStringLiteral(".old");
+    if (const Status kept = files::copyNoReplace(input, old); !kept) {
+        qCWarning(lcConv).noquote() << kept.error();
+        return fail(failed);
+    }
+    if (const Status placed = files::renameReplace(workFile, input); !placed) {
+        qCWarning(lcConv).noquote() << placed.error();
+        (void)files::remove(old);
+        return fail(failed);
     }
     return true;
 }

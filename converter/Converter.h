@@ -25,7 +25,9 @@ public:
     bool Convert(const QString &input, const QString &output);
 
 private:
-    bool fail(const QString &message);
+    // Shows the message, with the reason on a second line, and removes the
+    // work file; always false.
+    bool fail(const QString &message, const QString &why = QString());
     bool ConvertAllGenres(const QString &input, const QString &workFile);
     bool PlaceResult(const QString &input, const QString &output, const QString &workFile, bool inPlace);
     void show(const QString &stage);

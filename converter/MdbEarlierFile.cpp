@@ -5,31 +5,38 @@
 //   every fixed-size value (dates included) is decoded from its stored bytes;
 // - Jet 3 texts of code page 932 are converted as "SHIFT-JIS", which garbles
 //   ①, ㈱, ～ and the like: MDB_JET3_CHARSET is set to CP932 before opening;
-// - memos are cut at the bind size without a word: the bind size is raised,
-//   and a value that fills it, or a memo shorter than its stored length
-//   allows, fails the read;
+// - texts are cut at the bind size without a word: each text is converted
+//   with a bind size made for its stored length, and a value that fills it,
+//   or a memo shorter than its stored length allows, fails the read;
 // - a row it cannot parse is skipped silently: the rows read are compared
 //   with the table definition's row count.
 // libmdb never checks the database password, so the header is read here.
 // libmdb also trusts the file: a damaged page makes it read through null or
 // wild pointers, loop or allocate without end. So every libmdb call runs in a
-// child process with a time and memory limit, and only its result (a plain
-// serialised table) comes back; a child that crashes or overruns makes the
-// file "damaged" instead of taking the converter down.
+// child process with a time, CPU and memory limit that dies with the
+// converter, and only its result (plain serialised tables) comes back; a
+// child that crashes or overruns makes the file "damaged" instead of taking
+// the converter down.
 
 #include "converter/EarlierFile.h"
 #include "converter/JetTypeCodes.h"
+#include "converter/ReaderReply.h"
 #include "platform/text/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QThread>
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -41,6 +48,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,8 +57,20 @@ namespace hrb::conv {
 
 namespace {
 
-// Large enough for any memo the earlier program could hold (65,535
-// characters); a longer one fails rather than being cut.
+// Texts are converted value by value into a buffer of the size the value
+// needs (libmdb allocates, and clears, a buffer of its bind size for every
+// value it converts): at most three UTF-8 bytes for each stored byte.
+size_t textBufferFor(qint64 storedBytes)
+{
+    return size_t(3 * storedBytes + 16);
+}
+
+// Far above any memo the earlier program could hold (65,535 characters); a
+// memo whose header claims more is refused rather than allocated for.
+constexpr qint64 kMaxMemoBytes = qint64(1) << 20;
+
+// Columns libmdb still converts while it reads a row (Boolean and kinds the
+// earlier release did not use) get a buffer of this size.
 constexpr size_t kBindSize = size_t(1) << 20;
 
 quint32 le32(const uchar *p)
@@ -168,17 +188,41 @@ double singleValue(float f)
     return std::strtod(buf, nullptr);
 }
 
+Q_LOGGING_CATEGORY(lcReader, "hrb.conv.reader")
+
+// The "?" characters stored text bytes hold; libmdb writes one for each
+// character it cannot convert (bytes no CP932 character has, a lone
+// surrogate), which the earlier program cannot have written.
+qsizetype storedQuestionMarks(const uchar *p, qsizetype len, bool jet4)
+{
+    if (!jet4)
+        return std::count(p, p + len, uchar('?'));
+    qsizetype n = 0;
+    // Jet 4 "compressed" texts: one byte per character, two after each
+    // zero byte, which switches between the two.
+    const bool compressed = len >= 2 && p[0] == 0xff && p[1] == 0xfe;
+    bool oneByte = compressed;
+    for (qsizetype i = compressed ? 2 : 0; i < len;) {
+        if (compressed && p[i] == 0) {
+            oneByte = !oneByte;
+            ++i;
+        } else if (oneByte) {
+            n += p[i] == '?';
+            ++i;
+        } else {
+            n += i + 1 < len && p[i] == '?' && p[i + 1] == 0;
+            i += 2;
+        }
+    }
+    return n;
+}
+
 // No table, and why (in Japanese) where the caller asks.
 std::optional<JetTable> failed(QString *error, const QString &why)
 {
     if (error)
         *error = why;
     return std::nullopt;
-}
-
-QString damagedText(const QString &name)
-{
-    return QStringLiteral("テーブル %1 が壊れています。").arg(name);
 }
 
 QString missingText(const QString &name)
@@ -325,7 +369,7 @@ std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *
 
 std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
 {
-    const QString damaged = damagedText(name);
+    const QString damaged = reply::damagedText(name);
     // libmdb walks the usage map without looking: a table whose map it could
     // not read would crash it.
     if (!table->usage_map || table->map_sz < 1)
@@ -338,9 +382,10 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     {
         MdbColumn *col;
         JetType type;
-        int size; // bytes of a value in the row's fixed part, 0 when bound as text
-        std::unique_ptr<char[]> text; // for values libmdb turns into text
+        int size; // bytes of a value in the row's fixed part, 0 when not there
+        std::unique_ptr<char[]> text; // for values libmdb turns into text as it reads
         int length = 0;
+        bool converted() const { return type == JetType::Text || type == JetType::Memo; }
     };
     std::vector<Bound> cols;
     for (guint i = 0; i < table->num_cols; ++i) {
@@ -352,7 +397,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     mdb_rewind_table(table);
     for (size_t i = 0; i < cols.size(); ++i) {
         Bound &b = cols[i];
-        if (b.size != 0)
+        if (b.size != 0 || b.converted())
             continue;
         b.text = std::make_unique<char[]>(kBindSize);
         b.text[0] = '\0';
@@ -416,26 +461,54 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 }
                 continue;
             }
-            if (size_t(b.length) >= kBindSize - 1)
-                return failed(error, QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name));
-            if (b.type == JetType::Boolean) {
-                row.emplace_back(b.text[0] == '1');
+            const QString tooLong = QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name);
+            if (!b.converted()) {
+                if (size_t(b.length) >= kBindSize - 1)
+                    return failed(error, tooLong);
+                if (b.type == JetType::Boolean)
+                    row.emplace_back(b.text[0] == '1');
+                else
+                    row.emplace_back(len == 0 ? QVariant() : QString::fromUtf8(b.text.get(), b.length));
                 continue;
             }
             if (len == 0) {
                 row.emplace_back();
                 continue;
             }
-            const QString text = QString::fromUtf8(b.text.get(), b.length);
+            // The memo's stored length says what must come back: a broken
+            // long-value chain reads as an empty or short text.
+            qint64 stored = len;
             if (b.type == JetType::Memo) {
-                // The memo's stored length says what must come back: a broken
-                // long-value chain reads as an empty or short text.
                 if (len < 12 || start < 0 || start + 12 > pageSize)
                     return failed(error, damaged);
-                const qint64 stored = le32(page + start) & 0x3fffffff;
-                if (!memoIsWhole(text, stored))
-                    return failed(error, damaged);
+                stored = le32(page + start) & 0x3fffffff;
+                if (stored > kMaxMemoBytes)
+                    return failed(error, tooLong);
             }
+            const size_t buffer = textBufferFor(stored);
+            mdb_set_bind_size(m_mdb, buffer);
+            char *converted = mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, b.col->col_type, len);
+            mdb_set_bind_size(m_mdb, kBindSize);
+            if (!converted)
+                return failed(error, damaged);
+            const size_t length = std::strlen(converted);
+            const QString text = QString::fromUtf8(converted, qsizetype(length));
+            g_free(converted);
+            if (length >= buffer - 1)
+                return failed(error, tooLong);
+            if (b.type == JetType::Memo && !memoIsWhole(text, stored))
+                return failed(error, damaged);
+            // Bytes in the row itself (a text, a memo kept in its row) are
+            // checked for characters libmdb could not convert.
+            const bool inRow = b.type == JetType::Text || (le32(page + start) & 0xc0000000u) == 0x80000000u;
+            const int at = b.type == JetType::Text ? start : start + 12;
+            if (inRow && start >= 0 && at + stored <= pageSize && text.contains(u'?')
+                && text.count(u'?') > storedQuestionMarks(page + at, stored, m_jet4))
+                qCWarning(lcReader).noquote()
+                    << QStringLiteral("テーブル %1 の %2 行目、列 %3 に読めない文字があり、「?」になりました。")
+                           .arg(name)
+                           .arg(out.rows.size() + 1)
+                           .arg(QString::fromUtf8(b.col->name));
             row.emplace_back(text);
         }
         out.rows.push_back(std::move(row));
@@ -464,116 +537,193 @@ constexpr bool kAddressSanitizer = false;
 // Address space of a child; far above what reading a real file takes.
 constexpr rlim_t kChildAddressSpace = rlim_t(4) << 30;
 
-// Runs work in a child process; the bytes it produced, or nothing when it
-// crashed, ran past the time limit or produced more than maxBytes.
-std::optional<QByteArray> runIsolated(
-    const std::function<QByteArray()> &work, int timeLimitMs, qint64 maxBytes)
+// How a child's run ended, and what it wrote meanwhile.
+struct ChildRun
 {
+    enum class End { Complete, TimedOut, Failed };
+    End end = End::Failed;
+    QByteArray bytes;
+    qint64 elapsedMs = 0;
+};
+
+// Hands bytes from the child to the parent; false when the parent is gone.
+using Send = std::function<bool(const QByteArray &)>;
+
+// Reading runs on the GUI thread, as the conversion does: its window stays
+// painted and movable while a child works.
+void keepEventsFlowing()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Runs work in a child process that sends its answer piece by piece. The
+// child is stopped when it runs past the time limit or sends more than
+// maxBytes; what it sent before still comes back.
+ChildRun runIsolated(const std::function<void(const Send &)> &work, qint64 timeLimitMs, qint64 maxBytes)
+{
+    ChildRun run;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
+        return run;
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return std::nullopt;
+        return run;
     }
     if (pid == 0) {
         ::close(fds[0]);
+        // The child dies with the converter, also when that is killed; a
+        // parent that died before the request took effect shows as a new
+        // parent id.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(1);
         // A crash of the child is an answer, not the parent's crash: none of
         // the parent's crash handlers runs in it.
-        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU})
             ::signal(sig, SIG_DFL);
         // Nor does its crash leave a core file behind.
         const rlimit noCore {0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
+        // A loop that the parent somehow stops waiting for still ends.
+        const rlim_t seconds = rlim_t(std::max<qint64>(timeLimitMs, 0) / 1000 + 2);
+        const rlimit cpu {seconds, seconds + 1};
+        ::setrlimit(RLIMIT_CPU, &cpu);
         // The sanitizer reserves terabytes of address space up front.
         if (!kAddressSanitizer) {
             const rlimit limit {kChildAddressSpace, kChildAddressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
-        const QByteArray out = work();
-        const char *p = out.constData();
-        qsizetype left = out.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fds[1], p, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ::_exit(1);
-            p += n;
-            left -= n;
-        }
+        work([fd = fds[1]](const QByteArray &out) {
+            const char *p = out.constData();
+            qsizetype left = out.size();
+            while (left > 0) {
+                const ssize_t n = ::write(fd, p, size_t(left));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                p += n;
+                left -= n;
+            }
+            return true;
+        });
         ::_exit(0);
     }
     ::close(fds[1]);
-    QByteArray out;
     bool complete = false;
+    bool timedOut = false;
     QElapsedTimer timer;
     timer.start();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     char buffer[65536];
     for (;;) {
         const qint64 left = timeLimitMs - timer.elapsed();
-        if (left <= 0)
+        if (left <= 0) {
+            timedOut = true;
             break;
+        }
+        if (sinceEvents.elapsed() >= 50) {
+            keepEventsFlowing();
+            sinceEvents.restart();
+        }
         pollfd p {fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left));
+        const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 50)));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready < 0)
             break;
+        if (ready == 0)
+            continue;
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || out.size() + n > maxBytes)
+        if (n < 0 || run.bytes.size() + n > maxBytes)
             break;
         if (n == 0) {
             complete = true;
             break;
         }
-        out.append(buffer, n);
+        run.bytes.append(buffer, n);
     }
     ::close(fds[0]);
     if (!complete)
         ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return out;
+    run.elapsedMs = timer.elapsed();
+    if (complete && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        run.end = ChildRun::End::Complete;
+    else if (timedOut || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
+        run.end = ChildRun::End::TimedOut;
+    return run;
 }
 
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
-// The reader the converter uses: each call opens the file afresh in a child
-// process with MdbEarlierFile and hands back what it read.
+// A household file reads at about 5 MB/s: half a minute, and a second per
+// megabyte of the file, is ample for a whole one.
+qint64 timeLimitFor(const QString &path)
+{
+    const qint64 megabytes = (QFileInfo(path).size() + (1 << 20) - 1) >> 20;
+    return 30000 + 1000 * megabytes;
+}
+
+// Also the reason of every table left unread after the one it names.
+QString timeLimitText(const QString &stoppedAt, qint64 limitMs)
+{
+    return QStringLiteral(
+        "入力ファイルを制限時間（%1 秒）内に読み終えられません（テーブル %2 で止まりました）。")
+        .arg((limitMs + 999) / 1000)
+        .arg(stoppedAt);
+}
+
+// The reader the converter uses: a child process with MdbEarlierFile opens
+// the file, and one child reads every table at the first request. The
+// children of one reader share one time limit, so a file that makes the
+// reading library loop costs that limit once, and a table whose read failed
+// is never read again.
 class IsolatedEarlierFile final : public EarlierFile
 {
 public:
-    explicit IsolatedEarlierFile(int timeLimitMs)
-        : m_timeLimitMs(timeLimitMs)
+    // timeLimitMs < 0: by the size of the file.
+    explicit IsolatedEarlierFile(qint64 timeLimitMs)
+        : m_fixedLimitMs(timeLimitMs)
     { }
 
     OpenResult open(const QString &path, const QString &password) override
     {
         m_tables.clear();
-        m_readAll = false;
         m_results.clear();
+        m_handedOver.clear();
         m_path = path;
         m_password = password;
-        const std::optional<QByteArray> bytes = inChild([&](QDataStream &stream) {
+        m_limitMs = m_fixedLimitMs >= 0 ? m_fixedLimitMs : timeLimitFor(path);
+        m_spentMs = 0;
+        m_timedOut.clear();
+        const ChildRun run = inChild([&](const Send &send) {
             MdbEarlierFile file;
             const OpenResult result = file.open(path, password);
+            QByteArray out;
+            QDataStream stream(&out, QIODevice::WriteOnly);
+            stream.setVersion(kStreamVersion);
             stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
+            send(out);
         });
-        if (!bytes)
+        if (run.end != ChildRun::End::Complete) {
+            m_timedOut = timeLimitText(QStringLiteral("MSysObjects"), m_limitMs);
             return OpenResult::Damaged;
-        QDataStream stream(*bytes);
+        }
+        QDataStream stream(run.bytes);
         stream.setVersion(kStreamVersion);
         qint32 result = 0;
         QStringList names;
         stream >> result >> names;
-        if (stream.status() != QDataStream::Ok || result < qint32(OpenResult::Ok)
+        if (stream.status() != QDataStream::Ok || !stream.atEnd() || result < qint32(OpenResult::Ok)
             || result > qint32(OpenResult::Damaged))
             return OpenResult::Damaged;
         if (OpenResult(result) == OpenResult::Ok)
@@ -587,231 +737,100 @@ public:
     {
         if (!hasTable(name))
             return failed(error, missingText(name));
-        // One child reads every table at the first request, so the file is
-        // opened and parsed once per conversion; when that child fails, each
-        // table is read by a child of its own, so one damaged table fails only
-        // its own step.
-        if (!m_readAll) {
-            m_readAll = true;
-            readEveryTable();
-        }
-        const auto known = m_results.constFind(name.toUpper());
-        if (known != m_results.cend()) {
-            if (!known->table)
-                return failed(error, known->why);
-            return known->table;
-        }
-        const std::optional<QByteArray> bytes = inChild([&](QDataStream &stream) {
-            MdbEarlierFile file;
-            if (file.open(m_path, m_password) == OpenResult::Ok)
-                writeTable(stream, file, name);
-            else
-                stream << false << damagedText(name);
-        });
-        if (!bytes)
-            return failed(error, damagedText(name));
-        QDataStream stream(*bytes);
-        stream.setVersion(kStreamVersion);
-        Result result = readResult(stream, name);
-        if (stream.status() != QDataStream::Ok || !stream.atEnd())
-            return failed(error, damagedText(name));
-        if (!result.table)
-            return failed(error, result.why);
-        return result.table;
+        const QString key = name.toUpper();
+        if (!m_results.contains(key))
+            readUnknown(key);
+        const auto known = m_results.find(key);
+        if (known == m_results.end())
+            return failed(error, reply::damagedText(name));
+        if (!known->table)
+            return failed(error, known->why);
+        // Handed over, not copied: a table can be large.
+        std::optional<JetTable> table = std::move(known->table);
+        m_results.erase(known);
+        m_handedOver.insert(key);
+        return table;
     }
 
 private:
-    struct Result
+    // Reads `wanted` (also when it was handed over before), then every
+    // table nothing is known of yet, in the catalog's order, in one child.
+    void readUnknown(const QString &wanted)
     {
-        std::optional<JetTable> table;
-        QString why;
-    };
-
-    // A value as a tag and its plain bytes: far cheaper than QVariant's own
-    // streaming, which goes through the meta-type system for every value.
-    enum Tag : quint8 { Null, Bool, Int, Real, Text, Date, Other };
-
-    static void writeValue(QDataStream &stream, const QVariant &v)
-    {
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-        case QMetaType::UnknownType:
-            stream << quint8(Null);
-            break;
-        case QMetaType::Bool:
-            stream << quint8(Bool) << v.toBool();
-            break;
-        case QMetaType::LongLong:
-            stream << quint8(Int) << v.toLongLong();
-            break;
-        case QMetaType::Double:
-            stream << quint8(Real) << v.toDouble();
-            break;
-        case QMetaType::QString:
-            stream << quint8(Text) << v.toString();
-            break;
-        case QMetaType::QDateTime: {
-            // Dates are read as UTC: day and time of day carry them whole.
-            const QDateTime dt = v.toDateTime();
-            stream << quint8(Date) << qint64(dt.date().toJulianDay())
-                   << qint32(dt.time().msecsSinceStartOfDay());
-            break;
+        QStringList names;
+        for (const QString &table : std::as_const(m_tables)) {
+            const QString key = table.toUpper();
+            if (key == wanted)
+                names.prepend(table);
+            else if (!m_results.contains(key) && !m_handedOver.contains(key))
+                names.append(table);
         }
-        default:
-            stream << quint8(Other) << v;
-        }
-    }
-
-    template<class T> static QVariant take(QDataStream &stream)
-    {
-        T value {};
-        stream >> value;
-        return QVariant::fromValue(value);
-    }
-
-    static QVariant readValue(QDataStream &stream)
-    {
-        quint8 tag = Null;
-        stream >> tag;
-        switch (tag) {
-        case Null:
-            return QVariant();
-        case Bool:
-            return take<bool>(stream);
-        case Int:
-            return take<qint64>(stream);
-        case Real:
-            return take<double>(stream);
-        case Text:
-            return take<QString>(stream);
-        case Date: {
-            qint64 day = 0;
-            qint32 ms = 0;
-            stream >> day >> ms;
-            return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
-        }
-        case Other:
-            return take<QVariant>(stream);
-        }
-        stream.setStatus(QDataStream::ReadCorruptData);
-        return QVariant();
-    }
-
-    // Runs in the child: one table's result.
-    static void writeTable(QDataStream &stream, MdbEarlierFile &file, const QString &name)
-    {
-        QString why = damagedText(name);
-        const std::optional<JetTable> table = file.readTable(name, &why);
-        stream << bool(table);
-        if (!table) {
-            stream << why;
+        if (m_spentMs >= m_limitMs) {
+            if (m_timedOut.isEmpty())
+                m_timedOut = timeLimitText(names.value(0), m_limitMs);
+            for (const QString &table : std::as_const(names))
+                m_results.insert(table.toUpper(), {std::nullopt, m_timedOut});
             return;
         }
-        stream << quint64(table->columns.size());
-        for (const JetColumn &c : table->columns)
-            stream << c.name << qint32(c.type);
-        stream << quint64(table->rows.size());
-        for (const std::vector<QVariant> &row : table->rows) {
-            for (const QVariant &v : row)
-                writeValue(stream, v);
-        }
-    }
-
-    static Result readResult(QDataStream &stream, const QString &name)
-    {
-        const QString damaged = damagedText(name);
-        bool ok = false;
-        stream >> ok;
-        if (!ok) {
-            QString why;
-            stream >> why;
-            return {std::nullopt, stream.status() == QDataStream::Ok && !why.isEmpty() ? why : damaged};
-        }
-        JetTable table;
-        quint64 columns = 0;
-        stream >> columns;
-        for (quint64 i = 0; i < columns && stream.status() == QDataStream::Ok; ++i) {
-            JetColumn c;
-            qint32 type = 0;
-            stream >> c.name >> type;
-            c.type = type >= qint32(JetType::Boolean) && type <= qint32(JetType::Other) ? JetType(type)
-                                                                                        : JetType::Other;
-            table.columns.push_back(c);
-        }
-        quint64 rows = 0;
-        stream >> rows;
-        for (quint64 r = 0; r < rows && stream.status() == QDataStream::Ok; ++r) {
-            std::vector<QVariant> row(table.columns.size());
-            for (QVariant &v : row)
-                v = readValue(stream);
-            table.rows.push_back(std::move(row));
-        }
-        if (stream.status() != QDataStream::Ok)
-            return {std::nullopt, damaged};
-        return {std::move(table), QString()};
-    }
-
-    void readEveryTable()
-    {
-        const QStringList names = m_tables;
-        const std::optional<QByteArray> bytes = inChild([&](QDataStream &stream) {
+        const ChildRun run = inChild([&](const Send &send) {
             MdbEarlierFile file;
-            // Nothing written: read table by table.
+            // Nothing sent: every table counts as damaged.
             if (file.open(m_path, m_password) != OpenResult::Ok)
                 return;
-            for (const QString &name : names)
-                writeTable(stream, file, name);
+            for (const QString &table : std::as_const(names)) {
+                QString why = reply::damagedText(table);
+                const std::optional<JetTable> read = file.readTable(table, &why);
+                if (!send(reply::encodeTable(read, why)))
+                    return;
+            }
         });
-        if (!bytes || bytes->isEmpty())
+        std::vector<reply::TableResult> results = reply::decodeTables(run.bytes, names);
+        for (size_t i = 0; i < results.size(); ++i)
+            m_results.insert(names[qsizetype(i)].toUpper(), std::move(results[i]));
+        if (results.size() == size_t(names.size()))
             return;
-        QDataStream stream(*bytes);
-        stream.setVersion(kStreamVersion);
-        QHash<QString, Result> results;
-        for (const QString &name : names) {
-            Result result = readResult(stream, name);
-            if (stream.status() != QDataStream::Ok)
-                return;
-            results.insert(name.toUpper(), std::move(result));
+        // The child stopped at this table; the ones after it are read by
+        // another child when asked for, within what is left of the time.
+        const QString stopped = names[qsizetype(results.size())];
+        if (run.end == ChildRun::End::TimedOut)
+            m_timedOut = timeLimitText(stopped, m_limitMs);
+        m_results.insert(stopped.toUpper(),
+            {std::nullopt, run.end == ChildRun::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
+        if (run.end == ChildRun::End::Complete) {
+            for (qsizetype i = qsizetype(results.size()) + 1; i < names.size(); ++i)
+                m_results.insert(names[i].toUpper(), {std::nullopt, reply::damagedText(names[i])});
         }
-        if (stream.atEnd())
-            m_results = std::move(results);
     }
 
-private:
-    // Runs write in a child process; what it wrote to its stream, or nothing
-    // when the child failed.
-    std::optional<QByteArray> inChild(const std::function<void(QDataStream &)> &write) const
+    ChildRun inChild(const std::function<void(const Send &)> &work)
     {
-        return runIsolated(
-            [&] {
-                QByteArray out;
-                QDataStream stream(&out, QIODevice::WriteOnly);
-                stream.setVersion(kStreamVersion);
-                write(stream);
-                return out;
-            },
-            m_timeLimitMs, resultLimit());
+        ChildRun run = runIsolated(work, m_limitMs - m_spentMs, resultLimit());
+        m_spentMs += run.elapsedMs;
+        if (run.end == ChildRun::End::TimedOut)
+            m_spentMs = std::max(m_spentMs, m_limitMs);
+        return run;
     }
 
     // What a child may hand back: a table's values take a few times the
     // bytes they take in the file.
     qint64 resultLimit() const { return 64 * QFileInfo(m_path).size() + (qint64(16) << 20); }
 
-    int m_timeLimitMs;
+    qint64 m_fixedLimitMs;
+    qint64 m_limitMs = 0;
+    qint64 m_spentMs = 0;
     QString m_path;
     QString m_password;
     QStringList m_tables;
-    bool m_readAll = false;
-    QHash<QString, Result> m_results; // by upper-cased table name
+    QHash<QString, reply::TableResult> m_results; // by upper-cased table name
+    QSet<QString> m_handedOver;
+    QString m_timedOut; // why every table unread when the time ran out
 };
-
-// Reading a real file takes seconds at most.
-constexpr int kDefaultTimeLimitMs = 120000;
 
 } // namespace
 
 std::unique_ptr<EarlierFile> makeEarlierFileReader()
 {
-    return makeEarlierFileReader(kDefaultTimeLimitMs);
+    return std::make_unique<IsolatedEarlierFile>(-1);
 }
 
 std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs)

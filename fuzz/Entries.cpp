@@ -24,6 +24,7 @@ const Target kTargets[] = {
     {"tel_directory", fuzzTelDirectory},
     {"jet_sql", fuzzJetSql},
     {"earlier_file", fuzzEarlierFile},
+    {"child_reply", fuzzChildReply},
     {"pdf_text_layer", fuzzPdfTextLayer},
 };
 } // namespace

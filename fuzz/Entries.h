@@ -50,6 +50,7 @@ void fuzzPostalDictionary(QByteArrayView input);
 void fuzzTelDirectory(QByteArrayView input);
 void fuzzJetSql(QByteArrayView input);
 void fuzzEarlierFile(QByteArrayView input);
+void fuzzChildReply(QByteArrayView input);
 void fuzzPdfTextLayer(QByteArrayView input);
 
 } // namespace hrb::fuzz

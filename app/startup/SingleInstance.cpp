@@ -1,5 +1,7 @@
 #include "app/startup/SingleInstance.h"
 
+#include "platform/files/FileOps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,9 +38,7 @@ bool ownPrivateFolder(const QString &folder)
     struct stat st = {};
     if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    if ((st.st_mode & 022) && ::chmod(name.constData(), st.st_mode & 0700) != 0)
-        return false;
-    return true;
+    return hrb::files::keepToOwner(folder).ok();
 }
 
 bool peerIsThisUser(qintptr socket)

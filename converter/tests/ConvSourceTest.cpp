@@ -16,7 +16,8 @@ class ConverterSource : public ConvFixture
 protected:
     SourceKind kindOf(const QString &relative)
     {
-        hrb::conv::FileSource source(QString::fromLatin1(convtest::kPassword));
+        // This release's password as the program reads it.
+        hrb::conv::FileSource source(hrb::conv::databasePassword());
         return source.check(folder.filePath(relative));
     }
 };
@@ -70,7 +71,13 @@ TEST_F(ConverterSource, ChecksTheVersionOfAJetFile)
     const std::vector<VersionCase> cases = {
         {"earlier release", {versionManage({{QStringLiteral("FAMILY"), QStringLiteral("1")}}), family},
             QStringLiteral("kopfet-6.3"), SourceKind::Earlier, {}},
-        {"no VERSIONMANAGE", {family}, QStringLiteral("kopfet-6.3"), SourceKind::Current, {}},
+        // Another program's Access file, or one whose catalog lost the table:
+        // nothing says it is of this release.
+        {"no VERSIONMANAGE", {family}, QStringLiteral("kopfet-6.3"), SourceKind::Unreadable, {}},
+        {"VERSIONMANAGE without its columns",
+            {jettest::Table {
+                QStringLiteral("VERSIONMANAGE"), {{QStringLiteral("ID"), JetType::Long}}, {{1}}}},
+            QStringLiteral("kopfet-6.3"), SourceKind::Unreadable, {}},
         {"FAMILY made by this release",
             {versionManage({{QStringLiteral("GOLF"), QStringLiteral("1")},
                 {QStringLiteral("FAMILY"), QStringLiteral("2")}})},
@@ -80,11 +87,15 @@ TEST_F(ConverterSource, ChecksTheVersionOfAJetFile)
         {"empty VERSIONMANAGE", {versionManage({})}, QStringLiteral("kopfet-6.3"), SourceKind::Earlier, {}},
         {"password of this release", {versionManage({})}, QStringLiteral("kopfet-7.3"), SourceKind::Current,
             {}},
-        {"no password", {versionManage({})}, QString(), SourceKind::Current, {}},
+        {"password of this release from the settings", {versionManage({})}, QStringLiteral("new-7"),
+            SourceKind::Current, "[Setting]\nDatabasePassword=new-7\n"},
+        {"no password", {versionManage({})}, QString(), SourceKind::Unreadable, {}},
+        {"another program's password", {versionManage({})}, QStringLiteral("secret"), SourceKind::Unreadable,
+            {}},
         {"earlier password from the settings", {versionManage({})}, QStringLiteral("other-6"),
             SourceKind::Earlier, "[Setting]\nEarlierDatabasePassword=other-6\n"},
         {"built-in password no longer valid", {versionManage({})}, QStringLiteral("kopfet-6.3"),
-            SourceKind::Current, "[Setting]\nEarlierDatabasePassword=other-6\n"},
+            SourceKind::Unreadable, "[Setting]\nEarlierDatabasePassword=other-6\n"},
     };
     for (const VersionCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "converter/ConvDialogs.h"
 
 #include "ConvFixture.h"
+#include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -16,6 +17,12 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using convtest::ConvFixture;
@@ -25,13 +32,26 @@ struct FakeSource final : hrb::conv::ConversionSource
 {
     SourceKind kind = SourceKind::Earlier;
     int failAt = 0;
+    bool addTrigger = false;
     QList<int> *steps = nullptr;
     SourceKind check(const QString &) override { return kind; }
-    bool convertStep(
+    hrb::Status convertStep(
         int step, const QString &, const QString &work, const std::function<void(int)> &) override
     {
         steps->append(step);
-        return QFile::exists(work) && step != failAt;
+        if (!QFile::exists(work))
+            return hrb::Status::failure(QStringLiteral("no work file"));
+        if (step == failAt)
+            return hrb::Status::failure(QStringLiteral("テーブル %1 が壊れています。").arg(step));
+        if (addTrigger && step == 15) {
+            hrb::dao::Connection c;
+            if (!c.open(work, QByteArray(convtest::kPassword))
+                || sqlite3_exec(c.handle(), "CREATE TRIGGER t AFTER INSERT ON FAMILY BEGIN SELECT 1; END", nullptr,
+                       nullptr, nullptr)
+                    != SQLITE_OK)
+                return hrb::Status::failure(QStringLiteral("no trigger"));
+        }
+        return hrb::Status::success();
     }
 };
 
@@ -138,10 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterFailure,
                         "これはドミバVer.2のファイルです。", 0},
         FailCase {
             "UnreadableFile", SourceKind::Unreadable, 0, true, false, "入力ファイルを読み込めません。", 0},
-        FailCase {
-            "StepFails", SourceKind::Earlier, 3, false, false, "定期ジャンルのコンバートに失敗しました。", 3},
+        // The reason is the second line.
+        FailCase {"StepFails", SourceKind::Earlier, 3, false, false,
+            "定期ジャンルのコンバートに失敗しました。\nテーブル 3 が壊れています。", 3},
         FailCase {"StepFailsInPlace", SourceKind::Earlier, 15, true, false,
-            "借入金ジャンルのコンバートに失敗しました。", 15},
+            "借入金ジャンルのコンバートに失敗しました。\nテーブル 15 が壊れています。", 15},
         FailCase {"OldFileAlreadyThere", SourceKind::Earlier, 0, true, true,
             "変換したファイルを置けませんでした。入力ファイルはそのままです。", 15}),
     hrb::test::byCaseName);
@@ -159,6 +180,81 @@ TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
     EXPECT_EQ(entries(QStringLiteral("in")), QStringList {QStringLiteral("default.hrb")});
     EXPECT_EQ(bytes(input), QByteArray("earlier"));
 }
+
+// A converted file that is not what the program makes (here a trigger got
+// into it) is never put where the program would open it; nothing is left.
+TEST_F(ConverterRun, OutputThatIsNotTheProgramsOwnIsNotPlaced)
+{
+    const hrb::conv::SourceFactory tampering = [this] {
+        auto s = std::make_unique<FakeSource>();
+        s->steps = &steps;
+        s->addTrigger = true;
+        return s;
+    };
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), tampering));
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+                                    "変換したファイルがこのプログラムのデータファイルの形になっていません。")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+// Converting in place, as into the program's own data folder: a kill at any
+// step of placing the new file leaves a data file under the input's name.
+TEST_F(ConverterRun, InPlaceTheDataFileIsThereAtEveryStep)
+{
+    QStringList missingAt;
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        if (!QFileInfo(input).isFile())
+            missingAt.append(step + u' ' + QFileInfo(path).fileName());
+        return false;
+    });
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("in")), factory()));
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(missingAt, QStringList());
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(bytes(input + QStringLiteral(".old")), QByteArray("earlier"));
+    EXPECT_EQ(column(input, QStringLiteral("SELECT count(*) FROM VERSIONMANAGE")), QStringList {"99"});
+}
+
+struct LeftoverCase
+{
+    const char *name;
+    bool anotherRunThere;
+};
+HRB_CASE_FIXTURE(ConverterLeftovers, ConverterRun, LeftoverCase)
+
+// A killed run leaves its work file (and the engine's journal) in the output
+// folder; the next run there removes exactly those, unless another
+// conversion is working in that folder.
+TEST_P(ConverterLeftovers, OwnWorkFilesGoAtTheNextStartThere)
+{
+    const QStringList own {QStringLiteral("ver2-0123abcd.hrb"), QStringLiteral("ver2-0123abcd.hrb-journal"),
+        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff")};
+    const QStringList others {QStringLiteral("ver2-notmine.hrb"), QStringLiteral("ver2-0123abcd.hrb.keep"),
+        QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK")};
+    for (const QString &name : own + others)
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("out/") + name, "x"));
+    const QByteArray out = QFile::encodeName(folder.filePath(QStringLiteral("out")));
+    const int other = ::open(out.constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    if (GetParam().anotherRunThere) {
+        ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    }
+
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), factory()));
+    ::close(other);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    QStringList expected = others + QStringList {QStringLiteral("default.hrb")};
+    if (GetParam().anotherRunThere)
+        expected += own;
+    expected.sort();
+    EXPECT_EQ(entries(QStringLiteral("out")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterLeftovers,
+    testing::Values(LeftoverCase {"AloneInTheFolder", false}, LeftoverCase {"AnotherConversionThere", true}),
+    hrb::test::byCaseName);
 
 TEST_F(ConverterRun, ClosingBeforeTheStartConvertsNothing)
 {

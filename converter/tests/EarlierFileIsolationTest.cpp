@@ -1,10 +1,17 @@
 #include "converter/EarlierFile.h"
 #include "converter/tests/jet/JetWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +83,126 @@ TEST(EarlierFileIsolation, ADamagedTableFailsAloneWhicheverIsReadFirst)
         ASSERT_TRUE(good.has_value());
         EXPECT_EQ(good->rows.size(), 3u);
     }
+}
+
+const QString kPassword = QStringLiteral("kopfet-6.3");
+
+// FIRST, LOOPY and LAST, in this order; LOOPY's long memo is a chain whose
+// last row links to itself.
+QString writeLoopingFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("old.hrb"));
+    jettest::FileOptions options;
+    options.password = kPassword;
+    options.compressText = false;
+    const std::vector<jettest::Column> columns {
+        {QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Memo"), JetType::Memo}};
+    const std::vector<jettest::Table> tables {
+        {QStringLiteral("FIRST"), columns, {{1, QVariant()}}},
+        {QStringLiteral("LOOPY"), columns, {{1, QStringLiteral("長いメモ").repeated(3000)}}},
+        {QStringLiteral("LAST"), columns, {{1, QVariant()}}},
+    };
+    const jettest::Layout layout = jettest::writeJetFile(path, tables, options);
+    if (!layout.error.isEmpty() || !jettest::loopLastLongValueRow(path, layout, options.version))
+        return QString();
+    return path;
+}
+
+// A table the reading library loops on costs the reader's time limit once:
+// the tables read before it arrive, it and every table not yet read fail
+// with the time limit as the reason, and no second child waits for it.
+// Meanwhile the caller's events are handled.
+TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
+{
+    QTemporaryDir dir;
+    const QString path = writeLoopingFile(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(1500);
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    QString error;
+    const std::optional<hrb::conv::JetTable> first = reader->readTable(QStringLiteral("FIRST"), &error);
+    EXPECT_TRUE(handled) << "the event waited until the read was over";
+    ASSERT_TRUE(first.has_value()) << qPrintable(error);
+    EXPECT_EQ(first->rows.size(), 1u);
+
+    const QString why = QStringLiteral(
+        "入力ファイルを制限時間（2 秒）内に読み終えられません（テーブル LOOPY で止まりました）。");
+    for (const char *name : {"LOOPY", "LAST", "FIRST"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_FALSE(reader->readTable(QString::fromLatin1(name), &error).has_value());
+        EXPECT_EQ(error, why);
+    }
+}
+
+// The number of the first child of parent found, or 0.
+pid_t childOf(pid_t parent)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold anything.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == parent)
+            return pid_t(entry.toInt());
+    }
+    return 0;
+}
+
+// A killed converter takes its reading child with it: none is left running
+// on a file it loops on.
+TEST(EarlierFileIsolation, TheReadingChildDiesWithTheConverter)
+{
+    QTemporaryDir dir;
+    const QString path = writeLoopingFile(dir);
+    ASSERT_FALSE(path.isEmpty());
+    // Orphans of the stand-in converter become this test's children.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int opened[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    const pid_t converter = ::fork();
+    ASSERT_GE(converter, 0);
+    if (converter == 0) {
+        ::close(opened[0]);
+        const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(600000);
+        if (reader->open(path, kPassword) != EarlierFile::OpenResult::Ok)
+            ::_exit(2);
+        (void)::write(opened[1], "o", 1);
+        reader->readTable(QStringLiteral("LOOPY"), nullptr);
+        ::_exit(0);
+    }
+    ::close(opened[1]);
+    char c = 0;
+    ASSERT_EQ(::read(opened[0], &c, 1), 1);
+    ::close(opened[0]);
+    // The child that opened the file is gone; the next is the one reading.
+    pid_t reading = 0;
+    for (int i = 0; i < 2000 && reading == 0; ++i) {
+        reading = childOf(converter);
+        if (reading == 0)
+            ::usleep(10000);
+    }
+    ::kill(converter, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(converter, &status, 0), converter);
+    ASSERT_GT(reading, 0) << "no reading child seen";
+
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && ended == 0; ++i) {
+        ended = ::waitpid(reading, &status, WNOHANG);
+        if (ended == 0)
+            ::usleep(10000);
+    }
+    if (ended == 0)
+        ::kill(reading, SIGKILL);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_EQ(ended, reading) << "the reading child outlived the converter";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 } // namespace

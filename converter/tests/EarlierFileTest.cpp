@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -304,6 +307,64 @@ TEST_P(EarlierFileFailures, FailWholeNeverShort)
         EXPECT_FALSE(read) << "rows read: " << (read ? read->rows.size() : 0);
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// What the reading library writes to stderr while f runs (the reading
+// child shares it).
+QString stderrOf(const std::function<void()> &f)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stderr"));
+    const int saved = ::dup(2);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+    f();
+    ::dup2(saved, 2);
+    ::close(saved);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Bytes no character has (CP932 in Jet 3, a lone surrogate in Jet 4) come
+// back as "?", which the earlier program cannot have written: the table,
+// row and column go to the log; a "?" that is stored does not.
+TEST_P(EarlierFileFailures, ACharacterThatCannotBeReadIsLogged)
+{
+    const bool jet4 = GetParam() == JetVersion::Jet4;
+    const jettest::Table t {QStringLiteral("T"),
+        {{QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Good"), JetType::Text},
+            {QStringLiteral("Bad"), JetType::Text}},
+        {{1, QStringLiteral("本当?"), QStringLiteral("ok")}, {2, QStringLiteral("本当?"), QStringLiteral("aQXb")}}};
+    jettest::FileOptions options;
+    options.version = GetParam();
+    options.password = kPassword;
+    options.compressText = false;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.hrb"));
+    ASSERT_EQ(jettest::writeJetFile(path, {t}, options).error, QString());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray marker = jet4 ? QByteArray("Q\0X\0", 4) : QByteArray("QX");
+    const QByteArray broken = jet4 ? QByteArray("\0\xd8X\0", 4) : QByteArray("\x81 ");
+    ASSERT_EQ(bytes.count(marker), 1);
+    bytes.replace(marker, broken);
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+
+    std::optional<hrb::conv::JetTable> read;
+    const QString log = stderrOf([&] {
+        const std::unique_ptr<EarlierFile> file = hrb::conv::makeEarlierFileReader();
+        if (file->open(path, kPassword) == EarlierFile::OpenResult::Ok)
+            read = file->readTable(QStringLiteral("T"), nullptr);
+    });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->rows[1][2].toString(), jet4 ? QStringLiteral("a?Xb") : QStringLiteral("a? b"));
+    EXPECT_EQ(read->rows[1][1].toString(), QStringLiteral("本当?"));
+    EXPECT_EQ(log.count(QStringLiteral("読めない文字")), 1) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("テーブル T の 2 行目、列 Bad"))) << qPrintable(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EarlierFileFailures, testing::Values(JetVersion::Jet3, JetVersion::Jet4),

@@ -103,7 +103,8 @@ TEST_P(EndToEnd, MissingTableFailsItsStepAndLeavesNoOutput)
     hrb::test::MessageBoxRecorder boxes;
     runSetup();
     EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral("資産（美術品・宝飾品）ジャンルのコンバートに失敗しました。")});
+        QStringList {QStringLiteral("資産（美術品・宝飾品）ジャンルのコンバートに失敗しました。\n"
+                                    "テーブル PROPERTY_ART がありません。")});
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
@@ -135,6 +136,55 @@ TEST_P(EndToEnd, ByteLimitsHoldOnRealFiles)
         QStringList {QStringLiteral("東京都") + QString(47, u'区')});
     EXPECT_EQ(column(output, QStringLiteral("SELECT PurchasePlace FROM PROPERTY_PA ORDER BY ID")),
         (QStringList {QString(25, u'銀'), place}));
+}
+
+// A damaged table on which the reading library loops: the conversion stops
+// at its step once the reader's time limit is over, says why, and leaves no
+// output; the window's events are handled while the reader waits.
+TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
+{
+    jettest::FileOptions options;
+    options.version = GetParam();
+    // Every other memo stays in its row: the diary's is the only chain.
+    options.inlineMemoBytes = 1000;
+    const jettest::Layout layout = convtest::writeEarlierFile(
+        input,
+        [](const OldTable &t) {
+            JetTable table = convtest::everydayTable(t, 2);
+            if (QLatin1String(t.name) == QLatin1String("HISTORY"))
+                table.rows[0][4] = QStringLiteral("長い日記").repeated(3000);
+            return table;
+        },
+        {}, options);
+    ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
+    ASSERT_TRUE(jettest::loopLastLongValueRow(input, layout, options.version));
+
+    int handledWhileChecking = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w);
+            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("バージョンチェック中"))
+                ++handledWhileChecking;
+        }
+    });
+    ticks.start();
+    hrb::test::MessageBoxRecorder boxes;
+    hrb::conv::StartConversion(
+        input, folder.filePath(QStringLiteral("out")), nullptr,
+        [] {
+            return std::make_unique<hrb::conv::FileSource>(
+                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 1500);
+        },
+        0);
+    ticks.stop();
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
+                                    "入力ファイルを制限時間（2 秒）内に読み終えられません（テーブル HISTORY "
+                                    "で止まりました）。")});
+    EXPECT_GT(handledWhileChecking, 0) << "no event was handled while the reader worked";
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, EndToEnd, testing::Values(jettest::JetVersion::Jet3, jettest::JetVersion::Jet4),

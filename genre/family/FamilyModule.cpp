@@ -24,6 +24,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace {
 
 using namespace hrb::layout::table;
@@ -210,6 +212,7 @@ public:
     void ClearCard() override
     {
         CHrbRowCard::ClearCard();
+        m_passportNoDate.reset();
         SetComboText(m_blood, QStringLiteral("不明"));
         SetComboText(m_constellation, QStringLiteral("なし"));
         SetComboText(m_zodiac, QStringLiteral("なし"));
@@ -224,6 +227,10 @@ public:
     {
         switch (field) {
         case 17:
+            // A passport date shown as none keeps the record's display choice.
+            if (m_passportNoDate && DateFieldText(m_passport, 1).isEmpty())
+                return QString::number(*m_passportNoDate);
+            return DateFieldText(m_passport, 0);
         case 18:
         case 19:
             return DateFieldText(m_passport, field - 17);
@@ -245,12 +252,24 @@ public:
         CHrbGenreCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
         SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
+        m_passportNoDate.reset();
+        if (select && !readDate(t.value(17), false).isValid())
+            m_passportNoDate = HrbAtoi(t.value(16)) ? 1 : 0;
         const hrb::DateTime licence = readDate(t.value(21), select);
         if (licence.isValid())
             m_license->SetChoiceData(HrbAtoi(t.value(20)) ? 1 : 0, licence.year(),
                 !t.value(19).isEmpty() && HrbAtoi(t.value(22)) ? 1 : 0);
         m_passport->UseControl(!m_passportNo->text().isEmpty());
         m_license->UseControl(!m_licenseNo->text().isEmpty());
+    }
+
+    QWidget *DateControlOf(int field) const override
+    {
+        if (field == 18)
+            return m_passport;
+        if (field == 22)
+            return m_license;
+        return CHrbGenreCard::DateControlOf(field);
     }
 
     // The birthday as it stands: age, star sign and zodiac animal follow it.
@@ -284,7 +303,7 @@ protected:
     {
         if (event->type() == QEvent::KeyRelease && m_birthdayBoxes.contains(watched)) {
             RecomputeFromBirthday();
-        } else if (watched == m_age && event->type() == QEvent::FocusIn) {
+        } else if (watched == m_age && event->type() == QEvent::FocusIn && !KeptAsTyped(m_age)) {
             const QString plain = HrbDeleteComma(m_age->text());
             if (plain != m_age->text())
                 m_age->setText(plain);
@@ -312,7 +331,7 @@ private:
         int div = 1, year = 0, month = 0, day = 0, notify = 0;
         control->GetChoiceData(div, year, month, day, notify);
         if (part == 1)
-            return HrbDayText(year, month, day);
+            return year <= 0 && month == 0 && day == 0 ? QString() : HrbDayText(year, month, day);
         return QString::number(part == 0 ? div : notify);
     }
 
@@ -334,10 +353,14 @@ private:
     static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
         const QString &notify, bool mayNotify, bool select)
     {
-        const hrb::DateTime date = readDate(text, select);
+        const hrb::DateTime date = readDate(text, false);
         const int flag = mayNotify && HrbAtoi(notify) ? 1 : 0;
         if (date.isValid()) {
             control->SetChoiceData(HrbAtoi(division) ? 1 : 0, date.year(), date.month(), date.day(), flag);
+        } else if (select) {
+            // A record without the date shows none, as it is written unless
+            // the user puts one in.
+            control->SetChoiceData(HrbAtoi(division) ? 1 : 0, 0, 0, 0, flag);
         } else {
             int div = 1, year = 0, month = 0, day = 0, old = 0;
             control->GetChoiceData(div, year, month, day, old);
@@ -354,6 +377,7 @@ private:
     QComboBox *m_zodiac = nullptr;
     QLineEdit *m_passportNo = nullptr;
     CHrbCalNormNotify *m_passport = nullptr;
+    std::optional<int> m_passportNoDate; // its display choice while it shows none
     QLineEdit *m_licenseNo = nullptr;
     CHrbCalBirthNotify *m_license = nullptr;
     QList<QObject *> m_birthdayBoxes;

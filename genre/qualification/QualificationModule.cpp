@@ -79,6 +79,11 @@ public:
         }
     }
 
+    QWidget *DateControlOf(int field) const override
+    {
+        return field == 7 || field == 8 ? m_validity : CHrbRowCard::DateControlOf(field);
+    }
+
     void SetCardFieldTexts(const QStringList &texts, Source source) override
     {
         CHrbRowCard::SetCardFieldTexts(texts, source);

@@ -202,6 +202,57 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, GenrePasteBounds,
             hrb::test::literalBytes("1\0002024/04/01\0001\000x\000\000c\000m\000extra\000\001")}),
     hrb::test::byCaseName);
 
+// A memo as the record holds it, what the user does on the card, and the
+// memo written when the card is saved.
+struct MemoCase
+{
+    const char *name;
+    const char *stored;
+    const char *typed; // at the memo's end; a "|" is a line break (Ctrl+Enter)
+    const char *written;
+};
+HRB_CASE_FIXTURE(MemoLineEnds, GenreCommands, MemoCase)
+
+// Card memos were written with LF while the earlier release's files, the
+// converter and the grids' memos hold CR LF, and a CR LF memo became LF
+// whenever its card was saved for another reason.
+TEST_P(MemoLineEnds, EditedMemosTakeCrLfAndUntouchedOnesStayAsTheyWere)
+{
+    const MemoCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openGenre(kHealth));
+    writeHealth(QStringLiteral("山田"), QString(), QString(), QString());
+    ASSERT_NO_FATAL_FAILURE(
+        execute(QStringLiteral("UPDATE HEALTH SET Memo = '%1'").arg(QString::fromUtf8(c.stored))));
+    ASSERT_EQ(agent->CommandSelect(0), 0);
+
+    QPlainTextEdit *m = memo(HMEMO);
+    ASSERT_NE(m, nullptr);
+    if (*c.typed) {
+        m->setFocus();
+        QTest::keyClick(m, Qt::Key_End, Qt::ControlModifier);
+        const QStringList lines = QString::fromUtf8(c.typed).split(u'|');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(m, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClicks(m, lines[i]);
+        }
+    } else {
+        // Saved for another reason: the height changed.
+        ASSERT_NE(edit(HEIGHT), nullptr);
+        edit(HEIGHT)->setFocus();
+        QTest::keyClicks(edit(HEIGHT), QStringLiteral("170"));
+    }
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Memo FROM HEALTH")), QStringList({QString::fromUtf8(c.written)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Health, MemoLineEnds,
+    ::testing::Values(MemoCase {"TypedBreakIsCrLf", "", "line 1|line 2", "line 1\r\nline 2"},
+        MemoCase {"CrLfUntouched", "通院\r\n再検査", "", "通院\r\n再検査"},
+        MemoCase {"LfAloneUntouched", "通院\n再検査", "", "通院\n再検査"},
+        MemoCase {"LfAloneEditedBecomesCrLf", "通院\n再検査", "|done", "通院\r\n再検査\r\ndone"}),
+    hrb::test::byCaseName);
+
 struct WriteFault
 {
     const char *name;
@@ -256,11 +307,7 @@ TEST_F(GenreCommands, SortedListOrderIsKeptAfterARestart)
     ASSERT_NE(g, nullptr);
     QCoreApplication::processEvents();
     // A click on the header of 内容 (column 5; the row-number column is fixed).
-    QHeaderView *header = g->horizontalHeader();
-    const int section = 5 - g->fixedCols();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-        QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-            header->height() / 2));
+    clickHeader(g, 5);
     EXPECT_EQ(gridColumn(g, 5), QStringList({"aaa", "bbb", "ccc"}));
     EXPECT_EQ(gridColumn(g, 0), QStringList({"1", "2", "3"}));
     EXPECT_TRUE(commands.contains(hrb::registerMessage(QStringLiteral("HRB2_UPDATE_CARD_NOTIFY"))));

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -414,6 +415,16 @@ protected:
         return texts;
     }
     QStringList listColumn(int listId, int col) const { return gridColumn(grid(listId), col); }
+
+    // A click on a column's caption, as the user sorts a list.
+    static void clickHeader(hrb::CardGridBase *g, int col)
+    {
+        QHeaderView *header = g->horizontalHeader();
+        const int section = col - g->fixedCols();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                header->height() / 2));
+    }
 
     // The texts of one row of a list grid, column 0 first.
     QStringList listRow(int listId, int row) const

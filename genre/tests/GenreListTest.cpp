@@ -1,7 +1,5 @@
 #include "genre/tests/GenreFixture.h"
 
-#include <QHeaderView>
-
 using namespace genretest;
 
 namespace {
@@ -31,15 +29,6 @@ protected:
     {
         const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col - g->fixedCols()));
         return rect.center();
-    }
-
-    void clickHeader(hrb::CardGridBase *g, int col)
-    {
-        QHeaderView *header = g->horizontalHeader();
-        const int section = col - g->fixedCols();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                header->height() / 2));
     }
 
     static QStringList contentsColumn(const hrb::CardGridBase *g) { return gridColumn(g, 5); }
@@ -168,7 +157,8 @@ TEST_F(GenreList, ASavedCardChangesItsRowAsAFullFillWould)
     memo(kContents)->setPlainText(QStringLiteral("二の書き直し。\n朝は晴れ\n夕方から雨"));
     ASSERT_EQ(agent->CommandWrite(), 0);
     writeDiary(QStringLiteral("四"));
-    EXPECT_EQ(contentsColumn(g), QStringList({"一", "二の書き直し。\n朝は晴れ\n夕方から雨", "三", "四"}));
+    // The memo's lines as the record keeps them, ended by CR LF.
+    EXPECT_EQ(contentsColumn(g), QStringList({"一", "二の書き直し。\r\n朝は晴れ\r\n夕方から雨", "三", "四"}));
     EXPECT_EQ(count(), 4);
     // Contents of three lines: its row is measured again.
     EXPECT_GT(g->rowHeight(2), shortRow);

@@ -87,20 +87,28 @@ INSTANTIATE_TEST_SUITE_P(Genres, NullDates,
 class NullDateTouched : public NullDates
 { };
 
-// The date the user typed into is written; the other one stays NULL.
+// The card shows no date where the record holds none (it showed today, and
+// today put in was then taken for that stand-in and never written). The
+// date the user puts in is written, today included; the other stays NULL.
 TEST_P(NullDateTouched, OnlyTheDateTheUserChangedIsWritten)
 {
     recordWithoutDates({QStringLiteral("PaymentDay"), QStringLiteral("SecurityDay")}, QStringLiteral("LIFE"));
     ASSERT_EQ(agent->CommandSelect(0), 0);
     QWidget *paymentDay = hrb::controlById(card(), 30030);
     ASSERT_NE(paymentDay, nullptr);
-    auto *year = qobject_cast<QLineEdit *>(hrb::controlById(paymentDay, 32701));
-    ASSERT_NE(year, nullptr);
-    year->setFocus();
-    year->selectAll();
-    QTest::keyClicks(year, QStringLiteral("2030"));
+    const auto part
+        = [paymentDay](int id) { return qobject_cast<QLineEdit *>(hrb::controlById(paymentDay, id)); };
+    const std::pair<int, const char *> today[] = {{32701, "2024"}, {32702, "4"}, {32703, "7"}};
+    for (const auto &[id, typed] : today) {
+        ASSERT_NE(part(id), nullptr) << id;
+        EXPECT_EQ(part(id)->text(), QString()) << id;
+    }
+    for (const auto &[id, typed] : today) {
+        part(id)->setFocus();
+        QTest::keyClicks(part(id), QString::fromLatin1(typed));
+    }
     ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT PaymentDay, SecurityDay FROM LIFE")), QStringList({"2030/04/07|"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT PaymentDay, SecurityDay FROM LIFE")), QStringList({"2024/04/07|"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Life, NullDateTouched,

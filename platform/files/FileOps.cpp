@@ -262,6 +262,50 @@ Status syncFolder(const QString &folder)
     return Status::success();
 }
 
+Status copyNoReplace(const QString &from, const QString &to)
+{
+    if (injectedFault(QStringLiteral("copy"), from))
+        return injected(QStringLiteral("copy"), from);
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (::link(src.constData(), dst.constData()) == 0) {
+        record({FileOp::Link, from, to});
+        syncFolderOf(to);
+        return Status::success();
+    }
+    if (errno == EEXIST)
+        return Status::failure(QStringLiteral("target exists: %1").arg(to));
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return Status::failure(systemError());
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return Status::failure(source.errorString());
+    // Made owner-only and exclusively; the source's mode once it is whole.
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return Status::failure(target.errorString());
+    const auto failed = [&](const QString &reason) {
+        target.close();
+        ::unlink(dst.constData());
+        return Status::failure(reason);
+    };
+    char buffer[1 << 16];
+    for (qint64 n; (n = source.read(buffer, sizeof buffer)) != 0;) {
+        if (n < 0)
+            return failed(source.errorString());
+        if (target.write(buffer, n) != n)
+            return failed(target.errorString());
+    }
+    if (!target.flush() || ::fsync(target.handle()) != 0)
+        return failed(systemError());
+    if (!target.setPermissions(source.permissions()))
+        return failed(target.errorString());
+    target.close();
+    syncFolderOf(to);
+    return Status::success();
+}
+
 Status makePrivate(const QString &path)
 {
     if (::chmod(QFile::encodeName(path).constData(), PrivateFileMode) != 0)

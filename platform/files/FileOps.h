@@ -28,6 +28,10 @@ Status renameReplace(const QString &from, const QString &to);
 Status remove(const QString &path);
 // Copies to a temporary file beside the target, then renames it into place.
 Status copyReplace(const QString &from, const QString &to);
+// The file under a second name, refusing an existing target: a hard link
+// (same bytes and mode at no cost), or a synced copy with the same mode
+// where the file system has no links.
+Status copyNoReplace(const QString &from, const QString &to);
 
 // A rename, link or unlink survives a power cut only once the folder that
 // holds the name is synced. Every step above that changes a folder does this

@@ -3,39 +3,56 @@
 #include "platform/grid/GridFormat.h"
 
 #include <QBrush>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hrb {
 
 namespace {
 
-std::optional<double> numberOf(const QString &text)
+// The number a cell's text reads as. Amounts reach the lists grouped
+// ("10,000") and signed. A short unit behind the number ("円", "%", "歳") is
+// kept in mind only when sorting, so that "3丁目" still aligns as a text.
+std::optional<double> numberOf(const QString &text, bool unitAllowed = false)
 {
+    static const QRegularExpression number(QStringLiteral(
+        "^\\s*([+-]?)(\\d{1,3}(?:,\\d{3})+|\\d+)?(\\.\\d*)?\\s*([^\\d\\s.,+-][^\\d\\s]{0,3})?$"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) <= 1)
+        || (!unitAllowed && match.capturedLength(4) > 0))
+        return std::nullopt;
+    QString digits = match.captured(1) + match.captured(2) + match.captured(3);
+    digits.remove(u',');
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (ok)
+    const double value = digits.toDouble(&ok);
+    if (ok && std::isfinite(value))
         return value;
     return std::nullopt;
 }
 
-// Generic order: numbers before texts and by value, texts without case.
-int genericCompare(const QString &a, const QString &b)
+// A cell's place in a sort: its number when it reads as one, read once per
+// row rather than at every comparison.
+struct SortKey
 {
-    const auto na = numberOf(a);
-    const auto nb = numberOf(b);
-    if (na && nb)
-        return *na < *nb ? -1 : (*na > *nb ? 1 : 0);
-    if (na != nb)
-        return na ? -1 : 1;
-    return a.compare(b, Qt::CaseInsensitive);
+    std::optional<double> number;
+    const QString *text;
+};
+
+int compareNumbers(double a, double b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int numericCompare(const QString &a, const QString &b)
+// Generic order: numbers before texts and by value, texts without case.
+int genericCompare(const SortKey &a, const SortKey &b)
 {
-    const double va = numberOf(a).value_or(0.0);
-    const double vb = numberOf(b).value_or(0.0);
-    return va < vb ? -1 : (va > vb ? 1 : 0);
+    if (a.number && b.number)
+        return compareNumbers(*a.number, *b.number);
+    if (a.number.has_value() != b.number.has_value())
+        return a.number ? -1 : 1;
+    return a.text->compare(*b.text, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -342,24 +359,28 @@ std::vector<int> GridModel::sortRows(int col, int order)
         return order_;
 
     const bool descending = order % 2 == 0;
-    auto compare = [&](const QString &a, const QString &b) {
+    std::vector<SortKey> keys(m_cells.size());
+    for (std::size_t r = std::size_t(m_fixedRows); r < m_cells.size(); ++r) {
+        const QString &text = m_cells[r][std::size_t(col)].text;
+        keys[r] = {order <= 4 ? numberOf(text, true) : std::nullopt, &text};
+    }
+    auto compare = [&](const SortKey &a, const SortKey &b) {
         switch (order) {
         case 3:
         case 4:
-            return numericCompare(a, b);
+            return compareNumbers(a.number.value_or(0.0), b.number.value_or(0.0));
         case 5:
         case 6:
-            return a.compare(b, Qt::CaseInsensitive);
+            return a.text->compare(*b.text, Qt::CaseInsensitive);
         case 7:
         case 8:
-            return a.compare(b, Qt::CaseSensitive);
+            return a.text->compare(*b.text, Qt::CaseSensitive);
         default:
             return genericCompare(a, b);
         }
     };
     std::stable_sort(order_.begin() + m_fixedRows, order_.end(), [&](int a, int b) {
-        const int result = compare(
-            m_cells[std::size_t(a)][std::size_t(col)].text, m_cells[std::size_t(b)][std::size_t(col)].text);
+        const int result = compare(keys[std::size_t(a)], keys[std::size_t(b)]);
         return descending ? result > 0 : result < 0;
     });
 

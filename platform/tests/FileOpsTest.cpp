@@ -3,6 +3,7 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -80,6 +81,23 @@ TEST(FileOps, RenameNoReplaceRefusesAnExistingTarget)
     EXPECT_FALSE(files::exists(a));
     EXPECT_EQ(contents(b), "A");
     EXPECT_FALSE(files::remove(a).ok());
+}
+
+TEST(FileOps, CopyNoReplaceKeepsBothNamesAndRefusesAnExistingTarget)
+{
+    test::TempProgramFolder folder;
+    const QString a = folder.filePath(QStringLiteral("a"));
+    const QString b = folder.filePath(QStringLiteral("b"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("a"), "A"));
+    ASSERT_TRUE(QFile::setPermissions(a, QFileDevice::ReadOwner));
+    ASSERT_TRUE(files::copyNoReplace(a, b).ok());
+    EXPECT_EQ(contents(a), "A");
+    EXPECT_EQ(contents(b), "A");
+    EXPECT_EQ(QFileInfo(b).permissions() & 0x7077, QFileDevice::ReadOwner);
+
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("c"), "C"));
+    EXPECT_FALSE(files::copyNoReplace(folder.filePath(QStringLiteral("c")), b).ok());
+    EXPECT_EQ(contents(b), "A");
 }
 
 TEST(FileOps, CopyReplaceWritesAWholeCopyOrNothing)

@@ -627,4 +627,29 @@ Layout writeJetFile(const QString &path, const std::vector<Table> &tables, const
     return Writer(options).write(path, tables);
 }
 
+bool loopLastLongValueRow(const QString &path, const Layout &layout, JetVersion version)
+{
+    if (layout.longValuePages.empty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const Format fmt = formatOf(version);
+    const int page = layout.longValuePages.back();
+    const qsizetype at = qsizetype(page) * fmt.pageSize;
+    if (at + fmt.pageSize > bytes.size())
+        return false;
+    // The page's first row becomes its last four bytes, holding nothing but
+    // a link to itself.
+    const int row = fmt.pageSize - 4;
+    QByteArray offset(2, '\0');
+    put16(offset, 0, quint32(row));
+    bytes.replace(at + fmt.rowOffsetsAt, 2, offset);
+    QByteArray link(4, '\0');
+    put32(link, 0, quint32(page) << 8);
+    bytes.replace(at + row, 4, link);
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 } // namespace jettest

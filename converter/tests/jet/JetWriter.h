@@ -66,6 +66,11 @@ struct Layout
 
 Layout writeJetFile(const QString &path, const std::vector<Table> &tables, const FileOptions &options);
 
+// Points the link of the last long-value row at that row itself, as in a
+// damaged file whose chain never ends (the reading library then loops).
+// Unencrypted files only; false when there is no such row.
+bool loopLastLongValueRow(const QString &path, const Layout &layout, JetVersion version);
+
 // RC4 of the page at its offset, with the page key, as the file stores it;
 // for tests that change a page of an encrypted file.
 QByteArray rc4(const QByteArray &key, const QByteArray &data);

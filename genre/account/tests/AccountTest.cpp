@@ -95,6 +95,29 @@ TEST_F(Account, AnOpeningDayInEraDisplayIsListedWithItsEraAndReadBack)
     EXPECT_EQ(stored[1], QStringLiteral("A銀行|||1234567||0|2002/08/05|1|"));
 }
 
+// Balances were sorted as texts (500, 10,000, 9,000) and that order was
+// stored as the list's own.
+TEST_F(Account, ACaptionClickSortsBalancesByAmountAndTheOrderIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(openGenre(kAccount));
+    for (const char *balance : {"500", "10000", "9000", "-2000", ""})
+        writeAccount(
+            QStringLiteral("銀行%1").arg(QString::fromUtf8(balance)), QString(), QString::fromUtf8(balance));
+    tabView->SetActiveItem(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid(LIST), nullptr);
+    clickHeader(grid(LIST), 7);
+    const QStringList sorted {"-2,000", "0", "500", "9,000", "10,000"};
+    EXPECT_EQ(column(7), sorted);
+
+    restart();
+    ASSERT_EQ(activate(kAccount), 0);
+    EXPECT_EQ(column(7), sorted);
+    EXPECT_EQ(column(1), QStringList({"銀行-2000", "銀行", "銀行500", "銀行9000", "銀行10000"}));
+    ASSERT_EQ(agent->CommandSelect(4), 0);
+    EXPECT_EQ(edit(BALANCE)->text(), QStringLiteral("10,000"));
+}
+
 INSTANTIATE_TEST_SUITE_P(AccountBalance, Regroup,
     onCard(Card {kAccount, BALANCE}, RegroupCase {"Grouped", "1234567", "1,234,567", "1234567"},
         RegroupCase {"DecimalsDropped", "1234.56", "1,234", "1234"},

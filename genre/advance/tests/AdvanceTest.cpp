@@ -57,8 +57,8 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
         {{2, {"1,500,000", "0"}}, {3, {"2024/04/07", "2024/04/07"}}, {4, {"通知する", "通知する"}},
             {6, {"2.5000", ""}}});
 
-    // A due date the record does not hold: no date in the list, today on
-    // the card.
+    // A due date the record does not hold: no date in the list nor on the
+    // card.
     execute("UPDATE ADVANCE SET LoanTerm = NULL WHERE ID = 2");
     restart();
     hrb::test::FixedClock later(QDate(2024, 5, 1));
@@ -71,7 +71,7 @@ TEST_F(Advance, LoansAreStoredListedSelectedAndPasted)
     ASSERT_NE(date, nullptr);
     int div = 0, y = 0, m = 0, d = 0, notify = 0;
     date->GetChoiceData(div, y, m, d, notify);
-    EXPECT_EQ(QDate(y, m, d), QDate(2024, 5, 1));
+    EXPECT_EQ(QList<int>({y, m, d}), QList<int>({0, 0, 0}));
 
     ASSERT_EQ(agent->CommandSelect(0), 0);
     expectShown({{NAME, "佐藤"}, {MONEY, "1,500,000"}, {INTEREST, "2.5000"}});

@@ -113,7 +113,9 @@ TEST_F(Family, AgeBoxIsNormalisedWhenLeft)
     {
         const char *typed;
         const char *shown;
-    } cases[] = {{"1,234.5", "1234"}, {"", "0"}, {"0", "0"}, {"12.9", "12"}};
+    } cases[] = {{"1,234", "1234"}, {"", "0"}, {"0", "0"},
+        // A decimal stays as typed, for the check to refuse.
+        {"12.9", "12.9"}, {"1,234.5", "1,234.5"}};
     for (const auto &c : cases) {
         edit(AGE)->setFocus();
         edit(AGE)->setText(QString::fromUtf8(c.typed));

@@ -15,6 +15,7 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -103,7 +104,7 @@ void CHrbGenreCard::AdoptDateControl(QWidget *control, int id)
     hrb::setControlId(control, id);
     control->show();
     // Only the user's own changes: the card setting a date is no touch.
-    const auto touched = [this] { m_datesTouched = true; };
+    const auto touched = [this, control] { m_touchedDates.insert(control); };
     for (QLineEdit *edit : control->findChildren<QLineEdit *>())
         connect(edit, &QLineEdit::textEdited, this, touched);
     for (QComboBox *combo : control->findChildren<QComboBox *>())
@@ -150,6 +151,11 @@ void CHrbGenreCard::BoundDate::Get(int &division, int &year, int &month, int &da
         withNotify->GetChoiceData(division, year, month, day, notify);
 }
 
+QWidget *CHrbGenreCard::BoundDate::Control() const
+{
+    return plain ? static_cast<QWidget *>(plain) : withNotify;
+}
+
 void CHrbGenreCard::BoundDate::Set(int division, const QDate &date, int notify) const
 {
     if (plain)
@@ -164,6 +170,8 @@ void CHrbGenreCard::ClearCard()
         ensureVisible(0, 0);
     for (const BoundField &bound : std::as_const(m_fields))
         SetFieldText(bound.control, QString());
+    m_memosAsPut.clear();
+    m_noDateDivisions.clear();
     const QDate today = hrb::DateTime::currentTime().date();
     for (const BoundDate &date : std::as_const(m_dates))
         date.Set(1, today, 1);
@@ -175,6 +183,8 @@ void CHrbGenreCard::ClearCard()
 QString CHrbGenreCard::GetCardFieldText(int field) const
 {
     if (const auto bound = m_fields.constFind(field); bound != m_fields.cend()) {
+        if (auto *memo = qobject_cast<const QPlainTextEdit *>(bound->control))
+            return MemoText(memo);
         const QString text = PlainText(bound->control);
         return bound->format.stored ? bound->format.stored(text) : text;
     }
@@ -183,8 +193,13 @@ QString CHrbGenreCard::GetCardFieldText(int field) const
             continue;
         int division = 1, year = 0, month = 0, day = 0, notify = 1;
         date.Get(division, year, month, day, notify);
+        const bool none = year <= 0 && month == 0 && day == 0;
         if (field == date.dateField)
-            return HrbDayText(year, month, day);
+            return none ? QString() : HrbDayText(year, month, day);
+        // An empty control shows western years; the record's choice stays.
+        if (const auto kept = m_noDateDivisions.constFind(date.Control());
+            none && field == date.divisionField && kept != m_noDateDivisions.cend())
+            division = *kept;
         return QString::number(field == date.divisionField ? division : notify);
     }
     for (const BoundRecurring &recurring : m_recurrings) {
@@ -222,6 +237,8 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
         const QString &text = texts[bound.key() - 1];
         const auto format = source == Source::Select ? bound->format.shown : bound->format.pasted;
         SetFieldText(bound->control, format ? format(text) : text);
+        if (auto *memo = qobject_cast<const QPlainTextEdit *>(bound->control))
+            m_memosAsPut.insert(memo, {text, memo->toPlainText()});
     }
     for (const BoundDate &date : std::as_const(m_dates)) {
         const int last = std::max({date.dateField, date.divisionField, date.notifyField});
@@ -237,7 +254,7 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
         }
         using Unreadable = HrbDateRule::Unreadable;
         const Unreadable unreadable = date.rule.unreadable;
-        if (!day.isValid() && unreadable != Unreadable::Today
+        if (!day.isValid() && unreadable != Unreadable::NoDate
             && (source == Source::Paste || unreadable == Unreadable::KeepsAll)) {
             if (unreadable != Unreadable::PastedKeepsDate)
                 continue;
@@ -246,8 +263,13 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
             date.Set(division, QDate(year, month, dayOfMonth), notify);
             continue;
         }
-        CHrbGenreModuleDates::DefaultToToday(day);
-        date.Set(division, day.date(), notify);
+        // A date the texts do not hold (NULL, as a rule) is shown as none,
+        // as it is written unless the user puts one in.
+        date.Set(division, day.isValid() ? day.date() : QDate(), notify);
+        if (day.isValid())
+            m_noDateDivisions.remove(date.Control());
+        else
+            m_noDateDivisions.insert(date.Control(), division);
     }
     for (const BoundRecurring &recurring : std::as_const(m_recurrings)) {
         if (recurring.first + 4 > texts.size())
@@ -266,6 +288,38 @@ void CHrbGenreCard::SetCardFieldTexts(const QStringList &texts, Source source)
         recurring.control->SetChoiceData(HrbAtoi(t[0]) ? 1 : 0, date.year(), date.month(), date.day(),
             HrbAtoi(t[4]) ? 1 : 0, HrbAtoi(t[3]), base.isValid() ? base : date);
     }
+}
+
+QString CHrbGenreCard::MemoText(const QPlainTextEdit *memo) const
+{
+    // A memo the user left as it came keeps its own line ends; any other is
+    // written with CR LF, as the earlier release's files and the grids'
+    // memos hold them.
+    QString shown = memo->toPlainText();
+    if (const auto put = m_memosAsPut.constFind(memo); put != m_memosAsPut.cend() && put->shown == shown)
+        return put->stored;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QWidget *CHrbGenreCard::DateControlOf(int field) const
+{
+    for (const BoundDate &date : m_dates) {
+        if (field == date.dateField)
+            return date.Control();
+    }
+    for (const BoundRecurring &recurring : m_recurrings) {
+        if (field == recurring.first + 1 || field == recurring.first + 2)
+            return recurring.control;
+    }
+    return nullptr;
+}
+
+std::optional<bool> CHrbGenreCard::DateTouched(int field) const
+{
+    if (const QWidget *control = DateControlOf(field))
+        return m_touchedDates.contains(control);
+    return std::nullopt;
 }
 
 QString CHrbGenreCard::PlainText(const QWidget *edit)
@@ -439,34 +493,59 @@ void CHrbGenreCard::SearchTelephone(
         focusAfter->setFocus();
 }
 
+void CHrbGenreCard::SetWholeNumber(QLineEdit *edit)
+{
+    m_wholeNumbers.append(edit);
+}
+
+bool CHrbGenreCard::KeptAsTyped(const QObject *edit) const
+{
+    const auto *line = qobject_cast<const QLineEdit *>(edit);
+    return line && m_wholeNumbers.contains(line) && line->text().contains(u'.');
+}
+
+void CHrbGenreCard::Enter(QLineEdit *edit)
+{
+    if (m_moneyEdits.contains(edit) && !edit->text().isEmpty())
+        edit->setText(HrbDeleteComma(edit->text()));
+}
+
+void CHrbGenreCard::Leave(QLineEdit *edit)
+{
+    if (m_moneyEdits.contains(edit) && !edit->text().isEmpty()) {
+        const QString plain = HrbDeleteComma(edit->text());
+        // The data file's currency range; beyond it the text stays as typed,
+        // for the check to refuse.
+        const double value = HrbAtof(plain);
+        if (value >= -922337203685477.5807 && value <= 922337203685477.5807)
+            edit->setText(HrbInsertComma(plain));
+    }
+    for (const auto &[ruled, rule] : std::as_const(m_rules)) {
+        if (ruled != edit)
+            continue;
+        const QString text = rule(edit->text());
+        if (text != edit->text())
+            edit->setText(text);
+        break;
+    }
+}
+
+void CHrbGenreCard::ApplyLeaveRule()
+{
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    // Leave touches only this card's own edits.
+    if (edit && !KeptAsTyped(edit))
+        Leave(edit);
+}
+
 bool CHrbGenreCard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (QLineEdit *edit : std::as_const(m_moneyEdits)) {
-            if (edit != watched || edit->text().isEmpty())
-                continue;
-            const QString plain = HrbDeleteComma(edit->text());
-            if (event->type() == QEvent::FocusIn) {
-                edit->setText(plain);
-            } else {
-                // The data file's currency range; beyond it the text stays
-                // as typed, for the check to refuse.
-                const double value = HrbAtof(plain);
-                if (value >= -922337203685477.5807 && value <= 922337203685477.5807)
-                    edit->setText(HrbInsertComma(plain));
-            }
-            break;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        for (const auto &[edit, rule] : std::as_const(m_rules)) {
-            if (edit != watched)
-                continue;
-            const QString text = rule(edit->text());
-            if (text != edit->text())
-                edit->setText(text);
-            break;
-        }
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) && !KeptAsTyped(watched)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && type == QEvent::FocusIn)
+            Enter(edit);
+        else if (edit)
+            Leave(edit);
     }
     return CHrbModuleFormView::eventFilter(watched, event);
 }

@@ -3,12 +3,15 @@
 #include "genre/framework/engine/ContactIds.h"
 #include "genre/framework/layout/ModuleFormView.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class CHrbCalNorm;
 class CHrbCalNormNotify;
@@ -45,12 +48,12 @@ inline constexpr HrbFieldFormat kHrbMoneyAsShown {nullptr, HrbShownMoney, HrbSho
 struct HrbDateRule
 {
     enum class Unreadable {
-        Today, // shown as today, from the data file or pasted
-        PastedKeepsDate, // a selected one shows today; a pasted one keeps the control's date
-        PastedKeepsAll, // a selected one shows today; a pasted one changes nothing
+        NoDate, // shown as no date, selected or pasted
+        PastedKeepsDate, // a selected one shows no date; a pasted one keeps the control's date
+        PastedKeepsAll, // a selected one shows no date; a pasted one changes nothing
         KeepsAll, // changes nothing, selected or pasted
     };
-    Unreadable unreadable = Unreadable::Today;
+    Unreadable unreadable = Unreadable::NoDate;
     // The display choice and notify go in as 0 or 1 (any other number is 1).
     bool flags = false;
 };
@@ -103,9 +106,17 @@ public:
     static void SendToMainWindow(const char *message, std::intptr_t lParam = 0);
 
     // Whether the user changed any date control of the card (typed, chose
-    // or clicked in it) since the flag was last cleared.
-    bool DatesTouched() const { return m_datesTouched; }
-    void ClearDatesTouched() { m_datesTouched = false; }
+    // or clicked in it) since the flags were last cleared; and whether the
+    // control holding date field k was changed (none when the card does not
+    // know which control holds it).
+    bool DatesTouched() const { return !m_touchedDates.isEmpty(); }
+    std::optional<bool> DateTouched(int field) const;
+    void ClearDatesTouched() { m_touchedDates.clear(); }
+
+    // The edit that has the focus is given the rule it would get on being
+    // left: a write must store what leaving would have shown, also when the
+    // save button never took the focus.
+    void ApplyLeaveRule();
 
 protected:
     QLabel *AddStatic(int id, const QString &text);
@@ -161,6 +172,11 @@ protected:
         const Contact &contact, QWidget *name, bool focusStays = false, bool fillNumber = false);
     // Rewrites an edit's text when it loses the focus.
     void SetKillFocusRule(QLineEdit *edit, std::function<QString(const QString &)> rule);
+    // An edit for whole numbers: a text with a decimal point stays as typed
+    // when the edit is entered or left, for the check to refuse (cutting it
+    // would store a number the user never typed).
+    void SetWholeNumber(QLineEdit *edit);
+    bool KeptAsTyped(const QObject *edit) const;
     void FinishCard(const st_Layout_Infomation *table);
 
     // Field k of the record is the text of control (an edit, combo or memo).
@@ -189,6 +205,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    // The date control that holds date field k, for a genre whose card
+    // handles some of its dates itself.
+    virtual QWidget *DateControlOf(int field) const;
+
     // For a genre's own search handling: the search messages and the
     // ResultSet WriteMode the card's INI file gives.
     void ShowSearchMessage(const QString &text);
@@ -196,6 +216,9 @@ protected:
 
 private:
     void AdoptDateControl(QWidget *control, int id);
+    void Enter(QLineEdit *edit);
+    void Leave(QLineEdit *edit);
+    QString MemoText(const QPlainTextEdit *memo) const;
 
     struct BoundField
     {
@@ -217,10 +240,12 @@ private:
         }
         void Get(int &division, int &year, int &month, int &day, int &notify) const;
         void Set(int division, const QDate &date, int notify) const;
+        QWidget *Control() const;
     };
 
     QList<QComboBox *> m_personCombos;
     QList<QLineEdit *> m_moneyEdits;
+    QList<QLineEdit *> m_wholeNumbers;
     QString m_iniFile;
     QList<QPair<QLineEdit *, std::function<QString(const QString &)>>> m_rules;
     QMap<int, BoundField> m_fields;
@@ -232,6 +257,15 @@ private:
         NoBase noBase;
     };
     QList<BoundRecurring> m_recurrings;
-    bool m_datesTouched = false;
+    QSet<const QWidget *> m_touchedDates;
+    // The display choice of a record's date shown as none.
+    QHash<const QWidget *, int> m_noDateDivisions;
+    // A memo's text as the record held it, and as the memo then showed it.
+    struct MemoAsPut
+    {
+        QString stored;
+        QString shown;
+    };
+    QHash<const QPlainTextEdit *, MemoAsPut> m_memosAsPut;
     bool m_scrollsToTop = false;
 };

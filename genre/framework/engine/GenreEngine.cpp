@@ -210,12 +210,15 @@ QStringList CHrbGenreEngine::CardTexts() const
         return texts;
     for (int field = 1; field <= m_fieldCount; ++field)
         texts.append(m_card->GetCardFieldText(field));
-    // Saving a card for another reason must not write today's date into a
-    // date the record never held. Once the user changed a date control, a
-    // stand-in still shown unchanged stays empty too.
+    // Saving a card for another reason must not write a date the record
+    // never held: it stays empty until the user changes that date's own
+    // control, and then whatever the control shows is written, today
+    // included. Where the card cannot tell which control holds the date, a
+    // stand-in still shown unchanged stays empty.
     for (auto it = m_nullDates.cbegin(); it != m_nullDates.cend(); ++it) {
         QString &text = texts[it.key() - 1];
-        if (!m_card->DatesTouched() || text == it.value())
+        const std::optional<bool> touched = m_card->DateTouched(it.key());
+        if (touched ? !*touched : (!m_card->DatesTouched() || text == it.value()))
             text.clear();
     }
     return texts;
@@ -487,6 +490,9 @@ int CHrbGenreEngine::CommandWrite(int index)
         ShowMessage(kUpdateFailed);
         return HRBGM_FAILED;
     }
+    // The save buttons never take the focus, so the edit being typed in was
+    // never left.
+    m_card->ApplyLeaveRule();
     QStringList texts = CardTexts();
     const QString t = Table();
     QString failure;

@@ -5,6 +5,7 @@
 #include "datectrl/HrbCalNormNotify.h"
 #include "datectrl/HrbCalRegNotify.h"
 #include "genre/framework/engine/NumberText.h"
+#include "host/GenreModuleAbi.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QCheckBox>
@@ -84,6 +85,11 @@ QLineEdit *CHrbRowCard::AddNumberRow(const HrbCardRow &row)
         SetKillFocusRule(edit, HrbRateRule);
     else if (row.rule)
         SetKillFocusRule(edit, row.rule);
+    // A figure is a whole number unless its row says otherwise; an amount
+    // only when its row asks for the whole-number check.
+    const std::uint32_t walk = row.walk.flags ? row.walk.flags : (row.kind == Kind::Figure ? CW_INTEGER : 0);
+    if (walk & CW_INTEGER)
+        SetWholeNumber(edit);
     BindField(row.field, edit, row.format);
     if (row.unit)
         AddStatic(row.unit, QString::fromUtf8(row.unitText));

@@ -64,7 +64,7 @@ TEST_F(Member, CopyAndPasteKeepEveryFieldAndEachDatesNotation)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0],
         QStringLiteral(
-            "1|図書館|市立|山|12-345|0|2019/05/01|1|2025/03/31|2025/03/31|0|0|貸出\n予約|更新は窓口"));
+            "1|図書館|市立|山|12-345|0|2019/05/01|1|2025/03/31|2025/03/31|0|0|貸出\r\n予約|更新は窓口"));
     EXPECT_EQ(stored[1].mid(1), stored[0].mid(1));
     EXPECT_TRUE(listed(1).value(5).startsWith(QStringLiteral("令和")));
     EXPECT_EQ(listed(2).value(6), QStringLiteral("2025/03/31"));

@@ -104,7 +104,7 @@ HRB_CASE_NAME(PastedDate)
 class EtcPastedDate : public GenreTest, public ::testing::WithParamInterface<PastedDate>
 { };
 
-// A pasted date comes from outside: one that cannot be read shows as today
+// A pasted date comes from outside: one that cannot be read shows as none
 // on the card, and the card saved as pasted holds no date.
 TEST_P(EtcPastedDate, PutsOnlyReadableDatesOnTheCard)
 {

@@ -64,6 +64,10 @@ class FlexGridTest : public QObject
 private Q_SLOTS:
     void wrappedRowsAreMeasuredOnSightAndWhenAsked();
     void headerClickSortsRowsWithTheirDataAndSettings();
+    void sortReadsAmountsAsNumbers_data();
+    void sortReadsAmountsAsNumbers();
+    void generalAlignmentReadsGroupedNumbers_data();
+    void generalAlignmentReadsGroupedNumbers();
     void mouseRowAndColNameTheCellAtDoubleClick();
     void typingOpensTheEditorAndEnterCommits();
     void refusedEditKeepsTheEditorAndItsText();
@@ -250,6 +254,79 @@ void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onAmount);
     QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("1000"));
     QCOMPARE(grid.cellData(1, 0), qintptr(103));
+}
+
+// Amounts reach the lists grouped ("10,000"), which the sort read as texts:
+// 500, 10,000, 9,000 came out in that order.
+void FlexGridTest::sortReadsAmountsAsNumbers_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("sorted");
+    const auto row = [](const char *name, int order, std::initializer_list<const char *> cells,
+                         std::initializer_list<const char *> sorted) {
+        QStringList from, to;
+        for (const char *c : cells)
+            from << QString::fromUtf8(c);
+        for (const char *c : sorted)
+            to << QString::fromUtf8(c);
+        QTest::newRow(name) << order << from << to;
+    };
+    const int up = FlexGrid::SortGenericAscending;
+    const int down = FlexGrid::SortGenericDescending;
+    row("grouped, ascending", up, {"500", "10,000", "9,000", "1,234,567"},
+        {"500", "9,000", "10,000", "1,234,567"});
+    row("grouped, descending", down, {"500", "10,000", "9,000"}, {"10,000", "9,000", "500"});
+    row("negative", up, {"20", "-1,500", "0", "-200"}, {"-1,500", "-200", "0", "20"});
+    row("empty after the numbers", up, {"1,000", "", "200"}, {"200", "1,000", ""});
+    row("decimals", up, {"1,234.9", "99.5", "1,234.10", "-0.5"}, {"-0.5", "99.5", "1,234.10", "1,234.9"});
+    row("unit behind the number", up, {"10円", "1,000円", "9 円", "2.5%"},
+        {"2.5%", "9 円", "10円", "1,000円"});
+    row("texts with numbers inside stay texts", up, {"3丁目5番", "2024/04/07", "10", "1,00"},
+        {"10", "1,00", "2024/04/07", "3丁目5番"});
+    row("numeric order reads grouping", FlexGrid::SortNumericAscending, {"10,000", "-9,000", "500"},
+        {"-9,000", "500", "10,000"});
+}
+
+void FlexGridTest::sortReadsAmountsAsNumbers()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, sorted);
+    FlexGrid grid;
+    QList<QStringList> data;
+    for (const QString &cell : cells)
+        data << QStringList {QString(), cell};
+    fill(grid, data);
+    grid.setCol(1);
+    grid.setSort(order);
+    QStringList shown;
+    for (int r = 1; r < grid.rows(); ++r)
+        shown << grid.textMatrix(r, 1);
+    QCOMPARE(shown, sorted);
+}
+
+void FlexGridTest::generalAlignmentReadsGroupedNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("plain number") << QStringLiteral("500") << true;
+    QTest::newRow("grouped amount") << QStringLiteral("10,000") << true;
+    QTest::newRow("negative grouped amount") << QStringLiteral("-1,234.5") << true;
+    QTest::newRow("number with a unit") << QStringLiteral("100円") << false;
+    QTest::newRow("address") << QStringLiteral("3丁目") << false;
+    QTest::newRow("badly grouped") << QStringLiteral("1,00") << false;
+}
+
+void FlexGridTest::generalAlignmentReadsGroupedNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, right);
+    FlexGrid grid;
+    fill(grid, {{QString(), text}});
+    grid.setColAlignment(1, FlexGrid::AlignGeneral);
+    const auto alignment = grid.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    QCOMPARE(bool(alignment & Qt::AlignRight), right);
 }
 
 void FlexGridTest::mouseRowAndColNameTheCellAtDoubleClick()
