@@ -6,6 +6,7 @@
 #include "gui/controls/TabView.h"
 #include "gui/controls/TreeListItem.h"
 #include "host/CalendarDataInfo.h"
+#include "platform/core/ReadBatch.h"
 #include "platform/ini/IniFile.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/winmsg/Messages.h"
@@ -542,6 +543,9 @@ int CHrbGenreModuleAgent::GetNotifyData(
 {
     if (!items)
         return 1;
+    // Nothing is written while the genres are asked: they share one open
+    // data file instead of opening it each.
+    const hrb::ReadBatch batch;
     for (int i = 0; i < m_modules.size(); ++i) {
         CHrbGenreModuleObject &module = *m_modules[i];
         if (!module.IsEnable())

@@ -1,6 +1,11 @@
 #include "DaoTestSupport.h"
 
+#include "db/SharedReads.h"
+
+#include "platform/core/ReadBatch.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/Dynaset.h"
+#include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -109,6 +114,68 @@ TEST_F(RecordSet, OpenOnAnotherFileWhileOpenIsRefused)
     EXPECT_EQ(rs.OpenDB(path.constData(), kPassword), 1);
     const QByteArray other = hrb::test::utf8(folder.filePath(QStringLiteral("data/other.hrb")));
     EXPECT_EQ(rs.OpenDB(other.constData(), kPassword), 0);
+}
+
+TEST_F(RecordSet, ReadersOfABatchShareOneOpenFileThatIsLetGoWhenTheBatchEnds)
+{
+    addGolf({{"a", "2004/05/01", "1", ""}});
+    const QString saved = folder.filePath(QStringLiteral("data/saved.hrb"));
+    ASSERT_TRUE(hrb::files::copyReplace(folder.dataFile(), saved));
+    addGolf({{"b", "2004/06/01", "1", ""}});
+    EXPECT_EQ(hrb::db::sharedReadSet(path.constData(), kPassword), nullptr) << "outside a batch";
+
+    auto golfInBatch = [&]() -> long {
+        const hrb::ReadBatch batch;
+        CHrbDaoRecordSet *shared = hrb::db::sharedReadSet(path.constData(), kPassword);
+        EXPECT_NE(shared, nullptr);
+        if (!shared)
+            return -1;
+        EXPECT_EQ(hrb::db::sharedReadSet(path.constData(), kPassword), shared);
+        CHrbDaoRecordSet reader(*shared);
+        EXPECT_TRUE(reader.OpenRS(QStringLiteral("SELECT Name FROM GOLF"))) << reader.GetErrorMsg();
+        const long n = count(reader);
+        reader.CloseDB();
+        return n;
+    };
+    EXPECT_EQ(golfInBatch(), 2);
+    // The data file is replaced, as a restore does: the next batch reads the
+    // new file, not one still held from the last.
+    ASSERT_TRUE(hrb::files::renameReplace(saved, folder.dataFile()));
+    EXPECT_EQ(golfInBatch(), 1);
+}
+
+TEST_F(RecordSet, RowsReadInOnePassAreTheRowsReadFromTheTablesAndTakeNoWrite)
+{
+    addGolf({{"a", "2004/05/01", "1", ""}, {"b", "", "0", ""}, {"c", "2004/06/30 10:00:00", "1", ""}});
+    const QString sql = QStringLiteral(
+        "SELECT GOLF_SORT.DataID, Format(GOLF.Date, \"yyyy/mm/dd\"), GOLF.Name, GOLF.SettingNotify, "
+        "GOLF.Date "
+        "FROM GOLF_SORT INNER JOIN GOLF ON GOLF_SORT.SortIndex = GOLF.ID ORDER BY GOLF_SORT.DataID");
+    auto rows = [&](CHrbDaoRecordSet &set) {
+        QList<QStringList> all;
+        EXPECT_TRUE(set.OpenRS(sql)) << set.GetErrorMsg();
+        QStringList row;
+        for (long k = 0; k < count(set); ++k) {
+            EXPECT_TRUE(set.GetRecValue(k, &row, 0)) << set.GetErrorMsg();
+            all.append(row);
+        }
+        return all;
+    };
+    CHrbDaoRecordSet tables;
+    ASSERT_TRUE(tables.OpenDB(path.constData(), kPassword));
+    const QList<QStringList> expected = rows(tables);
+    ASSERT_EQ(expected.size(), 3);
+
+    QStringList flags {"0", "0", "0"};
+    {
+        const hrb::dao::ReadOnce once;
+        CHrbDaoRecordSet onePass;
+        ASSERT_TRUE(onePass.OpenDB(path.constData(), kPassword));
+        EXPECT_EQ(rows(onePass), expected);
+        EXPECT_EQ(onePass.UpdateRecValue(3, &flags), 0) << "a set read in one pass is read-only";
+    }
+    EXPECT_EQ(rows(tables), expected) << "nothing was written";
+    EXPECT_EQ(tables.UpdateRecValue(3, &flags), 1) << tables.GetErrorMsg();
 }
 
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)

@@ -34,6 +34,10 @@ Result syncFile(const QString &path)
 
 constexpr char PlainHeader[] = "SQLite format 3"; // 16 bytes with the NUL
 constexpr int BusyTimeoutMs = 2000;
+// Pages stay decrypted once read (up to 32 MB, held only as they are read): a
+// list walked twice or a table the calendar reads for each of its dates is
+// decrypted once.
+constexpr char PageCache[] = "PRAGMA cache_size=-32768";
 
 QString notFound(const QString &path)
 {
@@ -152,6 +156,8 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     Result r = durableCommits();
+    if (r)
+        r = exec(PageCache);
     if (r && exclusive)
         r = exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
     if (!r) {
@@ -177,6 +183,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     if (!password.isEmpty())
         salt = keyWithNewSalt(password);
     Result r = durableCommits();
+    if (r)
+        r = exec(PageCache);
     if (r)
         r = exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());
     if (!r) {

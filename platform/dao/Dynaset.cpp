@@ -58,6 +58,25 @@ struct Statement
 
 } // namespace
 
+namespace {
+int g_readOnce = 0;
+}
+
+ReadOnce::ReadOnce()
+{
+    ++g_readOnce;
+}
+
+ReadOnce::~ReadOnce()
+{
+    --g_readOnce;
+}
+
+bool ReadOnce::active()
+{
+    return g_readOnce > 0;
+}
+
 Dynaset::Dynaset(Connection &connection)
     : m_connection(connection)
     , m_db(connection.handle())
@@ -126,6 +145,12 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
     // The row key of every table a column comes from goes in front of the
     // caller's columns.
     Statement rows;
+    const bool once = ReadOnce::active();
+    std::vector<bool> isTableColumn(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        isTableColumn[size_t(c)] = !origins[size_t(c)].isEmpty();
+    if (once)
+        set->m_tables.clear();
     if (!set->m_tables.isEmpty()) {
         QString keys;
         for (const QString &t : std::as_const(set->m_tables))
@@ -163,6 +188,8 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
         if (declared[size_t(c)]) {
             meta.type = *declared[size_t(c)];
             typeKnown[size_t(c)] = true;
+        } else if (once && isTableColumn[size_t(c)]) {
+            typeKnown[size_t(c)] = true; // as read from its table: a text
         }
     }
 

@@ -29,6 +29,20 @@ struct FieldMeta
     QString column; // its column in that table
 };
 
+// While one lives, the sets opened read every value as their rows are found,
+// in the one pass over the query, instead of again from the tables when a
+// row becomes current: for a reader that writes nothing while it reads them.
+// Such sets are read-only.
+class ReadOnce final
+{
+public:
+    ReadOnce();
+    ~ReadOnce();
+    ReadOnce(const ReadOnce &) = delete;
+    ReadOnce &operator=(const ReadOnce &) = delete;
+    static bool active();
+};
+
 // Find directions, numbered as the callers number them.
 enum class FindType : long { Next = 1, Previous = 2, First = 3, Last = 4 };
 

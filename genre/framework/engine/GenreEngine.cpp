@@ -2,12 +2,14 @@
 
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "db/HrbDaoRecordSet.h"
+#include "db/SharedReads.h"
 #include "genre/framework/dates/TextRoutines.h"
 #include "genre/framework/engine/GenreCard.h"
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ModuleListWnd.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/Dynaset.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/winmsg/Messages.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QIcon>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -651,10 +654,21 @@ int CHrbGenreEngine::GetNotifyData(
     if (n == 0 || !from || !to || !items || !DataFile())
         return HRBGM_FAILED;
     // A record set of its own: the module may be inactive, and the calendar
-    // must not disturb an open card's queries.
-    CHrbDaoRecordSet set;
-    if (!set.OpenDB(DataFile(), Password() ? Password() : ""))
-        return HRBGM_FAILED;
+    // must not disturb an open card's queries. When the calendar asks every
+    // genre in turn, they read through one open data file.
+    const char *password = Password() ? Password() : "";
+    CHrbDaoRecordSet *shared = hrb::db::sharedReadSet(DataFile(), password);
+    std::optional<CHrbDaoRecordSet> opened;
+    if (shared) {
+        opened.emplace(*shared);
+    } else {
+        opened.emplace();
+        if (!opened->OpenDB(DataFile(), password))
+            return HRBGM_FAILED;
+    }
+    CHrbDaoRecordSet &set = *opened;
+    // The rows are only read, right away: one pass over each query.
+    const hrb::dao::ReadOnce readOnce;
     for (int i = 0; i < n; ++i) {
         const QString text = m_spec.calendarQueries[notifyOnly ? n + i : i];
         const bool period = text.indexOf(u'[') > 0 && text.indexOf(u']') > 0;
