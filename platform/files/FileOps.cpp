@@ -67,22 +67,26 @@ void syncFolderOf(const QString &path)
         qCWarning(lcFiles) << "folder not synced:" << s.error();
 }
 
-// A new file beside target, created owner-only before any byte lands so no
-// other user can open it while it is written; the name is target.XXXXXX.
-class TemporaryBeside final
+// A new file created owner-only and exclusively before any byte lands, so no
+// other user can open it while it is written: beside target as
+// target.XXXXXX, or under target's own name.
+class NewFile final
 {
 public:
-    explicit TemporaryBeside(const QString &target)
-        : m_name(QFile::encodeName(target) + ".XXXXXX")
+    enum Kind { Beside, Named };
+
+    NewFile(const QString &target, Kind kind)
+        : m_name(QFile::encodeName(target) + (kind == Beside ? QByteArrayLiteral(".XXXXXX") : QByteArray()))
     {
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        m_fd = kind == Beside ? ::mkostemp(m_name.data(), O_CLOEXEC)
+                              : ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (m_fd < 0) {
             m_error = systemError();
             return;
         }
         record({FileOp::Create, path()});
     }
-    ~TemporaryBeside()
+    ~NewFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -91,8 +95,8 @@ public:
             record({FileOp::Unlink, path()});
         }
     }
-    TemporaryBeside(const TemporaryBeside &) = delete;
-    TemporaryBeside &operator=(const TemporaryBeside &) = delete;
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
 
     Status opened() const { return m_fd >= 0 ? Status::success() : Status::failure(m_error); }
     QString path() const { return QFile::decodeName(m_name); }
@@ -118,12 +122,8 @@ public:
     // over data still in the cache could leave an empty file under it.
     Status place(const QString &target)
     {
-        if (::fsync(m_fd) != 0)
-            return Status::failure(systemError());
-        record({FileOp::Sync, path()});
-        const int fd = std::exchange(m_fd, -2);
-        if (::close(fd) != 0)
-            return Status::failure(systemError());
+        if (Status s = syncAndClose(); !s)
+            return s;
         if (std::rename(m_name.constData(), QFile::encodeName(target).constData()) != 0)
             return Status::failure(systemError());
         m_placed = true;
@@ -132,13 +132,50 @@ public:
         return Status::success();
     }
 
+    // A file made under its own name, kept with the given mode once whole.
+    Status keep(mode_t mode)
+    {
+        if (::fchmod(m_fd, mode) != 0)
+            return Status::failure(systemError());
+        if (Status s = syncAndClose(); !s)
+            return s;
+        m_placed = true;
+        syncFolderOf(path());
+        return Status::success();
+    }
+
 private:
+    Status syncAndClose()
+    {
+        if (::fsync(m_fd) != 0)
+            return Status::failure(systemError());
+        record({FileOp::Sync, path()});
+        const int fd = std::exchange(m_fd, -2);
+        if (::close(fd) != 0)
+            return Status::failure(systemError());
+        return Status::success();
+    }
+
     QByteArray m_name;
     int m_fd = -1;
     qint64 m_written = 0;
     bool m_placed = false;
     QString m_error;
 };
+
+Status copyInto(QFile &source, NewFile &target)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = source.read(buffer, sizeof buffer);
+        if (n < 0)
+            return Status::failure(source.errorString());
+        if (n == 0)
+            return Status::success();
+        if (Status s = target.write(buffer, n); !s)
+            return s;
+    }
+}
 
 } // namespace
 
@@ -153,7 +190,7 @@ Status replaceAtomically(const QString &target, const QByteArray &bytes)
 {
     if (injectedFault(QStringLiteral("write"), target))
         return injected(QStringLiteral("write"), target);
-    TemporaryBeside temp(target);
+    NewFile temp(target, NewFile::Beside);
     if (Status s = temp.opened(); !s)
         return s;
     if (Status s = temp.write(bytes.constData(), bytes.size()); !s)
@@ -228,19 +265,11 @@ Status copyReplace(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return Status::failure(source.errorString());
-    TemporaryBeside temp(to);
+    NewFile temp(to, NewFile::Beside);
     if (Status s = temp.opened(); !s)
         return s;
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return Status::failure(source.errorString());
-        if (n == 0)
-            break;
-        if (Status s = temp.write(buffer, n); !s)
-            return s;
-    }
+    if (Status s = copyInto(source, temp); !s)
+        return s;
     return temp.place(to);
 }
 
@@ -278,32 +307,16 @@ Status copyNoReplace(const QString &from, const QString &to)
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
         return Status::failure(systemError());
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    struct stat info;
+    if (!source.open(QIODevice::ReadOnly) || ::fstat(source.handle(), &info) != 0)
         return Status::failure(source.errorString());
-    // Made owner-only and exclusively; the source's mode once it is whole.
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return Status::failure(target.errorString());
-    const auto failed = [&](const QString &reason) {
-        target.close();
-        ::unlink(dst.constData());
-        return Status::failure(reason);
-    };
-    char buffer[1 << 16];
-    for (qint64 n; (n = source.read(buffer, sizeof buffer)) != 0;) {
-        if (n < 0)
-            return failed(source.errorString());
-        if (target.write(buffer, n) != n)
-            return failed(target.errorString());
-    }
-    if (!target.flush() || ::fsync(target.handle()) != 0)
-        return failed(systemError());
-    if (!target.setPermissions(source.permissions()))
-        return failed(target.errorString());
-    target.close();
-    syncFolderOf(to);
-    return Status::success();
+    // Owner-only while it is written; the source's mode once it is whole.
+    NewFile target(to, NewFile::Named);
+    if (Status s = target.opened(); !s)
+        return s;
+    if (Status s = copyInto(source, target); !s)
+        return s;
+    return target.keep(info.st_mode & 07777);
 }
 
 Status makePrivate(const QString &path)
