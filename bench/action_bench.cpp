@@ -229,8 +229,12 @@ int runActions(int argc, char **argv, const QString &folder)
         return 1;
     CMainFrame &frame = *app.mainFrame();
     settle(&frame);
-    std::printf("start\t%.2f\t%lld\n", processCpuMs(), monotonicNs());
+    const qint64 started = monotonicNs();
+    std::printf("start\t%.2f\t%lld\n", processCpuMs(), started);
     std::fflush(stdout);
+    if (qEnvironmentVariableIsSet("HRB_ACTION_MARKS"))
+        std::fprintf(stderr, "mark start 0,%.6f pid %lld\n", started / 1e9,
+            qint64(QCoreApplication::applicationPid()));
     if (frame.size() != QSize(1280, 800))
         std::fprintf(stderr, "main window %dx%d\n", frame.width(), frame.height());
 

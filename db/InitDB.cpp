@@ -45,16 +45,17 @@ qint64 freeSpaceBeside(const QString &file)
 }
 
 // Whether the start-up should compact the file rather than copy it: a
-// fifth of its pages free (the file would otherwise only grow), or not
-// tagged with the general order a compaction gives it.
-bool needsCompaction(const QString &file, const QByteArray &password)
+// fifth of its pages free (the file would otherwise only grow). A copied
+// file not tagged with the general order is tagged in place (*tagged false).
+bool needsCompaction(const QString &file, const QByteArray &password, bool *tagged)
 {
     hrb::dao::Connection c;
     qint64 pages = 0, freePages = 0, order = 0;
     if (!c.open(file, password) || !c.pragmaNumber("page_count", &pages)
         || !c.pragmaNumber("freelist_count", &freePages) || !c.pragmaNumber("user_version", &order))
         return true;
-    return freePages * 5 >= pages || order != hrb::dao::GeneralOrder;
+    *tagged = order == hrb::dao::GeneralOrder;
+    return freePages * 5 >= pages;
 }
 
 // A compaction of file failed: was it the file, or where it is written?
@@ -142,7 +143,8 @@ int CHrbDaoRecordSet::InitDB()
                 }
                 return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
             }
-            if (!hrb::files::exists(copy) && !needsCompaction(file, password)) {
+            bool tagged = true;
+            if (!hrb::files::exists(copy) && !needsCompaction(file, password, &tagged)) {
                 // A byte copy is the file as it is before any change, at the
                 // cost of a read; its pages are checked once the program runs.
                 if (const hrb::Status s = hrb::files::copyReplace(file, copy); !s) {
@@ -154,6 +156,18 @@ int CHrbDaoRecordSet::InitDB()
                 // A file from before owner-only modes is tightened here, as a
                 // compaction would have written it anew.
                 (void)hrb::files::makePrivate(file);
+                // The tag is one page written in place, after the copy: the
+                // copy stays the file as it was at start.
+                if (!tagged) {
+                    hrb::dao::Connection c;
+                    hrb::dao::Result r = c.open(file, password);
+                    if (r)
+                        r = c.setOrder(hrb::dao::GeneralOrder);
+                    if (!r)
+                        return failed(QStringLiteral("データファイルに書き込めません: %1").arg(r.text()), 0,
+                            r.code() == hrb::dao::DiskFull ? DataFileFault::NoSpace
+                                                           : DataFileFault::CannotWrite);
+                }
                 m_startupReport.pagesUnread = true;
                 hrb::db::removeLeftoverCopies(file);
                 return 1;

@@ -49,13 +49,13 @@ TEST(StartupCopy, ReplacesOnlyTheFileNamesExtension)
         EXPECT_EQ(hrb::startupCopyPath(QString::fromUtf8(c.file)), QString::fromUtf8(c.copy)) << c.file;
 }
 
-// Writes a data file holding n rows in table T, in the collating order the
-// start-up check leaves a file in.
-void makeData(const QString &file, int rows)
+// Writes a data file holding n rows in table T, by default in the collating
+// order the start-up check leaves a file in.
+void makeData(const QString &file, int rows, int collatingOrder = hrb::dao::GeneralOrder)
 {
     CHrbDaoRecordSet rs;
     ASSERT_TRUE(rs.OpenDB(file.toUtf8().constData(), kPassword)) << rs.GetErrorMsg();
-    const QByteArray order = "PRAGMA user_version = " + QByteArray::number(hrb::dao::GeneralOrder);
+    const QByteArray order = "PRAGMA user_version = " + QByteArray::number(collatingOrder);
     ASSERT_EQ(sqlite3_exec(rs.m_pDaoDB->connection()->handle(), order.constData(), nullptr, nullptr, nullptr),
         SQLITE_OK);
     ASSERT_TRUE(hrb::test::createTable(rs, "T", {{"ID", 4, 0, 0x10}, {"Name", 10, 20, 0}}));
@@ -185,18 +185,62 @@ QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+struct SoundFile
+{
+    const char *name;
+    int order; // the file's collating-order tag before the start
+};
+HRB_CASE_NAME(SoundFile)
+
+class StartupCheckSoundFile : public ::testing::TestWithParam<SoundFile>
+{ };
+
 // A byte copy costs a read of the file; a compaction decrypts and writes
 // every page again. It is kept for a file with a fifth of its pages free.
-TEST(StartupCheckFile, SoundFileIsCopiedAsItIsAndItsPagesLeftForLater)
+// A file in use carries the general order: one that does not is tagged in
+// place, after its copy was taken as it was.
+TEST_P(StartupCheckSoundFile, IsCopiedAsItIsAndItsPagesLeftForLater)
 {
     hrb::test::TempProgramFolder folder;
-    makeData(folder.dataFile(), 50);
+    makeData(folder.dataFile(), 300, GetParam().order);
     const QByteArray before = bytesOf(folder.dataFile());
     CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
     ASSERT_EQ(rs.InitDB(), 1) << rs.GetErrorMsg();
     EXPECT_TRUE(rs.LastStartupReport().pagesUnread);
-    EXPECT_EQ(bytesOf(folder.dataFile()), before);
     EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("data/default.BAK"))), before);
+    const QByteArray after = bytesOf(folder.dataFile());
+    if (GetParam().order == hrb::dao::GeneralOrder)
+        EXPECT_EQ(after, before);
+    ASSERT_EQ(after.size(), before.size());
+    const qsizetype page = hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA page_size;").toInt();
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(after.mid(page), before.mid(page)) << "only the first page is written";
+    EXPECT_EQ(
+        hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA user_version;"), QByteArray("1033"));
+    EXPECT_EQ(rowsIn(folder.dataFile()), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StartupCheckSoundFile,
+    ::testing::Values(SoundFile {"general_order", hrb::dao::GeneralOrder},
+        SoundFile {"japanese_order", hrb::dao::JapaneseOrder}),
+    hrb::test::byCaseName);
+
+// The tag cannot be written: the start stops with the data file as it was.
+TEST(StartupCheckFile, UntaggedFileOnAFullDiskIsLeftAsItWas)
+{
+    hrb::test::TempProgramFolder folder;
+    makeData(folder.dataFile(), 50, hrb::dao::JapaneseOrder);
+    const QByteArray before = bytesOf(folder.dataFile());
+    hrb::files::setFaultHook([](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && path.endsWith(QLatin1String("/default.hrb-journal"));
+    });
+    CHrbDaoRecordSet rs(folder.dataFile().toUtf8().constData(), kPassword);
+    EXPECT_EQ(rs.InitDB(), 0);
+    hrb::files::setFaultHook({});
+    EXPECT_STRNE(rs.GetErrorMsg(), "");
+    EXPECT_EQ(rs.LastStartupReport().fault, hrb::db::DataFileFault::NoSpace);
+    EXPECT_EQ(bytesOf(folder.dataFile()), before);
+    EXPECT_EQ(rowsIn(folder.dataFile()), 50);
 }
 
 TEST(StartupCheckFile, FileWithAFifthOfItsPagesFreeIsCompacted)

@@ -186,7 +186,7 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     if (r)
         r = exec(PageCache);
     if (r)
-        r = exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());
+        r = setOrder(order);
     if (!r) {
         close();
         // Only the file this call made goes.
@@ -394,6 +394,14 @@ Result Connection::changePassword(const QByteArray &newPassword)
     if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return Result::failure(lastError());
     return Result::success();
+}
+
+Result Connection::setOrder(int order)
+{
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    noteWrite();
+    return exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());
 }
 
 bool Connection::passesQuickCheck()

@@ -47,6 +47,8 @@ public:
     // under a temporary name, then renamed into place.
     Result exportTo(const QString &target, const QByteArray &password, int order);
     Result changePassword(const QByteArray &newPassword);
+    // Tags the file with a collating order (user_version), one durable write.
+    Result setOrder(int order);
     // Reads every page of the file's tables and indexes once; false when
     // one of them is damaged or cannot be read.
     bool passesQuickCheck();
