@@ -19,6 +19,13 @@ void CHrbListGrid::AutoSizeAll()
 {
     if (cols() > 0)
         hrb::CardGridBase::AutoSizeAll(cols() - 1);
+    m_sizedWidth = clientWidthTwips();
+}
+
+void CHrbListGrid::FitToClientWidth()
+{
+    if (cols() > 0 && clientWidthTwips() != m_sizedWidth)
+        AutoSizeAll();
 }
 
 void CHrbListGrid::InitializeGrid()

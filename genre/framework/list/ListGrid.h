@@ -24,4 +24,12 @@ public:
     // Column widths to the contents, the last column to the client width,
     // row heights to the contents.
     void AutoSizeAll();
+
+    // The same when the client width is not the one the list was last sized
+    // for: a list filled while its tab is hidden is sized for a width the
+    // user never sees.
+    void FitToClientWidth();
+
+private:
+    int m_sizedWidth = -1; // twips; -1 before the first sizing
 };

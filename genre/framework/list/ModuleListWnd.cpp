@@ -25,26 +25,28 @@ CHrbModuleListWnd::CHrbModuleListWnd(CHrbGenreModule *owner, int gridId, QWidget
 
 CHrbModuleListWnd::~CHrbModuleListWnd() = default;
 
-// The list may be filled while its tab is hidden and small; its last column
-// reaches the right edge once the window has its real size.
-void CHrbModuleListWnd::ExtendLastColumn()
+// The list may be filled while its tab is hidden and the grid not yet laid
+// out: the last column was then cut to that small width, and a long memo in
+// it made its row taller than the window. Once the window has its real size
+// the list is sized for it.
+void CHrbModuleListWnd::FitToWindow()
 {
     QTimer::singleShot(0, this, [this] {
-        if (m_grid->cols() > 0)
-            m_grid->ExtendCol(m_grid->cols() - 1);
+        if (m_grid->isVisible())
+            m_grid->FitToClientWidth();
     });
 }
 
 void CHrbModuleListWnd::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    ExtendLastColumn();
+    FitToWindow();
 }
 
 void CHrbModuleListWnd::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ExtendLastColumn();
+    FitToWindow();
 }
 
 void CHrbModuleListWnd::OnAfterSort()

@@ -32,7 +32,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void ExtendLastColumn();
+    void FitToWindow();
     void OnAfterSort();
     void OnDblClick();
     void OnMouseDown();
