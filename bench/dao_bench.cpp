@@ -107,6 +107,7 @@ void OpenRecordSet_FirstInProcess_SQLCipherKdf(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_key(db, kPassword, int(strlen(kPassword)));
+        sqlite3_exec(db, "PRAGMA cipher_page_size=4096", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -271,9 +272,11 @@ void SqlcipherToolExport_50MB(benchmark::State &state)
 {
     const QString file = largeFile();
     const QString target = folder().filePath(QStringLiteral("tool.hrb"));
-    const QString script = QStringLiteral("PRAGMA key = '%1';\nATTACH DATABASE '%2' AS e KEY '%1';\nBEGIN;\n"
-                                          "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
-                               .arg(QString::fromLatin1(kPassword), target);
+    const QString script
+        = QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = 4096;\n"
+                         "ATTACH DATABASE '%2' AS e KEY '%1';\nPRAGMA e.cipher_page_size = 4096;\nBEGIN;\n"
+                         "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
+              .arg(QString::fromLatin1(kPassword), target);
     for (auto _ : state) {
         QFile::remove(target);
         QProcess tool;
