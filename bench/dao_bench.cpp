@@ -7,6 +7,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/KeyCache.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/PageSize.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,11 +123,7 @@ QString inPages(const QString &file, int pageSize)
     if (pageSize == hrb::dao::CipherPageSize)
         return file;
     const QString target = file + QStringLiteral("-%1").arg(pageSize);
-    if (!QFile::exists(target)
-        && !runTool(file,
-            keyScript(hrb::dao::CipherPageSize) + "ATTACH DATABASE '" + QFile::encodeName(target)
-                + "' AS e KEY '" + kPassword + "';\nPRAGMA e.cipher_page_size = "
-                + QByteArray::number(pageSize) + ";\nSELECT sqlcipher_export('e');\nDETACH DATABASE e;\n"))
+    if (!QFile::exists(target) && !hrb::test::writeInPageSize(file, target, kPassword, pageSize))
         return {};
     return target;
 }
