@@ -38,6 +38,7 @@ constexpr int BusyTimeoutMs = 2000;
 // list walked twice or a table the calendar reads for each of its dates is
 // decrypted once.
 constexpr char PageCache[] = "PRAGMA cache_size=-32768";
+constexpr char ReadOncePageCache[] = "PRAGMA cache_size=-512";
 
 QString notFound(const QString &path)
 {
@@ -436,12 +437,17 @@ bool Connection::passesQuickCheck()
 {
     if (!m_db)
         return false;
+    // Every page is read once: a large cache would only fill with decrypted
+    // pages nobody reads again (about half the check's processor time at
+    // 30 MB, mostly in memory handed out for them).
+    (void)exec(ReadOncePageCache);
     sqlite3_stmt *stmt = nullptr;
     bool ok = false;
     if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
         && sqlite3_step(stmt) == SQLITE_ROW)
         ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
     sqlite3_finalize(stmt);
+    (void)exec(PageCache);
     return ok;
 }
 
