@@ -90,11 +90,12 @@ QSize CHrbPrintDC::textExtent(const QString &text) const
         if (it == m_extents.end())
             m_extents.push_back({m_font, {}});
     }
-    QHash<QString, QSize> &sizes = m_extents[size_t(m_fontExtents)].sizes;
-    if (const auto known = sizes.constFind(text); known != sizes.cend())
+    QHash<MeasuredText, QSize> &sizes = m_extents[size_t(m_fontExtents)].sizes;
+    const MeasuredText key {text};
+    if (const auto known = sizes.constFind(key); known != sizes.cend())
         return *known;
     const QSize size = measure(text);
-    sizes.insert(text, size);
+    sizes.insert(key, size);
     return size;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -90,10 +91,23 @@ private:
     mutable std::optional<QFontMetricsF> m_metrics;
     // The extents measured so far, per font: a catalog measures each cell
     // for the column widths and again for the rows, and many cells repeat.
+    // Keyed with a cheap hash: Qt's own for strings is a keyed one made to
+    // withstand chosen keys, and cost more than measuring saved.
+    struct MeasuredText
+    {
+        QString text;
+        friend bool operator==(const MeasuredText &, const MeasuredText &) = default;
+        friend size_t qHash(const MeasuredText &key, size_t seed) noexcept
+        {
+            const std::u16string_view units(
+                reinterpret_cast<const char16_t *>(key.text.constData()), size_t(key.text.size()));
+            return std::hash<std::u16string_view> {}(units) ^ seed;
+        }
+    };
     struct Extents
     {
         QFont font;
-        QHash<QString, QSize> sizes;
+        QHash<MeasuredText, QSize> sizes;
     };
     mutable std::vector<Extents> m_extents;
     mutable int m_fontExtents = -1; // the current font's in m_extents
