@@ -4,12 +4,11 @@
 
 #include "datectrl/HrbCalCtrlUtil.h"
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/Dynaset.h"
 #include "platform/datetime/DateTime.h"
 
 #include <QFile>
 #include <QRegularExpression>
-
-#include <vector>
 
 namespace hrb::print {
 
@@ -54,7 +53,7 @@ public:
     bool query(const QString &sql)
     {
         m_set.CloseRS();
-        m_rows.clear();
+        m_columns.clear();
         m_read = false;
         return m_set.OpenRS(sql) == 1;
     }
@@ -64,37 +63,41 @@ public:
     {
         if (!m_read && !readRows())
             return std::nullopt;
-        short fields = 0;
-        if (k < 0 || m_set.GetFldCount(&fields) != 1 || k >= fields)
+        if (k < 0 || k >= m_columns.size())
             return std::nullopt;
-        QStringList values;
-        values.reserve(qsizetype(m_rows.size()));
-        for (const QStringList &row : m_rows)
-            values.append(row.value(k));
-        return values;
+        return m_columns[k];
     }
 
 private:
+    // Kept by column: a column is handed out shared, not copied row by row.
     bool readRows()
     {
         long count = 0;
-        if (m_set.GetRecCount(&count) != 1)
+        short fields = 0;
+        if (m_set.GetRecCount(&count) != 1 || m_set.GetFldCount(&fields) != 1)
             return false;
-        m_rows.reserve(std::size_t(count));
+        QList<QStringList> columns(fields);
+        for (QStringList &column : columns)
+            column.reserve(count);
         QStringList row;
         for (long j = 0; j < count; ++j) {
             if (m_set.GetRecValue(j, &row, 1) != 1)
                 return false;
-            m_rows.push_back(row);
+            for (qsizetype f = 0; f < columns.size(); ++f)
+                columns[f].append(f < row.size() ? std::move(row[f]) : QString());
         }
+        m_columns = std::move(columns);
         m_read = true;
         return true;
     }
 
+    // The sets are only read, each right after it opens: one pass over
+    // each query instead of a key set and block reads.
+    const hrb::dao::ReadOnce m_readOnce;
     QByteArray m_file;
     QByteArray m_password;
     CHrbDaoRecordSet m_set;
-    std::vector<QStringList> m_rows;
+    QList<QStringList> m_columns;
     bool m_read = false;
 };
 
