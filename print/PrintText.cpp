@@ -38,8 +38,8 @@ QList<WrapPiece> wrapPieces(const QString &text, int n)
     int pos = 0;
     for (;;) {
         const int fit = takeChars(text, pos, n);
-        const QString head = text.mid(pos, fit);
-        const int crlf = head.indexOf(QStringLiteral("\r\n"));
+        const QStringView head = QStringView(text).mid(pos, fit);
+        const int crlf = int(head.indexOf(QLatin1String("\r\n")));
         // A CR as the last byte of the line counts when its LF follows.
         const bool crAtEnd = crlf < 0 && head.endsWith(QLatin1Char('\r')) && pos + fit < text.size()
             && text.at(pos + fit) == QLatin1Char('\n');
