@@ -99,7 +99,7 @@ void layoutCatalogCells(CHrbPrintDC &dc, int wrapWidth, CHrbCatalogData *data)
         if (data->m_wrapFlags[c]) {
             data->m_memoLineBytes = (wrapWidth - 3) / qMax(1, w.width());
             for (int k = 0; k < column.size(); ++k) {
-                const int lines = int(wrapLines(column[k], data->m_memoLineBytes).size());
+                const int lines = int(wrapPieces(column[k], data->m_memoLineBytes).size());
                 const int extra = lines > linesPerPage ? lines / linesPerPage : 0;
                 const URect cell {x, y, x + wrapWidth, y - line * lines - extra * 10 - 10};
                 growRowHeight(heights, k, cell);
@@ -230,8 +230,22 @@ bool splitTallRows(CHrbPrintDC &dc, CHrbCatalogData *data)
     int next = 1;
     std::optional<CatalogRow> current;
     while (current || next < rows) {
-        if (!current)
+        if (!current) {
+            // Most rows fit below the one above, and go over as they are.
+            const int height = data->m_cellRects[0][next].height();
+            if (used + height < usable) {
+                used += height;
+                for (qsizetype c = 0; c < cols; ++c) {
+                    columns[c].append(data->m_columns[c][next]);
+                    rects[c].append(data->m_cellRects[c][next]);
+                }
+                if (next - 1 < data->m_rowKeys.size())
+                    keys.append(data->m_rowKeys[next - 1]);
+                ++next;
+                continue;
+            }
             current = rowAt(next++);
+        }
         CatalogRow &row = *current;
         const int height = row.rects[0].height();
         const int before = used;
