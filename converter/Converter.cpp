@@ -139,7 +139,14 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
         return false;
     // Only a file the program itself would make is put where it opens it.
     if (db::inspectDataFile(m_workFile, password.toUtf8(), true) != db::DataFileFault::None)
-        return fail(kNotPlaced, QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
+        return fail(kNotPlaced,
+            QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
+    // The steps' commits were not synced: the whole file is, before it is
+    // placed.
+    if (const Status synced = files::syncFile(m_workFile); !synced) {
+        qCWarning(lcConv).noquote() << synced.error();
+        return fail(kNotPlaced);
+    }
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
     messageBox(

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -291,6 +293,13 @@ public:
     {
         if (!m_db.OpenDB(m_path.constData(), m_password.constData()))
             return fail(error, m_db);
+        // The work file gets its name only after the last step, synced once
+        // before that; a cut conversion leaves only the work file, which the
+        // next start removes. So a step's commit need not wait for the disk.
+        if (sqlite3_exec(
+                m_db.m_pDaoDB->connection()->handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return fail(error, m_db.m_pDaoDB->connection()->lastError());
         if (!m_db.m_pDaoDB->connection()->begin())
             return fail(error, QStringLiteral("トランザクションを開始できません。"));
         m_inTransaction = true;

@@ -9,6 +9,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
+#include "platform/files/FileOps.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -109,6 +110,11 @@ bool convert(const QString &work, QString *error)
         if (!hrb::conv::convertRecords(
                 step, *earlier, work, QString::fromLatin1(kPassword), [](int) {}, error))
             return false;
+    }
+    // The steps' commits are not synced; the finished file is, once.
+    if (const hrb::Status synced = hrb::files::syncFile(work); !synced) {
+        *error = synced.error();
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "ConvFixture.h"
 #include "EarlierJetFile.h"
+#include "platform/files/FileOps.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 
@@ -17,11 +18,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using convtest::ConvFixture;
 using convtest::JetTable;
 using convtest::OldTable;
+using hrb::files::FileOp;
 
 class EndToEnd : public ConvFixture, public testing::WithParamInterface<jettest::JetVersion>
 {
@@ -136,6 +141,41 @@ TEST_P(EndToEnd, ByteLimitsHoldOnRealFiles)
         QStringList {QStringLiteral("東京都") + QString(47, u'区')});
     EXPECT_EQ(column(output, QStringLiteral("SELECT PurchasePlace FROM PROPERTY_PA ORDER BY ID")),
         (QStringList {QString(25, u'銀'), place}));
+}
+
+// The steps' commits wait for no disk: the new file's bytes are synced once,
+// after its last write and before it takes the name the program opens.
+TEST_P(EndToEnd, TheNewFileIsOnTheDiskBeforeItHasItsName)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 2); });
+    std::vector<FileOp> ops;
+    const auto previous = hrb::files::setOpRecorder([&](const FileOp &op) { ops.push_back(op); });
+    hrb::test::MessageBoxRecorder boxes;
+    const int code = runSetup();
+    hrb::files::setOpRecorder(previous);
+    ASSERT_EQ(code, 0) << boxes.texts().join(u' ').toStdString();
+
+    const auto same
+        = [](const QString &a, const QString &b) { return QDir::cleanPath(a) == QDir::cleanPath(b); };
+    const auto placed = std::find_if(ops.begin(), ops.end(), [&](const FileOp &op) {
+        return (op.kind == FileOp::Rename || op.kind == FileOp::Link) && same(op.to, output);
+    });
+    ASSERT_NE(placed, ops.end());
+    const QString work = placed->path;
+    const auto lastWrite
+        = std::find_if(std::make_reverse_iterator(placed), ops.rend(), [&](const FileOp &op) {
+              return (op.kind == FileOp::Write || op.kind == FileOp::Truncate) && same(op.path, work);
+          });
+    ASSERT_NE(lastWrite, ops.rend());
+    EXPECT_TRUE(std::any_of(lastWrite.base(), placed, [&](const FileOp &op) {
+        return op.kind == FileOp::Sync && same(op.path, work);
+    })) << "the work file is not synced after its last write";
+    EXPECT_TRUE(std::any_of(placed + 1, ops.end(), [&](const FileOp &op) {
+        return op.kind == FileOp::SyncFolder && same(op.path, folder.filePath(QStringLiteral("out")));
+    })) << "the new name is not synced";
+    EXPECT_TRUE(std::none_of(placed + 1, ops.end(), [&](const FileOp &op) {
+        return (op.kind == FileOp::Write || op.kind == FileOp::Truncate) && same(op.path, output);
+    }));
 }
 
 // A damaged table on which the reading library loops: the conversion stops

@@ -291,6 +291,20 @@ Status syncFolder(const QString &folder)
     return Status::success();
 }
 
+Status syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(systemError());
+    const int rc = ::fsync(fd);
+    const QString reason = rc == 0 ? QString() : systemError();
+    ::close(fd);
+    if (rc != 0)
+        return Status::failure(reason);
+    record({FileOp::Sync, path});
+    return Status::success();
+}
+
 Status copyNoReplace(const QString &from, const QString &to)
 {
     if (injectedFault(QStringLiteral("copy"), from))

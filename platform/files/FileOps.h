@@ -38,6 +38,9 @@ Status copyNoReplace(const QString &from, const QString &to);
 // itself; code that changes a household file's folder by other means calls
 // it after the change.
 Status syncFolder(const QString &folder);
+// Flushes a file written without syncs (a work file made in many steps) to
+// the disk once, before its name is made durable.
+Status syncFile(const QString &path);
 
 // Files the program writes can hold a household's data or the database
 // password: readable by their owner only, whatever the umask.
