@@ -461,10 +461,12 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 }
                 continue;
             }
-            const QString tooLong = QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name);
+            // Made only when needed: it would cost more than the value.
+            const auto tooLong
+                = [&] { return QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name); };
             if (!b.converted()) {
                 if (size_t(b.length) >= kBindSize - 1)
-                    return failed(error, tooLong);
+                    return failed(error, tooLong());
                 if (b.type == JetType::Boolean)
                     row.emplace_back(b.text[0] == '1');
                 else
@@ -483,7 +485,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                     return failed(error, damaged);
                 stored = le32(page + start) & 0x3fffffff;
                 if (stored > kMaxMemoBytes)
-                    return failed(error, tooLong);
+                    return failed(error, tooLong());
             }
             const size_t buffer = textBufferFor(stored);
             mdb_set_bind_size(m_mdb, buffer);
@@ -495,7 +497,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             const QString text = QString::fromUtf8(converted, qsizetype(length));
             g_free(converted);
             if (length >= buffer - 1)
-                return failed(error, tooLong);
+                return failed(error, tooLong());
             if (b.type == JetType::Memo && !memoIsWhole(text, stored))
                 return failed(error, damaged);
             // Bytes in the row itself (a text, a memo kept in its row) are
@@ -504,11 +506,11 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             const int at = b.type == JetType::Text ? start : start + 12;
             if (inRow && start >= 0 && at + stored <= pageSize && text.contains(u'?')
                 && text.count(u'?') > storedQuestionMarks(page + at, stored, m_jet4))
-                qCWarning(lcReader).noquote()
-                    << QStringLiteral("テーブル %1 の %2 行目、列 %3 に読めない文字があり、「?」になりました。")
-                           .arg(name)
-                           .arg(out.rows.size() + 1)
-                           .arg(QString::fromUtf8(b.col->name));
+                qCWarning(lcReader).noquote() << QStringLiteral(
+                    "テーブル %1 の %2 行目、列 %3 に読めない文字があり、「?」になりました。")
+                                                     .arg(name)
+                                                     .arg(out.rows.size() + 1)
+                                                     .arg(QString::fromUtf8(b.col->name));
             row.emplace_back(text);
         }
         out.rows.push_back(std::move(row));
@@ -786,7 +788,7 @@ private:
         });
         std::vector<reply::TableResult> results = reply::decodeTables(run.bytes, names);
         for (size_t i = 0; i < results.size(); ++i)
-            m_results.insert(names[qsizetype(i)].toUpper(), std::move(results[i]));
+            m_results.emplace(names[qsizetype(i)].toUpper(), std::move(results[i]));
         if (results.size() == size_t(names.size()))
             return;
         // The child stopped at this table; the ones after it are read by

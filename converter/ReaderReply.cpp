@@ -1,9 +1,11 @@
 #include "converter/ReaderReply.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
+#include <QIODevice>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace hrb::conv::reply {
 
@@ -20,114 +22,218 @@ constexpr qint64 kValueBytes = 1;
 // streaming, which goes through the meta-type system for every value.
 enum Tag : quint8 { Null, Bool, Int, Real, Text, Date, Other };
 
-void writeValue(QDataStream &stream, const QVariant &v)
+// The bytes QDataStream (kStreamVersion, big-endian) gives, written and read
+// directly: a stream through a device costs more than the values' copying
+// for every value of a large table.
+class FrameWriter
 {
-    switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-    case QMetaType::UnknownType:
-        stream << quint8(Null);
-        break;
-    case QMetaType::Bool:
-        stream << quint8(Bool) << v.toBool();
-        break;
-    case QMetaType::LongLong:
-        stream << quint8(Int) << v.toLongLong();
-        break;
-    case QMetaType::Double:
-        stream << quint8(Real) << v.toDouble();
-        break;
-    case QMetaType::QString:
-        stream << quint8(Text) << v.toString();
-        break;
-    case QMetaType::QDateTime: {
-        // Dates are read as UTC: day and time of day carry them whole.
-        const QDateTime dt = v.toDateTime();
-        stream << quint8(Date) << qint64(dt.date().toJulianDay()) << qint32(dt.time().msecsSinceStartOfDay());
-        break;
-    }
-    default:
-        stream << quint8(Other) << v;
-    }
-}
+public:
+    explicit FrameWriter(QByteArray &out)
+        : m_out(out)
+    { }
 
-template<class T> QVariant take(QDataStream &stream)
-{
-    T value {};
-    stream >> value;
-    return QVariant::fromValue(value);
-}
+    void byte(quint8 v) { m_out.append(char(v)); }
+    template<class T> void number(T v)
+    {
+        char bytes[sizeof(T)];
+        qToBigEndian(v, bytes);
+        m_out.append(bytes, sizeof bytes);
+    }
+    void real(double v)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        number(bits);
+    }
+    void text(const QString &s)
+    {
+        if (s.isNull()) {
+            number(quint32(0xffffffff));
+            return;
+        }
+        number(quint32(s.size() * 2));
+        const qsizetype at = m_out.size();
+        m_out.resize(at + s.size() * 2);
+        qToBigEndian<char16_t>(s.utf16(), s.size(), m_out.data() + at);
+    }
+    void value(const QVariant &v)
+    {
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            byte(Null);
+            break;
+        case QMetaType::Bool:
+            byte(Bool);
+            byte(v.toBool());
+            break;
+        case QMetaType::LongLong:
+            byte(Int);
+            number(qint64(v.toLongLong()));
+            break;
+        case QMetaType::Double:
+            byte(Real);
+            real(v.toDouble());
+            break;
+        case QMetaType::QString:
+            byte(Text);
+            text(*static_cast<const QString *>(v.constData()));
+            break;
+        case QMetaType::QDateTime: {
+            // Dates are read as UTC: day and time of day carry them whole.
+            const QDateTime dt = v.toDateTime();
+            byte(Date);
+            number(qint64(dt.date().toJulianDay()));
+            number(qint32(dt.time().msecsSinceStartOfDay()));
+            break;
+        }
+        default: {
+            byte(Other);
+            QDataStream stream(&m_out, QIODevice::WriteOnly | QIODevice::Append);
+            stream.setVersion(kStreamVersion);
+            stream << v;
+        }
+        }
+    }
 
-QVariant readValue(QDataStream &stream)
+private:
+    QByteArray &m_out;
+};
+
+// Reads what FrameWriter wrote; past the end or on bytes that hold no value
+// it stops (ok() false) and gives empty values, as QDataStream does.
+class FrameReader
 {
-    quint8 tag = Null;
-    stream >> tag;
-    switch (tag) {
-    case Null:
+public:
+    explicit FrameReader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    { }
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+    qint64 left() const { return m_bytes.size() - m_at; }
+
+    quint8 byte() { return number<quint8>(); }
+    template<class T> T number()
+    {
+        if (!take(sizeof(T)))
+            return T {};
+        return qFromBigEndian<T>(m_bytes.data() + m_at - qsizetype(sizeof(T)));
+    }
+    double real()
+    {
+        const quint64 bits = number<quint64>();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    QString text()
+    {
+        const quint32 bytes = number<quint32>();
+        if (!m_ok || bytes == 0xffffffff)
+            return QString();
+        if (bytes == 0)
+            return QStringLiteral("");
+        if (bytes % 2 != 0 || !take(bytes))
+            return fail(), QString();
+        QString s(qsizetype(bytes / 2), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_bytes.data() + m_at - bytes, s.size(), s.data());
+        return s;
+    }
+    QVariant value()
+    {
+        switch (byte()) {
+        case Null:
+            return QVariant();
+        case Bool:
+            return QVariant(byte() != 0);
+        case Int:
+            return QVariant(number<qint64>());
+        case Real:
+            return QVariant(real());
+        case Text:
+            return QVariant(text());
+        case Date: {
+            const qint64 day = number<qint64>();
+            const qint32 ms = number<qint32>();
+            return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
+        }
+        case Other: {
+            // The rest of the frame, read through a stream as it was written.
+            const QByteArray rest = QByteArray::fromRawData(m_bytes.data() + m_at, m_bytes.size() - m_at);
+            QDataStream stream(rest);
+            stream.setVersion(kStreamVersion);
+            QVariant v;
+            stream >> v;
+            if (stream.status() != QDataStream::Ok)
+                return fail(), QVariant();
+            m_at += qsizetype(stream.device()->pos());
+            return v;
+        }
+        }
+        fail();
         return QVariant();
-    case Bool:
-        return take<bool>(stream);
-    case Int:
-        return take<qint64>(stream);
-    case Real:
-        return take<double>(stream);
-    case Text:
-        return take<QString>(stream);
-    case Date: {
-        qint64 day = 0;
-        qint32 ms = 0;
-        stream >> day >> ms;
-        return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
     }
-    case Other:
-        return take<QVariant>(stream);
+
+private:
+    bool take(qsizetype n)
+    {
+        if (!m_ok || n > m_bytes.size() - m_at) {
+            fail();
+            return false;
+        }
+        m_at += n;
+        return true;
     }
-    stream.setStatus(QDataStream::ReadCorruptData);
-    return QVariant();
-}
+    void fail()
+    {
+        m_ok = false;
+        m_at = m_bytes.size();
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
 
 // Nothing when the frame does not hold what it claims.
-std::optional<TableResult> decodeTable(const QByteArray &frame)
+std::optional<TableResult> decodeTable(QByteArrayView frame)
 {
-    QDataStream stream(frame);
-    stream.setVersion(kStreamVersion);
-    const auto left = [&] { return qint64(frame.size()) - stream.device()->pos(); };
-    bool ok = false;
-    stream >> ok;
+    FrameReader in(frame);
+    const bool ok = in.byte() != 0;
     if (!ok) {
-        QString why;
-        stream >> why;
-        if (stream.status() != QDataStream::Ok || !stream.atEnd() || why.isEmpty())
+        const QString why = in.text();
+        if (!in.ok() || !in.atEnd() || why.isEmpty())
             return std::nullopt;
         return TableResult {std::nullopt, why};
     }
     JetTable table;
-    quint64 columns = 0;
-    stream >> columns;
+    const quint64 columns = in.number<quint64>();
     // Counts are checked against the bytes that must hold them before
     // anything is made for them.
-    if (stream.status() != QDataStream::Ok || columns > quint64(left() / kColumnBytes))
+    if (!in.ok() || columns > quint64(in.left() / kColumnBytes))
         return std::nullopt;
     table.columns.reserve(size_t(columns));
-    for (quint64 i = 0; i < columns && stream.status() == QDataStream::Ok; ++i) {
+    for (quint64 i = 0; i < columns && in.ok(); ++i) {
         JetColumn c;
-        qint32 type = 0;
-        stream >> c.name >> type;
+        c.name = in.text();
+        const qint32 type = in.number<qint32>();
         c.type = type >= qint32(JetType::Boolean) && type <= qint32(JetType::Other) ? JetType(type)
                                                                                     : JetType::Other;
         table.columns.push_back(std::move(c));
     }
-    quint64 rows = 0;
-    stream >> rows;
-    if (stream.status() != QDataStream::Ok || (columns == 0 && rows != 0)
-        || (columns != 0 && rows > quint64(left() / kValueBytes) / columns))
+    const quint64 rows = in.number<quint64>();
+    if (!in.ok() || (columns == 0 && rows != 0)
+        || (columns != 0 && rows > quint64(in.left() / kValueBytes) / columns))
         return std::nullopt;
     table.rows.reserve(size_t(rows));
-    for (quint64 r = 0; r < rows && stream.status() == QDataStream::Ok; ++r) {
-        std::vector<QVariant> row(table.columns.size());
-        for (QVariant &v : row)
-            v = readValue(stream);
+    for (quint64 r = 0; r < rows && in.ok(); ++r) {
+        std::vector<QVariant> row;
+        row.reserve(table.columns.size());
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            row.push_back(in.value());
         table.rows.push_back(std::move(row));
     }
-    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+    if (!in.ok() || !in.atEnd())
         return std::nullopt;
     return TableResult {std::move(table), QString()};
 }
@@ -142,23 +248,20 @@ QString damagedText(const QString &name)
 QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
 {
     QByteArray frame(8, '\0');
-    {
-        QBuffer buffer(&frame);
-        buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-        QDataStream stream(&buffer);
-        stream.setVersion(kStreamVersion);
-        stream << bool(table);
-        if (!table) {
-            stream << why;
-        } else {
-            stream << quint64(table->columns.size());
-            for (const JetColumn &c : table->columns)
-                stream << c.name << qint32(c.type);
-            stream << quint64(table->rows.size());
-            for (const std::vector<QVariant> &row : table->rows) {
-                for (const QVariant &v : row)
-                    writeValue(stream, v);
-            }
+    FrameWriter out(frame);
+    out.byte(bool(table));
+    if (!table) {
+        out.text(why);
+    } else {
+        out.number(quint64(table->columns.size()));
+        for (const JetColumn &c : table->columns) {
+            out.text(c.name);
+            out.number(qint32(c.type));
+        }
+        out.number(quint64(table->rows.size()));
+        for (const std::vector<QVariant> &row : table->rows) {
+            for (const QVariant &v : row)
+                out.value(v);
         }
     }
     qToBigEndian(quint64(frame.size() - 8), frame.data());
@@ -176,7 +279,7 @@ std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &n
         at += 8;
         if (size > quint64(bytes.size() - at))
             break;
-        std::optional<TableResult> result = decodeTable(bytes.sliced(at, qsizetype(size)).toByteArray());
+        std::optional<TableResult> result = decodeTable(bytes.sliced(at, qsizetype(size)));
         at += qsizetype(size);
         // A frame that does not hold what it claims: the child ran wild on
         // this table, and nothing after it is believed either.
