@@ -7,6 +7,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/KeyCache.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/PageSize.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,90 @@ QString largeFile()
     return file;
 }
 
+// Runs a script in the sqlcipher tool on file; false when it failed.
+bool runTool(const QString &file, const QByteArray &script)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlcipher"), {file});
+    tool.write(script);
+    tool.closeWriteChannel();
+    return tool.waitForFinished(120000) && tool.exitCode() == 0 && tool.readAllStandardError().isEmpty();
+}
+
+QByteArray keyScript(int pageSize)
+{
+    return QByteArray("PRAGMA key = '") + kPassword
+        + "';\nPRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";\n";
+}
+
+// file (written by the program, in 4 KB pages) in pages of pageSize bytes:
+// 1 KB as earlier builds wrote it (written by the tool beside it).
+QString inPages(const QString &file, int pageSize)
+{
+    if (pageSize == hrb::dao::CipherPageSize)
+        return file;
+    const QString target = file + QStringLiteral("-%1").arg(pageSize);
+    if (!QFile::exists(target) && !hrb::test::writeInPageSize(file, target, kPassword, pageSize))
+        return {};
+    return target;
+}
+
+QString genreFileInPages(int pageSize)
+{
+    return inPages(genreFile(10000), pageSize);
+}
+
+// A genre's list read whole on a connection of its own (no page read yet),
+// as the list of a genre switched to: 4 KB against 1 KB pages.
+void ColdListScan_10000Records(benchmark::State &state)
+{
+    const QByteArray file = genreFileInPages(int(state.range(0))).toUtf8();
+    if (file.isEmpty()) {
+        state.SkipWithError("the sqlcipher tool failed");
+        return;
+    }
+    for (auto _ : state) {
+        CHrbDaoRecordSet rs;
+        rs.OpenDB(file.constData(), kPassword);
+        if (!rs.OpenRS(kJoin)) {
+            state.SkipWithError(rs.GetErrorMsg());
+            break;
+        }
+        long n = 0;
+        rs.GetRecCount(&n);
+        QStringList row;
+        for (long i = 0; i < n; ++i)
+            rs.GetRecValue(i, &row, 0);
+        benchmark::DoNotOptimize(row);
+    }
+}
+
+// Yardstick: the sqlcipher tool reading every column of the same list in a
+// process of its own, and the same process only opening the file (its
+// start and key derivation, to be taken off).
+void SqlcipherToolListScan_10000Records(benchmark::State &state)
+{
+    const QString file = genreFileInPages(int(state.range(0)));
+    const QByteArray script = keyScript(int(state.range(0)))
+        + "SELECT count(*), sum(length(GOLF.Name) + length(GOLF.Date) + length(GOLF.Score) + length(GOLF.Fee)"
+          " + length(GOLF.SettingNotify) + length(GOLF.Memo)) FROM GOLF_SORT INNER JOIN GOLF ON "
+          "GOLF_SORT.SortIndex = GOLF.ID;\n";
+    for (auto _ : state) {
+        if (file.isEmpty() || !runTool(file, script))
+            state.SkipWithError("the sqlcipher tool failed");
+    }
+}
+
+void SqlcipherToolOpenOnly(benchmark::State &state)
+{
+    const QString file = genreFileInPages(int(state.range(0)));
+    const QByteArray script = keyScript(int(state.range(0))) + "SELECT count(*) FROM sqlite_master;\n";
+    for (auto _ : state) {
+        if (file.isEmpty() || !runTool(file, script))
+            state.SkipWithError("the sqlcipher tool failed");
+    }
+}
+
 void OpenRecordSet_FirstInProcess_SQLCipherKdf(benchmark::State &state)
 {
     // What every open would cost if the key were stretched each time.
@@ -107,6 +192,7 @@ void OpenRecordSet_FirstInProcess_SQLCipherKdf(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_key(db, kPassword, int(strlen(kPassword)));
+        sqlite3_exec(db, "PRAGMA cipher_page_size=4096", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -226,7 +312,7 @@ void PlainCopy_50MB(benchmark::State &state)
 // The other ways to a start-up copy and to finding a damaged file.
 void QuickCheck_50MB(benchmark::State &state)
 {
-    const QString file = largeFile();
+    const QString file = inPages(largeFile(), int(state.range(0)));
     for (auto _ : state) {
         hrb::dao::Connection c;
         if (!c.open(file, kPassword) || !c.passesQuickCheck())
@@ -271,9 +357,11 @@ void SqlcipherToolExport_50MB(benchmark::State &state)
 {
     const QString file = largeFile();
     const QString target = folder().filePath(QStringLiteral("tool.hrb"));
-    const QString script = QStringLiteral("PRAGMA key = '%1';\nATTACH DATABASE '%2' AS e KEY '%1';\nBEGIN;\n"
-                                          "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
-                               .arg(QString::fromLatin1(kPassword), target);
+    const QString script
+        = QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = 4096;\n"
+                         "ATTACH DATABASE '%2' AS e KEY '%1';\nPRAGMA e.cipher_page_size = 4096;\nBEGIN;\n"
+                         "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
+              .arg(QString::fromLatin1(kPassword), target);
     for (auto _ : state) {
         QFile::remove(target);
         QProcess tool;
@@ -301,10 +389,23 @@ BENCHMARK(PlainStepLoop_10000Records)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(ColdListScan_10000Records)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(SqlcipherToolListScan_10000Records)
+    ->Arg(4096)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(SqlcipherToolOpenOnly)
+    ->Arg(4096)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(Export_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StartupCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainCopy_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(QuickCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(QuickCheck_50MB)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FreePageCount_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OnlineBackup_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SqlcipherToolExport_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

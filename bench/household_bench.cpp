@@ -382,9 +382,11 @@ void Yardstick_SqlcipherToolExport(benchmark::State &state)
 {
     Program &p = program(state);
     const QString target = p.folder.filePath(QStringLiteral("tool.hrb"));
-    const QString script = QStringLiteral("PRAGMA key = '%1';\nATTACH DATABASE '%2' AS e KEY '%1';\nBEGIN;\n"
-                                          "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
-                               .arg(QString::fromUtf8(p.password), target);
+    const QString script
+        = QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = 4096;\n"
+                         "ATTACH DATABASE '%2' AS e KEY '%1';\nPRAGMA e.cipher_page_size = 4096;\nBEGIN;\n"
+                         "SELECT sqlcipher_export('e');\nCOMMIT;\nDETACH DATABASE e;\n")
+              .arg(QString::fromUtf8(p.password), target);
     for (auto _ : state) {
         QFile::remove(target);
         QProcess tool;

@@ -327,6 +327,23 @@ public:
         return true;
     }
 
+    // The engine's handle when the first field of a table is its row number
+    // (INTEGER PRIMARY KEY: the engine's last row number is then the new
+    // record's ID); null otherwise.
+    sqlite3 *rowNumberIds(const char *table, CHrbDaoRecordSet &set)
+    {
+        sqlite3 *db = m_db.m_pDaoDB->connection()->handle();
+        QString field;
+        int primaryKey = 0, autoIncrement = 0;
+        if (!set.GetFieldName(0, &field)
+            || sqlite3_table_column_metadata(db, nullptr, table, field.toUtf8().constData(), nullptr, nullptr,
+                   nullptr, &primaryKey, &autoIncrement)
+                != SQLITE_OK)
+            return nullptr;
+        // Only an INTEGER PRIMARY KEY can count up by itself.
+        return primaryKey && autoIncrement ? db : nullptr;
+    }
+
     static bool fail(QString *error, CHrbDaoRecordSet &set)
     {
         return fail(error, QString::fromUtf8(set.GetErrorMsg()));
@@ -371,13 +388,19 @@ std::optional<JetTable> readOld(
 }
 
 // Appends texts from field 0 (the ID written) or from field 1 (the ID given
-// by the database); the record's ID in *id.
-bool append(CHrbDaoRecordSet &set, QStringList &texts, bool withId, QString *id, QString *error)
+// by the database, the engine's row number when rowNumbers is given); the
+// record's ID in *id.
+bool append(CHrbDaoRecordSet &set, QStringList &texts, bool withId, QString *id, QString *error,
+    sqlite3 *rowNumbers = nullptr)
 {
     if (!set.AddRecValue(&texts, withId ? 1 : 0))
         return WorkTables::fail(error, set);
     if (withId) {
         *id = texts.value(0);
+        return true;
+    }
+    if (rowNumbers) {
+        *id = QString::number(sqlite3_last_insert_rowid(rowNumbers));
         return true;
     }
     // The number the database gave, read back rather than counted, so the
@@ -441,6 +464,7 @@ bool convertFamily(EarlierFile &earlier, WorkTables &work, const ProgressFn &pro
             return false;
     }
     auto &[member, memberSort, card, cardSort, hospital, hospitalSort, history] = sets;
+    sqlite3 *const cardIds = work.rowNumberIds("CREDITCARD", *card);
     {
         Bar bar(progress, family->rows.size());
         for (size_t i = 0; i < family->rows.size(); ++i) {
@@ -451,7 +475,7 @@ bool convertFamily(EarlierFile &earlier, WorkTables &work, const ProgressFn &pro
                 return false;
             for (const Mapping &fields : cards) {
                 texts = row.build(fields);
-                if (!append(*card, texts, false, &id, error) || !appendSortRow(*cardSort, id, error))
+                if (!append(*card, texts, false, &id, error, cardIds) || !appendSortRow(*cardSort, id, error))
                     return false;
             }
             texts = row.build(hospitalFields());
@@ -486,6 +510,7 @@ bool convertPreciousAndArt(EarlierFile &earlier, WorkTables &work, const Progres
     CHrbDaoRecordSet *sort = main ? work.open("PROPERTY_PA_SORT", error) : nullptr;
     if (!sort)
         return false;
+    sqlite3 *const ids = work.rowNumberIds("PROPERTY_PA", *main);
     const size_t total = precious->rows.size() + art->rows.size();
     Bar bar(progress, total);
     size_t k = 0;
@@ -494,7 +519,7 @@ bool convertPreciousAndArt(EarlierFile &earlier, WorkTables &work, const Progres
         for (size_t i = 0; i < table->rows.size(); ++i, ++k) {
             QStringList texts = OldRow(*table, i).build(*fields);
             QString id;
-            if (!append(*main, texts, false, &id, error) || !appendSortRow(*sort, id, error))
+            if (!append(*main, texts, false, &id, error, ids) || !appendSortRow(*sort, id, error))
                 return false;
             bar.done(k);
         }

@@ -45,17 +45,19 @@ qint64 freeSpaceBeside(const QString &file)
 }
 
 // Whether the start-up should compact the file rather than copy it: a
-// fifth of its pages free (the file would otherwise only grow). A copied
-// file not tagged with the general order is tagged in place (*tagged false).
+// fifth of its pages free (the file would otherwise only grow), or pages of
+// the former size. A copied file not tagged with the general order is
+// tagged in place (*tagged false).
 bool needsCompaction(const QString &file, const QByteArray &password, bool *tagged)
 {
     hrb::dao::Connection c;
-    qint64 pages = 0, freePages = 0, order = 0;
+    qint64 pages = 0, freePages = 0, order = 0, pageSize = 0;
     if (!c.open(file, password) || !c.pragmaNumber("page_count", &pages)
-        || !c.pragmaNumber("freelist_count", &freePages) || !c.pragmaNumber("user_version", &order))
+        || !c.pragmaNumber("freelist_count", &freePages) || !c.pragmaNumber("user_version", &order)
+        || !c.pragmaNumber("page_size", &pageSize))
         return true;
     *tagged = order == hrb::dao::GeneralOrder;
-    return freePages * 5 >= pages;
+    return freePages * 5 >= pages || pageSize != hrb::dao::CipherPageSize;
 }
 
 // A compaction of file failed: was it the file, or where it is written?

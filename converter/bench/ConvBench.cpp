@@ -22,6 +22,8 @@
 #include <map>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 const char *const kPassword = "bench-key-7";
@@ -119,18 +121,33 @@ bool convert(const QString &work, QString *error)
     return true;
 }
 
+// Processor time of the ended children (the earlier file's readers).
+double childrenCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + double(usage.ru_utime.tv_usec)
+               + double(usage.ru_stime.tv_usec))
+        / 1000.0;
+}
+
 void Convert_100000Rows(benchmark::State &state)
 {
     earlierFile();
     tablesFile();
+    double readerMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString work = freshWorkFile();
+        const double before = childrenCpuMs();
         state.ResumeTiming();
         QString error;
         if (!convert(work, &error))
             state.SkipWithError(qPrintable(error));
+        readerMs += childrenCpuMs() - before;
     }
+    // The CPU column is this process only; the reading children come here.
+    state.counters["reader_cpu_ms"] = readerMs / double(state.iterations());
 }
 
 // One stored value, as the engine holds it.

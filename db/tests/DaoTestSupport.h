@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/HrbDaoRecordSet.h"
+#include "platform/testing/PageSize.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -53,17 +54,6 @@ inline bool readableWithoutKey(const QString &file)
     QProcess p;
     p.start(tool, {file, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
     return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Output of the sqlcipher tool reading file with the key.
-inline QByteArray readWithKey(const QString &file, const char *key, const char *sql)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("sqlcipher"), {file});
-    tool.write(QByteArray("PRAGMA key='") + key + "';\n" + sql + "\n");
-    tool.closeWriteChannel();
-    tool.waitForFinished();
-    return tool.readAllStandardOutput().trimmed();
 }
 
 // Each row of a query on file, made a text by `text`; "<failed>" when the

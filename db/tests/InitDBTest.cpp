@@ -243,6 +243,45 @@ TEST(StartupCheckFile, UntaggedFileOnAFullDiskIsLeftAsItWas)
     EXPECT_EQ(rowsIn(folder.dataFile()), 50);
 }
 
+QStringList namesIn(const QString &file)
+{
+    return hrb::test::queryRows(file.toUtf8().constData(), kPassword,
+        QStringLiteral("SELECT * FROM T ORDER BY ID"), [](const QStringList &row) { return row.join(u'|'); });
+}
+
+// A file of 1 KB pages, as earlier builds made them, opens as it is; its
+// start compacts it into 4 KB pages with every row, its start-up copy is the
+// old file, and the next start finds nothing more to do.
+TEST(StartupCheckFile, FileOfTheFormerPageSizeIsMovedToTheProgramsOwn)
+{
+    hrb::test::TempProgramFolder folder;
+    const QString data = folder.dataFile();
+    const QString copy = folder.filePath(QStringLiteral("data/default.BAK"));
+    makeData(data, 300);
+    const QStringList rows = namesIn(data);
+    ASSERT_EQ(rows.size(), 300);
+    ASSERT_TRUE(hrb::test::rewriteInPageSize(data, kPassword, 1024));
+    ASSERT_EQ(namesIn(data), rows) << "opens as it is";
+    const QByteArray before = bytesOf(data);
+
+    CHrbDaoRecordSet first(data.toUtf8().constData(), kPassword);
+    ASSERT_EQ(first.InitDB(), 1) << first.GetErrorMsg();
+    EXPECT_FALSE(first.LastStartupReport().pagesUnread);
+    EXPECT_EQ(hrb::test::readWithKey(data, kPassword, "PRAGMA page_size;"), QByteArray("4096"));
+    EXPECT_EQ(namesIn(data), rows);
+    EXPECT_EQ(bytesOf(copy), before);
+    EXPECT_EQ(namesIn(copy), rows);
+
+    // A saved exit removes the copy; the next start only copies the file.
+    ASSERT_TRUE(hrb::files::remove(copy));
+    const QByteArray moved = bytesOf(data);
+    CHrbDaoRecordSet second(data.toUtf8().constData(), kPassword);
+    ASSERT_EQ(second.InitDB(), 1) << second.GetErrorMsg();
+    EXPECT_TRUE(second.LastStartupReport().pagesUnread);
+    EXPECT_EQ(bytesOf(data), moved);
+    EXPECT_EQ(namesIn(data), rows);
+}
+
 TEST(StartupCheckFile, FileWithAFifthOfItsPagesFreeIsCompacted)
 {
     hrb::test::TempProgramFolder folder;
@@ -362,6 +401,23 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupCheckFault,
             [](const QString &f) {
                 makeData(f, 300);
                 ASSERT_TRUE(hrb::test::damageAfterFirstPage(f));
+            },
+            nullptr, DataFileFault::Damaged, false},
+        FaultCase {"other_key_1_KB_pages",
+            [](const QString &f) {
+                {
+                    CHrbDaoRecordSet rs;
+                    ASSERT_TRUE(rs.OpenDB(f.toUtf8().constData(), "another-key"));
+                    ASSERT_TRUE(hrb::test::createTable(rs, "T", {{"ID", 4, 0, 0x10}}));
+                }
+                ASSERT_TRUE(hrb::test::rewriteInPageSize(f, "another-key", 1024));
+            },
+            nullptr, DataFileFault::NoKey, true},
+        FaultCase {"damaged_after_the_first_page_1_KB_pages",
+            [](const QString &f) {
+                makeData(f, 300);
+                ASSERT_TRUE(hrb::test::rewriteInPageSize(f, kPassword, 1024));
+                ASSERT_TRUE(hrb::test::damageAfterFirstPage(f, 1024));
             },
             nullptr, DataFileFault::Damaged, false},
         FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.new-",

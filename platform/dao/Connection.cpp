@@ -38,6 +38,7 @@ constexpr int BusyTimeoutMs = 2000;
 // list walked twice or a table the calendar reads for each of its dates is
 // decrypted once.
 constexpr char PageCache[] = "PRAGMA cache_size=-32768";
+constexpr char ReadOncePageCache[] = "PRAGMA cache_size=-512";
 
 QString notFound(const QString &path)
 {
@@ -116,9 +117,14 @@ Result Connection::openHandle(const QString &path)
 QByteArray Connection::keyWithNewSalt(const QByteArray &password)
 {
     const QByteArray salt = keys::newSalt();
-    const QByteArray key = keys::rawKeyWithSaltLiteral(password, salt);
-    sqlite3_key(m_db, key.constData(), int(key.size()));
+    (void)key(keys::rawKeyWithSaltLiteral(password, salt), CipherPageSize);
     return salt;
+}
+
+Result Connection::key(const QByteArray &key, int pageSize)
+{
+    sqlite3_key(m_db, key.constData(), int(key.size()));
+    return exec(QByteArray("PRAGMA cipher_page_size=" + QByteArray::number(pageSize)).constData());
 }
 
 Result Connection::open(const QString &path, const QByteArray &password, bool exclusive)
@@ -139,14 +145,31 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     // A file written without a key is read without one; an empty file gets
     // a key and a salt of its own when it is first written.
     QByteArray salt;
+    auto readSchema = [this] {
+        return sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    };
+    int rc = SQLITE_OK;
     if (!password.isEmpty() && header.size() < keys::SaltSize) {
         salt = keyWithNewSalt(password);
+        rc = readSchema();
     } else if (!password.isEmpty() && !plain) {
         salt = header;
-        const QByteArray key = keys::rawKeyLiteral(password, salt);
-        sqlite3_key(m_db, key.constData(), int(key.size()));
+        const QByteArray literal = keys::rawKeyLiteral(password, salt);
+        (void)key(literal, CipherPageSize);
+        rc = readSchema();
+        // A file of the former page size reads as no database at all; a key
+        // that reads neither size is the wrong one.
+        if (rc == SQLITE_NOTADB) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            if (Result r = openHandle(path); !r)
+                return r;
+            (void)key(literal, FormerCipherPageSize);
+            rc = readSchema();
+        }
+    } else {
+        rc = readSchema();
     }
-    const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const Result r = rc == SQLITE_NOTADB
             ? Result::failure(QStringLiteral("パスワードが違います。"), WrongPassword)
@@ -348,11 +371,17 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
             (void)files::remove(temp);
         return r;
     }
+    // The copy is written in the program's page size, whatever this file's.
+    Result r = key.isEmpty()
+        ? Result::success()
+        : exec(QByteArray("PRAGMA hrb_export.cipher_page_size=" + QByteArray::number(CipherPageSize))
+                   .constData());
     // The copy is written in one transaction with neither journal nor sync
     // of its own (nobody else sees it before the rename; a copy cut off
     // halfway is removed or never renamed), then synced once: in autocommit
     // mode every table and index would be a journaled, synced transaction.
-    Result r = exec("PRAGMA hrb_export.journal_mode=OFF");
+    if (r)
+        r = exec("PRAGMA hrb_export.journal_mode=OFF");
     if (r)
         r = exec("PRAGMA hrb_export.synchronous=OFF");
     if (r)
@@ -408,12 +437,17 @@ bool Connection::passesQuickCheck()
 {
     if (!m_db)
         return false;
+    // Every page is read once: a large cache would only fill with decrypted
+    // pages nobody reads again (about half the check's processor time at
+    // 30 MB, mostly in memory handed out for them).
+    (void)exec(ReadOncePageCache);
     sqlite3_stmt *stmt = nullptr;
     bool ok = false;
     if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
         && sqlite3_step(stmt) == SQLITE_ROW)
         ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
     sqlite3_finalize(stmt);
+    (void)exec(PageCache);
     return ok;
 }
 

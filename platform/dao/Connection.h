@@ -15,6 +15,12 @@ namespace hrb::dao {
 constexpr int JapaneseOrder = 0x0411;
 constexpr int GeneralOrder = 0x0409;
 
+// The page size of every encrypted file the program makes. Files of the
+// engine's former default, 1 KB, still open; the start-up compaction moves
+// them over.
+constexpr int CipherPageSize = 4096;
+constexpr int FormerCipherPageSize = 1024;
+
 // One open data file. The key is handed to the engine as bytes, never as SQL
 // text. A file that was written without a key opens whatever key is given.
 class Connection final
@@ -53,7 +59,8 @@ public:
     // one of them is damaged or cannot be read.
     bool passesQuickCheck();
     // The number a pragma of ours reads ("page_count", "freelist_count",
-    // "user_version": from the header page alone). Never outside text.
+    // "user_version", "page_size": from the header page alone). Never
+    // outside text.
     Result pragmaNumber(const char *pragma, qint64 *value);
 
     Result begin();
@@ -71,6 +78,8 @@ private:
     Result durableCommits();
     // A new file's salt; the handle is keyed with it and the password.
     QByteArray keyWithNewSalt(const QByteArray &password);
+    // Keys the handle for pages of pageSize bytes, before the first read.
+    Result key(const QByteArray &key, int pageSize);
     Result exec(const char *sql);
 
     sqlite3 *m_db = nullptr;

@@ -189,17 +189,17 @@ std::optional<FieldType> fieldTypeOfDeclared(const char *declared, int *size)
         const char *name;
         FieldType type;
     } names[] = {
-        { "BOOLEAN", FieldType::Boolean },
-        { "TINYINT", FieldType::Byte },
-        { "SMALLINT", FieldType::Integer },
-        { "INTEGER", FieldType::Long },
-        { "CURRENCY", FieldType::Currency },
-        { "FLOAT", FieldType::Single },
-        { "DOUBLE", FieldType::Double },
-        { "DATETIME", FieldType::Date },
-        { "BINARY_BLOB", FieldType::Binary },
-        { "BLOB", FieldType::LongBinary },
-        { "LONGTEXT", FieldType::Memo },
+        {"BOOLEAN", FieldType::Boolean},
+        {"TINYINT", FieldType::Byte},
+        {"SMALLINT", FieldType::Integer},
+        {"INTEGER", FieldType::Long},
+        {"CURRENCY", FieldType::Currency},
+        {"FLOAT", FieldType::Single},
+        {"DOUBLE", FieldType::Double},
+        {"DATETIME", FieldType::Date},
+        {"BINARY_BLOB", FieldType::Binary},
+        {"BLOB", FieldType::LongBinary},
+        {"LONGTEXT", FieldType::Memo},
     };
     for (const auto &n : names) {
         if (d == n.name)
@@ -223,8 +223,31 @@ bool isValidFieldType(int type)
 
 QString dateToStorage(const DateTime &value)
 {
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", value.year(), value.month(), value.day(),
-        value.hour(), value.minute(), value.second());
+    // "yyyy-mm-dd hh:mm:ss" put together directly: formatting through printf
+    // cost more than the rest of writing a date.
+    const QDateTime dt = value.toQDateTime();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 0 || d.year() > 9999)
+        return QString::asprintf(
+            "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    char16_t text[19];
+    const auto put = [&](int at, int number, int width) {
+        for (int i = width - 1; i >= 0; --i, number /= 10)
+            text[at + i] = char16_t(u'0' + number % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = u'-';
+    put(5, d.month(), 2);
+    text[7] = u'-';
+    put(8, d.day(), 2);
+    text[10] = u' ';
+    put(11, t.hour(), 2);
+    text[13] = u':';
+    put(14, t.minute(), 2);
+    text[16] = u':';
+    put(17, t.second(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
 std::optional<DateTime> dateFromStorage(QStringView text)

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace hrb {
 
 namespace {
@@ -41,7 +43,9 @@ DateTime::DateTime(const QDateTime &value)
     setDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-DateTime::DateTime(const QDate &date) : DateTime(QDateTime(date, QTime(0, 0), Qt::UTC)) {}
+DateTime::DateTime(const QDate &date)
+    : DateTime(QDateTime(date, QTime(0, 0), Qt::UTC))
+{ }
 
 DateTime DateTime::null()
 {
@@ -131,11 +135,43 @@ QString DateTime::format(const QString &pattern) const
     return out;
 }
 
+namespace {
+
+// The number n ASCII digits at p spell, or -1.
+int asciiDigits(const QChar *p, int n)
+{
+    int value = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 bool DateTime::parseDateTime(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{1,4})\s*[/\-年]\s*(\d{1,2})\s*[/\-月]\s*(\d{1,2})\s*日?)"
-        R"((?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    // The form the program's own texts have, "2002/08/16" or "2002/08/16
+    // 09:05:00", is read without the pattern: the same value for a fraction
+    // of the cost (a conversion reads one per date field of every record).
+    if (text.size() == 10 || text.size() == 19) {
+        const QChar *p = text.constData();
+        const bool withTime = text.size() == 19;
+        const bool shape = p[4] == u'/' && p[7] == u'/'
+            && (!withTime || (p[10] == u' ' && p[13] == u':' && p[16] == u':'));
+        const int year = asciiDigits(p, 4), month = asciiDigits(p + 5, 2), day = asciiDigits(p + 8, 2);
+        const int hour = withTime ? asciiDigits(p + 11, 2) : 0;
+        const int minute = withTime ? asciiDigits(p + 14, 2) : 0;
+        const int second = withTime ? asciiDigits(p + 17, 2) : 0;
+        if (shape && std::min({year, month, day, hour, minute, second}) >= 0)
+            return setDateTime(year, month, day, hour, minute, second);
+    }
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{1,4})\s*[/\-年]\s*(\d{1,2})\s*[/\-月]\s*(\d{1,2})\s*日?)"
+                       R"((?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch()) {
         m_status = Status::Invalid;
@@ -148,7 +184,7 @@ bool DateTime::parseDateTime(const QString &text)
         return false;
     }
     return setDateTime(year, m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                       m.captured(5).toInt(), m.captured(6).toInt());
+        m.captured(5).toInt(), m.captured(6).toInt());
 }
 
 } // namespace hrb

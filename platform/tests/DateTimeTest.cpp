@@ -33,7 +33,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateTimeParse,
         ParseCase {"no_29_feb_1900", u"1900/2/29", false, ""},
         ParseCase {"month_13", u"2001/13/1", false, ""}, ParseCase {"year_below_100", u"99/1/1", false, ""},
         ParseCase {"year_100", u"100/1/1", true, "100/01/01 00:00:00"},
-        ParseCase {"garbage", u"abc", false, ""}),
+        ParseCase {"garbage", u"abc", false, ""},
+        // The program's own zero-padded form, read on a shorter way.
+        ParseCase {"padded", u"2002/08/16", true, "2002/08/16 00:00:00"},
+        ParseCase {"padded_with_time", u"2002/08/16 23:59:58", true, "2002/08/16 23:59:58"},
+        ParseCase {"padded_no_such_day", u"2001/02/29", false, ""},
+        ParseCase {"padded_hour_24", u"2002/08/16 24:00:00", false, ""},
+        ParseCase {"padded_year_below_100", u"0099/01/01", false, ""},
+        ParseCase {"padded_other_separator_in_time", u"2002/08/16 09.05:00", false, ""},
+        ParseCase {"padded_full_width_digits", u"２００２/０８/１６", false, ""}),
     hrb::test::byCaseName);
 
 TEST(DateTime, StatusAndRange)

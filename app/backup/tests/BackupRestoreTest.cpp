@@ -11,6 +11,7 @@
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PageSize.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -140,6 +141,23 @@ TEST_F(BackupRestoreTest, BackupThenRestoreBringsBackTheBackedUpRecords)
     EXPECT_EQ(selected, QList<int> {0});
     EXPECT_EQ(calendar, (QList<bool> {false, true, false, true}));
     EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+// Backups are written in the program's 4 KB pages; one of 1 KB pages from
+// an earlier build still restores, into 4 KB pages.
+TEST_F(BackupRestoreTest, BackupsOfEitherPageSizeRestore)
+{
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnBackup()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(hrb::test::readWithKey(backupFile(), utf8(kKey).constData(), "PRAGMA page_size;"), "4096");
+
+    const QString older = backupFile(QStringLiteral("older.hrb"));
+    ASSERT_TRUE(addRows(older, 2, QStringLiteral("old")));
+    ASSERT_TRUE(hrb::test::rewriteInPageSize(older, utf8(kKey).constData(), 1024));
+    paths.enqueue(older);
+    ASSERT_TRUE(command().OnRestore()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(names(folder.dataFile()), (QStringList {QStringLiteral("old0"), QStringLiteral("old1")}));
+    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), utf8(kKey).constData(), "PRAGMA page_size;"), "4096");
 }
 
 TEST_F(BackupRestoreTest, DiscardingAtExitAfterARestoreReturnsToTheStartupState)
