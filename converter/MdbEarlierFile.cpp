@@ -33,6 +33,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
+#include <QtEndian>
 
 #include <mdbtools.h>
 
@@ -48,8 +49,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -539,16 +542,7 @@ constexpr bool kAddressSanitizer = false;
 // Address space of a child; far above what reading a real file takes.
 constexpr rlim_t kChildAddressSpace = rlim_t(4) << 30;
 
-// How a child's run ended, and what it wrote meanwhile.
-struct ChildRun
-{
-    enum class End { Complete, TimedOut, Failed };
-    End end = End::Failed;
-    QByteArray bytes;
-    qint64 elapsedMs = 0;
-};
-
-// Hands bytes from the child to the parent; false when the parent is gone.
+// Hands bytes from the child to the parent; false when they cannot go.
 using Send = std::function<bool(const QByteArray &)>;
 
 // Reading runs on the GUI thread, as the conversion does: its window stays
@@ -560,24 +554,138 @@ void keepEventsFlowing()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Runs work in a child process that sends its answer piece by piece. The
-// child is stopped when it runs past the time limit or sends more than
-// maxBytes; what it sent before still comes back.
-ChildRun runIsolated(const std::function<void(const Send &)> &work, qint64 timeLimitMs, qint64 maxBytes)
+bool writeAll(int fd, const char *p, qsizetype left)
 {
-    ChildRun run;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return run;
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return run;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
     }
-    if (pid == 0) {
-        ::close(fds[0]);
+    return true;
+}
+
+// Work done in a child process with a time limit. The child writes its
+// answer, piece by piece, into memory of its own file that the parent reads
+// when it needs a piece, so the child goes on while the parent does other
+// work (writing records); a byte on a pipe after each piece wakes a waiting
+// parent, and the pipe's end says that the child ended. The child is
+// stopped once a wait finds it past the time limit; it writes at most
+// maxBytes; what it wrote before still counts.
+class Child final
+{
+public:
+    enum class End { Running, Complete, TimedOut, Failed };
+
+    Child(const std::function<void(const Send &)> &work, qint64 timeLimitMs, qint64 maxBytes)
+        : m_limitMs(timeLimitMs)
+    {
+        m_timer.start();
+        m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC);
+        int notes[2];
+        if (m_out < 0 || ::pipe2(notes, O_CLOEXEC) != 0)
+            return;
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(notes[0]);
+            ::close(notes[1]);
+            return;
+        }
+        if (pid == 0) {
+            ::close(notes[0]);
+            runChild(work, parent, m_out, notes[1], timeLimitMs, maxBytes);
+        }
+        ::close(notes[1]);
+        m_pid = pid;
+        m_notes = notes[0];
+        m_end = End::Running;
+    }
+    ~Child()
+    {
+        stop();
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    End end() const { return m_end; }
+    qint64 elapsedMs() const { return m_elapsedMs; }
+
+    // Waits until ready() holds or the child has ended, handling the
+    // thread's events meanwhile; a child past its time is stopped.
+    void waitUntil(const std::function<bool()> &ready)
+    {
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        while (m_end == End::Running && !ready()) {
+            const qint64 left = m_limitMs - m_timer.elapsed();
+            if (left <= 0) {
+                finish(End::TimedOut);
+                return;
+            }
+            if (sinceEvents.elapsed() >= 50) {
+                keepEventsFlowing();
+                sinceEvents.restart();
+            }
+            pollfd p {m_notes, POLLIN, 0};
+            const int n = ::poll(&p, 1, int(std::min<qint64>(left, 50)));
+            if (n < 0 && errno != EINTR) {
+                finish(End::Failed);
+                return;
+            }
+            if (n <= 0)
+                continue;
+            char notes[256];
+            const ssize_t got = ::read(m_notes, notes, sizeof notes);
+            if (got == 0)
+                finish(End::Complete);
+            else if (got < 0 && errno != EINTR && errno != EAGAIN)
+                finish(End::Failed);
+        }
+    }
+    void waitForEnd()
+    {
+        waitUntil([] { return false; });
+    }
+    // Stops a child still running; its answer so far stays readable.
+    void stop()
+    {
+        if (m_end == End::Running)
+            finish(End::Failed);
+    }
+
+    // The bytes the child has written so far.
+    qint64 size() const
+    {
+        struct stat st
+        { };
+        return m_out >= 0 && ::fstat(m_out, &st) == 0 ? qint64(st.st_size) : 0;
+    }
+    QByteArray read(qint64 at, qint64 n) const
+    {
+        QByteArray bytes(qsizetype(n), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < n) {
+            const ssize_t got = ::pread(m_out, bytes.data() + done, size_t(n - done), off_t(at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(qsizetype(done));
+        return bytes;
+    }
+
+private:
+    [[noreturn]] static void runChild(const std::function<void(const Send &)> &work, pid_t parent, int out,
+        int notes, qint64 timeLimitMs, qint64 maxBytes)
+    {
         // The child dies with the converter, also when that is killed; a
         // parent that died before the request took effect shows as a new
         // parent id.
@@ -587,10 +695,16 @@ ChildRun runIsolated(const std::function<void(const Send &)> &work, qint64 timeL
         // the parent's crash handlers runs in it.
         for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU})
             ::signal(sig, SIG_DFL);
+        // An answer past maxBytes fails its write instead of ending the
+        // child unseen.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit answer {rlim_t(maxBytes), rlim_t(maxBytes)};
+        ::setrlimit(RLIMIT_FSIZE, &answer);
         // Nor does its crash leave a core file behind.
         const rlimit noCore {0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        // A loop that the parent somehow stops waiting for still ends.
+        // A loop the parent does not wait for (it is writing records) still
+        // ends.
         const rlim_t seconds = rlim_t(std::max<qint64>(timeLimitMs, 0) / 1000 + 2);
         const rlimit cpu {seconds, seconds + 1};
         ::setrlimit(RLIMIT_CPU, &cpu);
@@ -599,71 +713,36 @@ ChildRun runIsolated(const std::function<void(const Send &)> &work, qint64 timeL
             const rlimit limit {kChildAddressSpace, kChildAddressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
-        work([fd = fds[1]](const QByteArray &out) {
-            const char *p = out.constData();
-            qsizetype left = out.size();
-            while (left > 0) {
-                const ssize_t n = ::write(fd, p, size_t(left));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return false;
-                p += n;
-                left -= n;
-            }
-            return true;
+        bool sent = true;
+        work([&](const QByteArray &piece) {
+            sent = sent && writeAll(out, piece.constData(), piece.size()) && writeAll(notes, "+", 1);
+            return sent;
         });
-        ::_exit(0);
+        ::_exit(sent ? 0 : 1);
     }
-    ::close(fds[1]);
-    bool complete = false;
-    bool timedOut = false;
-    QElapsedTimer timer;
-    timer.start();
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    char buffer[65536];
-    for (;;) {
-        const qint64 left = timeLimitMs - timer.elapsed();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        if (sinceEvents.elapsed() >= 50) {
-            keepEventsFlowing();
-            sinceEvents.restart();
-        }
-        pollfd p {fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 50)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            break;
-        if (ready == 0)
-            continue;
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || run.bytes.size() + n > maxBytes)
-            break;
-        if (n == 0) {
-            complete = true;
-            break;
-        }
-        run.bytes.append(buffer, n);
+
+    void finish(End how)
+    {
+        if (how != End::Complete)
+            ::kill(m_pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+        ::close(m_notes);
+        m_notes = -1;
+        m_elapsedMs = m_timer.elapsed();
+        if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            how = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU ? End::TimedOut : End::Failed;
+        m_end = how;
     }
-    ::close(fds[0]);
-    if (!complete)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    run.elapsedMs = timer.elapsed();
-    if (complete && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        run.end = ChildRun::End::Complete;
-    else if (timedOut || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
-        run.end = ChildRun::End::TimedOut;
-    return run;
-}
+
+    qint64 m_limitMs;
+    QElapsedTimer m_timer;
+    qint64 m_elapsedMs = 0;
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_notes = -1;
+    End m_end = End::Failed;
+};
 
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
@@ -685,10 +764,11 @@ QString timeLimitText(const QString &stoppedAt, qint64 limitMs)
 }
 
 // The reader the converter uses: a child process with MdbEarlierFile opens
-// the file, and one child reads every table at the first request. The
-// children of one reader share one time limit, so a file that makes the
-// reading library loop costs that limit once, and a table whose read failed
-// is never read again.
+// the file, and one child reads every table at the first request, the one
+// asked for first. A table is handed over as soon as it has arrived; the
+// child reads the rest meanwhile. The children of one reader share one time
+// limit, so a file that makes the reading library loop costs that limit
+// once, and a table whose read failed is never read again.
 class IsolatedEarlierFile final : public EarlierFile
 {
 public:
@@ -699,6 +779,7 @@ public:
 
     OpenResult open(const QString &path, const QString &password) override
     {
+        m_reading.reset();
         m_tables.clear();
         m_results.clear();
         m_handedOver.clear();
@@ -707,20 +788,25 @@ public:
         m_limitMs = m_fixedLimitMs >= 0 ? m_fixedLimitMs : timeLimitFor(path);
         m_spentMs = 0;
         m_timedOut.clear();
-        const ChildRun run = inChild([&](const Send &send) {
-            MdbEarlierFile file;
-            const OpenResult result = file.open(path, password);
-            QByteArray out;
-            QDataStream stream(&out, QIODevice::WriteOnly);
-            stream.setVersion(kStreamVersion);
-            stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
-            send(out);
-        });
-        if (run.end != ChildRun::End::Complete) {
+        Child child(
+            [&](const Send &send) {
+                MdbEarlierFile file;
+                const OpenResult result = file.open(path, password);
+                QByteArray out;
+                QDataStream stream(&out, QIODevice::WriteOnly);
+                stream.setVersion(kStreamVersion);
+                stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
+                send(out);
+            },
+            m_limitMs, resultLimit());
+        child.waitForEnd();
+        spend(child);
+        if (child.end() != Child::End::Complete) {
             m_timedOut = timeLimitText(QStringLiteral("MSysObjects"), m_limitMs);
             return OpenResult::Damaged;
         }
-        QDataStream stream(run.bytes);
+        const QByteArray bytes = child.read(0, child.size());
+        QDataStream stream(bytes);
         stream.setVersion(kStreamVersion);
         qint32 result = 0;
         QStringList names;
@@ -740,8 +826,19 @@ public:
         if (!hasTable(name))
             return failed(error, missingText(name));
         const QString key = name.toUpper();
-        if (!m_results.contains(key))
-            readUnknown(key);
+        if (!m_results.contains(key)) {
+            if (!beingRead(key))
+                readUnknown(key);
+            if (m_reading) {
+                m_reading->waitUntil([&] {
+                    takeArrived();
+                    return m_results.contains(key);
+                });
+                takeArrived();
+                if (m_reading && m_reading->end() != Child::End::Running)
+                    settle();
+            }
+        }
         const auto known = m_results.find(key);
         if (known == m_results.end())
             return failed(error, reply::damagedText(name));
@@ -755,10 +852,28 @@ public:
     }
 
 private:
-    // Reads `wanted` (also when it was handed over before), then every
-    // table nothing is known of yet, in the catalog's order, in one child.
+    bool beingRead(const QString &key) const
+    {
+        if (!m_reading)
+            return false;
+        for (qsizetype i = m_next; i < m_readingNames.size(); ++i) {
+            if (m_readingNames[i].toUpper() == key)
+                return true;
+        }
+        return false;
+    }
+
+    // Starts a child that reads `wanted` (also when it was handed over
+    // before), then every table nothing is known of yet, in the catalog's
+    // order.
     void readUnknown(const QString &wanted)
     {
+        // One child at a time, within one time limit.
+        if (m_reading) {
+            m_reading->waitForEnd();
+            takeArrived();
+            settle();
+        }
         QStringList names;
         for (const QString &table : std::as_const(m_tables)) {
             const QString key = table.toUpper();
@@ -774,43 +889,83 @@ private:
                 m_results.insert(table.toUpper(), {std::nullopt, m_timedOut});
             return;
         }
-        const ChildRun run = inChild([&](const Send &send) {
-            MdbEarlierFile file;
-            // Nothing sent: every table counts as damaged.
-            if (file.open(m_path, m_password) != OpenResult::Ok)
-                return;
-            for (const QString &table : std::as_const(names)) {
-                QString why = reply::damagedText(table);
-                const std::optional<JetTable> read = file.readTable(table, &why);
-                if (!send(reply::encodeTable(read, why)))
+        m_readingNames = names;
+        m_next = 0;
+        m_at = 0;
+        m_reading = std::make_unique<Child>(
+            [path = m_path, password = m_password, names](const Send &send) {
+                MdbEarlierFile file;
+                // Nothing sent: every table counts as damaged.
+                if (file.open(path, password) != OpenResult::Ok)
                     return;
-            }
-        });
-        std::vector<reply::TableResult> results = reply::decodeTables(run.bytes, names);
-        for (size_t i = 0; i < results.size(); ++i)
-            m_results.emplace(names[qsizetype(i)].toUpper(), std::move(results[i]));
-        if (results.size() == size_t(names.size()))
+                for (const QString &table : names) {
+                    QString why = reply::damagedText(table);
+                    const std::optional<JetTable> read = file.readTable(table, &why);
+                    if (!send(reply::encodeTable(read, why)))
+                        return;
+                }
+            },
+            m_limitMs - m_spentMs, resultLimit());
+    }
+
+    // Takes the tables whose frames the child has written whole.
+    void takeArrived()
+    {
+        if (!m_reading)
             return;
-        // The child stopped at this table; the ones after it are read by
-        // another child when asked for, within what is left of the time.
-        const QString stopped = names[qsizetype(results.size())];
-        if (run.end == ChildRun::End::TimedOut)
-            m_timedOut = timeLimitText(stopped, m_limitMs);
-        m_results.insert(stopped.toUpper(),
-            {std::nullopt, run.end == ChildRun::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
-        if (run.end == ChildRun::End::Complete) {
-            for (qsizetype i = qsizetype(results.size()) + 1; i < names.size(); ++i)
-                m_results.insert(names[i].toUpper(), {std::nullopt, reply::damagedText(names[i])});
+        const qint64 written = m_reading->size();
+        while (m_next < m_readingNames.size() && written - m_at >= 8) {
+            const QByteArray head = m_reading->read(m_at, 8);
+            const quint64 size = head.size() == 8 ? qFromBigEndian<quint64>(head.constData()) : ~quint64(0);
+            if (size > quint64(written - m_at - 8))
+                return;
+            bool wild = false;
+            std::vector<reply::TableResult> results = reply::decodeTables(
+                m_reading->read(m_at, 8 + qint64(size)), {m_readingNames[m_next]}, &wild);
+            if (results.size() != 1)
+                return;
+            m_results.emplace(m_readingNames[m_next].toUpper(), std::move(results.front()));
+            m_at += 8 + qint64(size);
+            ++m_next;
+            // A frame that does not hold what it claims: the child ran wild,
+            // and nothing after it is believed.
+            if (wild) {
+                m_reading->stop();
+                for (; m_next < m_readingNames.size(); ++m_next)
+                    m_results.insert(m_readingNames[m_next].toUpper(),
+                        {std::nullopt, reply::damagedText(m_readingNames[m_next])});
+            }
         }
     }
 
-    ChildRun inChild(const std::function<void(const Send &)> &work)
+    // After the child ended: the table it stopped at gets the reason; the
+    // ones after it are read by another child when asked for, within what
+    // is left of the time.
+    void settle()
     {
-        ChildRun run = runIsolated(work, m_limitMs - m_spentMs, resultLimit());
-        m_spentMs += run.elapsedMs;
-        if (run.end == ChildRun::End::TimedOut)
+        const Child::End end = m_reading->end();
+        spend(*m_reading);
+        if (m_next < m_readingNames.size()) {
+            const QString stopped = m_readingNames[m_next];
+            if (end == Child::End::TimedOut)
+                m_timedOut = timeLimitText(stopped, m_limitMs);
+            m_results.insert(stopped.toUpper(),
+                {std::nullopt, end == Child::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
+            if (end == Child::End::Complete) {
+                for (qsizetype i = m_next + 1; i < m_readingNames.size(); ++i)
+                    m_results.insert(
+                        m_readingNames[i].toUpper(), {std::nullopt, reply::damagedText(m_readingNames[i])});
+            }
+        }
+        m_reading.reset();
+        m_readingNames.clear();
+    }
+
+    void spend(const Child &child)
+    {
+        m_spentMs += child.elapsedMs();
+        if (child.end() == Child::End::TimedOut)
             m_spentMs = std::max(m_spentMs, m_limitMs);
-        return run;
     }
 
     // What a child may hand back: a table's values take a few times the
@@ -826,6 +981,12 @@ private:
     QHash<QString, reply::TableResult> m_results; // by upper-cased table name
     QSet<QString> m_handedOver;
     QString m_timedOut; // why every table unread when the time ran out
+    // The child reading now, the tables it reads, the next one to arrive and
+    // where its frame starts.
+    std::unique_ptr<Child> m_reading;
+    QStringList m_readingNames;
+    qsizetype m_next = 0;
+    qint64 m_at = 0;
 };
 
 } // namespace

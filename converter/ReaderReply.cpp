@@ -268,8 +268,10 @@ QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
     return frame;
 }
 
-std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &names)
+std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &names, bool *wild)
 {
+    if (wild)
+        *wild = false;
     std::vector<TableResult> results;
     qsizetype at = 0;
     for (const QString &name : names) {
@@ -284,6 +286,8 @@ std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &n
         // A frame that does not hold what it claims: the child ran wild on
         // this table, and nothing after it is believed either.
         if (!result) {
+            if (wild)
+                *wild = true;
             results.push_back({std::nullopt, damagedText(name)});
             break;
         }

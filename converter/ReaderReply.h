@@ -30,7 +30,8 @@ QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
 
 // The frames of a reply for the tables in names, in order; it stops at the
 // first frame that is cut off or does not hold what it claims, so only
-// whole tables come back.
-std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &names);
+// whole tables come back. *wild tells whether a frame did not hold what it
+// claimed (nothing after it is to be believed).
+std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &names, bool *wild = nullptr);
 
 } // namespace hrb::conv::reply

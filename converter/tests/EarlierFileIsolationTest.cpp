@@ -109,9 +109,9 @@ QString writeLoopingFile(const QTemporaryDir &dir)
 }
 
 // A table the reading library loops on costs the reader's time limit once:
-// the tables read before it arrive, it and every table not yet read fail
-// with the time limit as the reason, and no second child waits for it.
-// Meanwhile the caller's events are handled.
+// the tables read before it arrive (without waiting for it), it and every
+// table not yet read fail with the time limit as the reason, and no second
+// child waits for it. Meanwhile the caller's events are handled.
 TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
 {
     QTemporaryDir dir;
@@ -120,14 +120,13 @@ TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
     const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(1500);
     ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
 
-    bool handled = false;
-    QTimer::singleShot(0, [&] { handled = true; });
     QString error;
     const std::optional<hrb::conv::JetTable> first = reader->readTable(QStringLiteral("FIRST"), &error);
-    EXPECT_TRUE(handled) << "the event waited until the read was over";
     ASSERT_TRUE(first.has_value()) << qPrintable(error);
     EXPECT_EQ(first->rows.size(), 1u);
 
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
     const QString why = QStringLiteral(
         "入力ファイルを制限時間（2 秒）内に読み終えられません（テーブル LOOPY で止まりました）。");
     for (const char *name : {"LOOPY", "LAST", "FIRST"}) {
@@ -136,6 +135,7 @@ TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
         EXPECT_FALSE(reader->readTable(QString::fromLatin1(name), &error).has_value());
         EXPECT_EQ(error, why);
     }
+    EXPECT_TRUE(handled) << "the event waited until the read was over";
 }
 
 // The number of the first child of parent found, or 0.
@@ -152,6 +152,22 @@ pid_t childOf(pid_t parent)
             return pid_t(entry.toInt());
     }
     return 0;
+}
+
+// A table is handed over while the child goes on reading the others; a
+// reader dropped meanwhile (a step failed) takes that child with it.
+TEST(EarlierFileIsolation, ADroppedReaderLeavesNoChildReading)
+{
+    QTemporaryDir dir;
+    const QString path = writeLoopingFile(dir);
+    ASSERT_FALSE(path.isEmpty());
+    auto reader = hrb::conv::makeEarlierFileReader(600000);
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+    ASSERT_TRUE(reader->readTable(QStringLiteral("FIRST"), nullptr).has_value());
+    const pid_t reading = childOf(::getpid());
+    ASSERT_GT(reading, 0) << "no child reads on";
+    reader.reset();
+    EXPECT_NE(::kill(reading, 0), 0) << "the reading child outlived its reader";
 }
 
 // A killed converter takes its reading child with it: none is left running

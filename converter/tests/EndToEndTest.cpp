@@ -180,7 +180,8 @@ TEST_P(EndToEnd, TheNewFileIsOnTheDiskBeforeItHasItsName)
 
 // A damaged table on which the reading library loops: the conversion stops
 // at its step once the reader's time limit is over, says why, and leaves no
-// output; the window's events are handled while the reader waits.
+// output; the window's events are handled while that step waits for the
+// reader.
 TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
 {
     jettest::FileOptions options;
@@ -199,14 +200,14 @@ TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
     ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
     ASSERT_TRUE(jettest::loopLastLongValueRow(input, layout, options.version));
 
-    int handledWhileChecking = 0;
+    int handledWhileWaiting = 0;
     QTimer ticks;
     ticks.setInterval(20);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w);
-            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("バージョンチェック中"))
-                ++handledWhileChecking;
+            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("日記・予定"))
+                ++handledWhileWaiting;
         }
     });
     ticks.start();
@@ -223,7 +224,7 @@ TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
         QStringList {QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
                                     "入力ファイルを制限時間（2 秒）内に読み終えられません（テーブル HISTORY "
                                     "で止まりました）。")});
-    EXPECT_GT(handledWhileChecking, 0) << "no event was handled while the reader worked";
+    EXPECT_GT(handledWhileWaiting, 0) << "no event was handled while the reader worked";
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 

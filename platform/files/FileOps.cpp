@@ -273,36 +273,38 @@ Status copyReplace(const QString &from, const QString &to)
     return temp.place(to);
 }
 
-Status syncFolder(const QString &folder)
+namespace {
+
+// Opens a file or folder only to flush it to the disk; the step is recorded
+// as `kind`.
+Status openAndSync(const QString &path, int flags, FileOp::Kind kind)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(systemError());
     int rc = ::fsync(fd);
     // Some file systems cannot sync a folder and say so; their folder
     // changes are as durable as they get.
-    if (rc != 0 && (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP))
+    if (rc != 0 && kind == FileOp::SyncFolder && (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP))
         rc = 0;
     const QString reason = rc == 0 ? QString() : systemError();
     ::close(fd);
     if (rc != 0)
         return Status::failure(reason);
-    record({FileOp::SyncFolder, folder});
+    record({kind, path});
     return Status::success();
+}
+
+} // namespace
+
+Status syncFolder(const QString &folder)
+{
+    return openAndSync(folder, O_RDONLY | O_DIRECTORY, FileOp::SyncFolder);
 }
 
 Status syncFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Status::failure(systemError());
-    const int rc = ::fsync(fd);
-    const QString reason = rc == 0 ? QString() : systemError();
-    ::close(fd);
-    if (rc != 0)
-        return Status::failure(reason);
-    record({FileOp::Sync, path});
-    return Status::success();
+    return openAndSync(path, O_RDONLY, FileOp::Sync);
 }
 
 Status copyNoReplace(const QString &from, const QString &to)
