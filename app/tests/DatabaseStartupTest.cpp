@@ -13,6 +13,7 @@
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PageSize.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
@@ -96,6 +97,22 @@ TEST_F(DatabaseStartup, ExitWithoutChangesLeavesTheFileAsItWasBeforeTheStart)
     ASSERT_TRUE(app->mainFrame()->close());
     EXPECT_EQ(readAll(folder.dataFile()), before);
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// A file of an earlier build's 1 KB pages: the program starts on it in 4 KB
+// pages without a word, and an exit without changes puts the old file back.
+TEST_F(DatabaseStartup, FileOfAnEarlierBuildsPageSizeStartsAndIsMovedForTheSession)
+{
+    makeFileWithClearPassword("");
+    ASSERT_TRUE(hrb::test::rewriteInPageSize(folder.dataFile(), kKey, 1024));
+    const QByteArray before = readAll(folder.dataFile());
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kKey, "PRAGMA page_size;"), "4096");
+    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kKey, "SELECT count(*) FROM PASSWORD;"), "1");
+    EXPECT_EQ(readAll(copy()), before);
+    ASSERT_TRUE(app->mainFrame()->close());
+    EXPECT_EQ(readAll(folder.dataFile()), before);
 }
 
 TEST_F(DatabaseStartup, ClearPasswordOfAnOlderFileIsAcceptedOnceAndReplacedByItsHash)

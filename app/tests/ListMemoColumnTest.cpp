@@ -138,9 +138,11 @@ TEST_P(ListMemoColumn, ALongMemoGetsAWideColumnAndItsRowFitsTheWindow)
     hrb::test::saveScreenshot(
         &frame(), QStringLiteral("list-long-memo-%1").arg(QString::fromUtf8(genre.name)));
 
-    // Wider than half the list, as wide as the other genre's, and the row
-    // as tall as there, inside the window.
+    // Wider than half the list but not wider than it beside the row numbers,
+    // as wide as the other genre's, and the row as tall as there, inside the
+    // window.
     EXPECT_GT(shown.width, shown.listWidth / 2) << shown.width << " of " << shown.listWidth;
+    EXPECT_LE(shown.width, shown.listWidth) << "the memo's lines cannot be read whole";
     EXPECT_EQ(shown.width, reference.width);
     EXPECT_EQ(shown.height, reference.height);
     EXPECT_LT(shown.height, shown.listHeight) << shown.height << " of " << shown.listHeight;

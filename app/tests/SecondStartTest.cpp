@@ -7,6 +7,7 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -43,8 +44,17 @@ QString runSecondStart(const QString &lockFolder, const QString &sharedDataFolde
     child.start(
         QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SecondStart.ChildProcess")});
     // The first instance answers from this event loop while the child waits.
-    while (!child.waitForFinished(10))
+    // A child that never started or hangs must not hold the whole run.
+    QDeadlineTimer limit(std::chrono::minutes(2));
+    while (child.state() != QProcess::NotRunning && !limit.hasExpired()) {
+        child.waitForFinished(10);
         QCoreApplication::processEvents();
+    }
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+        return QStringLiteral("<timed out>");
+    }
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const qsizetype begin = out.indexOf(QStringLiteral("<<")), end = out.indexOf(QStringLiteral(">>"));
     return begin >= 0 && end > begin ? out.mid(begin + 2, end - begin - 2) : QStringLiteral("<no report>");
@@ -72,8 +82,9 @@ TEST(SecondStart, ChildProcess)
     const bool runs
         = app.InitInstance({QStringLiteral("Hrb")}, folder.path(), fakeServices()) == CHrbApp::Start::Run;
     std::printf("<<%s%s>>\n", boxes.texts().join(u'|').toUtf8().constData(), runs ? "|runs" : "");
-    if (shared.isEmpty())
+    if (shared.isEmpty()) {
         EXPECT_FALSE(hrb::files::exists(folder.dataFile())); // a second start never touches the data
+    }
 }
 
 TEST(SecondStart, FindsTheFirstBusyThenBringsItsWindowForward)

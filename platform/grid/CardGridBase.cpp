@@ -208,8 +208,12 @@ void CardGridBase::ExtendCol(int col)
     const int total = GetColWidthTotal(0, cols() - 1);
     if (total < width)
         setColWidth(col, colWidth(col) + width - total);
-    if (colWidth(col) > width)
-        setColWidth(col, width);
+    // The fixed columns never scroll away: a column wider than the room
+    // beside them could never be seen whole (each line of a long memo
+    // would lose its first or last characters).
+    const int room = col < fixedCols() ? width : width - GetColWidthTotal(0, fixedCols() - 1);
+    if (room > 0 && colWidth(col) > room)
+        setColWidth(col, room);
 }
 
 int CardGridBase::GetColWidthTotal(int col1, int col2) const
