@@ -212,17 +212,20 @@ TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
     });
     ticks.start();
     hrb::test::MessageBoxRecorder boxes;
+    // The limit runs from the first table asked for and the steps before the
+    // diary's use some of it: long enough that the diary's step still waits
+    // on a loaded machine.
     hrb::conv::StartConversion(
         input, folder.filePath(QStringLiteral("out")), nullptr,
         [] {
             return std::make_unique<hrb::conv::FileSource>(
-                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 1500);
+                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 5000);
         },
         0);
     ticks.stop();
     EXPECT_EQ(boxes.texts(),
         QStringList {QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
-                                    "入力ファイルを制限時間（2 秒）内に読み終えられません（テーブル HISTORY "
+                                    "入力ファイルを制限時間（5 秒）内に読み終えられません（テーブル HISTORY "
                                     "で止まりました）。")});
     EXPECT_GT(handledWhileWaiting, 0) << "no event was handled while the reader worked";
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
