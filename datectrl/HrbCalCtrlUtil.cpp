@@ -7,14 +7,31 @@ CHrbCalCtrlUtil::CHrbCalCtrlUtil()
     CHrbCalCtrlCom().ReadEraInfo(m_eras);
 }
 
+namespace {
+
+// "%d/%02d/%02d" without the formatter: a list writes one per dated cell.
+QString dayText(int year, int month, int day)
+{
+    QString text = QString::number(year);
+    text.reserve(text.size() + 6);
+    for (const int n : {month, day}) {
+        text += u'/';
+        if (n >= 0 && n < 10)
+            text += QChar(u'0');
+        text += QString::number(n);
+    }
+    return text;
+}
+
+} // namespace
+
 QString CHrbCalCtrlUtil::FromEra(int eraFlag, int year, int month, int day) const
 {
     if (eraFlag != 0)
-        return QString::asprintf("%d/%02d/%02d", year, month, day);
+        return dayText(year, month, day);
     for (const CHrbEra &row : m_eras) {
         if (!row.GetEraname().isEmpty() && row.ChkEraDay(year, month, day))
-            return row.GetEraname()
-                + QString::asprintf("%d/%02d/%02d", year - row.GetStartYear() + 1, month, day);
+            return row.GetEraname() + dayText(year - row.GetStartYear() + 1, month, day);
     }
     return QString();
 }

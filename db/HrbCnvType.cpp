@@ -1,5 +1,8 @@
 #include "db/HrbCnvType.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +81,22 @@ QString exponential(double v, int decimals = 6)
     return QString::fromLatin1(out);
 }
 
+// No "%e" with fewer decimals than the shortest text that reads back as v
+// has can read back as v: the search for the first that does starts there.
+int fewestDecimals(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return 0;
+    int digits = 0;
+    for (const char *p = buf; p < r.ptr && *p != 'e'; ++p)
+        digits += *p >= '0' && *p <= '9';
+    return digits - 1;
+}
+
 QString currencyText(std::int64_t tenThousandths)
 {
     const bool negative = tenThousandths < 0;
@@ -120,7 +139,7 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
         return exponential(value.real());
     case hrb::dao::VT_R8: {
         const double v = value.real();
-        int decimals = 6;
+        int decimals = std::max(6, fewestDecimals(v));
         while (decimals < 16 && std::strtod(exponential(v, decimals).toLatin1().constData(), nullptr) != v)
             ++decimals;
         return exponential(v, decimals);

@@ -233,6 +233,8 @@ TEST_P(FromEraText, Converts)
 INSTANTIATE_TEST_SUITE_P(, FromEraText,
     ::testing::Values(FromEraCase {"Western", 1, 2002, 8, 5, u"2002/08/05"},
         FromEraCase {"WesternThreeDigitYear", 1, 999, 1, 1, u"999/01/01"},
+        FromEraCase {"WesternTwoDigitMonthAndDay", 1, 2002, 12, 31, u"2002/12/31"},
+        FromEraCase {"WesternNoDateKeepsItsNumbers", 1, -1, -1, -1, u"-1/-1/-1"},
         FromEraCase {"Heisei14", 0, 2002, 8, 5, u"平成14/08/05"},
         FromEraCase {"Heisei30LastYear", 0, 2018, 12, 31, u"平成30/12/31"},
         FromEraCase {"Reiwa6", 0, 2024, 3, 15, u"令和6/03/15"},

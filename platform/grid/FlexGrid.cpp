@@ -1088,6 +1088,12 @@ void FlexGrid::setEllipsis(int mode)
 void FlexGrid::setRedraw(int mode)
 {
     m_redraw = mode;
+    // Nothing is drawn meanwhile, so the view hears of the cells changed
+    // once, when drawing resumes.
+    if (mode == 0)
+        m_model->holdChanges();
+    else
+        m_model->releaseChanges();
     viewport()->setUpdatesEnabled(mode != 0);
     if (mode != 0)
         viewport()->update();
@@ -1456,14 +1462,16 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     // width until its text changes: shaping every cell's text would cost a
     // third of a second on a list of 10,000 records, and a list filled
     // again after a save has nearly all its texts unchanged.
-    QHash<QChar, int> advances;
+    // Indexed by the UTF-16 unit: a hash lookup per character was most of
+    // the sizing of a long list.
+    std::vector<int> advances(0x10000, -1);
     auto advance = [&](QStringView text) {
         int width = 0;
         for (const QChar ch : text) {
-            auto it = advances.constFind(ch);
-            if (it == advances.constEnd())
-                it = advances.insert(ch, fm.horizontalAdvance(ch));
-            width += *it;
+            int &known = advances[ch.unicode()];
+            if (known < 0)
+                known = fm.horizontalAdvance(ch);
+            width += known;
         }
         return width;
     };

@@ -317,8 +317,33 @@ void GridModel::moveColumn(int col, int position)
     endResetModel();
 }
 
+void GridModel::holdChanges()
+{
+    m_holding = true;
+}
+
+void GridModel::releaseChanges()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    const int row2 = std::min(m_heldRow2, rows() - 1);
+    const int col2 = std::min(m_heldCol2, m_cols - 1);
+    m_heldRow2 = m_heldCol2 = -1;
+    if (row2 >= m_heldRow1 && col2 >= m_heldCol1)
+        cellsChanged(m_heldRow1, m_heldCol1, row2, col2);
+}
+
 void GridModel::cellsChanged(int row1, int col1, int row2, int col2)
 {
+    if (m_holding) {
+        const bool first = m_heldRow2 < 0;
+        m_heldRow1 = first ? row1 : std::min(m_heldRow1, row1);
+        m_heldCol1 = first ? col1 : std::min(m_heldCol1, col1);
+        m_heldRow2 = first ? row2 : std::max(m_heldRow2, row2);
+        m_heldCol2 = first ? col2 : std::max(m_heldCol2, col2);
+        return;
+    }
     // Fixed rows are the column header and fixed columns the row header:
     // only the sections the range covers change (announcing all of them at
     // every row number written made filling a list quadratic).

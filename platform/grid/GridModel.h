@@ -96,6 +96,11 @@ public:
     // Tells the view that cells of the rectangle changed (grid coordinates).
     void cellsChanged(int row1, int col1, int row2, int col2);
     void headersChanged();
+    // While held, changed cells are only gathered; release tells the view
+    // once about the rectangle that covers them (a list filled cell by cell
+    // would announce each of its cells).
+    void holdChanges();
+    void releaseChanges();
 
     void setEditable(bool editable) { m_editable = editable; }
     void setGridFont(const QFont &font) { m_font = font; }
@@ -118,6 +123,8 @@ private:
     int m_fixedCols = 0;
     bool m_editable = false;
     QFont m_font;
+    bool m_holding = false;
+    int m_heldRow1 = 0, m_heldCol1 = 0, m_heldRow2 = -1, m_heldCol2 = -1; // none while row2 < 0
 };
 
 } // namespace hrb

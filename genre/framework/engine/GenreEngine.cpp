@@ -429,6 +429,10 @@ int CHrbGenreEngine::ReloadList(int *count)
     long n = 0;
     bool read = false;
     {
+        // The list is read whole and nothing is written meanwhile: each row
+        // is read in the pass that finds it. A card's later edit opens a set
+        // of its own, which can write.
+        const hrb::dao::ReadOnce readOnce;
         QueryGuard guard(m_recordSet);
         read = m_recordSet.OpenRS(RecordQuery()) && m_recordSet.GetRecCount(&n);
         if (read && grid) {

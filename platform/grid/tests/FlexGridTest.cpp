@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using hrb::FlexGrid;
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void textsOfARowShareOneBaseline();
     void sortMarkNeverCutsACaption();
     void centredCheckBoxDrawnAndToggledInTheMiddle();
+    void cellsChangedWhileNotDrawingAreShownOnceDrawingResumes();
 };
 
 namespace {
@@ -865,6 +867,44 @@ void FlexGridTest::wrappedRowsAreMeasuredOnSightAndWhenAsked()
     grid.setCol(1);
     grid.setSort(FlexGrid::SortStringDescending);
     checkOnScreen();
+}
+
+// A list filled with drawing off announces its cells once, when drawing
+// resumes, and then shows what a grid filled with drawing on shows.
+void FlexGridTest::cellsChangedWhileNotDrawingAreShownOnceDrawingResumes()
+{
+    const QList<QStringList> data {{"a", "1", ""}, {"b", "2", ""}, {"c", "3", ""}};
+    FlexGrid held, direct;
+    for (FlexGrid *grid : {&held, &direct}) {
+        grid->resize(400, 200);
+        fill(*grid, data);
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid));
+    }
+    QSignalSpy cells(held.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy headers(held.model(), &QAbstractItemModel::headerDataChanged);
+    held.setRedraw(0);
+    for (FlexGrid *grid : {&held, &direct}) {
+        grid->setTextMatrix(0, 1, QStringLiteral("価格"));
+        grid->setTextMatrix(1, 0, QStringLiteral("あ"));
+        grid->setTextMatrix(3, 2, QStringLiteral("メモ"));
+    }
+    QCOMPARE(cells.count(), 0);
+    QCOMPARE(headers.count(), 0);
+    for (FlexGrid *grid : {&held, &direct})
+        grid->setRows(3); // the last row changed goes before drawing resumes
+    cells.clear();
+    headers.clear();
+    held.setRedraw(1);
+    QCOMPARE(cells.count(), 1);
+    const int dataRows = held.rows() - held.fixedRows();
+    QCOMPARE(cells[0][1].value<QModelIndex>(),
+        held.model()->index(dataRows - 1, held.cols() - held.fixedCols() - 1));
+    QVERIFY(headers.count() >= 1);
+    QCOMPARE(
+        held.model()->headerData(1 - held.fixedCols(), Qt::Horizontal).toString(), QStringLiteral("価格"));
+    QApplication::processEvents();
+    QCOMPARE(held.grab().toImage(), direct.grab().toImage());
 }
 
 QTEST_MAIN(FlexGridTest)
