@@ -236,7 +236,7 @@ bool splitTallRows(CHrbPrintDC &dc, CHrbCatalogData *data)
             if (used + height < usable) {
                 used += height;
                 for (qsizetype c = 0; c < cols; ++c) {
-                    columns[c].append(data->m_columns[c][next]);
+                    columns[c].append(std::move(data->m_columns[c][next]));
                     rects[c].append(data->m_cellRects[c][next]);
                 }
                 if (next - 1 < data->m_rowKeys.size())
