@@ -194,7 +194,7 @@ void clickBarButton(CMainFrame &frame, unsigned int id)
 // The child: the program over folder, every action once, figures on
 // standard output as "action<TAB>processor ms<TAB>wall ms" (the start:
 // processor time since the process began and the monotonic end in ns).
-int runActions(int argc, char **argv, const QString &folder)
+int runActions(int argc, char **argv, const QString &folder, bool keep)
 {
     hrb::app::useJapaneseSystemLocale();
     QApplication application(argc, argv);
@@ -217,7 +217,7 @@ int runActions(int argc, char **argv, const QString &folder)
         settle(&box);
         clock.report("exit");
         // The changes go, so the next run starts on the same file.
-        return int(hrb::IdNo);
+        return int(keep ? hrb::IdYes : hrb::IdNo);
     });
 
     CHrbApp app;
@@ -329,12 +329,15 @@ struct Figures
 };
 
 // One run of the child over folder; false when it failed.
-bool runOnce(const QString &folder, Figures &figures)
+bool runOnce(const QString &folder, Figures &figures, bool keep = false)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 spawned = monotonicNs();
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-actions"), folder});
+    QStringList arguments {QStringLiteral("--run-actions"), folder};
+    if (keep)
+        arguments << QStringLiteral("--keep");
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::fprintf(stderr, "a run over %s failed\n", qPrintable(folder));
         return false;
@@ -384,8 +387,8 @@ bool prepareFolder(const hrb::test::TempProgramFolder &folder)
 int main(int argc, char **argv)
 {
     hrb::test::prepareBenchProcess();
-    if (argc == 3 && qstrcmp(argv[1], "--run-actions") == 0)
-        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--run-actions") == 0)
+        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]), argc == 4);
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 
@@ -407,9 +410,12 @@ int main(int argc, char **argv)
         qint64(file.tables.size()), made.elapsed() / 1000.0);
 
     // A first run on each makes the empty file, fills the disk cache and
-    // leaves 日記・予定 as the genre the next start opens on.
+    // leaves 日記・予定 as the genre the next start opens on. The empty file's
+    // first session is kept (its one diary entry with it): otherwise each
+    // start would find a file without the genres' tables and make them anew,
+    // which a user's empty file does only once.
     Figures warm, onEmpty, onHousehold;
-    if (!runOnce(empty.path(), warm) || !runOnce(household.path(), warm))
+    if (!runOnce(empty.path(), warm, true) || !runOnce(household.path(), warm))
         return 1;
     for (int i = 0; i < runs; ++i) {
         if (!runOnce(empty.path(), onEmpty) || !runOnce(household.path(), onHousehold))

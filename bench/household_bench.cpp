@@ -12,6 +12,7 @@
 #include "calendar/window/CalendarMainFrame.h"
 #include "calendar/window/HrbCalendarDlg.h"
 #include "db/HrbDaoRecordSet.h"
+#include "db/StartupCopy.h"
 #include "gui/controls/TabView.h"
 #include "host/GenreModuleAgent.h"
 #include "host/tests/AgentHarness.h"
@@ -323,13 +324,23 @@ void PreviewAllPages(benchmark::State &state)
     preview(state, true);
 }
 
-// The check at every start: the file moved to its start-up copy and
-// compacted back.
+// A session that ends as a user ends it removes its start-up copy: each
+// start measured then takes the path a usual start takes, not the one of a
+// session cut short.
+void endSession(benchmark::State &state, const Program &p)
+{
+    state.PauseTiming();
+    QFile::remove(hrb::startupCopyPath(QString::fromLocal8Bit(p.data)));
+    state.ResumeTiming();
+}
+
+// The check at every start: the start-up copy taken, the file checked.
 void StartupCheck(benchmark::State &state)
 {
     Program &p = program(state);
     p.agent.ChangeActiveModule(-1);
     for (auto _ : state) {
+        endSession(state, p);
         CHrbDaoRecordSet rs(p.data.constData(), p.password.constData());
         if (rs.InitDB() != 1)
             state.SkipWithError(rs.GetErrorMsg());
@@ -345,6 +356,7 @@ void StartToMainWindow(benchmark::State &state)
     p.agent.ChangeActiveModule(-1);
     const int genre = p.genreOf(kBigGenre);
     for (auto _ : state) {
+        endSession(state, p);
         {
             CHrbDaoRecordSet rs(p.data.constData(), p.password.constData());
             rs.InitDB();
@@ -412,6 +424,7 @@ void StartProgram(benchmark::State &state)
         QCoreApplication::applicationFilePath(), {QStringLiteral("--start-program"), p.folder.path()});
     double cpu = 0;
     for (auto _ : state) {
+        endSession(state, p);
         rusage before {}, after {};
         getrusage(RUSAGE_CHILDREN, &before);
         const int code = QProcess::execute(
