@@ -8,8 +8,6 @@
 
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -296,10 +294,8 @@ public:
         // The work file gets its name only after the last step, synced once
         // before that; a cut conversion leaves only the work file, which the
         // next start removes. So a step's commit need not wait for the disk.
-        if (sqlite3_exec(
-                m_db.m_pDaoDB->connection()->handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            return fail(error, m_db.m_pDaoDB->connection()->lastError());
+        if (const hrb::dao::Result r = m_db.m_pDaoDB->connection()->commitsWithoutSync(); !r)
+            return fail(error, r.text());
         if (!m_db.m_pDaoDB->connection()->begin())
             return fail(error, QStringLiteral("トランザクションを開始できません。"));
         m_inTransaction = true;
@@ -327,21 +323,15 @@ public:
         return true;
     }
 
-    // The engine's handle when the first field of a table is its row number
-    // (INTEGER PRIMARY KEY: the engine's last row number is then the new
-    // record's ID); null otherwise.
-    sqlite3 *rowNumberIds(const char *table, CHrbDaoRecordSet &set)
+    // The connection when the first field of a table is its row number (the
+    // engine's last row number is then the new record's ID); null otherwise.
+    const hrb::dao::Connection *rowNumberIds(const char *table, CHrbDaoRecordSet &set)
     {
-        sqlite3 *db = m_db.m_pDaoDB->connection()->handle();
+        const hrb::dao::Connection *connection = m_db.m_pDaoDB->connection();
         QString field;
-        int primaryKey = 0, autoIncrement = 0;
-        if (!set.GetFieldName(0, &field)
-            || sqlite3_table_column_metadata(db, nullptr, table, field.toUtf8().constData(), nullptr, nullptr,
-                   nullptr, &primaryKey, &autoIncrement)
-                != SQLITE_OK)
-            return nullptr;
-        // Only an INTEGER PRIMARY KEY can count up by itself.
-        return primaryKey && autoIncrement ? db : nullptr;
+        return set.GetFieldName(0, &field) && connection->isRowNumber(QString::fromLatin1(table), field)
+            ? connection
+            : nullptr;
     }
 
     static bool fail(QString *error, CHrbDaoRecordSet &set)
@@ -391,7 +381,7 @@ std::optional<JetTable> readOld(
 // by the database, the engine's row number when rowNumbers is given); the
 // record's ID in *id.
 bool append(CHrbDaoRecordSet &set, QStringList &texts, bool withId, QString *id, QString *error,
-    sqlite3 *rowNumbers = nullptr)
+    const hrb::dao::Connection *rowNumbers = nullptr)
 {
     if (!set.AddRecValue(&texts, withId ? 1 : 0))
         return WorkTables::fail(error, set);
@@ -400,7 +390,7 @@ bool append(CHrbDaoRecordSet &set, QStringList &texts, bool withId, QString *id,
         return true;
     }
     if (rowNumbers) {
-        *id = QString::number(sqlite3_last_insert_rowid(rowNumbers));
+        *id = QString::number(rowNumbers->lastRowNumber());
         return true;
     }
     // The number the database gave, read back rather than counted, so the
@@ -464,7 +454,7 @@ bool convertFamily(EarlierFile &earlier, WorkTables &work, const ProgressFn &pro
             return false;
     }
     auto &[member, memberSort, card, cardSort, hospital, hospitalSort, history] = sets;
-    sqlite3 *const cardIds = work.rowNumberIds("CREDITCARD", *card);
+    const hrb::dao::Connection *const cardIds = work.rowNumberIds("CREDITCARD", *card);
     {
         Bar bar(progress, family->rows.size());
         for (size_t i = 0; i < family->rows.size(); ++i) {
@@ -510,7 +500,7 @@ bool convertPreciousAndArt(EarlierFile &earlier, WorkTables &work, const Progres
     CHrbDaoRecordSet *sort = main ? work.open("PROPERTY_PA_SORT", error) : nullptr;
     if (!sort)
         return false;
-    sqlite3 *const ids = work.rowNumberIds("PROPERTY_PA", *main);
+    const hrb::dao::Connection *const ids = work.rowNumberIds("PROPERTY_PA", *main);
     const size_t total = precious->rows.size() + art->rows.size();
     Bar bar(progress, total);
     size_t k = 0;

@@ -433,6 +433,28 @@ Result Connection::setOrder(int order)
     return exec(QByteArray("PRAGMA user_version=" + QByteArray::number(order)).constData());
 }
 
+Result Connection::commitsWithoutSync()
+{
+    if (!m_db)
+        return Result::failure(QStringLiteral("データベースが開かれていません。"));
+    return exec("PRAGMA synchronous=OFF");
+}
+
+bool Connection::isRowNumber(const QString &table, const QString &column) const
+{
+    int primaryKey = 0, autoIncrement = 0;
+    return m_db
+        && sqlite3_table_column_metadata(m_db, nullptr, table.toUtf8().constData(),
+               column.toUtf8().constData(), nullptr, nullptr, nullptr, &primaryKey, &autoIncrement)
+        == SQLITE_OK
+        && primaryKey && autoIncrement;
+}
+
+qint64 Connection::lastRowNumber() const
+{
+    return m_db ? qint64(sqlite3_last_insert_rowid(m_db)) : 0;
+}
+
 bool Connection::passesQuickCheck()
 {
     if (!m_db)

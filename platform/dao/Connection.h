@@ -55,6 +55,13 @@ public:
     Result changePassword(const QByteArray &newPassword);
     // Tags the file with a collating order (user_version), one durable write.
     Result setOrder(int order);
+    // Commits that do not wait for the disk: only for a work file that is
+    // synced whole before it is given a name anyone opens.
+    Result commitsWithoutSync();
+    // Whether column of table is its row number (INTEGER PRIMARY KEY that
+    // counts up by itself), and the row number the last insert was given.
+    bool isRowNumber(const QString &table, const QString &column) const;
+    qint64 lastRowNumber() const;
     // Reads every page of the file's tables and indexes once; false when
     // one of them is damaged or cannot be read.
     bool passesQuickCheck();
