@@ -160,8 +160,7 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         // A file of the former page size reads as no database at all; a key
         // that reads neither size is the wrong one.
         if (rc == SQLITE_NOTADB) {
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
+            close();
             if (Result r = openHandle(path); !r)
                 return r;
             (void)key(literal, FormerCipherPageSize);
