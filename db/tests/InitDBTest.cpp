@@ -209,8 +209,9 @@ TEST_P(StartupCheckSoundFile, IsCopiedAsItIsAndItsPagesLeftForLater)
     EXPECT_TRUE(rs.LastStartupReport().pagesUnread);
     EXPECT_EQ(bytesOf(folder.filePath(QStringLiteral("data/default.BAK"))), before);
     const QByteArray after = bytesOf(folder.dataFile());
-    if (GetParam().order == hrb::dao::GeneralOrder)
+    if (GetParam().order == hrb::dao::GeneralOrder) {
         EXPECT_EQ(after, before);
+    }
     ASSERT_EQ(after.size(), before.size());
     const qsizetype page = hrb::test::readWithKey(folder.dataFile(), kPassword, "PRAGMA page_size;").toInt();
     ASSERT_GT(page, 0);
