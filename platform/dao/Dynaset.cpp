@@ -453,6 +453,15 @@ Result Dynaset::valueRef(int index, const Variant **out)
 {
     if (index < 0 || index >= fieldCount())
         return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
+    if (m_tables.isEmpty()) {
+        // Every value was read at open, in field order, and no row can be
+        // added or deleted: they are handed out where they are, not copied
+        // into a block first.
+        if (!hasCurrent())
+            return noCurrentRecord();
+        *out = &m_computed[size_t(m_pos) * size_t(m_computedCount) + size_t(index)];
+        return Result::success();
+    }
     if (!m_cacheValid) {
         if (Result r = fetchCurrent(); !r)
             return r;
