@@ -1475,12 +1475,25 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
         }
         return width;
     };
-    // The cell's single-line width, or -2 when its text has line breaks.
+    // The single-line width, or -2 when the text has line breaks: one pass.
+    auto lineAdvance = [&](QStringView text) {
+        int width = 0;
+        for (const QChar ch : text) {
+            if (ch == u'\n')
+                return -2;
+            int &known = advances[ch.unicode()];
+            if (known < 0)
+                known = fm.horizontalAdvance(ch);
+            width += known;
+        }
+        return width;
+    };
     auto cellAdvance = [&](int r, int c) {
         GridCell *cell = m_model->cellAt(r, c);
         if (cell->advance == -1) {
-            const QString text = m_model->shownText(r, c);
-            cell->advance = text.contains(u'\n') ? -2 : advance(text);
+            // Most cells show their text as stored: measured where it is.
+            cell->advance = m_model->showsAsStored(r, c) ? lineAdvance(cell->text)
+                                                         : lineAdvance(m_model->shownText(r, c));
         }
         return cell->advance;
     };
