@@ -18,6 +18,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/RightFrame.h"
 #include "app/startup/AppSettings.h"
+#include "app/startup/DataFileReadCheck.h"
 #include "app/startup/JapaneseQt.h"
 #include "calendar/window/CalendarMainFrame.h"
 #include "gui/controls/ColorPropertySheet.h"
@@ -235,6 +236,14 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
     if (qEnvironmentVariableIsSet("HRB_ACTION_MARKS"))
         std::fprintf(stderr, "mark start 0,%.6f pid %lld\n", started / 1e9,
             qint64(QCoreApplication::applicationPid()));
+    // The read of every page begins a moment after the window above, on a
+    // thread of its own: no one waits for it. Run here, before the next
+    // action, and shown on its own.
+    if (hrb::app::DataFileReadCheck *check = app.readCheck()) {
+        clock.start();
+        check->finish();
+        clock.report("check");
+    }
     if (frame.size() != QSize(1280, 800))
         std::fprintf(stderr, "main window %dx%d\n", frame.width(), frame.height());
 
@@ -426,10 +435,11 @@ int main(int argc, char **argv)
     {
         const char *key;
         const char *caption;
-        double goalMs; // 0: the goal is a ratio to the empty file's
+        double goalMs; // 0: the goal is a ratio to the empty file's; < 0: none
     };
     const Row rows[] = {
         {"start", "start until the main window shows", 0},
+        {"check", "then the read of every page (own thread, not waited for)", -1},
         {"switch", "冠婚葬祭 → 日記・予定 (10,000 records)", 100},
         {"calendar", "カレンダー, month view", 150},
         {"exit", "終了 after an unsaved memo edit, until 変更を保存しますか？", 30},
@@ -443,14 +453,16 @@ int main(int argc, char **argv)
         const QString key = QString::fromLatin1(row.key);
         const double e = median(onEmpty.cpu[key]), h = median(onHousehold.cpu[key]);
         const double goal = row.goalMs > 0 ? row.goalMs : 1.3 * e;
-        const bool met = h <= goal;
+        const bool met = row.goalMs < 0 || h <= goal;
         allMet = allMet && met;
-        const QString goalText = row.goalMs > 0
-            ? QStringLiteral("≤ %1 ms").arg(row.goalMs)
-            : QStringLiteral("≤ 1.3× the empty start (%1 ms)").arg(goal, 0, 'f', 0);
-        std::printf("| %s | %.0f ms (%.0f) | %.0f ms (%.0f) | %s %s |\n", row.caption, e,
+        const QString goalText = row.goalMs < 0 ? QStringLiteral("none")
+            : row.goalMs > 0                    ? QStringLiteral("≤ %1 ms").arg(row.goalMs)
+                             : QStringLiteral("≤ 1.3× the empty start (%1 ms)").arg(goal, 0, 'f', 0);
+        std::printf("| %s | %.0f ms (%.0f) | %.0f ms (%.0f) | %s%s |\n", row.caption, e,
             median(onEmpty.wall[key]), h, median(onHousehold.wall[key]), qPrintable(goalText),
-            met ? "met" : "NOT MET");
+            row.goalMs < 0 ? ""
+                : met      ? " met"
+                           : " NOT MET");
     }
     std::printf("\nEvery run, processor ms (empty file / 100,000 records):\n");
     for (const Row &row : rows) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMetaObject>
 #include <QObject>
 #include <QString>
 
@@ -14,13 +16,16 @@ class Connection;
 
 namespace hrb::app {
 
-// Reads every page of the data file once, off the main thread, after the
-// main window shows: a start-up copy made as a plain copy read none of them,
-// so a damaged file is found here instead of before the window.
+// Reads every page of the data file once, off the main thread: a start-up
+// copy made as a plain copy read none of them, so a damaged file is found
+// here instead of before the window.
 //
-// The file is opened on the calling thread (the key cache is not shared
-// between threads); the worker only reads through that connection. The
-// answer comes back on the calling thread, once.
+// The read begins half a second after the main window shows, when its list
+// is filled and painted, so it never slows that first picture; a change
+// made before the answer keeps the file in use with a warning. The file is
+// opened on the calling thread (the key cache is not shared between
+// threads); the worker only reads through that connection. The answer comes
+// back on the calling thread, once.
 class DataFileReadCheck final : public QObject
 {
 public:
@@ -31,15 +36,25 @@ public:
     // Waits for the worker; the answer is then no longer given.
     ~DataFileReadCheck() override;
 
-    // Waits for the worker and gives the answer now, unless it was given.
+    // Reads now, on this thread, unless the read has begun; then waits for
+    // it and gives the answer, unless it was given.
     void finish();
     bool answered() const { return m_answered; }
+    bool begun() const { return m_begun; }
+
+    static constexpr int kBeginAfterMs = 500;
 
 private:
+    void begin();
+    bool openFile();
+
+    QString m_dataFile;
+    QByteArray m_password;
     Answer m_answer;
     std::unique_ptr<dao::Connection> m_connection;
     std::thread m_worker;
     std::atomic<int> m_result {-1}; // -1 running, 0 damaged, 1 sound
+    bool m_begun = false;
     bool m_answered = false;
 };
 

@@ -17,9 +17,11 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -331,6 +333,35 @@ TEST_F(DatabaseStartup, DamageFoundAfterAChangeLeavesTheFileInUseAndSaysSo)
                     .filter(QRegularExpression(QStringLiteral("^default\\.hrb\\.[0-9]")))
                     .isEmpty())
         << "nothing was set aside";
+}
+
+// The read waits until the window has been up a moment, then runs by
+// itself: the damage is found and the file set aside with nothing changed.
+TEST_F(DatabaseStartup, DamageIsFoundAMomentAfterTheWindowShows)
+{
+    hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+    makeRows(folder.dataFile(), 300);
+    damage(folder.dataFile());
+    const QByteArray badBytes = readAll(folder.dataFile());
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    ASSERT_NE(app->readCheck(), nullptr);
+    EXPECT_FALSE(app->readCheck()->begun()) << "the window comes first";
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    // The program's own event loop.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (app->readCheck()->answered())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(app->readCheck()->answered());
+    EXPECT_TRUE(app->readCheck()->begun());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("data/default.hrb.202501020304056"))), badBytes);
 }
 
 // After a recovery there was no start-up copy, so "No" at exit kept what the

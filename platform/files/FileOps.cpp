@@ -118,6 +118,35 @@ public:
         return Status::success();
     }
 
+    // Copies what is left of `from` from its current offset on, in the
+    // kernel where the file system can (the bytes never pass through this
+    // process), else through a buffer.
+    Status copyRest(int from)
+    {
+        const off_t start = ::lseek(from, 0, SEEK_CUR) - off_t(m_written);
+        for (;;) {
+            const ssize_t n = ::copy_file_range(from, nullptr, m_fd, nullptr, std::size_t(1) << 30, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && m_written == 0
+                && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+                return readRest(from);
+            if (n < 0)
+                return Status::failure(systemError());
+            // Some file systems end early without a word: what they left is
+            // read the usual way.
+            if (n == 0)
+                return readRest(from);
+            if (opRecorder()) {
+                QByteArray bytes(n, Qt::Uninitialized);
+                if (::pread(from, bytes.data(), size_t(n), start + m_written) != n)
+                    return Status::failure(systemError());
+                record({FileOp::Write, path(), {}, m_written, bytes});
+            }
+            m_written += n;
+        }
+    }
+
     // The bytes reach the disk before the name does: a rename made durable
     // over data still in the cache could leave an empty file under it.
     Status place(const QString &target)
@@ -145,6 +174,22 @@ public:
     }
 
 private:
+    Status readRest(int from)
+    {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(from, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return Status::failure(systemError());
+            if (n == 0)
+                return Status::success();
+            if (Status s = write(buffer, n); !s)
+                return s;
+        }
+    }
+
     Status syncAndClose()
     {
         if (::fsync(m_fd) != 0)
@@ -165,16 +210,7 @@ private:
 
 Status copyInto(QFile &source, NewFile &target)
 {
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return Status::failure(source.errorString());
-        if (n == 0)
-            return Status::success();
-        if (Status s = target.write(buffer, n); !s)
-            return s;
-    }
+    return target.copyRest(source.handle());
 }
 
 } // namespace

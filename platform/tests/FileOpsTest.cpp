@@ -28,9 +28,8 @@ class FailStep
 public:
     explicit FailStep(QString step)
     {
-        m_previous = files::setFaultHook([s = std::move(step)](const QString &st, const QString &) {
-            return st == s;
-        });
+        m_previous = files::setFaultHook(
+            [s = std::move(step)](const QString &st, const QString &) { return st == s; });
     }
     ~FailStep() { files::setFaultHook(std::move(m_previous)); }
 
@@ -107,15 +106,27 @@ TEST(FileOps, CopyReplaceWritesAWholeCopyOrNothing)
     ASSERT_TRUE(folder.writeFile(QStringLiteral("dst"), "keep"));
     {
         FailStep fail(QStringLiteral("copy"));
-        EXPECT_FALSE(files::copyReplace(folder.filePath(QStringLiteral("src")),
-                                        folder.filePath(QStringLiteral("dst")))
-                         .ok());
+        EXPECT_FALSE(
+            files::copyReplace(folder.filePath(QStringLiteral("src")), folder.filePath(QStringLiteral("dst")))
+                .ok());
     }
     EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))), "keep");
-    ASSERT_TRUE(files::copyReplace(folder.filePath(QStringLiteral("src")),
-                                   folder.filePath(QStringLiteral("dst")))
-                    .ok());
+    ASSERT_TRUE(
+        files::copyReplace(folder.filePath(QStringLiteral("src")), folder.filePath(QStringLiteral("dst")))
+            .ok());
     EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))).size(), 200000);
+}
+
+// A file system that will not copy in the kernel, or stops early, still
+// gives the whole file: /proc reports no size and the kernel copies none.
+TEST(FileOps, CopyReplaceIsWholeWhereTheKernelCannotCopy)
+{
+    test::TempProgramFolder folder;
+    const QString source = QStringLiteral("/proc/version");
+    const QByteArray before = contents(source);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(files::copyReplace(source, folder.filePath(QStringLiteral("dst"))).ok());
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("dst"))), before);
 }
 
 namespace {
