@@ -1499,10 +1499,11 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     };
     if (m_autoSizeMode == 0) {
         const int extra = extraTwips / std::max(1, twipsPerPixelX());
-        std::vector<int> widths;
-        for (int c = col1; c <= col2; ++c) {
-            int width = 0;
-            for (int r = 0; r < rows(); ++r) {
+        // Row by row: a row's cells lie together, a column's do not.
+        std::vector<int> widths(std::size_t(col2 - col1 + 1), 0);
+        for (int r = 0; r < rows(); ++r) {
+            for (int c = col1; c <= col2; ++c) {
+                int &width = widths[std::size_t(c - col1)];
                 const int wide = cellAdvance(r, c);
                 if (wide >= 0) {
                     width = std::max(width, wide);
@@ -1512,10 +1513,12 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                 for (const QString &line : toEditorText(text).split(u'\n'))
                     width = std::max(width, advance(line));
             }
+        }
+        for (int c = col1; c <= col2; ++c) {
+            int &width = widths[std::size_t(c - col1)];
             width += 10 + extra;
             if (c >= fixedCols() && fixedRows() > 0 && m_hHeader->isSortIndicatorShown())
                 width = std::max(width, m_hHeader->captionWidth(c - fixedCols()));
-            widths.push_back(width);
         }
         const int widest = *std::max_element(widths.begin(), widths.end());
         for (int c = col1; c <= col2; ++c) {
