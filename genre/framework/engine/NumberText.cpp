@@ -94,8 +94,9 @@ int HrbAtoi(const QString &text)
 
 QString HrbFormatFixed(double value, int decimals, int width)
 {
-    // QByteArray::number formats in the C locale; pad by hand for the width.
-    QString text = QString::fromLatin1(QByteArray::number(value, 'f', decimals));
+    // QString::number formats in the C locale, as QByteArray::number does,
+    // without the Latin-1 copy; pad by hand for the width.
+    QString text = QString::number(value, 'f', decimals);
     if (text.size() < width)
         text = QString(width - text.size(), u' ') + text;
     return text;

@@ -70,4 +70,34 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber,
         AtofCase {"seventeen_digits", u"3.0000000000000004e-001", 0.30000000000000004}),
     hrb::test::byCaseName);
 
+// Fixed decimals as the program has always written them:
+// ties away from zero, a zero without its sign but a value that rounds to
+// zero with it, "inf" and "nan" as they come.
+struct FixedCase
+{
+    const char *name;
+    double value;
+    int decimals;
+    int width;
+    const char *text;
+};
+HRB_CASE_SUITE(FixedText, FixedCase)
+
+TEST_P(FixedText, Writes)
+{
+    const FixedCase &c = GetParam();
+    EXPECT_EQ(HrbFormatFixed(c.value, c.decimals, c.width), QString::fromLatin1(c.text));
+    EXPECT_EQ(HrbFormatFixed(c.value, c.decimals, c.width),
+        QString::fromLatin1(QByteArray::number(c.value, 'f', c.decimals)).rightJustified(c.width, u' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FixedText,
+    ::testing::Values(FixedCase {"temperature", 23.4f, 1, 0, "23.4"},
+        FixedCase {"tie_of_a_single", 23.25f, 1, 0, "23.3"}, FixedCase {"negative_tie", -0.25, 1, 0, "-0.3"},
+        FixedCase {"just_below_a_tie", 0.05, 1, 0, "0.1"}, FixedCase {"minus_zero", -0.0, 1, 0, "0.0"},
+        FixedCase {"rounds_to_minus_zero", -0.04, 1, 0, "-0.0"}, FixedCase {"rate", 1.23456, 4, 0, "1.2346"},
+        FixedCase {"padded", 5, 2, 7, "   5.00"}, FixedCase {"huge", 1e22, 0, 0, "10000000000000000000000"},
+        FixedCase {"infinity", HUGE_VAL, 1, 0, "inf"}, FixedCase {"not_a_number", std::nan(""), 1, 0, "nan"}),
+    hrb::test::byCaseName);
+
 } // namespace
