@@ -420,48 +420,6 @@ void bindCell(sqlite3_stmt *stmt, int index, const Cell &cell)
     }
 }
 
-namespace {
-
-// UTF-8 as QString::fromUtf8 reads it. Japanese texts are mostly
-// three-byte characters, which Qt's decoder takes through its general path
-// one at a time; a list reads some hundred thousand of them. Well-formed
-// characters of one to three bytes are decoded here in one tight loop;
-// anything else (four-byte characters, malformed bytes, a byte-order mark,
-// noncharacters) sends the whole text to Qt, so every text reads the same.
-QString utf8Text(const char *bytes, int size)
-{
-    if (size <= 0)
-        return QString::fromUtf8(bytes, size);
-    QString text(size, Qt::Uninitialized);
-    char16_t *const first = reinterpret_cast<char16_t *>(text.data());
-    char16_t *out = first;
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
-    const unsigned char *const end = s + size;
-    while (s < end) {
-        const unsigned c = *s;
-        if (c < 0x80) {
-            *out++ = char16_t(c);
-            ++s;
-        } else if (c >= 0xC2 && c < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-            *out++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
-            s += 2;
-        } else if (c >= 0xE0 && c < 0xF0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
-            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-            if (u < 0x800 || (u >= 0xD800 && u < 0xE000) || (u >= 0xFDD0 && u < 0xFDF0) || u == 0xFEFF
-                || u >= 0xFFFE)
-                return QString::fromUtf8(bytes, size);
-            *out++ = char16_t(u);
-            s += 3;
-        } else {
-            return QString::fromUtf8(bytes, size);
-        }
-    }
-    text.truncate(out - first);
-    return text;
-}
-
-} // namespace
-
 Variant readColumn(sqlite3_stmt *stmt, int col, FieldType type)
 {
     const int storage = sqlite3_column_type(stmt, col);
@@ -469,7 +427,7 @@ Variant readColumn(sqlite3_stmt *stmt, int col, FieldType type)
         return Variant::null();
     auto text = [&] {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-        return utf8Text(p, sqlite3_column_bytes(stmt, col));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
     };
     switch (type) {
     case FieldType::Boolean:
