@@ -9,6 +9,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <climits>
 
 namespace {
@@ -60,8 +62,18 @@ double HrbAtof(const QString &text)
     const QVarLengthArray<char, 64> prefix = numberPrefix(text);
     if (prefix.isEmpty())
         return 0.0;
+    // from_chars rounds as Qt's reader does and costs a fraction of it; a
+    // value out of range or below the normal ones is left to Qt's own rules.
+    const char *first = prefix.data();
+    const char *const last = first + prefix.size();
+    if (*first == '+')
+        ++first;
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(first, last, value);
+    if (read.ec == std::errc() && read.ptr == last && (std::isnormal(value) || value == 0.0))
+        return value;
     bool ok = false;
-    const double value = QByteArrayView(prefix.data(), prefix.size()).toDouble(&ok); // C locale
+    value = QByteArrayView(prefix.data(), prefix.size()).toDouble(&ok); // C locale
     return ok ? value : 0.0;
 }
 

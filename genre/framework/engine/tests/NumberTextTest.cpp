@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber,
         AtofCase {"ideographic_blank_is_no_blank", u"\u30001", 0}, AtofCase {"full_width_digits", u"１２", 0},
         AtofCase {"denormal", u"5e-324", 5e-324}, AtofCase {"overflow", u"1e999", 0},
         AtofCase {"underflow", u"1e-999", 0},
-        AtofCase {"seventeen_digits", u"3.0000000000000004e-001", 0.30000000000000004}),
+        AtofCase {"seventeen_digits", u"3.0000000000000004e-001", 0.30000000000000004},
+        AtofCase {"largest", u"1.7976931348623157e308", 1.7976931348623157e308},
+        AtofCase {"past_largest", u"1.7976931348623159e308", 0},
+        AtofCase {"smallest_normal", u"2.2250738585072014e-308", 2.2250738585072014e-308},
+        AtofCase {"below_smallest_denormal", u"2.4703282292062327e-324", 0},
+        AtofCase {"many_digits", u"0.1000000000000000055511151231257827021181583404541015625", 0.1},
+        AtofCase {"halfway_rounds_to_even", u"9007199254740993", 9007199254740992.0}),
     hrb::test::byCaseName);
 
 // Fixed decimals as the program has always written them:
