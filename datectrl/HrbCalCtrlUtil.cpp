@@ -2,6 +2,9 @@
 
 #include "datectrl/HrbCalCtrlCom.h"
 
+#include <algorithm>
+#include <charconv>
+
 CHrbCalCtrlUtil::CHrbCalCtrlUtil()
 {
     CHrbCalCtrlCom().ReadEraInfo(m_eras);
@@ -9,17 +12,31 @@ CHrbCalCtrlUtil::CHrbCalCtrlUtil()
 
 namespace {
 
-// "%d/%02d/%02d" without the formatter: a list writes one per dated cell.
-QString dayText(int year, int month, int day)
+// Writes n as QString::number does.
+char16_t *putNumber(char16_t *out, int n)
 {
-    QString text = QString::number(year);
-    text.reserve(text.size() + 6);
+    char digits[16];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+    for (const char *p = digits; p < r.ptr; ++p)
+        *out++ = char16_t(*p);
+    return out;
+}
+
+// The era's name, if any, and "%d/%02d/%02d", made in one piece without the
+// formatter: a list writes one per dated cell.
+QString dayText(QStringView prefix, int year, int month, int day)
+{
+    char16_t digits[40];
+    char16_t *end = putNumber(digits, year);
     for (const int n : {month, day}) {
-        text += u'/';
+        *end++ = u'/';
         if (n >= 0 && n < 10)
-            text += QChar(u'0');
-        text += QString::number(n);
+            *end++ = u'0';
+        end = putNumber(end, n);
     }
+    QString text(prefix.size() + (end - digits), Qt::Uninitialized);
+    std::copy(prefix.begin(), prefix.end(), text.begin());
+    std::copy(digits, end, text.begin() + prefix.size());
     return text;
 }
 
@@ -28,10 +45,10 @@ QString dayText(int year, int month, int day)
 QString CHrbCalCtrlUtil::FromEra(int eraFlag, int year, int month, int day) const
 {
     if (eraFlag != 0)
-        return dayText(year, month, day);
+        return dayText({}, year, month, day);
     for (const CHrbEra &row : m_eras) {
         if (!row.GetEraname().isEmpty() && row.ChkEraDay(year, month, day))
-            return row.GetEraname() + dayText(year - row.GetStartYear() + 1, month, day);
+            return dayText(row.GetEraname(), year - row.GetStartYear() + 1, month, day);
     }
     return QString();
 }

@@ -63,7 +63,9 @@ bool CHrbEra::HasBegun(int year, int month, int day) const
 {
     if (m_startYear != -1 && year < m_startYear)
         return false;
-    if (!m_firstDay.isValid() || year != m_firstDay.year() || month < 1)
+    // A valid first day lies in the start year (SetFirstDay sees to it): a
+    // list asks this for every dated cell, without working out its parts.
+    if (!m_firstDay.isValid() || year != m_startYear || month < 1)
         return true;
     return month > m_firstDay.month() || (month == m_firstDay.month() && day >= m_firstDay.day());
 }

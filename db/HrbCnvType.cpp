@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 using hrb::dao::Variant;
@@ -66,19 +64,40 @@ QString typeName(unsigned short vt)
 }
 
 // "%e" as the original runtime printed it: at least three exponent digits.
-// With more decimals than six when six would not read back as the same
-// value, so an 8-byte real comes back as it was stored.
-QString exponential(double v, int decimals = 6)
+// to_chars with a precision writes the text printf writes in the C locale,
+// without printf's cost (a list reads a value per record). Returns the
+// length written into buf.
+int exponential(char (&buf)[64], double v, int decimals)
+{
+    const std::to_chars_result r
+        = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, decimals);
+    if (r.ec != std::errc())
+        return 0;
+    const int length = int(r.ptr - buf);
+    char *e = static_cast<char *>(std::memchr(buf, 'e', size_t(length)));
+    if (!e || !(e[1] == '+' || e[1] == '-'))
+        return length;
+    const int digits = length - int(e + 2 - buf);
+    if (digits >= 3)
+        return length;
+    const int pad = 3 - digits;
+    std::memmove(e + 2 + pad, e + 2, size_t(digits));
+    std::memset(e + 2, '0', size_t(pad));
+    return length + pad;
+}
+
+QString exponentialText(double v, int decimals = 6)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
-    char *e = std::strchr(buf, 'e');
-    if (!e || !(e[1] == '+' || e[1] == '-'))
-        return QString::fromLatin1(buf);
-    const QByteArray digits(e + 2);
-    QByteArray out(buf, int(e - buf) + 2);
-    out += QByteArray(std::max<qsizetype>(0, 3 - digits.size()), '0') + digits;
-    return QString::fromLatin1(out);
+    return QString::fromLatin1(buf, exponential(buf, v, decimals));
+}
+
+// Whether the text reads back as v, as strtod reads it.
+bool readsBack(const char *text, int length, double v)
+{
+    double read = 0;
+    const std::from_chars_result r = std::from_chars(text, text + length, read);
+    return r.ec == std::errc() && read == v;
 }
 
 // No "%e" with fewer decimals than the shortest text that reads back as v
@@ -136,13 +155,15 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     case hrb::dao::VT_I4:
         return QString::number(static_cast<int>(value.integer()));
     case hrb::dao::VT_R4:
-        return exponential(value.real());
+        return exponentialText(value.real());
     case hrb::dao::VT_R8: {
         const double v = value.real();
         int decimals = std::max(6, fewestDecimals(v));
-        while (decimals < 16 && std::strtod(exponential(v, decimals).toLatin1().constData(), nullptr) != v)
-            ++decimals;
-        return exponential(v, decimals);
+        char buf[64];
+        int length = exponential(buf, v, decimals);
+        while (decimals < 16 && !readsBack(buf, length, v))
+            length = exponential(buf, v, ++decimals);
+        return QString::fromLatin1(buf, length);
     }
     case hrb::dao::VT_CY: {
         QString text = currencyText(value.integer());

@@ -178,6 +178,51 @@ TEST_F(RecordSet, RowsReadInOnePassAreTheRowsReadFromTheTablesAndTakeNoWrite)
     EXPECT_EQ(tables.UpdateRecValue(3, &flags), 1) << tables.GetErrorMsg();
 }
 
+// Values kept from the open (computed columns; every column of a set read
+// in one pass) are stored in blocks of a few thousand: rows on both sides
+// of a block's end read back, and a delete moves the later rows up across it.
+TEST_F(RecordSet, ValuesKeptFromTheOpenReadBackPastManyRowsAndMoveUpOnDelete)
+{
+    constexpr int n = 4200;
+    hrb::dao::Connection *connection = rs.m_pDaoDB->connection();
+    ASSERT_TRUE(connection->begin());
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM GOLF")));
+    for (int i = 1; i <= n; ++i) {
+        QStringList row {QString::number(i), "", "", ""};
+        ASSERT_TRUE(rs.AddRecValue(&row, 0)) << rs.GetErrorMsg();
+    }
+    ASSERT_TRUE(connection->commit());
+    const QString sql = QStringLiteral("SELECT ID, Name, ID * 2 AS Twice FROM GOLF ORDER BY ID");
+    auto rowOf = [](int id) {
+        return QStringList {QString::number(id), QString::number(id), QString::number(id * 2)};
+    };
+    auto expectRows = [&](CHrbDaoRecordSet &set, std::initializer_list<std::pair<long, int>> rowsAndIds) {
+        for (const auto &[row, id] : rowsAndIds) {
+            QStringList read;
+            ASSERT_TRUE(set.GetRecValue(row, &read, 0)) << row << set.GetErrorMsg();
+            EXPECT_EQ(read, rowOf(id)) << "row " << row;
+        }
+    };
+
+    {
+        const hrb::dao::ReadOnce once;
+        CHrbDaoRecordSet onePass;
+        ASSERT_TRUE(onePass.OpenDB(path.constData(), kPassword));
+        ASSERT_TRUE(onePass.OpenRS(sql)) << onePass.GetErrorMsg();
+        ASSERT_EQ(count(onePass), n);
+        expectRows(onePass, {{0, 1}, {1364, 1365}, {1365, 1366}, {4095, 4096}, {4096, 4097}, {n - 1, n}});
+    }
+
+    ASSERT_TRUE(rs.OpenRS(sql)) << rs.GetErrorMsg();
+    ASSERT_EQ(count(rs), n);
+    expectRows(rs, {{0, 1}, {4095, 4096}, {4096, 4097}, {n - 1, n}});
+    ASSERT_TRUE(rs.DeleteRecValue(10L)) << rs.GetErrorMsg();
+    EXPECT_EQ(count(rs), n - 1);
+    expectRows(rs, {{9, 10}, {10, 12}, {4095, 4097}, {4096, 4098}, {n - 2, n}});
+    QStringList beyond;
+    EXPECT_EQ(rs.GetRecValue(long(n - 1), &beyond, 0), 0);
+}
+
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
 {
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("select * from golf")));

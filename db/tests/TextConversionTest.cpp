@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 using hrb::dao::Variant;
@@ -52,6 +56,56 @@ INSTANTIATE_TEST_SUITE_P(Types, ValueToText,
         ToTextCase {"array_of_long", Variant::withType(0x2003), 0, "Array of VT_I4"},
         ToTextCase {"array_of_pointer_to_text", Variant::withType(0x6008), 0, "Array of Pointer to VT_BSTR"},
         ToTextCase {"unnamed_type", Variant::withType(100), 0, ""}),
+    hrb::test::byCaseName);
+
+// The texts of reals as printf gave them: "%.*e" with a three-digit
+// exponent; a double with the fewest decimals from six up that read back.
+QString printfText(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
+    QByteArray text(buf);
+    const qsizetype e = text.indexOf('e');
+    if (e >= 0 && (text[e + 1] == '+' || text[e + 1] == '-'))
+        text.insert(e + 2, QByteArray(std::max<qsizetype>(0, 3 - (text.size() - e - 2)), '0'));
+    return QString::fromLatin1(text);
+}
+
+QString printfDoubleText(double v)
+{
+    int decimals = 6;
+    while (decimals < 16 && std::strtod(printfText(v, decimals).toLatin1().constData(), nullptr) != v)
+        ++decimals;
+    return printfText(v, decimals);
+}
+
+struct RealCase
+{
+    const char *name;
+    double value;
+};
+HRB_CASE_SUITE(RealText, RealCase)
+
+TEST_P(RealText, IsWhatPrintfWrote)
+{
+    const double v = GetParam().value;
+    EXPECT_EQ(CHrbCnvType::strVARIANT(Variant::r8(v), 0), printfDoubleText(v));
+    const float f = static_cast<float>(v);
+    EXPECT_EQ(CHrbCnvType::strVARIANT(Variant::r4(f), 0), printfText(f, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Awkward, RealText,
+    ::testing::Values(RealCase {"tenth", 0.1}, RealCase {"zero", 0.0}, RealCase {"minus_zero", -0.0},
+        RealCase {"tiny", 1e-300}, RealCase {"huge", 1e300}, RealCase {"largest", DBL_MAX},
+        RealCase {"smallest_normal", DBL_MIN}, RealCase {"smallest_denormal", 5e-324},
+        RealCase {"largest_denormal", 2.2250738585072009e-308}, RealCase {"denormal", 1.5e-320},
+        RealCase {"float_denormal", 1e-45}, RealCase {"float_largest", 3.4028234663852886e38},
+        RealCase {"nine_digits_three_decimals", 123456789.123}, RealCase {"seventeen_digits", 0.1 + 0.2},
+        RealCase {"past_two_to_the_53", 9007199254740993.0}, RealCase {"carries_into_exponent", 9.9999996e-5},
+        RealCase {"half_at_the_sixth_decimal", 1.0000005}, RealCase {"negative_third", -1.0 / 3},
+        RealCase {"temperature", 23.4}, RealCase {"negative_temperature", -12.7},
+        RealCase {"infinity", HUGE_VAL}, RealCase {"minus_infinity", -HUGE_VAL},
+        RealCase {"not_a_number", std::nan("")}, RealCase {"negative_not_a_number", -std::nan("")}),
     hrb::test::byCaseName);
 
 TEST(Grouping, InsertsCommasEveryThreeDigitsOfTheWholePart)

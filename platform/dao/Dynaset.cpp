@@ -77,6 +77,30 @@ bool ReadOnce::active()
     return g_readOnce > 0;
 }
 
+void ValueStore::push_back(Variant &&value)
+{
+    if (m_blocks.empty() || m_blocks.back().size() == BlockSize) {
+        m_blocks.emplace_back();
+        // The first block grows as a small set needs; the later ones are
+        // full size at once.
+        if (m_blocks.size() > 1)
+            m_blocks.back().reserve(BlockSize);
+    }
+    m_blocks.back().push_back(std::move(value));
+}
+
+void ValueStore::erase(size_t first, size_t count)
+{
+    const size_t n = size();
+    for (size_t i = first; i + count < n; ++i)
+        (*this)[i] = std::move((*this)[i + count]);
+    for (size_t k = 0; k < count && !m_blocks.empty(); ++k) {
+        m_blocks.back().pop_back();
+        if (m_blocks.back().empty())
+            m_blocks.pop_back();
+    }
+}
+
 Dynaset::Dynaset(Connection &connection)
     : m_connection(connection)
     , m_db(connection.handle())
@@ -453,6 +477,15 @@ Result Dynaset::valueRef(int index, const Variant **out)
 {
     if (index < 0 || index >= fieldCount())
         return Result::failure(QStringLiteral("このコレクションには項目がありません。"));
+    if (m_tables.isEmpty()) {
+        // Every value was read at open, in field order, and no row can be
+        // added or deleted: they are handed out where they are, not copied
+        // into a block first.
+        if (!hasCurrent())
+            return noCurrentRecord();
+        *out = &m_computed[size_t(m_pos) * size_t(m_computedCount) + size_t(index)];
+        return Result::success();
+    }
     if (!m_cacheValid) {
         if (Result r = fetchCurrent(); !r)
             return r;
@@ -650,8 +683,7 @@ Result Dynaset::deleteCurrent()
         return Result::failure(m_connection.lastError());
     m_keys.erase(m_keys.begin() + m_pos);
     if (m_computedCount > 0) {
-        const auto first = m_computed.begin() + m_pos * m_computedCount;
-        m_computed.erase(first, first + m_computedCount);
+        m_computed.erase(size_t(m_pos) * size_t(m_computedCount), size_t(m_computedCount));
     }
     --m_rowCount;
     m_mode = Mode::None;

@@ -43,6 +43,27 @@ public:
     static bool active();
 };
 
+// Values appended row by row and never moved once stored: a list of 10,000
+// records read in one pass grew one array through a dozen copies, each into
+// fresh memory. Every block but the last holds BlockSize values.
+class ValueStore final
+{
+public:
+    size_t size() const
+    {
+        return m_blocks.empty() ? 0 : (m_blocks.size() - 1) * BlockSize + m_blocks.back().size();
+    }
+    Variant &operator[](size_t i) { return m_blocks[i / BlockSize][i % BlockSize]; }
+    const Variant &operator[](size_t i) const { return m_blocks[i / BlockSize][i % BlockSize]; }
+    void push_back(Variant &&value);
+    // Removes count values from first on; the later ones move up.
+    void erase(size_t first, size_t count);
+
+private:
+    static constexpr size_t BlockSize = 4096;
+    std::vector<std::vector<Variant>> m_blocks;
+};
+
 // Find directions, numbered as the callers number them.
 enum class FindType : long { Next = 1, Previous = 2, First = 3, Last = 4 };
 
@@ -112,7 +133,7 @@ private:
     bool m_appendable = false;
 
     std::vector<std::int64_t> m_keys; // rows x tables
-    std::vector<Variant> m_computed; // rows x computed columns
+    ValueStore m_computed; // rows x computed columns
     size_t m_rowCount = 0;
     long m_pos = 0;
     bool m_currentDeleted = false;

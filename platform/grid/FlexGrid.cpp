@@ -1475,21 +1475,35 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
         }
         return width;
     };
-    // The cell's single-line width, or -2 when its text has line breaks.
+    // The single-line width, or -2 when the text has line breaks: one pass.
+    auto lineAdvance = [&](QStringView text) {
+        int width = 0;
+        for (const QChar ch : text) {
+            if (ch == u'\n')
+                return -2;
+            int &known = advances[ch.unicode()];
+            if (known < 0)
+                known = fm.horizontalAdvance(ch);
+            width += known;
+        }
+        return width;
+    };
     auto cellAdvance = [&](int r, int c) {
         GridCell *cell = m_model->cellAt(r, c);
         if (cell->advance == -1) {
-            const QString text = m_model->shownText(r, c);
-            cell->advance = text.contains(u'\n') ? -2 : advance(text);
+            // Most cells show their text as stored: measured where it is.
+            cell->advance = m_model->showsAsStored(r, c) ? lineAdvance(cell->text)
+                                                         : lineAdvance(m_model->shownText(r, c));
         }
         return cell->advance;
     };
     if (m_autoSizeMode == 0) {
         const int extra = extraTwips / std::max(1, twipsPerPixelX());
-        std::vector<int> widths;
-        for (int c = col1; c <= col2; ++c) {
-            int width = 0;
-            for (int r = 0; r < rows(); ++r) {
+        // Row by row: a row's cells lie together, a column's do not.
+        std::vector<int> widths(std::size_t(col2 - col1 + 1), 0);
+        for (int r = 0; r < rows(); ++r) {
+            for (int c = col1; c <= col2; ++c) {
+                int &width = widths[std::size_t(c - col1)];
                 const int wide = cellAdvance(r, c);
                 if (wide >= 0) {
                     width = std::max(width, wide);
@@ -1499,10 +1513,12 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
                 for (const QString &line : toEditorText(text).split(u'\n'))
                     width = std::max(width, advance(line));
             }
+        }
+        for (int c = col1; c <= col2; ++c) {
+            int &width = widths[std::size_t(c - col1)];
             width += 10 + extra;
             if (c >= fixedCols() && fixedRows() > 0 && m_hHeader->isSortIndicatorShown())
                 width = std::max(width, m_hHeader->captionWidth(c - fixedCols()));
-            widths.push_back(width);
         }
         const int widest = *std::max_element(widths.begin(), widths.end());
         for (int c = col1; c <= col2; ++c) {

@@ -85,9 +85,7 @@ QString GridModel::shownText(int row, int col) const
     const GridCell *cell = cellAt(row, col);
     if (!cell)
         return {};
-    if (row < m_fixedRows || col < m_fixedCols)
-        return cell->text;
-    return formatCellText(cell->text, m_columns[col].format);
+    return showsAsStored(row, col) ? cell->text : formatCellText(cell->text, m_columns[col].format);
 }
 
 int GridModel::alignmentCode(int row, int col) const

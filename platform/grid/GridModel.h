@@ -91,6 +91,11 @@ public:
     // The text a cell shows: a data cell's numeric text through its
     // column's format, any other as stored.
     QString shownText(int row, int col) const;
+    // Whether shownText is the cell's text as stored.
+    bool showsAsStored(int row, int col) const
+    {
+        return row < m_fixedRows || col < m_fixedCols || m_columns[col].format.isEmpty();
+    }
     GridColumn &column(int col) { return m_columns[col]; }
     const GridColumn &column(int col) const { return m_columns[col]; }
     // Tells the view that cells of the rectangle changed (grid coordinates).

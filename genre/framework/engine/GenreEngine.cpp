@@ -15,6 +15,7 @@
 #include "platform/winmsg/Messages.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QIcon>
 
 #include <optional>
@@ -45,9 +46,15 @@ int countFields(const st_HrbGenreField *fields)
     return n;
 }
 
+struct StoredDay
+{
+    int year, month, day;
+};
+
 // The data file's date text "YYYY/MM/DD" read without building a date and
-// time (a list of 10,000 records reads as many).
-std::optional<QDate> storedDay(const QString &text)
+// time, nor a date whose parts are worked out again from its day number (a
+// list of 10,000 records reads as many).
+std::optional<StoredDay> storedDay(const QString &text)
 {
     if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
         return std::nullopt;
@@ -62,8 +69,9 @@ std::optional<QDate> storedDay(const QString &text)
             parts[p] = parts[p] * 10 + (ch - u'0');
         }
     }
-    const QDate day(parts[0], parts[1], parts[2]);
-    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+    if (!QDate::isValid(parts[0], parts[1], parts[2]))
+        return std::nullopt;
+    return StoredDay {parts[0], parts[1], parts[2]};
 }
 
 void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
@@ -304,8 +312,8 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         return text;
     case HrbListKind::EraDate: {
         const QString dateText = row.value(column.field2);
-        if (const std::optional<QDate> day = storedDay(dateText))
-            return m_dateText->FromEra(HrbAtoi(text), day->year(), day->month(), day->day());
+        if (const std::optional<StoredDay> day = storedDay(dateText))
+            return m_dateText->FromEra(HrbAtoi(text), day->year, day->month, day->day);
         QString other = dateText;
         const hrb::DateTime date = HrbParseDateText(other);
         // A date the record does not hold (or that cannot be read) is no
