@@ -801,10 +801,8 @@ public:
             m_limitMs, resultLimit());
         child.waitForEnd();
         spend(child);
-        if (child.end() != Child::End::Complete) {
-            m_timedOut = timeLimitText(QStringLiteral("MSysObjects"), m_limitMs);
+        if (child.end() != Child::End::Complete)
             return OpenResult::Damaged;
-        }
         const QByteArray bytes = child.read(0, child.size());
         QDataStream stream(bytes);
         stream.setVersion(kStreamVersion);
