@@ -109,6 +109,12 @@ bool CHrbConverter::fail(const QString &message, const QString &why)
     return false;
 }
 
+bool CHrbConverter::notPlaced(const Status &why)
+{
+    qCWarning(lcConv).noquote() << why.error();
+    return fail(kNotPlaced);
+}
+
 bool CHrbConverter::Convert(const QString &input, const QString &output)
 {
     const FolderClaim claim(QFileInfo(output).absolutePath());
@@ -143,10 +149,8 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
             QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
     // The steps' commits were not synced: the whole file is, before it is
     // placed.
-    if (const Status synced = files::syncFile(m_workFile); !synced) {
-        qCWarning(lcConv).noquote() << synced.error();
-        return fail(kNotPlaced);
-    }
+    if (const Status synced = files::syncFile(m_workFile); !synced)
+        return notPlaced(synced);
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
     messageBox(
@@ -173,26 +177,19 @@ bool CHrbConverter::ConvertAllGenres(const QString &input, const QString &workFi
 bool CHrbConverter::PlaceResult(
     const QString &input, const QString &output, const QString &workFile, bool inPlace)
 {
-    const QString &failed = kNotPlaced;
     if (!inPlace) {
-        if (const Status placed = files::renameNoReplace(workFile, output); !placed) {
-            qCWarning(lcConv).noquote() << placed.error();
-            return fail(failed);
-        }
-        return true;
+        const Status placed = files::renameNoReplace(workFile, output);
+        return placed ? true : notPlaced(placed);
     }
     // The input keeps its data under ".old" as well before the new file
     // takes its name in one step: at no moment is there no data file (the
     // input may be the program's own).
     const QString old = input + QStringLiteral(".old");
-    if (const Status kept = files::copyNoReplace(input, old); !kept) {
-        qCWarning(lcConv).noquote() << kept.error();
-        return fail(failed);
-    }
+    if (const Status kept = files::copyNoReplace(input, old); !kept)
+        return notPlaced(kept);
     if (const Status placed = files::renameReplace(workFile, input); !placed) {
-        qCWarning(lcConv).noquote() << placed.error();
         (void)files::remove(old);
-        return fail(failed);
+        return notPlaced(placed);
     }
     return true;
 }
