@@ -41,11 +41,6 @@ FileSource::FileSource(QString password, QString earlierPassword, int readTimeLi
 
 FileSource::~FileSource() = default;
 
-std::unique_ptr<EarlierFile> FileSource::makeReader() const
-{
-    return m_readTimeLimitMs < 0 ? makeEarlierFileReader() : makeEarlierFileReader(m_readTimeLimitMs);
-}
-
 // The version check of the earlier program: the file must open with the
 // earlier release's password and hold VERSIONMANAGE, and no row of it may
 // say that FAMILY was made by this release (major version "2"). Only what
@@ -105,7 +100,7 @@ SourceKind FileSource::checkJetFile(const QString &input, EarlierFile::OpenResul
 SourceKind FileSource::check(const QString &input)
 {
     // One reader for the check and every step.
-    m_earlier = makeReader();
+    m_earlier = makeEarlierFileReader(m_readTimeLimitMs);
     m_earlierPath = input;
     if (const EarlierFile::OpenResult opened = m_earlier->open(input, m_earlierPassword);
         opened != EarlierFile::OpenResult::NotJet)
@@ -135,7 +130,7 @@ Status FileSource::convertStep(
     int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
 {
     if (!m_earlier || m_earlierPath != input) {
-        m_earlier = makeReader();
+        m_earlier = makeEarlierFileReader(m_readTimeLimitMs);
         m_earlierPath = input;
         if (m_earlier->open(input, m_earlierPassword) != EarlierFile::OpenResult::Ok) {
             m_earlier.reset();

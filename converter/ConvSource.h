@@ -55,7 +55,6 @@ public:
 
 private:
     SourceKind checkJetFile(const QString &input, EarlierFile::OpenResult opened);
-    std::unique_ptr<EarlierFile> makeReader() const;
 
     QString m_password;
     QString m_earlierPassword;

@@ -46,8 +46,8 @@ public:
 // would crash, hang (past the time limit) or exhaust the reading library
 // gives Damaged or a table that cannot be read, never a crash. All reading
 // through one reader shares one time limit: 30 s and 1 s per MB of the file,
-// or the one given. While a child works, the calling thread's events are
-// handled, as during a conversion's records.
+// or the one given when it is not negative. While a child works, the calling
+// thread's events are handled, as during a conversion's records.
 std::unique_ptr<EarlierFile> makeEarlierFileReader();
 std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs);
 
