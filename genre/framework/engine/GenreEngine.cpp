@@ -8,8 +8,8 @@
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ModuleListWnd.h"
 #include "host/CalendarDataInfo.h"
-#include "platform/dao/Connection.h"
 #include "platform/dao/Dynaset.h"
+#include "platform/dao/Result.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/winmsg/Messages.h"
@@ -161,22 +161,6 @@ bool CHrbGenreEngine::OpenDatabase()
     if (!DataFile())
         return false;
     return m_recordSet.OpenDB(DataFile(), Password() ? Password() : "") == 1;
-}
-
-hrb::dao::Result CHrbGenreEngine::Transaction(const std::function<bool()> &work)
-{
-    hrb::dao::Connection *connection = m_recordSet.m_pDaoDB ? m_recordSet.m_pDaoDB->connection() : nullptr;
-    if (!connection)
-        return hrb::dao::Result::failure(QString());
-    if (hrb::dao::Result r = connection->begin(); !r)
-        return r;
-    if (!work()) {
-        const int cause = connection->errorCode();
-        connection->rollback();
-        return hrb::dao::Result::failure(QString(), cause);
-    }
-    // A failed commit has rolled back already.
-    return connection->commit();
 }
 
 std::optional<CHrbGenreEngine::Record> CHrbGenreEngine::RecordAt(int index)
@@ -510,7 +494,7 @@ int CHrbGenreEngine::CommandWrite(int index)
     QString failure;
 
     int writtenId = record ? record->id : -1;
-    const hrb::dao::Result done = Transaction([&] {
+    const hrb::dao::Result done = m_recordSet.InTransaction([&] {
         QueryGuard guard(m_recordSet);
         if (record) {
             long count = 0;
@@ -565,7 +549,7 @@ int CHrbGenreEngine::CommandErase(int index)
     }
     const QString t = Table();
     QString failure;
-    const hrb::dao::Result done = Transaction([&] {
+    const hrb::dao::Result done = m_recordSet.InTransaction([&] {
         QueryGuard guard(m_recordSet);
         if (!m_recordSet.OpenRS(
                 QStringLiteral("SELECT * FROM %1_SORT WHERE DataID = %2").arg(t).arg(record->dataId))
@@ -776,7 +760,7 @@ void CHrbGenreEngine::SaveSortOrder()
     // The rows the list shows, in DataID order, take the IDs in the list's
     // new order: all of them or none.
     const QString t = Table();
-    const bool ok = OpenDatabase() && Transaction([&] {
+    const bool ok = OpenDatabase() && m_recordSet.InTransaction([&] {
         QueryGuard guard(m_recordSet);
         long count = 0;
         return m_recordSet.OpenRS(
