@@ -46,32 +46,15 @@ int countFields(const st_HrbGenreField *fields)
     return n;
 }
 
-struct StoredDay
-{
-    int year, month, day;
-};
-
 // The data file's date text "YYYY/MM/DD" read without building a date and
 // time, nor a date whose parts are worked out again from its day number (a
 // list of 10,000 records reads as many).
-std::optional<StoredDay> storedDay(const QString &text)
+std::optional<hrb::StoredDay> storedDay(const QString &text)
 {
-    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
+    const std::optional<hrb::StoredDay> day = hrb::readStoredDay(text);
+    if (!day || !QDate::isValid(day->year, day->month, day->day))
         return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8};
-    const int lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t ch = text[i].unicode();
-            if (ch < u'0' || ch > u'9')
-                return std::nullopt;
-            parts[p] = parts[p] * 10 + (ch - u'0');
-        }
-    }
-    if (!QDate::isValid(parts[0], parts[1], parts[2]))
-        return std::nullopt;
-    return StoredDay {parts[0], parts[1], parts[2]};
+    return day;
 }
 
 void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
@@ -296,7 +279,7 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         return text;
     case HrbListKind::EraDate: {
         const QString dateText = row.value(column.field2);
-        if (const std::optional<StoredDay> day = storedDay(dateText))
+        if (const std::optional<hrb::StoredDay> day = storedDay(dateText))
             return m_dateText->FromEra(HrbAtoi(text), day->year, day->month, day->day);
         QString other = dateText;
         const hrb::DateTime date = HrbParseDateText(other);
