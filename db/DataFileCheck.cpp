@@ -20,7 +20,8 @@ constexpr qint64 HeaderSize = 16; // the salt, or the engine's header
 
 } // namespace
 
-DataFileFault inspectDataFile(const QString &path, const QByteArray &password, bool tablesRequired)
+DataFileFault inspectDataFile(
+    const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -33,19 +34,25 @@ DataFileFault inspectDataFile(const QString &path, const QByteArray &password, b
     // With a password, a file that reads without one was never ours.
     if (!password.isEmpty() && dao::isPlainHeader(header))
         return DataFileFault::NotADataFile;
-    dao::Connection c;
+    dao::Connection own;
+    dao::Connection &c = opened ? *opened : own;
     if (const dao::Result r = c.open(path, password); !r)
         return r.code() == dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
-    if (const dao::Result r = dao::checkSchema(c); !r) {
-        qCWarning(lcDataFile) << "refused:" << path << r.text();
-        return DataFileFault::Damaged;
-    }
-    if (!tablesRequired)
-        return DataFileFault::None;
-    bool exists = false;
-    if (const dao::Result r = c.tableExists(QStringLiteral("VERSIONMANAGE"), &exists); !r)
-        return DataFileFault::Damaged;
-    return exists ? DataFileFault::None : DataFileFault::NotADataFile;
+    const DataFileFault fault = [&] {
+        if (const dao::Result r = dao::checkSchema(c); !r) {
+            qCWarning(lcDataFile) << "refused:" << path << r.text();
+            return DataFileFault::Damaged;
+        }
+        if (!tablesRequired)
+            return DataFileFault::None;
+        bool exists = false;
+        if (const dao::Result r = c.tableExists(QStringLiteral("VERSIONMANAGE"), &exists); !r)
+            return DataFileFault::Damaged;
+        return exists ? DataFileFault::None : DataFileFault::NotADataFile;
+    }();
+    if (fault != DataFileFault::None)
+        c.close();
+    return fault;
 }
 
 void removeLeftoverCopies(const QString &file)

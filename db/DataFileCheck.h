@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace hrb::dao {
+class Connection;
+}
+
 namespace hrb::db {
 
 // Why the start-up check of a data file failed. Only the first three are the
@@ -41,7 +45,10 @@ struct StartupReport
 // tablesRequired, holding the VERSIONMANAGE table every data file in use has
 // (the empty start-up copy of a first run has none). Every file is put
 // through it before it is used: at start-up, restored, converted, backed up.
-DataFileFault inspectDataFile(const QString &path, const QByteArray &password, bool tablesRequired);
+// A sound file is left open in *opened when one is given, for the caller's
+// next reads.
+DataFileFault inspectDataFile(
+    const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened = nullptr);
 
 // Removes the temporary copies a cut-short compaction, restore or backup
 // left beside file (its name followed by ".new-xxxxxxxx", ".tmp" or

@@ -48,13 +48,11 @@ qint64 freeSpaceBeside(const QString &file)
 // fifth of its pages free (the file would otherwise only grow), or pages of
 // the former size. A copied file not tagged with the general order is
 // tagged in place (*tagged false).
-bool needsCompaction(const QString &file, const QByteArray &password, bool *tagged)
+bool needsCompaction(hrb::dao::Connection &c, bool *tagged)
 {
-    hrb::dao::Connection c;
     qint64 pages = 0, freePages = 0, order = 0, pageSize = 0;
-    if (!c.open(file, password) || !c.pragmaNumber("page_count", &pages)
-        || !c.pragmaNumber("freelist_count", &freePages) || !c.pragmaNumber("user_version", &order)
-        || !c.pragmaNumber("page_size", &pageSize))
+    if (!c.pragmaNumber("page_count", &pages) || !c.pragmaNumber("freelist_count", &freePages)
+        || !c.pragmaNumber("user_version", &order) || !c.pragmaNumber("page_size", &pageSize))
         return true;
     *tagged = order == hrb::dao::GeneralOrder;
     return freePages * 5 >= pages || pageSize != hrb::dao::CipherPageSize;
@@ -137,7 +135,10 @@ int CHrbDaoRecordSet::InitDB()
             // An empty or foreign file would compact as an empty database, and
             // a schema of its own could steer the engine; either would push
             // the start-up copy out: it is refused before anything moves.
-            if (const DataFileFault f = hrb::db::inspectDataFile(file, password, false);
+            // Left open by the inspection for the choice between a copy and a
+            // compaction, and for the order tag.
+            hrb::dao::Connection c;
+            if (const DataFileFault f = hrb::db::inspectDataFile(file, password, false, &c);
                 f != DataFileFault::None) {
                 if (f == DataFileFault::NoKey) {
                     noteWhetherCopyOpens();
@@ -146,7 +147,7 @@ int CHrbDaoRecordSet::InitDB()
                 return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
             }
             bool tagged = true;
-            if (!hrb::files::exists(copy) && !needsCompaction(file, password, &tagged)) {
+            if (!hrb::files::exists(copy) && !needsCompaction(c, &tagged)) {
                 // A byte copy is the file as it is before any change, at the
                 // cost of a read; its pages are checked once the program runs.
                 if (const hrb::Status s = hrb::files::copyReplace(file, copy); !s) {
@@ -161,11 +162,7 @@ int CHrbDaoRecordSet::InitDB()
                 // The tag is one page written in place, after the copy: the
                 // copy stays the file as it was at start.
                 if (!tagged) {
-                    hrb::dao::Connection c;
-                    hrb::dao::Result r = c.open(file, password);
-                    if (r)
-                        r = c.setOrder(hrb::dao::GeneralOrder);
-                    if (!r)
+                    if (const hrb::dao::Result r = c.setOrder(hrb::dao::GeneralOrder); !r)
                         return failed(QStringLiteral("データファイルに書き込めません: %1").arg(r.text()), 0,
                             r.code() == hrb::dao::DiskFull ? DataFileFault::NoSpace
                                                            : DataFileFault::CannotWrite);
@@ -174,6 +171,7 @@ int CHrbDaoRecordSet::InitDB()
                 hrb::db::removeLeftoverCopies(file);
                 return 1;
             }
+            c.close();
             const QString compacted = temporaryBeside(file);
             const hrb::dao::Result r
                 = hrb::dao::compactFile(file, compacted, password, hrb::dao::GeneralOrder);

@@ -155,10 +155,12 @@ HRB_CASE_FIXTURE(ExitTrouble, DataFileSteps, ExitTroubleCase)
 TEST_P(ExitTrouble, NothingSavedIsLostAndTheUserIsTold)
 {
     const ExitTroubleCase &c = GetParam();
-    if (c.dataBefore)
+    if (c.dataBefore) {
         ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), c.dataBefore));
-    if (c.copyBefore)
+    }
+    if (c.copyBefore) {
         ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), c.copyBefore));
+    }
     ASSERT_TRUE(applyExitChoice(c.choice, folder.dataFile(), c.changed).ok());
     EXPECT_EQ(readAll(folder.dataFile()), QByteArray(c.dataAfter));
     EXPECT_EQ(readAll(copy()), QByteArray(c.copyAfter));

@@ -12,25 +12,9 @@
 
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace hrb::dao {
 
 namespace {
-
-// Flushes a file's data to the disk.
-Result syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Result::failure(QStringLiteral("'%1' を開けません。").arg(path));
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (synced)
-        files::recordOp({files::FileOp::Sync, path});
-    return synced ? Result::success() : Result::failure(QStringLiteral("'%1' を書き込めません。").arg(path));
-}
 
 constexpr char PlainHeader[] = "SQLite format 3"; // 16 bytes with the NUL
 constexpr int BusyTimeoutMs = 2000;
@@ -397,8 +381,8 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
     const Result detached = exec("DETACH DATABASE hrb_export");
     if (r && !detached)
         r = detached;
-    if (r)
-        r = syncFile(temp);
+    if (r && !files::syncFile(temp))
+        r = Result::failure(QStringLiteral("'%1' を書き込めません。").arg(temp));
     if (r)
         r = [&] {
             const Status moved = files::renameNoReplace(temp, target);

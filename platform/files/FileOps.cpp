@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -65,6 +66,25 @@ void syncFolderOf(const QString &path)
 {
     if (const Status s = syncFolder(folderOf(path)); !s)
         qCWarning(lcFiles) << "folder not synced:" << s.error();
+}
+
+// A name moved from one folder to another changes both.
+void syncFoldersOf(const QString &from, const QString &to)
+{
+    syncFolderOf(to);
+    if (folderOf(from) != folderOf(to))
+        syncFolderOf(from);
+}
+
+// After a failed link(): the failure to report, or none where the file
+// system has no hard links and the caller goes the other way.
+std::optional<Status> linkFailure(const QString &to)
+{
+    if (errno == EEXIST)
+        return Status::failure(QStringLiteral("target exists: %1").arg(to));
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return Status::failure(systemError());
+    return std::nullopt;
 }
 
 // A new file created owner-only and exclusively before any byte lands, so no
@@ -208,11 +228,6 @@ private:
     QString m_error;
 };
 
-Status copyInto(QFile &source, NewFile &target)
-{
-    return target.copyRest(source.handle());
-}
-
 } // namespace
 
 bool exists(const QString &path)
@@ -256,15 +271,11 @@ Status renameNoReplace(const QString &from, const QString &to)
             return Status::failure(reason);
         }
         record({FileOp::Unlink, from});
-        syncFolderOf(to);
-        if (folderOf(from) != folderOf(to))
-            syncFolderOf(from);
+        syncFoldersOf(from, to);
         return Status::success();
     }
-    if (errno == EEXIST)
-        return Status::failure(QStringLiteral("target exists: %1").arg(to));
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
-        return Status::failure(systemError());
+    if (std::optional<Status> failed = linkFailure(to))
+        return *failed;
     if (exists(to))
         return Status::failure(QStringLiteral("target exists: %1").arg(to));
     return renameReplace(from, to);
@@ -277,9 +288,7 @@ Status renameReplace(const QString &from, const QString &to)
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return Status::failure(systemError());
     record({FileOp::Rename, from, to});
-    syncFolderOf(to);
-    if (folderOf(from) != folderOf(to))
-        syncFolderOf(from);
+    syncFoldersOf(from, to);
     return Status::success();
 }
 
@@ -304,7 +313,7 @@ Status copyReplace(const QString &from, const QString &to)
     NewFile temp(to, NewFile::Beside);
     if (Status s = temp.opened(); !s)
         return s;
-    if (Status s = copyInto(source, temp); !s)
+    if (Status s = temp.copyRest(source.handle()); !s)
         return s;
     return temp.place(to);
 }
@@ -354,10 +363,8 @@ Status copyNoReplace(const QString &from, const QString &to)
         syncFolderOf(to);
         return Status::success();
     }
-    if (errno == EEXIST)
-        return Status::failure(QStringLiteral("target exists: %1").arg(to));
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
-        return Status::failure(systemError());
+    if (std::optional<Status> failed = linkFailure(to))
+        return *failed;
     QFile source(from);
     struct stat info;
     if (!source.open(QIODevice::ReadOnly) || ::fstat(source.handle(), &info) != 0)
@@ -366,7 +373,7 @@ Status copyNoReplace(const QString &from, const QString &to)
     NewFile target(to, NewFile::Named);
     if (Status s = target.opened(); !s)
         return s;
-    if (Status s = copyInto(source, target); !s)
+    if (Status s = target.copyRest(source.handle()); !s)
         return s;
     return target.keep(info.st_mode & 07777);
 }
