@@ -251,9 +251,8 @@ public:
     {
         CHrbGenreCard::SetCardFieldTexts(t, source);
         const bool select = source == Source::Select;
-        SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select);
         m_passportNoDate.reset();
-        if (select && !readDate(t.value(17), false).isValid())
+        if (SetDate(m_passport, t.value(16), t.value(17), t.value(18), !t.value(15).isEmpty(), select))
             m_passportNoDate = HrbAtoi(t.value(16)) ? 1 : 0;
         const hrb::DateTime licence = readDate(t.value(21), select);
         if (licence.isValid())
@@ -348,9 +347,9 @@ private:
         return HrbDayText(year, month, day);
     }
 
-    // A selected date that cannot be read shows today; a pasted one leaves
-    // the control's date as it was.
-    static void SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
+    // A selected date that cannot be read shows none (true); a pasted one
+    // leaves the control's date as it was.
+    static bool SetDate(CHrbCalNormNotify *control, const QString &division, const QString &text,
         const QString &notify, bool mayNotify, bool select)
     {
         const hrb::DateTime date = readDate(text, false);
@@ -361,11 +360,13 @@ private:
             // A record without the date shows none, as it is written unless
             // the user puts one in.
             control->SetChoiceData(HrbAtoi(division) ? 1 : 0, 0, 0, 0, flag);
+            return true;
         } else {
             int div = 1, year = 0, month = 0, day = 0, old = 0;
             control->GetChoiceData(div, year, month, day, old);
             control->SetChoiceData(HrbAtoi(division) ? 1 : 0, year, month, day, flag);
         }
+        return false;
     }
 
     QLineEdit *m_name = nullptr;

@@ -152,6 +152,17 @@ int asciiDigits(const QChar *p, int n)
 
 } // namespace
 
+std::optional<StoredDay> readStoredDay(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
+        return std::nullopt;
+    const QChar *p = text.data();
+    const int year = asciiDigits(p, 4), month = asciiDigits(p + 5, 2), day = asciiDigits(p + 8, 2);
+    if (std::min({year, month, day}) < 0)
+        return std::nullopt;
+    return StoredDay {year, month, day};
+}
+
 bool DateTime::parseDateTime(const QString &text)
 {
     // The form the program's own texts have, "2002/08/16" or "2002/08/16
@@ -160,14 +171,13 @@ bool DateTime::parseDateTime(const QString &text)
     if (text.size() == 10 || text.size() == 19) {
         const QChar *p = text.constData();
         const bool withTime = text.size() == 19;
-        const bool shape = p[4] == u'/' && p[7] == u'/'
-            && (!withTime || (p[10] == u' ' && p[13] == u':' && p[16] == u':'));
-        const int year = asciiDigits(p, 4), month = asciiDigits(p + 5, 2), day = asciiDigits(p + 8, 2);
+        const std::optional<StoredDay> day = readStoredDay(QStringView(text).first(10));
+        const bool timeShape = !withTime || (p[10] == u' ' && p[13] == u':' && p[16] == u':');
         const int hour = withTime ? asciiDigits(p + 11, 2) : 0;
         const int minute = withTime ? asciiDigits(p + 14, 2) : 0;
         const int second = withTime ? asciiDigits(p + 17, 2) : 0;
-        if (shape && std::min({year, month, day, hour, minute, second}) >= 0)
-            return setDateTime(year, month, day, hour, minute, second);
+        if (day && timeShape && std::min({hour, minute, second}) >= 0)
+            return setDateTime(day->year, day->month, day->day, hour, minute, second);
     }
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*(\d{1,4})\s*[/\-年]\s*(\d{1,2})\s*[/\-月]\s*(\d{1,2})\s*日?)"

@@ -66,6 +66,15 @@ private:
     Status m_status = Status::Valid;
 };
 
+// A day as the data file stores it, "YYYY/MM/DD", read in place: its parts
+// when the text has that shape, whether or not the day exists. Lists read
+// one per dated cell, conversions one per date field.
+struct StoredDay
+{
+    int year = 0, month = 0, day = 0;
+};
+std::optional<StoredDay> readStoredDay(QStringView text);
+
 // Where "now" comes from; tests fix it so that no result depends on the day
 // they run.
 class Clock final

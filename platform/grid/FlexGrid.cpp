@@ -1465,18 +1465,8 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     // Indexed by the UTF-16 unit: a hash lookup per character was most of
     // the sizing of a long list.
     std::vector<int> advances(0x10000, -1);
-    auto advance = [&](QStringView text) {
-        int width = 0;
-        for (const QChar ch : text) {
-            int &known = advances[ch.unicode()];
-            if (known < 0)
-                known = fm.horizontalAdvance(ch);
-            width += known;
-        }
-        return width;
-    };
     // The single-line width, or -2 when the text has line breaks: one pass.
-    auto lineAdvance = [&](QStringView text) {
+    auto advance = [&](QStringView text) {
         int width = 0;
         for (const QChar ch : text) {
             if (ch == u'\n')
@@ -1492,8 +1482,8 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
         GridCell *cell = m_model->cellAt(r, c);
         if (cell->advance == -1) {
             // Most cells show their text as stored: measured where it is.
-            cell->advance = m_model->showsAsStored(r, c) ? lineAdvance(cell->text)
-                                                         : lineAdvance(m_model->shownText(r, c));
+            cell->advance
+                = m_model->showsAsStored(r, c) ? advance(cell->text) : advance(m_model->shownText(r, c));
         }
         return cell->advance;
     };

@@ -8,8 +8,8 @@
 #include "genre/framework/engine/NumberText.h"
 #include "genre/framework/list/ModuleListWnd.h"
 #include "host/CalendarDataInfo.h"
-#include "platform/dao/Connection.h"
 #include "platform/dao/Dynaset.h"
+#include "platform/dao/Result.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/ClipboardFormat.h"
 #include "platform/winmsg/Messages.h"
@@ -46,32 +46,15 @@ int countFields(const st_HrbGenreField *fields)
     return n;
 }
 
-struct StoredDay
-{
-    int year, month, day;
-};
-
 // The data file's date text "YYYY/MM/DD" read without building a date and
 // time, nor a date whose parts are worked out again from its day number (a
 // list of 10,000 records reads as many).
-std::optional<StoredDay> storedDay(const QString &text)
+std::optional<hrb::StoredDay> storedDay(const QString &text)
 {
-    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/')
+    const std::optional<hrb::StoredDay> day = hrb::readStoredDay(text);
+    if (!day || !QDate::isValid(day->year, day->month, day->day))
         return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8};
-    const int lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t ch = text[i].unicode();
-            if (ch < u'0' || ch > u'9')
-                return std::nullopt;
-            parts[p] = parts[p] * 10 + (ch - u'0');
-        }
-    }
-    if (!QDate::isValid(parts[0], parts[1], parts[2]))
-        return std::nullopt;
-    return StoredDay {parts[0], parts[1], parts[2]};
+    return day;
 }
 
 void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
@@ -161,22 +144,6 @@ bool CHrbGenreEngine::OpenDatabase()
     if (!DataFile())
         return false;
     return m_recordSet.OpenDB(DataFile(), Password() ? Password() : "") == 1;
-}
-
-hrb::dao::Result CHrbGenreEngine::Transaction(const std::function<bool()> &work)
-{
-    hrb::dao::Connection *connection = m_recordSet.m_pDaoDB ? m_recordSet.m_pDaoDB->connection() : nullptr;
-    if (!connection)
-        return hrb::dao::Result::failure(QString());
-    if (hrb::dao::Result r = connection->begin(); !r)
-        return r;
-    if (!work()) {
-        const int cause = connection->errorCode();
-        connection->rollback();
-        return hrb::dao::Result::failure(QString(), cause);
-    }
-    // A failed commit has rolled back already.
-    return connection->commit();
 }
 
 std::optional<CHrbGenreEngine::Record> CHrbGenreEngine::RecordAt(int index)
@@ -312,7 +279,7 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         return text;
     case HrbListKind::EraDate: {
         const QString dateText = row.value(column.field2);
-        if (const std::optional<StoredDay> day = storedDay(dateText))
+        if (const std::optional<hrb::StoredDay> day = storedDay(dateText))
             return m_dateText->FromEra(HrbAtoi(text), day->year, day->month, day->day);
         QString other = dateText;
         const hrb::DateTime date = HrbParseDateText(other);
@@ -510,7 +477,7 @@ int CHrbGenreEngine::CommandWrite(int index)
     QString failure;
 
     int writtenId = record ? record->id : -1;
-    const hrb::dao::Result done = Transaction([&] {
+    const hrb::dao::Result done = m_recordSet.InTransaction([&] {
         QueryGuard guard(m_recordSet);
         if (record) {
             long count = 0;
@@ -565,7 +532,7 @@ int CHrbGenreEngine::CommandErase(int index)
     }
     const QString t = Table();
     QString failure;
-    const hrb::dao::Result done = Transaction([&] {
+    const hrb::dao::Result done = m_recordSet.InTransaction([&] {
         QueryGuard guard(m_recordSet);
         if (!m_recordSet.OpenRS(
                 QStringLiteral("SELECT * FROM %1_SORT WHERE DataID = %2").arg(t).arg(record->dataId))
@@ -776,7 +743,7 @@ void CHrbGenreEngine::SaveSortOrder()
     // The rows the list shows, in DataID order, take the IDs in the list's
     // new order: all of them or none.
     const QString t = Table();
-    const bool ok = OpenDatabase() && Transaction([&] {
+    const bool ok = OpenDatabase() && m_recordSet.InTransaction([&] {
         QueryGuard guard(m_recordSet);
         long count = 0;
         return m_recordSet.OpenRS(

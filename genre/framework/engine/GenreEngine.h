@@ -3,7 +3,6 @@
 #include "genre/framework/engine/GenreSpec.h"
 #include "genre/framework/module/GenreModule.h"
 #include "genre/framework/tables/GenreRecordSet.h"
-#include "platform/dao/Result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -103,9 +102,6 @@ private:
     bool OpenDatabase();
     // The sort row and ID of record index, counted as the list counts.
     std::optional<Record> RecordAt(int index);
-    // The failure's code says why: a full disk and a folder that cannot be
-    // written are told to the user.
-    hrb::dao::Result Transaction(const std::function<bool()> &work);
     QString Table() const;
     QString RecordQuery() const;
     void FillPersonCombos();

@@ -109,7 +109,7 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
     // A table, its version row and its default rows land together or not at
     // all: a table left without its rows would never get them, since only a
     // missing table is created.
-    bool ok = InTransaction([&] { return CreateOneTable(main, mainFields, true) != Created::Failed; });
+    bool ok = InTransaction([&] { return CreateOneTable(main, mainFields, true) != Created::Failed; }).ok();
     ok = ok && InTransaction([&] {
         const QString ctrl = main + QStringLiteral("_CTRL");
         const Created created = CreateOneTable(ctrl, ctrlFields, false);

@@ -51,16 +51,20 @@ int CHrbVersionManageRecordSet::CreatePrimaryIndex(const QStringList &fieldNames
     return CreateIndex(&index);
 }
 
-bool CHrbVersionManageRecordSet::InTransaction(const std::function<bool()> &work)
+hrb::dao::Result CHrbVersionManageRecordSet::InTransaction(const std::function<bool()> &work)
 {
     hrb::dao::Connection *connection = m_pDaoDB ? m_pDaoDB->connection() : nullptr;
-    if (!connection || !connection->begin())
-        return false;
+    if (!connection)
+        return hrb::dao::Result::failure(QString());
+    if (hrb::dao::Result r = connection->begin(); !r)
+        return r;
     if (!work()) {
+        const int cause = connection->errorCode();
         connection->rollback();
-        return false;
+        return hrb::dao::Result::failure(QString(), cause);
     }
-    return bool(connection->commit());
+    // A failed commit has rolled back already.
+    return connection->commit();
 }
 
 bool CHrbVersionManageRecordSet::CreatePasswordTable()
@@ -72,7 +76,7 @@ bool CHrbVersionManageRecordSet::CreatePasswordTable()
             = CreateTable("PASSWORD") && CreateField("LoginPassword", HRB_TEXT, 50, 0) && AddTable();
         CloseTable();
         return ok;
-    });
+    }).ok();
 }
 
 bool CHrbVersionManageRecordSet::CreateDetailTable(
@@ -89,5 +93,5 @@ bool CHrbVersionManageRecordSet::CreateDetailTable(
         ok = ok && CreatePrimaryIndex(key) && AddTable();
         CloseTable();
         return ok && CreateVersionTable() && AddVersionRecord(name);
-    });
+    }).ok();
 }

@@ -2,6 +2,7 @@
 
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/tables/GenreTableSpec.h"
+#include "platform/dao/Result.h"
 
 #include <functional>
 
@@ -23,8 +24,9 @@ public:
     int CreatePrimaryIndex(const QStringList &fieldNames);
 
     // Runs work in one transaction of the open data file: all of it lands,
-    // or none of it.
-    bool InTransaction(const std::function<bool()> &work);
+    // or none of it. A failure's code says why: a full disk and a folder
+    // that cannot be written are told to the user.
+    hrb::dao::Result InTransaction(const std::function<bool()> &work);
     // PASSWORD (one Text field LoginPassword) when missing; true when it
     // exists afterwards.
     bool CreatePasswordTable();
