@@ -1,7 +1,7 @@
 #include "datectrl/HrbCalNormNotify.h"
 
 CHrbCalNormNotify::CHrbCalNormNotify(QWidget *parent)
-    : DateControlBase(parent, {.widthDu = 149, .notify = true})
+    : DateControlBase(parent, {.widthDu = 149, .yearText = {}, .notify = true})
 {
     m_selectOnFocus = false;
     m_eraOwnerIsSelf = true;

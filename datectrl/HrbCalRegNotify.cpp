@@ -30,7 +30,7 @@ CHrbCalRegNotify::CHrbCalRegNotify(QWidget *parent)
 { }
 
 CHrbCalRegNotify::CHrbCalRegNotify(QWidget *parent, int widthDu, bool withNotify, const EraTable &leadingRows)
-    : DateControlBase(parent, {.widthDu = widthDu, .notify = withNotify})
+    : DateControlBase(parent, {.widthDu = widthDu, .yearText = {}, .notify = withNotify})
     , m_leadingRows(leadingRows)
 {
     m_selectOnFocus = false;

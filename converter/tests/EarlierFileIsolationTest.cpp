@@ -138,7 +138,8 @@ TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
     EXPECT_TRUE(handled) << "the event waited until the read was over";
 }
 
-// The number of the first child of parent found, or 0.
+// The number of the first running child of parent found, or 0. A child that
+// has ended but was not yet waited for is not running.
 pid_t childOf(pid_t parent)
 {
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -148,8 +149,26 @@ pid_t childOf(pid_t parent)
         const QByteArray line = stat.readAll();
         // "pid (name) state ppid ...": the name may hold anything.
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toInt() == parent)
+        if (fields.size() > 1 && fields[1].toInt() == parent && fields[0] != "Z")
             return pid_t(entry.toInt());
+    }
+    return 0;
+}
+
+// The child of parent that reads on: the one that opened the file answers
+// and ends at once, so a child still running a moment after it was seen is
+// the reader. 0 when none is seen within 20 s.
+pid_t readingChildOf(pid_t parent)
+{
+    for (int i = 0; i < 2000; ++i) {
+        const pid_t seen = childOf(parent);
+        if (seen != 0) {
+            ::usleep(200000);
+            if (childOf(parent) == seen)
+                return seen;
+        } else {
+            ::usleep(10000);
+        }
     }
     return 0;
 }
@@ -164,7 +183,7 @@ TEST(EarlierFileIsolation, ADroppedReaderLeavesNoChildReading)
     auto reader = hrb::conv::makeEarlierFileReader(600000);
     ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
     ASSERT_TRUE(reader->readTable(QStringLiteral("FIRST"), nullptr).has_value());
-    const pid_t reading = childOf(::getpid());
+    const pid_t reading = readingChildOf(::getpid());
     ASSERT_GT(reading, 0) << "no child reads on";
     reader.reset();
     EXPECT_NE(::kill(reading, 0), 0) << "the reading child outlived its reader";
@@ -196,13 +215,7 @@ TEST(EarlierFileIsolation, TheReadingChildDiesWithTheConverter)
     char c = 0;
     ASSERT_EQ(::read(opened[0], &c, 1), 1);
     ::close(opened[0]);
-    // The child that opened the file is gone; the next is the one reading.
-    pid_t reading = 0;
-    for (int i = 0; i < 2000 && reading == 0; ++i) {
-        reading = childOf(converter);
-        if (reading == 0)
-            ::usleep(10000);
-    }
+    const pid_t reading = readingChildOf(converter);
     ::kill(converter, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(converter, &status, 0), converter);

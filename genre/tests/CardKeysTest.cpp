@@ -154,10 +154,11 @@ TEST_F(GenreTest, DateFieldsFitTheirControlOnTheCards)
                 {static_cast<QWidget *>(control->eraList()), static_cast<QWidget *>(control->yearEdit()),
                     static_cast<QWidget *>(control->monthEdit()),
                     static_cast<QWidget *>(control->dayEdit())}) {
-                if (part && part->isVisibleTo(control))
+                if (part && part->isVisibleTo(control)) {
                     EXPECT_LE(part->geometry().bottom(), control->rect().bottom())
                         << genre << " " << hrb::controlId(control) << " " << part->height() << " in "
                         << control->height();
+                }
             }
         }
         screenshot(QString::fromUtf8(genre).section(u'/', -1), QStringLiteral("date_fields"));

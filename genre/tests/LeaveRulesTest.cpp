@@ -70,7 +70,7 @@ struct AmountCase
     const char *column; // "TABLE.Field"
     const char *typed;
     const char *stored;
-    bool bySwitch; // written because the user turned to another genre
+    bool bySwitch = false; // written because the user turned to another genre
 };
 HRB_CASE_NAME(AmountCase)
 

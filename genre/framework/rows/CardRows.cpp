@@ -87,7 +87,7 @@ QLineEdit *CHrbRowCard::AddNumberRow(const HrbCardRow &row)
         SetKillFocusRule(edit, row.rule);
     // A figure is a whole number unless its row says otherwise; an amount
     // only when its row asks for the whole-number check.
-    const std::uint32_t walk = row.walk.flags ? row.walk.flags : (row.kind == Kind::Figure ? CW_INTEGER : 0);
+    const std::uint32_t walk = row.walk.flags ? row.walk.flags : (row.kind == Kind::Figure ? std::uint32_t(CW_INTEGER) : 0u);
     if (walk & CW_INTEGER)
         SetWholeNumber(edit);
     BindField(row.field, edit, row.format);
