@@ -63,7 +63,8 @@ endfunction()
 
 # hrb_add_test(NAME SOURCES ... LIBS ... [QTEST]): GoogleTest by default (with a
 # QApplication on the offscreen platform), a QtTest executable with QTEST.
-# Tests live outside the program folder and find it through HRB_BIN_DIR.
+# Tests live outside the program folder; they find it, and every other folder
+# they read, at run time through platform/testing/TestFolders.h.
 function(hrb_add_test name)
   cmake_parse_arguments(ARG "QTEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -72,9 +73,6 @@ function(hrb_add_test name)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     INSTALL_RPATH "${HRB_BIN_DIR}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE
-    HRB_BIN_DIR="${HRB_BIN_DIR}"
-    HRB_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   if(ARG_QTEST)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} HrbTestSupport Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})

@@ -79,7 +79,6 @@ TEST_P(DateItems, BothListedOnlyTheFlaggedOneNotified)
         flagsAfterNotifyChange(genre, 1, 0, 0, table, QString::fromUtf8(c.flag)), QStringList({"0", "0"}));
 }
 
-#ifdef HRB_POSTAL_FIXTURES
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TelephoneSearch);
 
 // The number typed in the row's group is found in the dictionary; its
@@ -112,6 +111,5 @@ TEST_P(TelephoneSearch, FillsTheCardByWriteMode)
     EXPECT_TRUE(button->hasFocus());
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
 }
-#endif
 
 } // namespace genretest
