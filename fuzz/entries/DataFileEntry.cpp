@@ -54,7 +54,10 @@ QByteArray sealPage(const QByteArray &plain, quint32 n, const QByteArray &key, c
 // A data file handed to the program (at start, in 復元, to the converter)
 // whose pages decrypt and pass their signatures: the input is the file as
 // the engine sees it after decryption, so every mutation reaches the
-// engine's reading of the header and the schema, then the allow-list.
+// engine's reading of the header and the schema, then the allow-list. The
+// seed is a small data file in the program's forms, decrypted page by page
+// (its reserved tails left zero); the regressions are the crafted files that
+// killed the engine of old, likewise decrypted.
 void fuzzDataFile(QByteArrayView input)
 {
     const QByteArray plain
