@@ -82,6 +82,10 @@ function(hrb_apply_settings target)
     endif()
     hrb_pch_donor(${hidden} ${test} donor)
     target_precompile_headers(${target} REUSE_FROM ${donor})
+    # Lets ccache's preprocessor mode hash a source that uses the header: it
+    # matches sources whose text differs only in comments (rcc's output
+    # names each resource file by its absolute path in one).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
   endif()
 endfunction()
 
