@@ -84,8 +84,8 @@ void DataFileLife::enterUse(Entering entering)
     m_step = Step::InUse;
     if (!m_pagesUnread)
         return;
-    // A read stopped by leaveUse() is still on the stack when its own answer
-    // led here; it goes once control is back in the event loop.
+    // The last read may still be on the stack (its own answer can lead
+    // here); it goes once control is back in the event loop.
     if (m_readCheck)
         m_readCheck.release()->deleteLater();
     m_readCheck = std::make_unique<DataFileReadCheck>(m_dataFile, m_password.toUtf8(), [this](bool sound) {
