@@ -761,41 +761,59 @@ HRB_CASE_FIXTURE(ExitWhileThePagesAreRead, DatabaseStartup, ExitDuringReadCase)
 TEST_P(ExitWhileThePagesAreRead, StopsTheReadBeforeTheSwapAndNoAnswerFollows)
 {
     const ExitDuringReadCase &c = GetParam();
-    makeLargeFile(folder.dataFile(), 20000);
-    damageLastPage(folder.dataFile());
-    const QByteArray before = readAll(folder.dataFile());
-    ASSERT_EQ(start(), CHrbApp::Start::Run);
-    hrb::app::DataFileReadCheck *read = app->readCheck();
-    ASSERT_NE(read, nullptr);
+    // A busy machine can hold this thread longer than the read takes, so
+    // that its answer comes before the close: such a round shows nothing and
+    // runs again on a new file.
+    for (int round = 0; round < 5; ++round) {
+        if (round > 0) {
+            renewApp();
+            boxes.clear();
+            ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(folder.dataFolder()));
+        }
+        // About 22 MB, as a household's file grows: the read takes a while.
+        makeLargeFile(folder.dataFile(), 100000);
+        damageLastPage(folder.dataFile());
+        const QByteArray before = readAll(folder.dataFile());
+        ASSERT_EQ(start(), CHrbApp::Start::Run);
+        hrb::app::DataFileReadCheck *read = app->readCheck();
+        ASSERT_NE(read, nullptr);
 
-    bool closed = false;
-    if (c.readBegun) {
-        // Closed from the program's own event loop the moment the read has
-        // begun, while its thread reads.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!read->begun())
-                return;
+        bool closed = false;
+        bool answeredFirst = false;
+        if (c.readBegun) {
+            // Closed from the program's own event loop the moment the read
+            // has begun, while its thread reads.
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!read->begun())
+                    return;
+                answeredFirst = read->answered();
+                closed = app->mainFrame()->close();
+                loop.quit();
+            });
+            poll.start(0);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
             closed = app->mainFrame()->close();
-            loop.quit();
-        });
-        poll.start(1);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    } else {
-        closed = app->mainFrame()->close();
+        }
+        ASSERT_TRUE(closed);
+        if (answeredFirst)
+            continue;
+        EXPECT_TRUE(read->stopped());
+        // Any answer still queued is dropped.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(read->answered());
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(readAll(folder.dataFile()), before);
+        EXPECT_EQ(dataFolderEntries(folder),
+            (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.lock")}));
+        return;
     }
-    ASSERT_TRUE(closed);
-    EXPECT_TRUE(read->stopped());
-    // Any answer still queued is dropped.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_FALSE(read->answered());
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(readAll(folder.dataFile()), before);
-    EXPECT_EQ(dataFolderEntries(folder),
-        (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.lock")}));
+    FAIL() << "the read answered before every close";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitWhileThePagesAreRead,
