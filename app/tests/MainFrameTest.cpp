@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -336,7 +337,13 @@ TEST_F(App, ExitWithChangesAskedNoReturnsToTheStartState)
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "records"));
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     selectGenre(QStringLiteral("口座$/普通預金"));
-    ASSERT_TRUE(hrb::files::replaceAtomically(folder.dataFile(), "records+new").ok());
+    // A save writes into the file in use (a rename would put another file
+    // under its name).
+    {
+        QFile file(folder.dataFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write("records+new"), 11);
+    }
     agent->changed = true;
 
     boxes.answer(hrb::IdCancel);
