@@ -29,6 +29,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/BenchMain.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QAbstractEventDispatcher>
@@ -384,7 +385,7 @@ QString runsOf(const QList<double> &values)
 // A program folder over the built program, its window at 1280x800.
 bool prepareFolder(const hrb::test::TempProgramFolder &folder)
 {
-    if (!folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)))
+    if (!folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin"))))
         return false;
     hrb::app::WindowPlacement placement;
     placement.rect = QRect(0, 0, 1280, 800);

@@ -19,6 +19,7 @@
 #include "platform/testing/BenchMain.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/winmsg/Messages.h"
 #include "print/HrbPrintRun.h"
 #include "print/PreviewWindow.h"
@@ -65,7 +66,7 @@ struct Program
 
     explicit Program(bool household)
     {
-        folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR));
+        folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin")));
         data = folder.dataFile().toLocal8Bit();
         if (household) {
             QString error;

@@ -10,16 +10,82 @@ set(HRB_PCH_HEADERS
   <memory>
   <vector>)
 
-function(hrb_apply_settings target)
+# Test code: hrb_add_test targets, what tests/ and bench/ folders build, and
+# targets given TEST. Line tables are all the debug information it needs (a
+# stack in a failure names file and line): a third of the object size of
+# full debug information, and less to compile and link.
+function(hrb_is_test_code target out)
+  file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if("TEST" IN_LIST ARGN OR "/${where}/" MATCHES "/(tests|bench)/")
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Precompiled headers, one per kind of target, built once and reused by every
+# target of that kind. GCC takes a precompiled header only when the macros it
+# depends on and the code generation are the same, so the kinds are what
+# differs: hidden visibility (plug-ins and what they are made of) and test
+# code (GoogleTest's macros, line tables only).
+function(hrb_pch_donor hidden test out)
+  set(donor HrbPch)
+  set(headers ${HRB_PCH_HEADERS})
+  if(hidden)
+    string(APPEND donor Hidden)
+  endif()
+  if(test)
+    string(APPEND donor Test)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  if(NOT TARGET ${donor})
+    set(source ${CMAKE_BINARY_DIR}/HrbPchDonor.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "")
+    endif()
+    add_library(${donor} OBJECT ${source})
+    set_target_properties(${donor} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    if(hidden)
+      set_target_properties(${donor} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    hrb_common_settings(${donor} ${test})
+    target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  set(${out} ${donor} PARENT_SCOPE)
+endfunction()
+
+function(hrb_common_settings target test)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_compile_definitions(${target} PRIVATE QT_NO_FOREACH QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
-  # A precompiled header pays for itself only over several sources; for a
-  # small plug-in or test it costs more to build (and disk) than it saves.
+  if(test)
+    target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANGUAGE:CXX>>:-g1>)
+    # The same GoogleTest macros in every test target, whether it links
+    # GoogleTest or not, so that one precompiled header serves them all.
+    target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+  endif()
+endfunction()
+
+# hrb_apply_settings(TARGET [TEST]): warnings, Qt's macros and a precompiled
+# header for every C++ target.
+function(hrb_apply_settings target)
+  hrb_is_test_code(${target} test ${ARGN})
+  hrb_common_settings(${target} ${test})
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources source_count)
-  if(NOT HRB_NO_PCH AND source_count GREATER_EQUAL 6)
-    target_precompile_headers(${target} PRIVATE ${HRB_PCH_HEADERS})
+  if(NOT HRB_NO_PCH AND sources)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    if(visibility STREQUAL "hidden")
+      set(hidden ON)
+    else()
+      set(hidden OFF)
+    endif()
+    hrb_pch_donor(${hidden} ${test} donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+    # Lets ccache's preprocessor mode hash a source that uses the header: it
+    # matches sources whose text differs only in comments (rcc's output
+    # names each resource file by its absolute path in one).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
   endif()
 endfunction()
 
@@ -63,18 +129,16 @@ endfunction()
 
 # hrb_add_test(NAME SOURCES ... LIBS ... [QTEST]): GoogleTest by default (with a
 # QApplication on the offscreen platform), a QtTest executable with QTEST.
-# Tests live outside the program folder and find it through HRB_BIN_DIR.
+# Tests live outside the program folder; they find it, and every other folder
+# they read, at run time through platform/testing/TestFolders.h.
 function(hrb_add_test name)
   cmake_parse_arguments(ARG "QTEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  hrb_apply_settings(${name})
+  hrb_apply_settings(${name} TEST)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     INSTALL_RPATH "${HRB_BIN_DIR}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE
-    HRB_BIN_DIR="${HRB_BIN_DIR}"
-    HRB_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   if(ARG_QTEST)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} HrbTestSupport Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})

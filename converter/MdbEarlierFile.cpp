@@ -692,9 +692,13 @@ private:
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
             ::_exit(1);
         // A crash of the child is an answer, not the parent's crash: none of
-        // the parent's crash handlers runs in it.
-        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU})
-            ::signal(sig, SIG_DFL);
+        // the parent's crash handlers runs in it. AddressSanitizer's stay, so
+        // that a wild access in the reader is reported, not only seen as a
+        // damaged table.
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU}) {
+            if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE)))
+                ::signal(sig, SIG_DFL);
+        }
         // An answer past maxBytes fails its write instead of ending the
         // child unseen.
         ::signal(SIGXFSZ, SIG_IGN);

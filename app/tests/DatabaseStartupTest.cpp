@@ -15,6 +15,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PageSize.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -576,7 +577,8 @@ TEST_F(DatabaseStartup, SettingsFileAndDataFolderLeftOpenToOthersAreTheOwnersOnl
 TEST(InstalledSettingsFile, IsTheOwnersOnly)
 {
     struct stat st = {};
-    ASSERT_EQ(::stat(HRB_BIN_DIR "/Hrb.ini", &st), 0);
+    ASSERT_EQ(
+        ::stat(QFile::encodeName(hrb::test::buildPath(QStringLiteral("bin/Hrb.ini"))).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
@@ -56,7 +57,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        const QString missing = addPlugins(QStringLiteral(HRB_BIN_DIR),
+        const QString missing = addPlugins(hrb::test::buildPath(QStringLiteral("bin")),
             {"HrbFamily.so", "HrbVehicle.so", "HrbPropertyEtc.so", "HrbPropertyShare.so",
                 "HrbPropertyPlace.so", "HrbPropertyClaim.so", "HrbQualification.so"},
             Put::Link);

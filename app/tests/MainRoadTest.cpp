@@ -22,6 +22,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -70,8 +71,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        const QString missing
-            = addPlugins(QStringLiteral(HRB_BIN_DIR), {"HrbDialy.so", "HrbHealth.so"}, Put::Link);
+        const QString missing = addPlugins(
+            hrb::test::buildPath(QStringLiteral("bin")), {"HrbDialy.so", "HrbHealth.so"}, Put::Link);
         if (!missing.isEmpty())
             GTEST_SKIP() << "genre missing: " << missing.toStdString();
     }

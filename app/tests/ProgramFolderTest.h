@@ -7,6 +7,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,13 +58,11 @@ protected:
         }
         return {};
     }
-#ifdef HRB_TEST_PLUGIN_DIR
     // Three of the host's test genres (a diary, land and an account), as
     // addPlugins.
     QString addHostTestGenres()
     {
-        return addPlugins(
-            QStringLiteral(HRB_TEST_PLUGIN_DIR), {"HrbFakeDiary.so", "HrbFakeAsset.so", "HrbFakeAccount.so"});
+        return addPlugins(hrb::test::buildPath(QStringLiteral("tests/plugins")),
+            {"HrbFakeDiary.so", "HrbFakeAsset.so", "HrbFakeAccount.so"});
     }
-#endif
 };

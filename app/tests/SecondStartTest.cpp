@@ -55,6 +55,11 @@ QString runSecondStart(const QString &lockFolder, const QString &sharedDataFolde
         child.waitForFinished();
         return QStringLiteral("<timed out>");
     }
+    // A child that failed (a sanitizer's report ends it too) says why.
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QStringLiteral("<child failed with %1: %2>")
+            .arg(child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1)
+            .arg(QString::fromUtf8(child.readAllStandardError()));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const qsizetype begin = out.indexOf(QStringLiteral("<<")), end = out.indexOf(QStringLiteral(">>"));
     return begin >= 0 && end > begin ? out.mid(begin + 2, end - begin - 2) : QStringLiteral("<no report>");

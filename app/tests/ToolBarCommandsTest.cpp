@@ -20,6 +20,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -107,7 +108,8 @@ protected:
     }
     bool installPrintPlugIn() const
     {
-        return QFile::copy(QDir(QStringLiteral(HRB_FAKE_PRINT_DIR)).filePath(QStringLiteral("HrbPrn.so")),
+        return QFile::copy(QDir(hrb::test::buildPath(QStringLiteral("tests/fakeprint")))
+                               .filePath(QStringLiteral("HrbPrn.so")),
             folder.filePath(QStringLiteral("HrbPrn.so")));
     }
 };

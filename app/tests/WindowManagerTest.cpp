@@ -5,6 +5,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -196,15 +197,16 @@ public:
     explicit Program(const Desktop &desktop)
         : m_desktop(desktop)
     {
-        m_valid = m_folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR))
+        m_valid = m_folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin")))
             // The program takes its folder from where its file lies, and a
             // link leads back to the built folder: a copy of its own.
             && QFile::remove(m_folder.filePath(QStringLiteral("Hrb")))
-            && QFile::copy(QStringLiteral(HRB_BIN_DIR "/Hrb"), m_folder.filePath(QStringLiteral("Hrb")))
+            && QFile::copy(
+                hrb::test::buildPath(QStringLiteral("bin/Hrb")), m_folder.filePath(QStringLiteral("Hrb")))
             // The settings file as installed, not one a run of the built
             // folder may have written to.
             && QFile::remove(m_folder.iniFile())
-            && QFile::copy(QStringLiteral(HRB_DEFAULT_INI), m_folder.iniFile())
+            && QFile::copy(hrb::test::sourcePath(QStringLiteral("app/Hrb.ini")), m_folder.iniFile())
             && QFile::setPermissions(m_folder.iniFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
     ~Program()

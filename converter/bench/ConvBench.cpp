@@ -10,6 +10,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -83,7 +84,7 @@ QString tablesFile()
 {
     static QString file;
     if (file.isEmpty()) {
-        hrb::setProgramFolder(QStringLiteral(HRB_BIN_DIR));
+        hrb::setProgramFolder(hrb::test::buildPath(QStringLiteral("bin")));
         file = folder().filePath(QStringLiteral("tables.hrb"));
         CHrbDaoRecordSet db(file.toUtf8().constData(), kPassword);
         if (db.InitDB() != 1 || !hrb::conv::createAllTables(file, QString::fromLatin1(kPassword)).isEmpty())

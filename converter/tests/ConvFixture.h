@@ -4,6 +4,7 @@
 #include "db/tests/DaoTestSupport.h"
 #include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QFile>
 #include <functional>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
+        ASSERT_TRUE(folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin"))));
         QFile::remove(folder.filePath(QStringLiteral("Hrb.ini")));
     }
 

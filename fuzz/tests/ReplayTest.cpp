@@ -1,5 +1,6 @@
 #include "fuzz/Entries.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,8 @@ TEST_P(FuzzReplay, SeedsAndFindingsPass)
     const Target target = GetParam();
     int fed = 0;
     for (const char *kind : {"corpus", "regressions"}) {
-        const QDir folder(QStringLiteral(HRB_FUZZ_SOURCE_DIR "/%1/%2")
-                              .arg(QLatin1String(kind), QLatin1String(target.name)));
+        const QDir folder(hrb::test::sourcePath(
+            QStringLiteral("fuzz/%1/%2").arg(QLatin1String(kind), QLatin1String(target.name))));
         for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
             QFile file(folder.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());

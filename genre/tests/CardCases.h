@@ -15,6 +15,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -178,7 +179,6 @@ HRB_CASE_NAME(DateItemsCase)
 class DateItems : public GenreTest, public ::testing::WithParamInterface<OnCard<DateItemsCase>>
 { };
 
-#ifdef HRB_POSTAL_FIXTURES
 // A telephone search of an address group under a ResultSet WriteMode: the
 // name on the card before, and the number and name after.
 struct TelCase
@@ -219,10 +219,9 @@ class TelephoneSearch : public GenreFolderTest,
 inline void useTelephoneDictionary(const hrb::test::TempProgramFolder &folder)
 {
     ASSERT_EQ(hrb::ini::writeText(folder.iniFile(), QStringLiteral("TelDirectory"), QStringLiteral("Root1"),
-                  QStringLiteral(HRB_POSTAL_FIXTURES)),
+                  hrb::test::sourcePath(QStringLiteral("platform/postal/tests/fixtures"))),
         0);
     hrb::setProgramFolder(folder.path());
 }
-#endif
 
 } // namespace genretest

@@ -1,6 +1,7 @@
 #include "genre/tests/GenreFixture.h"
 
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,13 +43,16 @@ protected:
 
 // Compares a dump with its golden file; on a difference the dump is written
 // next to the build for a diff (a meant change copies it over the golden file).
-void expectAsTheGoldenFile(const QString &actual, const char *goldenPath, const char *actualPath)
+void expectAsTheGoldenFile(const QString &actual, const char *goldenName, const char *actualName)
 {
-    QFile golden(QString::fromUtf8(goldenPath));
+    const std::string goldenPath
+        = hrb::test::sourcePath(QStringLiteral("genre/tests/") + QLatin1String(goldenName)).toStdString();
+    const std::string actualPath = hrb::test::buildPath(QLatin1String(actualName)).toStdString();
+    QFile golden(QString::fromStdString(goldenPath));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << goldenPath;
     const QString expected = QString::fromUtf8(golden.readAll());
     if (actual != expected) {
-        QFile out(QString::fromUtf8(actualPath));
+        QFile out(QString::fromStdString(actualPath));
         if (out.open(QIODevice::WriteOnly))
             out.write(actual.toUtf8());
     }
@@ -57,7 +61,8 @@ void expectAsTheGoldenFile(const QString &actual, const char *goldenPath, const 
 
 TEST_F(FirstStartTables, AreAsTheGoldenFileSays)
 {
-    expectAsTheGoldenFile(dump().join(u'\n') + u'\n', HRB_FIRST_START_GOLDEN, HRB_FIRST_START_ACTUAL);
+    expectAsTheGoldenFile(
+        dump().join(u'\n') + u'\n', "first-start-tables.txt", "first-start-tables.actual.txt");
 }
 
 // Every plug-in's walk table (the order the keys move through its card and
@@ -84,7 +89,7 @@ TEST_F(FirstStartTables, WalkTablesAreAsTheGoldenFileSays)
     }
     ASSERT_EQ(blocks.size(), 24);
     expectAsTheGoldenFile(
-        QStringList(blocks.values()).join(QString()), HRB_WALK_TABLES_GOLDEN, HRB_WALK_TABLES_ACTUAL);
+        QStringList(blocks.values()).join(QString()), "walk-tables.txt", "walk-tables.actual.txt");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/testing/PrintText.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
@@ -64,7 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR)));
+        ASSERT_TRUE(folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin"))));
         layOutWindow();
         window.resize(900, 560);
         hrb::test::installMainWindow(&window, agent, commands);

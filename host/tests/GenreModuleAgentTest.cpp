@@ -14,6 +14,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ namespace {
 
 QString built(const QString &name)
 {
-    return QStringLiteral(HRB_TEST_PLUGIN_DIR "/%1.so").arg(name);
+    return hrb::test::buildPath(QStringLiteral("tests/plugins/%1.so").arg(name));
 }
 
 const QList<QPair<QString, QString>> kThree = {
@@ -150,8 +151,8 @@ TEST_F(AgentTest, SearchTakesPluginsByUpperCasedNameAndSortOrdersGroupsByIni)
         // Matches the mask but is no module: it must not spoil the result.
         {QStringLiteral("HrbFakeNoShutdown"), QStringLiteral("HrbZ.so")},
     });
-    ASSERT_TRUE(QFile::link(
-        QStringLiteral(HRB_BIN_DIR "/libHrbAux.so"), folder.filePath(QStringLiteral("libHrbAux.so"))));
+    ASSERT_TRUE(QFile::link(hrb::test::buildPath(QStringLiteral("bin/libHrbAux.so")),
+        folder.filePath(QStringLiteral("libHrbAux.so"))));
     // 記録 hidden while 記録帳 comes first: a prefix match would hide 記録帳 too.
     ASSERT_TRUE(folder.writeFile(
         QStringLiteral("Hrb.ini"), "[GenreSort]\nSort=記録帳,資産,旅行\n[Genre]\n記録=0\n口座=2\n"));

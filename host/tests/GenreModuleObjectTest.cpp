@@ -1,6 +1,7 @@
 #include "host/GenreModuleObject.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@
 namespace {
 QString plugin(const char *name)
 {
-    return QStringLiteral(HRB_TEST_PLUGIN_DIR "/%1.so").arg(QLatin1String(name));
+    return hrb::test::buildPath(QStringLiteral("tests/plugins/%1.so").arg(QLatin1String(name)));
 }
 } // namespace
 

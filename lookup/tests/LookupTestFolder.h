@@ -6,6 +6,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,10 @@ public:
     LookupTestFolder(const LookupTestFolder &) = delete;
     LookupTestFolder &operator=(const LookupTestFolder &) = delete;
 
-    static QString fixtures() { return QStringLiteral(HRB_POSTAL_FIXTURES); }
+    static QString fixtures()
+    {
+        return hrb::test::sourcePath(QStringLiteral("platform/postal/tests/fixtures"));
+    }
     const TempProgramFolder &folder() const { return m_folder; }
     void setIni(const QString &section, const QString &key, const QString &value) const
     {

@@ -1,5 +1,7 @@
 #include "platform/testing/Screenshot.h"
 
+#include "platform/testing/TestFolders.h"
+
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -17,11 +19,7 @@ QString saveScreenshot(const QPixmap &picture, const QString &name)
 {
     if (picture.isNull())
         return QString();
-#ifdef HRB_SCREENSHOT_DIR
-    const QString folder = QStringLiteral(HRB_SCREENSHOT_DIR);
-#else
-    const QString folder = QDir::tempPath() + QStringLiteral("/hrb-screenshots");
-#endif
+    const QString folder = buildPath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".png");
     return picture.save(path) ? path : QString();

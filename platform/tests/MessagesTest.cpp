@@ -1,9 +1,11 @@
 #include "platform/winmsg/Messages.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/winmsg/NamedGuard.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -83,9 +85,14 @@ TEST(NamedGuard, HeldGuardRefusesASecondHolderUntilReleased)
 class UnloadedPlugin : public ::testing::Test
 {
 protected:
+    static QByteArray plugin()
+    {
+        return QFile::encodeName(hrb::test::buildPath(QStringLiteral("tests/plugins/HrbTestNaming.so")));
+    }
+
     template<typename Entry> Entry loadEntry(const char *name)
     {
-        handle = dlopen(HRB_NAMING_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(plugin().constData(), RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(handle, nullptr) << dlerror();
         return handle ? reinterpret_cast<Entry>(dlsym(handle, name)) : nullptr;
     }
@@ -94,7 +101,8 @@ protected:
     void unload()
     {
         ASSERT_EQ(dlclose(handle), 0) << dlerror();
-        ASSERT_EQ(dlopen(HRB_NAMING_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the plug-in stayed loaded";
+        ASSERT_EQ(dlopen(plugin().constData(), RTLD_NOW | RTLD_NOLOAD), nullptr)
+            << "the plug-in stayed loaded";
     }
 
     void *handle = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QFile>
@@ -135,8 +136,8 @@ protected:
     void SetUp() override
     {
         for (const char *name : {"HrbFakeDiary", "HrbFakeAsset"}) {
-            const QString built
-                = QStringLiteral(HRB_TEST_PLUGIN_DIR "/") + QLatin1String(name) + QStringLiteral(".so");
+            const QString built = hrb::test::buildPath(QStringLiteral("tests/plugins/")) + QLatin1String(name)
+                + QStringLiteral(".so");
             ASSERT_TRUE(QFile::link(built, folder.filePath(QLatin1String(name) + QStringLiteral(".so"))));
         }
         ASSERT_EQ(hrb::test::startAgent(agent, folder, password), 0);

@@ -9,6 +9,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/testing/WhenModal.h"
 
 #include <QApplication>
@@ -111,7 +112,7 @@ protected:
 
 TEST_F(HrbPrintEntry, PluginLoadedByPathReturnsZeroWhenTheSheetIsCancelled)
 {
-    QLibrary library(QStringLiteral(HRB_BIN_DIR "/HrbPrn.so"));
+    QLibrary library(hrb::test::buildPath(QStringLiteral("bin/HrbPrn.so")));
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     ASSERT_TRUE(library.load()) << library.errorString().toStdString();
     const auto entry = reinterpret_cast<PFN_HrbPrint>(library.resolve("HrbPrint"));

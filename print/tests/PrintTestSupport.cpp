@@ -2,6 +2,7 @@
 
 #include "db/HrbDaoRecordSet.h"
 #include "genre/framework/tables/GenreRecordSet.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,7 @@ QString pdfText(const QString &path, int page)
 
 QString savePage(const QString &pdf, int page, const QString &name)
 {
-    const QString folder = QStringLiteral(HRB_SCREENSHOT_DIR);
+    const QString folder = hrb::test::buildPath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
     QFile::remove(folder + QLatin1Char('/') + name + QStringLiteral(".pdf"));
     QFile::copy(pdf, folder + QLatin1Char('/') + name + QStringLiteral(".pdf"));

@@ -3,6 +3,7 @@
 
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,8 @@ protected:
     bool installPlugin(const char *builtFolder)
     {
         QFile::remove(CHrbPrintCommand::libraryPath(folder.path()));
-        return QFile::copy(QString::fromUtf8(builtFolder) + QStringLiteral("/HrbPrn.so"),
+        return QFile::copy(
+            hrb::test::buildPath(QString::fromUtf8(builtFolder) + QStringLiteral("/HrbPrn.so")),
             CHrbPrintCommand::libraryPath(folder.path()));
     }
 
@@ -77,7 +79,7 @@ protected:
 
 TEST_F(PrintCommandTest, ThePlugInReceivesEveryModuleInOrder)
 {
-    ASSERT_TRUE(installPlugin(HRB_FAKE_PRINT_DIR));
+    ASSERT_TRUE(installPlugin("tests/fakeprint"));
     calendarOpen = true;
     CHrbPrintCommand command(host());
     ASSERT_TRUE(command.OnPrint());
@@ -91,7 +93,7 @@ TEST_F(PrintCommandTest, ThePlugInReceivesEveryModuleInOrder)
 
 TEST_F(PrintCommandTest, AGroupSelectedAndNoCalendarGiveMinusOneAndNull)
 {
-    ASSERT_TRUE(installPlugin(HRB_FAKE_PRINT_DIR));
+    ASSERT_TRUE(installPlugin("tests/fakeprint"));
     selected = -1;
     CHrbPrintCommand command(host());
     ASSERT_TRUE(command.OnPrint());
@@ -108,16 +110,16 @@ TEST_F(PrintCommandTest, NothingHappensWithoutLibraryEntryPointOrModules)
         CHrbPrintCommand command(host());
         EXPECT_FALSE(command.OnPrint()) << "no library";
         // The load is tried again at the next request.
-        ASSERT_TRUE(installPlugin(HRB_FAKE_PRINT_DIR));
+        ASSERT_TRUE(installPlugin("tests/fakeprint"));
         EXPECT_TRUE(command.OnPrint());
     }
     {
-        ASSERT_TRUE(installPlugin(HRB_FAKE_PRINT_NO_ENTRY_DIR));
+        ASSERT_TRUE(installPlugin("tests/fakeprint-noentry"));
         CHrbPrintCommand command(host());
         EXPECT_FALSE(command.OnPrint()) << "no entry point";
     }
     {
-        ASSERT_TRUE(installPlugin(HRB_FAKE_PRINT_DIR));
+        ASSERT_TRUE(installPlugin("tests/fakeprint"));
         modules.clear();
         CHrbPrintCommand command(host());
         EXPECT_FALSE(command.OnPrint()) << "no module";

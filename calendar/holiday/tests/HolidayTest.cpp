@@ -1,6 +1,7 @@
 #include "calendar/holiday/Holiday.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 // The holiday section the program ships with.
 const CHoliday &shippedHolidays()
 {
-    static const CHoliday holidays(QStringLiteral(HRB_DEFAULT_INI));
+    static const CHoliday holidays(hrb::test::sourcePath(QStringLiteral("app/Hrb.ini")));
     return holidays;
 }
 

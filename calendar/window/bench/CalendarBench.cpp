@@ -4,6 +4,7 @@
 #include "host/GenreModuleAgent.h"
 #include "host/tests/AgentHarness.h"
 #include "platform/testing/BenchMain.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QApplication>
@@ -27,9 +28,10 @@ class World
 public:
     World()
     {
-        QFile::copy(QStringLiteral(HRB_DEFAULT_INI), dir.filePath(QStringLiteral("Hrb.ini")));
+        QFile::copy(
+            hrb::test::sourcePath(QStringLiteral("app/Hrb.ini")), dir.filePath(QStringLiteral("Hrb.ini")));
         for (int g = 0; g < kGenres; ++g)
-            QFile::copy(QStringLiteral(HRB_BENCH_GENRE),
+            QFile::copy(hrb::test::buildPath(QStringLiteral("bench/plugins/HrbCalBenchGenre.so")),
                 dir.filePath(QStringLiteral("HrbBench%1.so").arg(g, 2, 10, QLatin1Char('0'))));
         hrb::test::startAgent(agent, dir, password);
         hrb::test::installLookupWindow(&main, agent);

@@ -8,6 +8,7 @@
 #include "host/tests/AgentHarness.h"
 #include "platform/dao/Connection.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ public:
 
     static QString built(const QString &name)
     {
-        return QStringLiteral(HRB_CAL_PLUGIN_DIR "/%1.so").arg(name);
+        return hrb::test::buildPath(QStringLiteral("tests/calplugins/%1.so").arg(name));
     }
 
     // Copies (not links) the plug-in, so that two copies of one plug-in are

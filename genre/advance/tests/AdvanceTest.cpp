@@ -6,6 +6,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -113,8 +114,9 @@ TEST_F(Advance, ShortTelephoneNumberAsksForSixDigits)
 
 TEST_F(Advance, SearchesFillTheEmptyContactFieldsAndThePerson)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HRB_POSTAL_FIXTURES "/KEN_ALL.CSV"),
-        folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
+    ASSERT_TRUE(
+        QFile::copy(hrb::test::sourcePath(QStringLiteral("platform/postal/tests/fixtures/KEN_ALL.CSV")),
+            folder.filePath(QStringLiteral("data/KEN_ALL.CSV"))));
     ASSERT_NO_FATAL_FAILURE(useTelephoneDictionary(folder));
     ASSERT_NO_FATAL_FAILURE(openGenre(kAdvance));
     edit(TELNO)->setText(QStringLiteral("03-3211-0001"));

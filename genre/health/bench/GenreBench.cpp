@@ -7,6 +7,7 @@
 #include "host/GenreModuleAgent.h"
 #include "platform/testing/BenchMain.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ struct Program
 
     Program()
     {
-        folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR));
+        folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin")));
         tabView = new CHrbTabView(&window);
         window.resize(900, 600);
         tabView->resize(880, 560);

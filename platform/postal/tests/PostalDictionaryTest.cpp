@@ -2,6 +2,7 @@
 #include "platform/postal/DialAreaTable.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QFile>
 
@@ -14,7 +15,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QStringLiteral(HRB_POSTAL_FIXTURES "/") + name;
+    return hrb::test::sourcePath(QStringLiteral("platform/postal/tests/fixtures/")) + name;
 }
 
 std::shared_ptr<const PostalDictionary> fixtureDictionary()

@@ -1,13 +1,14 @@
 #include "platform/postal/TelDirectory.h"
 #include "platform/postal/TextFold.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 using namespace hrb::postal;
 
 namespace {
-const QString kRoot = QStringLiteral(HRB_POSTAL_FIXTURES);
+const QString kRoot = hrb::test::sourcePath(QStringLiteral("platform/postal/tests/fixtures"));
 }
 
 struct TelCase

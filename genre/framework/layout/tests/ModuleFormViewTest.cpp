@@ -1,5 +1,6 @@
 #include "genre/framework/layout/ModuleFormView.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/winmsg/Messages.h"
 
@@ -213,7 +214,7 @@ TEST(ModuleFormView, ChangesReachTheWatcherAndEditsMarkTheCardOnTheMainWindow)
 
 TEST(ModuleFormView, HostWatchesACardBuiltInAPlugin)
 {
-    QLibrary library(QStringLiteral(HRB_LAYOUT_TEST_CARD));
+    QLibrary library(hrb::test::buildPath(QStringLiteral("tests/layout-plugins/LayoutTestCard.so")));
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     using Create = QWidget *(*)();
     const auto create = reinterpret_cast<Create>(library.resolve("CreateTestCard"));

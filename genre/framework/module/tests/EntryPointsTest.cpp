@@ -1,4 +1,5 @@
 #include "host/GenreModuleObject.h"
+#include "platform/testing/TestFolders.h"
 
 #include <QWidget>
 
@@ -10,7 +11,8 @@ class FrameworkModule : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(module.LoadModule(QStringLiteral(HRB_TEST_PLUGIN_DIR "/HrbFrameworkFake.so")), 0)
+        ASSERT_EQ(
+            module.LoadModule(hrb::test::buildPath(QStringLiteral("tests/plugins/HrbFrameworkFake.so"))), 0)
             << module.LoadError().toStdString();
         st_HrbGenreModuleInitializeData data {};
         ASSERT_EQ(module.Startup(&parent, &list, &card, &data), 0);
