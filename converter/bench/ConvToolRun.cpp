@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -44,6 +46,10 @@ int main(int argc, char **argv)
         });
         hrb::conv::runHrbConv(
             {QStringLiteral("-in"), args[1], QStringLiteral("-out"), args[2], QStringLiteral("-setup")}, 0);
+        // The reading children's peak, against their memory limit.
+        rusage usage {};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        std::fprintf(stderr, "largest child: %ld MB\n", usage.ru_maxrss / 1024);
         return succeeded ? 0 : 1;
     }
     if (args.size() == 2 && args[0] == QLatin1String("key")) {
