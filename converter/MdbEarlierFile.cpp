@@ -13,10 +13,10 @@
 // libmdb never checks the database password, so the header is read here.
 // libmdb also trusts the file: a damaged page makes it read through null or
 // wild pointers, loop or allocate without end. So every libmdb call runs in a
-// child process with a time, CPU and memory limit that dies with the
-// converter, and only its result (plain serialised tables) comes back; a
-// child that crashes or overruns makes the file "damaged" instead of taking
-// the converter down.
+// child process that dies with the converter, with a limit on its memory
+// (by the file's size) and on its time without progress, and only its
+// result (plain serialised tables) comes back; a child that crashes or
+// overruns makes the file "damaged" instead of taking the converter down.
 
 #include "converter/EarlierFile.h"
 #include "converter/JetTypeCodes.h"
@@ -1062,9 +1062,9 @@ std::unique_ptr<EarlierFile> makeEarlierFileReader()
     return std::make_unique<IsolatedEarlierFile>(-1);
 }
 
-std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs)
+std::unique_ptr<EarlierFile> makeEarlierFileReader(int noProgressMs)
 {
-    return std::make_unique<IsolatedEarlierFile>(timeLimitMs);
+    return std::make_unique<IsolatedEarlierFile>(noProgressMs);
 }
 
 } // namespace hrb::conv
