@@ -86,8 +86,10 @@ class ReaderReplyStreamedValue : public ::testing::TestWithParam<ContainerCase>
 { };
 
 // A reply with a value tagged as a streamed QVariant: a list whose count
-// claims 0xFFFFFFF0 elements in a few bytes made the converter reserve
-// room for them all (128 GB) before reading one. Such a reply is refused.
+// claims 0xFFFFFFF0 elements in a few bytes made the converter ask for room
+// for them all (128 GB) before reading one. Such a reply is refused before
+// any of it is read; the fuzz entry, whose allocations are limited, keeps
+// the same inputs.
 TEST_P(ReaderReplyStreamedValue, IsRefused)
 {
     QByteArray body;
