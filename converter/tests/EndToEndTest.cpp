@@ -183,19 +183,21 @@ TEST_P(EndToEnd, TheNewFileIsOnTheDiskBeforeItHasItsName)
 // A damaged table on which the reading library loops: the conversion stops
 // at its step once the reader has made no progress for its limit, says why,
 // and leaves no output; the window's events are handled while that step
-// waits for the reader.
+// waits for the reader. The family's table loops: the limit runs from the
+// last table read (at the version check), so the first step is the one
+// sure to be still waiting on a loaded machine.
 TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
 {
     jettest::FileOptions options;
     options.version = GetParam();
-    // Every other memo stays in its row: the diary's is the only chain.
+    // Every other memo stays in its row: the family's is the only chain.
     options.inlineMemoBytes = 1000;
     const jettest::Layout layout = convtest::writeEarlierFile(
         input,
         [](const OldTable &t) {
             JetTable table = convtest::everydayTable(t, 2);
-            if (QLatin1String(t.name) == QLatin1String("HISTORY"))
-                table.rows[0][4] = QStringLiteral("長い日記").repeated(3000);
+            if (QLatin1String(t.name) == QLatin1String("FAMILY"))
+                table.rows[0][21] = QStringLiteral("長いメモ").repeated(3000);
             return table;
         },
         {}, options);
@@ -208,26 +210,24 @@ TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w);
-            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("日記・予定"))
+            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("家族"))
                 ++handledWhileWaiting;
         }
     });
     ticks.start();
     hrb::test::MessageBoxRecorder boxes;
-    // Long enough that the diary's step still waits for the reader on a
-    // loaded machine.
     hrb::conv::StartConversion(
         input, folder.filePath(QStringLiteral("out")), nullptr,
         [] {
             return std::make_unique<hrb::conv::FileSource>(
-                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 5000);
+                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 8000);
         },
         0);
     ticks.stop();
     EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
-                                    "入力ファイルの読み込みが 5 秒間進みません（テーブル HISTORY "
-                                    "で止まりました）。")});
+        QStringList {
+            QStringLiteral("家族ジャンルのコンバートに失敗しました。\n"
+                           "入力ファイルの読み込みが 8 秒間進みません（テーブル FAMILY で止まりました）。")});
     EXPECT_GT(handledWhileWaiting, 0) << "no event was handled while the reader worked";
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
