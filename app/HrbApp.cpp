@@ -28,6 +28,8 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <ctime>
@@ -38,11 +40,19 @@ namespace {
 
 CHrbApp *g_app = nullptr;
 
-QString damagedInUse()
+// A damaged file cannot be backed up (the backup reads it through the
+// engine, which stops at the damage); the advice is what the user can do.
+QString damagedInUse(bool changed)
 {
-    return QStringLiteral("データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
-                          "データファイルはこのまま使い続けます。早めにバックアップを作成してください。");
+    return QStringLiteral("データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n")
+        + (changed ? QStringLiteral("この起動中に変更したデータがあるため、") : QString())
+        + QStringLiteral("データファイルはこのまま使い続けます。\n"
+                         "壊れたファイルはバックアップできない場合があります。"
+                         "大切な内容は、表示できるうちに印刷するか書き留めてください。");
 }
+
+// How often a damage step that waits for a dialog looks again.
+constexpr int kRetryWhileModalMs = 200;
 
 } // namespace
 
@@ -73,7 +83,8 @@ CHrbApp::Services CHrbApp::databaseServices()
     s.checkDataFile = [](const QString &file, const QString &password) {
         CHrbDaoRecordSet check(file.toUtf8().constData(), password.toUtf8().constData());
         const int result = check.InitDB();
-        return hrb::app::CheckOutcome(result, check.LastStartupReport());
+        return hrb::app::CheckOutcome(result, check.LastStartupReport(),
+            result == 1 ? QString() : QString::fromUtf8(check.GetErrorMsg()));
     };
     s.readLoginPassword = [](const QString &file, const QString &password) {
         // An unreadable file or a missing table means no login.
@@ -142,30 +153,19 @@ CHrbApp::Start CHrbApp::InitInstance(
         if (!running)
             m_dataFileLock.reset();
     });
-    // Kept by the check for a recovery after the start, when this scope is gone.
-    const auto pagesUnread = std::make_shared<bool>(false);
-    const hrb::app::DataFileCheck check
-        = [this, checkDataFile = services.checkDataFile, pagesUnread](const QString &file) {
-              const hrb::app::CheckOutcome outcome = checkDataFile(file, m_settings.password);
-              *pagesUnread = outcome.result == 1 && outcome.report.pagesUnread;
-              return outcome;
-          };
-    if (hrb::app::prepareDataFile(m_settings.programFolder, m_settings.dataFile, check)
-        != hrb::app::StartupFiles::Ready)
+    m_dataFileLife = std::make_unique<hrb::app::DataFileLife>(
+        m_settings.programFolder, m_settings.dataFile, m_settings.password, services.checkDataFile);
+    m_dataFileLife->setDamageCallback([this] { dataFileDamaged(m_dataFileLife->useNumber()); });
+    if (m_dataFileLife->check() != hrb::app::StartupFiles::Ready)
         return Start::Exit;
     if (!login(services))
         return Start::Exit;
     m_settings.removeWriteLeftovers();
+    m_dataFileLife->removeWriteLeftovers();
 
     createMainFrame(services);
     showMainFrame();
-    if (*pagesUnread) {
-        m_readCheck = std::make_unique<hrb::app::DataFileReadCheck>(
-            m_settings.dataFile, m_settings.password.toUtf8(), [this, check](bool sound) {
-                if (!sound)
-                    dataFileUnreadable(check);
-            });
-    }
+    m_dataFileLife->enterUse(hrb::app::DataFileLife::Entering::CheckedFile);
     if (m_singleInstance)
         m_singleInstance->listen();
 
@@ -204,10 +204,12 @@ bool CHrbApp::claimSingleInstance()
             });
         return true;
     case SingleInstance::Outcome::AlreadyShown:
+        qCInfo(lcApp) << "this user's program already runs; its window was asked to come forward";
         hrb::messageBox(nullptr, QStringLiteral("ドミバはすでに起動しています。"), hrb::MsgButtons::Ok,
             hrb::MsgIcon::Information);
         break;
     case SingleInstance::Outcome::Busy:
+        qCInfo(lcApp) << "this user's program already runs and shows no window yet";
         hrb::messageBox(
             nullptr, QStringLiteral("ドミバは動作中です。"), hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
         break;
@@ -236,9 +238,17 @@ bool CHrbApp::claimDataFile()
     case DataFileLock::Outcome::InUse:
         break;
     }
-    // Another program folder, or another user, works on this data file.
-    hrb::messageBox(nullptr, QStringLiteral("ドミバはすでに起動しています。"), hrb::MsgButtons::Ok,
-        hrb::MsgIcon::Information);
+    // Another program folder, or another user, works on this data file:
+    // there is no window of this user's to bring forward, so the box says
+    // whose the file is rather than that this program runs.
+    qCInfo(lcApp) << "data file held by a program of another program folder or user:"
+                  << m_dataFileLock->path();
+    hrb::messageBox(nullptr,
+        QStringLiteral(
+            "データファイル\n\"%1\"\nは、別のフォルダーのドミバか別のユーザーのドミバが使用中です。\n"
+            "そのドミバを終了してから、もう一度起動してください。")
+            .arg(m_settings.dataFile),
+        hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
     m_dataFileLock.reset();
     return false;
 }
@@ -313,41 +323,56 @@ void CHrbApp::createMainFrame(const Services &services)
         frame.genreList().SetSelectItem(last);
 }
 
-// The start-up copy of this run is a byte copy of the same file, so it
-// cannot stand in for it: the file goes aside for a new one, as when it had
-// not opened at all. Changes made meanwhile would go with it, so then it
-// stays and the user is told.
-void CHrbApp::dataFileUnreadable(const hrb::app::DataFileCheck &check)
+// The read of every page found damage in the file in use. When nothing
+// has changed yet, the file goes aside and the program goes on as after a
+// start on a new file; changes made meanwhile would go with it, so then it
+// stays in use and the user is told.
+void CHrbApp::dataFileDamaged(quint64 useNumber)
 {
-    if (!m_mainFrame)
+    // The answer waited for a dialog, and meanwhile the file left use
+    // (exit, restore): it was about a file no longer in use.
+    if (!m_mainFrame || !m_dataFileLife->inUse(useNumber))
         return;
+    // The start-up notification lists records of the file that goes aside:
+    // it closes. Any other dialog is the user's work in progress (settings,
+    // backup, a question) and may hold the file: the step waits for it.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *notify = qobject_cast<CHrbNotifyDlg *>(modal)) {
+            notify->reject();
+        } else {
+            QTimer::singleShot(
+                kRetryWhileModalMs, m_mainFrame, [this, useNumber] { dataFileDamaged(useNumber); });
+            return;
+        }
+    }
     ModuleAgentPort &agent = *m_GenreModuleAgent;
+    // The active genre's own mark counts as a change, as at exit.
+    agent.ChangeActiveModule(agent.ActiveIndex());
+    if (agent.dataChanged() || agent.cardChanged()) {
+        qCWarning(lcApp) << "data file does not read whole; kept in use for the changes made";
+        hrb::messageBox(m_mainFrame, damagedInUse(true), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+        return;
+    }
     const int active = agent.ActiveIndex();
-    if (!agent.dataChanged() && m_commands.closeCalendar)
+    if (m_commands.closeCalendar)
         m_commands.closeCalendar();
-    if (agent.dataChanged() || agent.ChangeActiveModule(-1) != 0 || agent.dataChanged()) {
-        qCWarning(lcApp) << "data file does not read whole; kept for the changes made";
-        hrb::messageBox(m_mainFrame, damagedInUse(), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
-        if (active >= 0 && agent.ActiveIndex() < 0)
-            agent.ChangeActiveModule(active);
-        return;
-    }
-    const QString copy = hrb::startupCopyPath(m_settings.dataFile);
-    if (const hrb::Status s = hrb::files::remove(copy); !s) {
-        // The copy would be taken for sound data; the file stays in use.
-        qCWarning(lcApp) << "start-up copy of an unreadable file not removed:" << s.error();
-        hrb::messageBox(m_mainFrame, damagedInUse(), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
-        if (active >= 0)
-            agent.ChangeActiveModule(active);
-        return;
-    }
-    if (hrb::app::recoverDataFile(m_settings.programFolder, m_settings.dataFile, check, m_mainFrame)
-        != hrb::app::StartupFiles::Ready) {
+    // Nothing of the file stays open while it goes aside.
+    agent.ChangeActiveModule(-1);
+    switch (m_dataFileLife->setAside(m_mainFrame)) {
+    case hrb::app::DataFileLife::AsideOutcome::SetAside:
+        // As at a start on a new file: every genre makes its tables.
+        agent.createTables();
+        break;
+    case hrb::app::DataFileLife::AsideOutcome::KeptInUse:
+        hrb::messageBox(m_mainFrame, damagedInUse(false), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+        break;
+    case hrb::app::DataFileLife::AsideOutcome::Stop:
         m_mainFrame->close();
         return;
     }
     if (active >= 0)
         agent.ChangeActiveModule(active);
+    m_mainFrame->UpdateRecordBar();
 }
 
 void CHrbApp::showMainFrame()
@@ -360,6 +385,15 @@ void CHrbApp::showMainFrame()
     // client area it put the title bar above the screen at 1,1.
     frame.resize(placement.rect.size());
     frame.move(placement.rect.topLeft());
+    // The splash window over the frame has already made the frame's native
+    // window, and moving a native window places its client area: the title
+    // bar went one bar above the stored place. Placing the native window by
+    // its frame asks the window manager for the frame's top-left; the size
+    // goes first, or the first show sets the geometry again by the client.
+    if (QWindow *window = frame.windowHandle()) {
+        window->resize(frame.size());
+        window->setFramePosition(placement.rect.topLeft());
+    }
     frame.rememberNormalRect(QRect(frame.pos(), frame.size()));
     // Only 0, 1 and 2 are ever written; any other value shows the window as
     // it is rather than not at all.

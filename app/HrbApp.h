@@ -5,7 +5,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ModuleAgentPort.h"
 #include "app/startup/AppSettings.h"
-#include "app/startup/DataFileReadCheck.h"
+#include "app/startup/DataFileLife.h"
 #include "app/startup/DataFileSteps.h"
 #include "app/startup/LoginFlow.h"
 #include "gui/controls/BarIDs.h"
@@ -74,9 +74,15 @@ public:
     ModuleAgentPort &agent() { return *m_GenreModuleAgent; }
     CMainFrame *mainFrame() const { return m_mainFrame; }
     FrameCommands &commands() { return m_commands; }
+    // The data file's life: checked, in use, set aside, swapped at exit;
+    // null before the start-up check.
+    hrb::app::DataFileLife *dataFileLife() const { return m_dataFileLife.get(); }
     // The read of the data file's pages that follows a start with a plain
     // start-up copy; null when there is none.
-    hrb::app::DataFileReadCheck *readCheck() const { return m_readCheck.get(); }
+    hrb::app::DataFileReadCheck *readCheck() const
+    {
+        return m_dataFileLife ? m_dataFileLife->readCheck() : nullptr;
+    }
 
     st_HrbEditBarIDs m_EditBarIDs;
     st_HrbMenuBarIDs m_MenuBarIDs;
@@ -88,7 +94,7 @@ private:
     bool login(const Services &services);
     void createMainFrame(const Services &services);
     void showMainFrame();
-    void dataFileUnreadable(const hrb::app::DataFileCheck &check);
+    void dataFileDamaged(quint64 useNumber);
 
     std::unique_ptr<ModuleAgentPort> m_GenreModuleAgent;
     std::unique_ptr<SingleInstance> m_singleInstance;
@@ -96,7 +102,7 @@ private:
     QString m_instanceFolder;
     FrameCommands m_commands;
     QPointer<CMainFrame> m_mainFrame;
-    std::unique_ptr<hrb::app::DataFileReadCheck> m_readCheck;
+    std::unique_ptr<hrb::app::DataFileLife> m_dataFileLife;
 };
 
 // The OLE start switches ("-Embedding", "/Automation", ...): such a start

@@ -171,6 +171,15 @@ int CHrbDaoRecordSet::InitDB()
                 hrb::db::removeLeftoverCopies(file);
                 return 1;
             }
+            // An older start-up copy (a session cut short) may be the only
+            // sound data left: the compaction would push it out with a file
+            // whose damage the export never reads (free list, shared pages,
+            // looping overflow chains). Every page is read first; a damaged
+            // file goes the way of one that does not open, and the recovery
+            // takes the older copy.
+            if (hrb::files::exists(copy) && !c.passesQuickCheck())
+                return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(file), 0,
+                    DataFileFault::Damaged);
             c.close();
             const QString compacted = temporaryBeside(file);
             const hrb::dao::Result r

@@ -238,7 +238,12 @@ bool CHrbBackupRestore::OnRestore()
     if (!stored->isEmpty() && !confirmPassword(*stored))
         return false;
 
-    if (const Status replaced = replaceDataFile(source); !replaced) {
+    if (m_host.leaveUse)
+        m_host.leaveUse();
+    const Status replaced = replaceDataFile(source);
+    if (m_host.enterUse)
+        m_host.enterUse(replaced.ok());
+    if (!replaced) {
         qCWarning(lcBackup) << "restore failed:" << replaced.error();
         error(kRestoreFailed);
         return false;

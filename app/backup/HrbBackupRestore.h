@@ -38,6 +38,10 @@ struct BackupHost
     std::function<void(int index)> selectRecord;
     // The data file changed in this run (asked about at exit).
     std::function<void()> setDataChanged;
+    // The data file leaves use before a restore replaces it, and enters use
+    // again after (replaced: the restored file is the one in use now).
+    std::function<void()> leaveUse;
+    std::function<void(bool replaced)> enterUse;
 
     LoginPasswordAccess login;
 };

@@ -118,6 +118,14 @@ BackupHost CFrameCommandSet::backupHost() const
     host.newCardWithoutPrompt = [&agent] { agent.CommandNewWithoutPrompt(); };
     host.selectRecord = [&agent](int index) { agent.CommandSelect(index); };
     host.setDataChanged = [&agent] { agent.setDataChanged(true); };
+    host.leaveUse = [this] {
+        if (DataFileLife *life = m_app.dataFileLife())
+            life->leaveUse();
+    };
+    host.enterUse = [this](bool replaced) {
+        if (DataFileLife *life = m_app.dataFileLife())
+            life->enterUse(replaced ? DataFileLife::Entering::WrittenFile : DataFileLife::Entering::SameFile);
+    };
     host.login = passwordTableAccess();
     return host;
 }

@@ -86,3 +86,12 @@ int HostAgent::CommandNewWithoutPrompt()
     m_agent.m_bNewWithoutPrompt = false;
     return result;
 }
+
+void HostAgent::createTables()
+{
+    st_HrbGenreModuleInitializeData *data = m_agent.InitializeData();
+    if (!data)
+        return;
+    for (int i = 0; i < m_agent.ModuleCount(); ++i)
+        m_agent[i].SafeDB(data->dataFile, data->password);
+}

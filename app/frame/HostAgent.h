@@ -41,6 +41,8 @@ public:
     void ActiveDatabaseClose() override;
     void ActiveReloadList() override;
     int CommandNewWithoutPrompt() override;
+    bool cardChanged() const override { return m_agent.IsCardChanged(); }
+    void createTables() override;
     bool dataChanged() const override { return m_agent.m_bDataChanged; }
     void setDataChanged(bool changed) override { m_agent.m_bDataChanged = changed; }
     void setSkipEmptyNew(bool skip) override { m_agent.m_bSkipEmptyNew = skip; }

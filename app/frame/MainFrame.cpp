@@ -16,10 +16,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -47,14 +45,10 @@ CMainFrame::CMainFrame(CHrbApp &app)
     , m_recordPane(new QLabel(this))
 {
     setWindowTitle(hrb::appCaption());
-    // The smallest size the card layouts were drawn for; a first start opens
-    // at three quarters of the screen, as a window of the system's default
-    // size did.
+    // The smallest size the card layouts were drawn for, and the size the
+    // window is made at: a first start opens at it.
     setMinimumSize(640, 480);
-    QSize size = minimumSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.expandedTo(screen->availableGeometry().size() * 3 / 4);
-    resize(size);
+    resize(minimumSize());
 
     setWindowIcon(LoadAppIcon(app.m_settings.programFolder));
 
@@ -337,7 +331,7 @@ bool CMainFrame::OnClose()
         m_app.commands().closeCalendar();
 
     ModuleAgentPort &agent = m_app.agent();
-    if (agent.ChangeCheck() == 0)
+    if (agent.ChangeCheck() == 0 && !endWithoutTheCard())
         return false;
     if (agent.ActiveIndex() >= 0)
         agent.ActiveDatabaseClose();
@@ -352,15 +346,43 @@ bool CMainFrame::OnClose()
     const int active = agent.ActiveIndex();
     agent.ChangeActiveModule(-1);
     const QString &dataFile = m_app.m_settings.dataFile;
-    if (const hrb::Status s = hrb::app::applyExitChoice(choice, dataFile, agent.dataChanged(), this); !s) {
+    hrb::app::DataFileLife *life = m_app.dataFileLife();
+    const hrb::Status s = life ? life->swapAtExit(choice, agent.dataChanged(), this)
+                               : hrb::app::applyExitChoice(choice, dataFile, agent.dataChanged(), this);
+    if (!s) {
         // What is saved stays saved; a folder that cannot be written keeps
         // failing, so the program ends once the user knows what was not done.
         if (hrb::app::reportExitFailure(s, choice, dataFile, this) == hrb::app::AfterExitFailure::End)
             return true;
+        if (life)
+            life->enterUse(hrb::app::DataFileLife::Entering::SameFile);
         if (active >= 0)
             agent.ChangeActiveModule(active);
         return false;
     }
+    return true;
+}
+
+bool CMainFrame::endWithoutTheCard()
+{
+    // A card that could not be saved because the file cannot be written
+    // where it is (moved away, replaced, or in a folder that cannot be
+    // written) never will be: the window would never close. The user hears
+    // which card is lost, and the program ends.
+    ModuleAgentPort &agent = m_app.agent();
+    const hrb::app::DataFileLife *life = m_app.dataFileLife();
+    if (!life || life->writable() || !agent.cardChanged())
+        return false;
+    const QList<ModuleAgentPort::ModuleInfo> modules = agent.Modules();
+    const int active = agent.ActiveIndex();
+    const QString genre = active >= 0 && active < modules.size()
+        ? CHrbGenreModuleAgent::GenreOf(modules[active].name)
+        : QString();
+    hrb::messageBox(this,
+        QStringLiteral("「%1」のカードを保存できなかったため、入力した内容を保存せずに終了します。")
+            .arg(genre),
+        hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+    agent.ClearChange();
     return true;
 }
 

@@ -56,6 +56,9 @@ protected:
 private:
     // The shut-down: false keeps the program running.
     bool OnClose();
+    // After a failed save at close: true when the card cannot be saved
+    // where the file is now, said so and dropped.
+    bool endWithoutTheCard();
     // The window's last words: placement and settings into the INI file.
     void OnDestroy();
     void onTreeSelect();

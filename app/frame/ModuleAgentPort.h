@@ -68,6 +68,11 @@ public:
     // A new card without the question an empty card asks.
     virtual int CommandNewWithoutPrompt() = 0;
 
+    // The card holds typing not yet saved.
+    virtual bool cardChanged() const = 0;
+    // Every genre makes its missing tables (a new data file has none).
+    virtual void createTables() = 0;
+
     virtual bool dataChanged() const = 0;
     virtual void setDataChanged(bool changed) = 0;
     virtual void setSkipEmptyNew(bool skip) = 0;

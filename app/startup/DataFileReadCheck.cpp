@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <sqlite3.h>
+
 namespace hrb::app {
 
 DataFileReadCheck::DataFileReadCheck(const QString &dataFile, const QByteArray &password, Answer answer)
@@ -19,8 +21,7 @@ DataFileReadCheck::DataFileReadCheck(const QString &dataFile, const QByteArray &
 
 DataFileReadCheck::~DataFileReadCheck()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    stop();
 }
 
 bool DataFileReadCheck::openFile()
@@ -42,7 +43,6 @@ void DataFileReadCheck::begin()
     }
     m_worker = std::thread([this] {
         m_result = m_connection->passesQuickCheck() ? 1 : 0;
-        m_connection->close();
         QMetaObject::invokeMethod(
             this, [this] { finish(); }, Qt::QueuedConnection);
     });
@@ -50,18 +50,37 @@ void DataFileReadCheck::begin()
 
 void DataFileReadCheck::finish()
 {
+    if (m_stopped)
+        return;
     if (!m_begun) {
         m_begun = true;
         m_result = openFile() && m_connection->passesQuickCheck() ? 1 : 0;
-        m_connection->close();
     }
     if (m_worker.joinable())
         m_worker.join();
+    if (m_connection)
+        m_connection->close();
     if (m_answered)
         return;
     m_answered = true;
     if (m_answer)
         m_answer(m_result == 1);
+}
+
+void DataFileReadCheck::stop()
+{
+    m_begun = true; // a read not yet begun never begins
+    if (!m_answered)
+        m_stopped = true;
+    if (m_worker.joinable()) {
+        // The handle stays open until the worker is joined, so the
+        // interruption cannot meet a closed connection.
+        if (m_connection && m_connection->handle())
+            sqlite3_interrupt(m_connection->handle());
+        m_worker.join();
+    }
+    if (m_connection)
+        m_connection->close();
 }
 
 } // namespace hrb::app

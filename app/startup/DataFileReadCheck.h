@@ -24,8 +24,9 @@ namespace hrb::app {
 // is filled and painted, so it never slows that first picture; a change
 // made before the answer keeps the file in use with a warning. The file is
 // opened on the calling thread (the key cache is not shared between
-// threads); the worker only reads through that connection. The answer comes
-// back on the calling thread, once.
+// threads); the worker only reads through that connection, and the calling
+// thread closes it once the worker has ended. The answer comes back on the
+// calling thread, once.
 class DataFileReadCheck final : public QObject
 {
 public:
@@ -39,8 +40,14 @@ public:
     // Reads now, on this thread, unless the read has begun; then waits for
     // it and gives the answer, unless it was given.
     void finish();
+    // Ends the read without an answer: the file is about to be swapped, and
+    // an answer about the file that was there would be taken for the next.
+    // Nothing holds the file open afterwards.
+    void stop();
     bool answered() const { return m_answered; }
     bool begun() const { return m_begun; }
+    // Ended by stop() before an answer.
+    bool stopped() const { return m_stopped; }
 
     static constexpr int kBeginAfterMs = 500;
 
@@ -56,6 +63,7 @@ private:
     std::atomic<int> m_result {-1}; // -1 running, 0 damaged, 1 sound
     bool m_begun = false;
     bool m_answered = false;
+    bool m_stopped = false;
 };
 
 } // namespace hrb::app

@@ -215,16 +215,14 @@ bool readable(const QString &dataFile)
     return file.open(QIODevice::ReadOnly) && file.size() > 0;
 }
 
-// A read-only mount or a folder whose rights were taken away; the seam's
-// "writable" step stands for either in tests.
-bool folderWritable(const QString &dataFile)
+} // namespace
+
+bool dataFolderWritable(const QString &dataFile)
 {
     const QString folder = QFileInfo(dataFile).absolutePath();
     return !files::faultInjected(QStringLiteral("writable"), folder)
         && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
-
-} // namespace
 
 Status applyExitChoice(ExitChoice choice, const QString &dataFile, bool dataChanged, QWidget *owner)
 {
@@ -272,7 +270,7 @@ AfterExitFailure reportExitFailure(
     // The system's own text goes to the log, not into the box.
     qCWarning(lcStartup) << "exit swap failed:" << status.error();
     const QString kept = QStringLiteral("データファイルと起動時のコピーはそのまま残してあります。");
-    if (!folderWritable(dataFile)) {
+    if (!dataFolderWritable(dataFile)) {
         const QString what = choice == ExitChoice::Discard
             ? QStringLiteral("起動時の状態に戻せませんでした。\n")
             : QStringLiteral("起動時のデータファイルのコピーを削除できませんでした。\n");

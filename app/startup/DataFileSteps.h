@@ -19,12 +19,16 @@ namespace hrb::app {
 // the report says whether the file was at fault or where it lies.
 struct CheckOutcome
 {
-    CheckOutcome(int result, db::StartupReport report = {db::DataFileFault::Damaged, false})
+    CheckOutcome(
+        int result, db::StartupReport report = {db::DataFileFault::Damaged, false}, QString cause = QString())
         : result(result)
         , report(report)
+        , cause(std::move(cause))
     { }
     int result;
     db::StartupReport report;
+    // The library's own text of a failure, for the log only.
+    QString cause;
 };
 using DataFileCheck = std::function<CheckOutcome(const QString &dataFile)>;
 
@@ -79,6 +83,11 @@ ExitChoice askExitChoice(bool dataChanged, QWidget *owner);
 // it is. dataChanged says whether the user was asked.
 Status applyExitChoice(
     ExitChoice choice, const QString &dataFile, bool dataChanged = true, QWidget *owner = nullptr);
+
+// Whether the data file's folder may be written (a read-only mount or a
+// folder whose rights were taken away say no); the seam's "writable" step
+// stands for either in tests.
+bool dataFolderWritable(const QString &dataFile);
 
 enum class AfterExitFailure {
     Stay, // the window stays open; the user may try again

@@ -16,6 +16,7 @@
 #include "platform/testing/PageSize.h"
 #include "platform/testing/TempProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -595,4 +596,273 @@ TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatASettingsWriteLeft)
         EXPECT_FALSE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
     for (const QString &name : notOurs)
         EXPECT_TRUE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
+}
+
+namespace {
+
+// A data file whose free list is damaged: table T filled and dropped again
+// (its pages 2 to n go to the free list), a table U kept, then the freed
+// pages overwritten. The file opens and a compaction copies U whole, since
+// it never reads free pages; only the read of every page finds the damage.
+void makeFileWithDamagedFreeList(const QString &file)
+{
+    makeRows(file, 0);
+    auto run = [&](const char *sql) {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(file, kKey).ok());
+        ASSERT_EQ(sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    run("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300)"
+        " INSERT INTO T SELECT hex(randomblob(100)) FROM n");
+    const qint64 lastOfT = hrb::test::pageCount(file);
+    run("CREATE TABLE \"U\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20)"
+        " INSERT INTO U SELECT hex(randomblob(100)) FROM n;"
+        "DROP TABLE T");
+    for (qint64 page = 2; page <= lastOfT; ++page)
+        ASSERT_TRUE(hrb::test::overwritePage(file, page));
+}
+
+// Table T with rows of 200 characters: a file the read of every page takes
+// a while over.
+void makeLargeFile(const QString &file, int rows)
+{
+    makeRows(file, 0);
+    hrb::dao::Connection c;
+    ASSERT_TRUE(c.open(file, kKey).ok());
+    const QByteArray sql = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
+        + QByteArray::number(rows) + ") INSERT INTO T SELECT hex(randomblob(100)) FROM n";
+    ASSERT_EQ(sqlite3_exec(c.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+void damageLastPage(const QString &file)
+{
+    ASSERT_TRUE(hrb::test::overwritePage(file, hrb::test::pageCount(file)));
+}
+
+// What the program wrote to its log under a category, while it lives.
+class LogCapture final
+{
+public:
+    explicit LogCapture(const char *category)
+        : m_category(category)
+    {
+        s_capture = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_capture = nullptr;
+    }
+    QString text() const { return m_lines.join(u'\n'); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_capture && context.category && qstrcmp(context.category, s_capture->m_category) == 0)
+            s_capture->m_lines << message;
+    }
+    static inline LogCapture *s_capture = nullptr;
+    const char *m_category;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// A session cut short leaves a sound start-up copy. A damaged file beside it
+// whose damage the compaction never reads was compacted and renamed over
+// that copy, and an exit without changes put the damaged file back: the
+// only sound copy was gone.
+TEST_F(DatabaseStartup, DamagedFileBesideACutShortSessionsCopyNeverPushesTheCopyOut)
+{
+    hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+    makeFileWithDamagedFreeList(folder.dataFile());
+    makeRows(copy(), 2);
+    const QByteArray damagedBytes = readAll(folder.dataFile());
+    const QByteArray soundBytes = readAll(copy());
+
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("起動時のコピー")));
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("data/default.hrb.202501020304056"))), damagedBytes);
+    EXPECT_EQ(rowsIn(folder.dataFile()), 2);
+    EXPECT_EQ(readAll(copy()), soundBytes);
+
+    ASSERT_TRUE(app->mainFrame()->close());
+    EXPECT_EQ(readAll(folder.dataFile()), soundBytes) << "the sound copy is the data file again";
+}
+
+struct ForeignFileCase
+{
+    const char *name;
+    bool replaced; // another file renamed over the data file; else moved away
+    int answer; // to "変更を保存しますか？"
+};
+
+HRB_CASE_FIXTURE(DataFileChangedFromOutside, DatabaseStartup, ForeignFileCase)
+
+// The file under the data file's name was moved or replaced from outside
+// while the program ran: Yes deleted the start-up copy and kept a foreign
+// file, No overwrote the foreign file, both without a word.
+TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
+{
+    const ForeignFileCase &c = GetParam();
+    hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
+    makeRows(folder.dataFile(), 3);
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    if (app->readCheck())
+        app->readCheck()->finish();
+    const QByteArray atStart = readAll(copy());
+    const QByteArray inUse = readAll(folder.dataFile());
+    app->agent().setDataChanged(true);
+
+    const QString elsewhere = folder.filePath(QStringLiteral("moved.hrb"));
+    ASSERT_TRUE(hrb::files::renameNoReplace(folder.dataFile(), elsewhere).ok());
+    QByteArray foreign;
+    if (c.replaced) {
+        const QString other = folder.filePath(QStringLiteral("other.hrb"));
+        makeRows(other, 5);
+        foreign = readAll(other);
+        ASSERT_TRUE(hrb::files::renameNoReplace(other, folder.dataFile()).ok());
+    }
+    boxes.answer(c.answer);
+    ASSERT_TRUE(app->mainFrame()->close());
+
+    EXPECT_EQ(readAll(elsewhere), inUse) << "the moved file is left alone";
+    EXPECT_EQ(boxes.texts().first(), QStringLiteral("変更を保存しますか？"));
+    if (c.replaced) {
+        EXPECT_EQ(readAll(folder.dataFile()), foreign) << "the replacement stays";
+        const QString aside = folder.filePath(QStringLiteral("data/default.hrb.202501020304056"));
+        EXPECT_EQ(readAll(aside), atStart) << "the start-up copy stays, under a name of its own";
+        EXPECT_FALSE(hrb::files::exists(copy()));
+        ASSERT_EQ(boxes.boxes().size(), 2);
+        EXPECT_TRUE(boxes.texts()[1].contains(QStringLiteral("別のファイルに置き換えられました")));
+        EXPECT_TRUE(boxes.texts()[1].contains(aside));
+    } else {
+        // The start-up state goes under the name; the moved file keeps the
+        // changes where it was put.
+        EXPECT_EQ(readAll(folder.dataFile()), atStart);
+        EXPECT_FALSE(hrb::files::exists(copy()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileChangedFromOutside,
+    ::testing::Values(ForeignFileCase {"MovedAndYes", false, hrb::IdYes},
+        ForeignFileCase {"MovedAndNo", false, hrb::IdNo},
+        ForeignFileCase {"ReplacedAndYes", true, hrb::IdYes},
+        ForeignFileCase {"ReplacedAndNo", true, hrb::IdNo}),
+    hrb::test::byCaseName);
+
+struct ExitDuringReadCase
+{
+    const char *name;
+    bool readBegun; // else the exit comes before the read begins
+};
+
+HRB_CASE_FIXTURE(ExitWhileThePagesAreRead, DatabaseStartup, ExitDuringReadCase)
+
+// 終了 soon after the window showed swapped the start-up copy over the data
+// file while the read still held it open, and a late "damaged" answer then
+// set aside the file just put back.
+TEST_P(ExitWhileThePagesAreRead, StopsTheReadBeforeTheSwapAndNoAnswerFollows)
+{
+    const ExitDuringReadCase &c = GetParam();
+    // A busy machine can hold this thread longer than the read takes, so
+    // that its answer comes before the close: such a round shows nothing and
+    // runs again on a new file.
+    for (int round = 0; round < 5; ++round) {
+        if (round > 0) {
+            renewApp();
+            boxes.clear();
+            ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(folder.dataFolder()));
+        }
+        // About 22 MB, as a household's file grows: the read takes a while.
+        makeLargeFile(folder.dataFile(), 100000);
+        damageLastPage(folder.dataFile());
+        const QByteArray before = readAll(folder.dataFile());
+        ASSERT_EQ(start(), CHrbApp::Start::Run);
+        hrb::app::DataFileReadCheck *read = app->readCheck();
+        ASSERT_NE(read, nullptr);
+
+        bool closed = false;
+        bool answeredFirst = false;
+        if (c.readBegun) {
+            // Closed from the program's own event loop the moment the read
+            // has begun, while its thread reads.
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!read->begun())
+                    return;
+                answeredFirst = read->answered();
+                closed = app->mainFrame()->close();
+                loop.quit();
+            });
+            poll.start(0);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
+            closed = app->mainFrame()->close();
+        }
+        ASSERT_TRUE(closed);
+        if (answeredFirst)
+            continue;
+        EXPECT_TRUE(read->stopped());
+        // Any answer still queued is dropped.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(read->answered());
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(readAll(folder.dataFile()), before);
+        EXPECT_EQ(dataFolderEntries(folder),
+            (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.lock")}));
+        return;
+    }
+    FAIL() << "the read answered before every close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitWhileThePagesAreRead,
+    ::testing::Values(
+        ExitDuringReadCase {"BeforeTheReadBegins", false}, ExitDuringReadCase {"WhileTheReadRuns", true}),
+    hrb::test::byCaseName);
+
+// A kill during the start-up copy left default.BAK.XXXXXX (a whole copy of
+// the household's file) and a power cut during the era file's write
+// era.dat.XXXXXX, for good: a successful start removes exactly those.
+TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatACopyCutShortLeftInTheDataFolder)
+{
+    makeRows(folder.dataFile(), 1);
+    const QStringList leftovers {QStringLiteral("data/default.BAK.a1B2c3"),
+        QStringLiteral("data/era.dat.ZZ9yy8"), QStringLiteral("data/CompanyLoan.dat.q1W2e3")};
+    const QStringList notOurs {QStringLiteral("data/default.BAK.a1B2c3d"),
+        QStringLiteral("data/default.BAK.old"), QStringLiteral("data/default.hrb.backup"),
+        QStringLiteral("data/era.dat.a1-2c3"), QStringLiteral("data/notes.txt.a1B2c3")};
+    for (const QString &name : leftovers + notOurs)
+        ASSERT_TRUE(folder.writeFile(name, "x"));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString &name : notOurs)
+        EXPECT_TRUE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
+}
+
+// The start-up check wrote its cause into its error text, but only the
+// result was kept: a start on a damaged file left the log empty.
+TEST_F(DatabaseStartup, TheCauseOfAFailedStartupCheckReachesTheLog)
+{
+    makeFileWithDamagedFreeList(folder.dataFile());
+    makeRows(copy(), 2);
+    LogCapture log("hrb.app.datafile");
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("damaged"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("データファイルの一部が読み込めません")))
+        << log.text().toStdString();
+    // The box stays the Part's own.
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("damaged")));
 }

@@ -132,6 +132,8 @@ public:
         nowIndex = -1;
         return record("CommandNewWithoutPrompt");
     }
+    bool cardChanged() const override { return false; }
+    void createTables() override { calls << "createTables"; }
     bool dataChanged() const override { return changed; }
     void setDataChanged(bool value) override { changed = value; }
     void setSkipEmptyNew(bool skip) override { skipEmptyNew = skip; }

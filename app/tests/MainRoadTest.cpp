@@ -4,6 +4,7 @@
 #include "app/HrbApp.h"
 #include "app/frame/HostAgent.h"
 #include "app/frame/RightFrame.h"
+#include "app/tests/FakeDataFile.h"
 #include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
@@ -12,7 +13,11 @@
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/dao/Connection.h"
+#include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
@@ -26,14 +31,18 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +62,7 @@ constexpr int kHealthName = 28024;
 constexpr int kHealthWeight = 26005;
 
 // The program over a folder holding the real diary and health genres.
-class MainRoad : public ProgramFolderTest<::testing::TestWithParam<bool>>
+class RealGenres : public ProgramFolderTest<>
 {
 protected:
     hrb::test::FixedClock clock {kToday};
@@ -136,6 +145,9 @@ protected:
         return comments;
     }
 };
+
+class MainRoad : public RealGenres, public ::testing::WithParamInterface<bool>
+{ };
 
 } // namespace
 
@@ -240,3 +252,195 @@ TEST_P(MainRoad, RecordsTypedAndSavedAreThereAfterTheRestartOnlyWhenKeptAtExit)
 
 INSTANTIATE_TEST_SUITE_P(ExitAnswer, MainRoad, ::testing::Values(true, false),
     [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Yes" : "No"; });
+
+namespace {
+
+const char *const kKey = "kopfet-7.3";
+
+// The real genres over a data file that goes wrong while the program runs.
+class DataFileRoad : public RealGenres
+{
+protected:
+    QString copy() const { return folder.filePath(QStringLiteral("data/default.BAK")); }
+
+    // A first session that keeps a diary entry due today.
+    void keepADiaryEntry()
+    {
+        CHrbApp::Services services = CHrbApp::databaseServices();
+        services.notify = nullptr;
+        start(services);
+        ASSERT_FALSE(HasFatalFailure());
+        select(kDiary);
+        type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("歯医者の予約"));
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kDiary), 1);
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        boxes.clear();
+        app.reset();
+    }
+    // A table of the program's form that no genre reads, its last page
+    // (the last of the file) overwritten: the start sees nothing wrong.
+    void damageAPageNoGenreReads()
+    {
+        {
+            hrb::dao::Connection c;
+            ASSERT_TRUE(c.open(folder.dataFile(), kKey).ok());
+            ASSERT_EQ(sqlite3_exec(c.handle(),
+                          "CREATE TABLE \"T\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+                          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300)"
+                          " INSERT INTO T SELECT hex(randomblob(100)) FROM n",
+                          nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+        ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), hrb::test::pageCount(folder.dataFile())));
+    }
+    QStringList setAside() const
+    {
+        return QDir(folder.dataFolder())
+            .entryList({QStringLiteral("default.hrb.[0-9]*")}, QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+// The read of every page found the damage after every genre was loaded,
+// under the start-up notification. The new file had no table at all: the
+// lists failed to read, every save ended in 「新規登録に失敗しました。」, a typed
+// card kept the window from closing, and the notification stayed open on
+// the records of the file set aside.
+TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray damaged = readAll(folder.dataFile());
+
+    // The notification comes up listing the entry; the damage is found
+    // while it is up and closes it.
+    int listed = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *notify = qobject_cast<CHrbNotifyDlg *>(QApplication::activeModalWidget());
+            notify && listed < 0)
+            listed = int(notify->Items().size());
+    });
+    watch.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the damage was not found while the notification was up";
+            dialog->reject();
+        }
+    });
+    giveUp.start(60000);
+    start(CHrbApp::databaseServices());
+    watch.stop();
+    giveUp.stop();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].startsWith(
+        QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")));
+    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_EQ(readAll(folder.dataFolder() + u'/' + setAside()[0]), damaged);
+
+    // Every genre's lists are empty, as on a new file.
+    select(kHealth);
+    EXPECT_EQ(count(kHealth), 0);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 0);
+    EXPECT_EQ(frame().recordPane().text(), CHrbGenreModuleAgent::RecordPositionText(0, -1));
+
+    // A card saves, and a typed card is saved at 終了, which ends.
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_EQ(count(kDiary), 1);
+    select(kHealth);
+    type(field<QLineEdit>(kHealthWeight), QStringLiteral("62.5"));
+    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(boxes.texts().mid(1), QStringList {QStringLiteral("変更を保存しますか？")});
+    app.reset();
+
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+    select(kHealth);
+    EXPECT_EQ(count(kHealth), 1);
+}
+
+enum class Gone { Moved, Replaced, FolderNotWritable };
+
+struct UnsavableCase
+{
+    const char *name;
+    Gone gone;
+    const char *cause; // the second line of the save's failure
+};
+
+HRB_CASE_FIXTURE(CardThatCannotBeSaved, DataFileRoad, UnsavableCase)
+
+// With the data file moved or replaced from outside, 保存 said the data
+// folder could not be written though it could; and with a typed card the
+// window could not be closed at all (also on a really read-only folder).
+TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitEndsAfterNamingTheCard)
+{
+    const UnsavableCase &c = GetParam();
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    const QString dataFolder = folder.dataFolder();
+    switch (c.gone) {
+    case Gone::Moved:
+        ASSERT_TRUE(
+            hrb::files::renameNoReplace(folder.dataFile(), folder.filePath(QStringLiteral("moved.hrb")))
+                .ok());
+        break;
+    case Gone::Replaced: {
+        const QString other = folder.filePath(QStringLiteral("other.hrb"));
+        ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+        break;
+    }
+    case Gone::FolderNotWritable:
+        // As a read-only mount: no file can be made there (the journal of
+        // a save neither).
+        hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+            return (step == QLatin1String("create") || step == QLatin1String("writable"))
+                && path.startsWith(dataFolder);
+        });
+        break;
+    }
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("歯医者の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("新規登録に失敗しました。\n") + QString::fromUtf8(c.cause));
+
+    boxes.clear();
+    ASSERT_TRUE(frame().close()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts().contains(
+        QStringLiteral("「日記・予定」のカードを保存できなかったため、入力した内容を保存せずに終了します。")))
+        << boxes.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardThatCannotBeSaved,
+    ::testing::Values(UnsavableCase {"DataFileMoved", Gone::Moved,
+                          "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
+        UnsavableCase {"DataFileReplaced", Gone::Replaced,
+            "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
+        UnsavableCase {"FolderNotWritable", Gone::FolderNotWritable,
+            "データフォルダに書き込めないため、書き込めませんでした。"}),
+    hrb::test::byCaseName);

@@ -127,8 +127,12 @@ TEST(SecondStart, RefusedOnADataFolderAnotherProgramFolderWorksIn)
         ASSERT_EQ(
             first.InitInstance({QStringLiteral("Hrb")}, folder.path(), fakeServices()), CHrbApp::Start::Run);
         working = readAll(folder.dataFile());
-        EXPECT_EQ(runSecondStart(secondUser.path(), folder.dataFolder()),
-            QStringLiteral("ドミバはすでに起動しています。"));
+        // Nothing of this user's runs there: the box says whose the file is.
+        const QString refused = runSecondStart(secondUser.path(), folder.dataFolder());
+        EXPECT_TRUE(
+            refused.contains(QStringLiteral("別のフォルダーのドミバか別のユーザーのドミバが使用中です")))
+            << refused.toStdString();
+        EXPECT_NE(refused, QStringLiteral("ドミバはすでに起動しています。"));
         EXPECT_EQ(readAll(folder.dataFile()), working);
     }
     // Once the first has ended, the second works on the file; no lock is left.

@@ -167,6 +167,31 @@ TEST_F(ToolBarCommands, BackupWritesTheFileAndRestoreBringsItsRecordsBack)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// A restore renames another file over the data file: a read of the old
+// file's pages still to come would have answered about the file that left,
+// and the restored file is the program's own at exit, not one put there
+// from outside.
+TEST_F(ToolBarCommands, RestoreStopsTheReadOfTheOldFilesPagesAndItsFileIsKeptAtExit)
+{
+    const QString backup = folder.filePath(QStringLiteral("backup.hrb"));
+    ASSERT_TRUE(addRows(backup, 3, QStringLiteral("b")));
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_FALSE(read->answered());
+
+    source = backup;
+    click(app->m_MenuBarIDs.nRestoreID);
+    EXPECT_TRUE(read->stopped());
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("変更を保存しますか？")});
+    EXPECT_EQ(names(folder.dataFile()),
+        (QStringList {QStringLiteral("b0"), QStringLiteral("b1"), QStringLiteral("b2")}));
+    EXPECT_FALSE(hrb::files::exists(folder.filePath(QStringLiteral("data/default.BAK"))));
+}
+
 TEST_F(ToolBarCommands, RestoreAsksTheFilesPasswordWithTheLoginDialogsConfirmation)
 {
     const QString backup = folder.filePath(QStringLiteral("locked.hrb"));

@@ -309,6 +309,10 @@ Result Connection::exec(const char *sql)
 // A full disk and a damaged file call for different answers to the user.
 int Connection::errorCode() const
 {
+    // The engine refuses to write a file whose name now leads elsewhere: its
+    // journal would be beside the wrong file. Not a folder that is read-only.
+    if (m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
+        return FileMoved;
     switch (m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM) {
     case SQLITE_FULL:
         return DiskFull;

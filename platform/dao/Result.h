@@ -15,6 +15,7 @@ enum ErrorCode : int {
     DiskFull = 4, // no room to write: not the file's fault
     Damaged = 5, // the file opens but its contents cannot be read whole
     CannotWrite = 6, // the folder or file may not be written: not the file's fault
+    FileMoved = 7, // the file was moved or replaced while open: writing it could lose data
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

@@ -83,6 +83,10 @@ QString withCause(const QString &text, int code)
         return text + QStringLiteral("\nディスクの空き容量が不足しているため、書き込めませんでした。");
     case hrb::dao::CannotWrite:
         return text + QStringLiteral("\nデータフォルダに書き込めないため、書き込めませんでした。");
+    case hrb::dao::FileMoved:
+        return text
+            + QStringLiteral(
+                "\nデータファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。");
     default:
         return text;
     }

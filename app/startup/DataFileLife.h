@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/startup/DataFileReadCheck.h"
+#include "app/startup/DataFileSteps.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace hrb::app {
+
+// The data file's life in one run of the program, in the order of its
+// steps. Every question "is the file sound, is it still ours, may it be
+// swapped" is answered here, so the steps cannot drift apart:
+//
+//   checked     check(): the start-up check before anything reads the file;
+//               a file at fault is set aside and recovered there, with the
+//               older start-up copy when there is one.
+//   in use      enterUse(): the genres work on the file under the data
+//               file's name; which file that is (device and inode) is noted.
+//               A start-up copy made as a plain copy read none of its pages:
+//               they are read now, off the main thread, and damage found is
+//               reported through the damage callback.
+//   out of use  leaveUse(): before the file is set aside, restored over or
+//               swapped at exit. The read stops without an answer and
+//               nothing of this class holds the file open.
+//   set aside   setAside(): damage found before anything changed: the file
+//               goes aside under a time-stamped name for a new one, as at
+//               start; it is in use again afterwards.
+//   swapped     swapAtExit(): keep or discard, carried out only on the file
+//               that was put in use; a file moved away or replaced from
+//               outside keeps both files.
+//
+// Whoever holds a connection on the data file for longer than one command
+// closes it in leaveUse() and opens it again in enterUse().
+class DataFileLife final
+{
+public:
+    enum class Step { Unchecked, Checked, InUse, OutOfUse, Swapped };
+
+    // checkDataFile: the database library's start-up check.
+    using Check = std::function<CheckOutcome(const QString &dataFile, const QString &password)>;
+    DataFileLife(QString programFolder, QString dataFile, QString password, Check checkDataFile);
+    ~DataFileLife();
+    DataFileLife(const DataFileLife &) = delete;
+    DataFileLife &operator=(const DataFileLife &) = delete;
+
+    // Called on the main thread when the read of the pages found damage.
+    void setDamageCallback(std::function<void()> damaged) { m_damaged = std::move(damaged); }
+
+    StartupFiles check(QWidget *owner = nullptr);
+
+    enum class Entering {
+        CheckedFile, // the file the last check passed (start, set aside)
+        WrittenFile, // written whole by the engine just now (a restore)
+        SameFile, // the file that left use comes back (a step that failed)
+    };
+    void enterUse(Entering entering);
+    void leaveUse();
+
+    enum class AsideOutcome {
+        SetAside, // a new file (or the start-up copy) is in use
+        KeptInUse, // the file could not go aside; it is still in use
+        Stop, // neither the file nor a new one can be used: the program ends
+    };
+    AsideOutcome setAside(QWidget *owner);
+
+    Status swapAtExit(ExitChoice choice, bool dataChanged, QWidget *owner);
+
+    // Whether a write can reach the file in use: it is still under its
+    // name and its folder may be written.
+    bool writable() const;
+
+    // Removes what a start cut short left of the file layer's own
+    // temporaries in the data folder: the start-up copy's, the era file's
+    // and the company lists' (<name>.XXXXXX), this user's only.
+    void removeWriteLeftovers() const;
+
+    Step step() const { return m_step; }
+    // Counts the files put in use: an answer about one is never taken for
+    // the next.
+    quint64 useNumber() const { return m_useNumber; }
+    bool inUse(quint64 useNumber) const { return m_step == Step::InUse && m_useNumber == useNumber; }
+    // The last read of the pages; null before the first.
+    DataFileReadCheck *readCheck() const { return m_readCheck.get(); }
+
+private:
+    enum class UnderTheName { Same, Missing, Other };
+    UnderTheName underTheName() const;
+    CheckOutcome runCheck(const QString &dataFile);
+
+    QString m_programFolder;
+    QString m_dataFile;
+    QString m_password;
+    Check m_checkDataFile;
+    std::function<void()> m_damaged;
+    Step m_step = Step::Unchecked;
+    // The start-up copy was a plain copy whose pages nobody read yet.
+    bool m_pagesUnread = false;
+    quint64 m_useNumber = 0;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    std::unique_ptr<DataFileReadCheck> m_readCheck;
+};
+
+} // namespace hrb::app
