@@ -146,4 +146,10 @@ Status FileSource::convertStep(
     return Status::success();
 }
 
+void FileSource::endReading()
+{
+    // The reader's child goes with it.
+    m_earlier.reset();
+}
+
 } // namespace hrb::conv

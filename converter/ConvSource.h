@@ -32,7 +32,9 @@ public:
     // to 100) after each record; when it failed, why (in Japanese).
     virtual Status convertStep(
         int step, const QString &input, const QString &workFile, const std::function<void(int)> &progress)
-        = 0;
+        = 0; // No step will read the input any more (the conversion failed, or every
+    // step is done): reading still under way stops.
+    virtual void endReading() { }
 };
 
 // The genre texts of the conversion steps, in order.
@@ -45,13 +47,15 @@ class FileSource final : public ConversionSource
 {
 public:
     // password: this release's; earlierPassword: the earlier release's;
-    // readTimeLimitMs: what reading the input may take (< 0: by its size).
+    // readTimeLimitMs: how long reading the input may go without progress
+    // (< 0: the usual limit).
     explicit FileSource(
         QString password, QString earlierPassword = earlierDatabasePassword(), int readTimeLimitMs = -1);
     ~FileSource() override;
     SourceKind check(const QString &input) override;
     Status convertStep(int step, const QString &input, const QString &workFile,
         const std::function<void(int)> &progress) override;
+    void endReading() override;
 
 private:
     SourceKind checkJetFile(const QString &input, EarlierFile::OpenResult opened);

@@ -97,6 +97,9 @@ void CHrbConverter::show(const QString &stage)
 
 bool CHrbConverter::fail(const QString &message, const QString &why)
 {
+    // Nothing reads the input after a failure: no child goes on reading it
+    // while the message waits for the user.
+    m_source.endReading();
     // The reason goes to the log and under the message; the reader's
     // reasons name tables and rows, never a password.
     if (!why.isEmpty())
@@ -143,6 +146,7 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
 
     if (!ConvertAllGenres(input, m_workFile))
         return false;
+    m_source.endReading();
     // Only a file the program itself would make is put where it opens it.
     if (db::inspectDataFile(m_workFile, password.toUtf8(), true) != db::DataFileFault::None)
         return fail(kNotPlaced,

@@ -43,12 +43,13 @@ public:
 };
 
 // The reader of real files. It reads in child processes: a damaged file that
-// would crash, hang (past the time limit) or exhaust the reading library
-// gives Damaged or a table that cannot be read, never a crash. All reading
-// through one reader shares one time limit: 30 s and 1 s per MB of the file,
-// or the one given when it is not negative. While a child works, the calling
-// thread's events are handled, as during a conversion's records.
+// would crash, hang or exhaust the reading library gives Damaged or a table
+// that cannot be read, never a crash. A child's memory is limited by the
+// file's size; a child that makes no progress (opens nothing, reads no row)
+// for 30 s, or for the limit given when it is not negative, is ended, and
+// nothing is read after it. While a child works, the calling thread's events
+// are handled, as during a conversion's records.
 std::unique_ptr<EarlierFile> makeEarlierFileReader();
-std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs);
+std::unique_ptr<EarlierFile> makeEarlierFileReader(int noProgressMs);
 
 } // namespace hrb::conv

@@ -13,10 +13,10 @@
 // libmdb never checks the database password, so the header is read here.
 // libmdb also trusts the file: a damaged page makes it read through null or
 // wild pointers, loop or allocate without end. So every libmdb call runs in a
-// child process with a time, CPU and memory limit that dies with the
-// converter, and only its result (plain serialised tables) comes back; a
-// child that crashes or overruns makes the file "damaged" instead of taking
-// the converter down.
+// child process that dies with the converter, with a limit on its memory
+// (by the file's size) and on its time without progress, and only its
+// result (plain serialised tables) comes back; a child that crashes or
+// overruns makes the file "damaged" instead of taking the converter down.
 
 #include "converter/EarlierFile.h"
 #include "converter/JetTypeCodes.h"
@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 #include <cerrno>
@@ -53,6 +54,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,9 +74,8 @@ size_t textBufferFor(qint64 storedBytes)
 // memo whose header claims more is refused rather than allocated for.
 constexpr qint64 kMaxMemoBytes = qint64(1) << 20;
 
-// Columns libmdb still converts while it reads a row (Boolean and kinds the
-// earlier release did not use) get a buffer of this size.
-constexpr size_t kBindSize = size_t(1) << 20;
+// libmdb writes a Boolean it reads as "0" or "1" into the column's buffer.
+constexpr size_t kBooleanBuffer = 8;
 
 quint32 le32(const uchar *p)
 {
@@ -220,6 +221,55 @@ qsizetype storedQuestionMarks(const uchar *p, qsizetype len, bool jet4)
     return n;
 }
 
+// The reading child's progress. A child that reads no row for the time
+// limit loops (a long-value chain or a page that leads back to itself) and
+// is ended by its own timer, whether or not the parent is waiting for it
+// (it may be writing records); while rows arrive, the timer is set afresh
+// now and then and the parent is told, so a large sound file reads as long
+// as it takes.
+namespace progress {
+
+qint64 g_limitMs = 0; // 0: not in a reading child
+int g_notes = -1;
+qint64 g_setAtMs = 0;
+
+qint64 nowMs()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void setTimer()
+{
+    itimerval v {};
+    v.it_value.tv_sec = time_t(g_limitMs / 1000);
+    v.it_value.tv_usec = suseconds_t(g_limitMs % 1000 * 1000);
+    ::setitimer(ITIMER_REAL, &v, nullptr);
+    g_setAtMs = nowMs();
+}
+
+// In the child: SIGALRM, unhandled, ends it.
+void start(int notes, qint64 limitMs)
+{
+    g_notes = notes;
+    g_limitMs = std::max<qint64>(limitMs, 1);
+    ::signal(SIGALRM, SIG_DFL);
+    setTimer();
+}
+
+// Cheap enough for every row: the clock is read without a system call.
+void made()
+{
+    if (g_limitMs == 0 || nowMs() - g_setAtMs < std::min<qint64>(1000, g_limitMs / 4))
+        return;
+    setTimer();
+    // A full pipe already wakes the parent.
+    (void)!::write(g_notes, ".", 1);
+}
+
+} // namespace progress
+
 // No table, and why (in Japanese) where the caller asks.
 std::optional<JetTable> failed(QString *error, const QString &why)
 {
@@ -304,7 +354,6 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
         std::fclose(m_mdb->f->stream);
         m_mdb->f->stream = memory;
     }
-    mdb_set_bind_size(m_mdb, kBindSize);
     mdb_set_boolean_fmt_numbers(m_mdb);
     if (!catalogReadable() || !mdb_read_catalog(m_mdb, MDB_TABLE)) {
         close();
@@ -388,7 +437,6 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
         int size; // bytes of a value in the row's fixed part, 0 when not there
         std::unique_ptr<char[]> text; // for values libmdb turns into text as it reads
         int length = 0;
-        bool converted() const { return type == JetType::Text || type == JetType::Memo; }
     };
     std::vector<Bound> cols;
     for (guint i = 0; i < table->num_cols; ++i) {
@@ -398,12 +446,15 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
         cols.push_back({col, type, jetTypeCode(type).fixedSize, nullptr});
     }
     mdb_rewind_table(table);
+    // Only a Boolean is taken from libmdb's own conversion (it lives in the
+    // row's null mask); every other value is converted when it is met, into
+    // a buffer of the size it needs, so a definition claiming thousands of
+    // columns costs nothing before its rows do.
     for (size_t i = 0; i < cols.size(); ++i) {
         Bound &b = cols[i];
-        if (b.size != 0 || b.converted())
+        if (b.type != JetType::Boolean)
             continue;
-        b.text = std::make_unique<char[]>(kBindSize);
-        b.text[0] = '\0';
+        b.text = std::make_unique<char[]>(kBooleanBuffer);
         if (mdb_bind_column(table, int(i) + 1, b.text.get(), &b.length) == -1)
             return failed(error, damaged);
     }
@@ -411,6 +462,10 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     const unsigned char *page = m_mdb->pg_buf;
     const int pageSize = m_jet4 ? 4096 : 2048;
     while (mdb_fetch_row(table)) {
+        // More rows than the definition holds: the pages loop.
+        if (out.rows.size() >= table->num_rows)
+            return failed(error, damaged);
+        progress::made();
         std::vector<QVariant> row;
         row.reserve(cols.size());
         for (const Bound &b : cols) {
@@ -467,13 +522,8 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             // Made only when needed: it would cost more than the value.
             const auto tooLong
                 = [&] { return QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name); };
-            if (!b.converted()) {
-                if (size_t(b.length) >= kBindSize - 1)
-                    return failed(error, tooLong());
-                if (b.type == JetType::Boolean)
-                    row.emplace_back(b.text[0] == '1');
-                else
-                    row.emplace_back(len == 0 ? QVariant() : QString::fromUtf8(b.text.get(), b.length));
+            if (b.type == JetType::Boolean) {
+                row.emplace_back(b.text[0] == '1');
                 continue;
             }
             if (len == 0) {
@@ -493,7 +543,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             const size_t buffer = textBufferFor(stored);
             mdb_set_bind_size(m_mdb, buffer);
             char *converted = mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, b.col->col_type, len);
-            mdb_set_bind_size(m_mdb, kBindSize);
+            mdb_set_bind_size(m_mdb, MDB_BIND_SIZE);
             if (!converted)
                 return failed(error, damaged);
             const size_t length = std::strlen(converted);
@@ -503,6 +553,10 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 return failed(error, tooLong());
             if (b.type == JetType::Memo && !memoIsWhole(text, stored))
                 return failed(error, damaged);
+            if (b.type == JetType::Other) {
+                row.emplace_back(text);
+                continue;
+            }
             // Bytes in the row itself (a text, a memo kept in its row) are
             // checked for characters libmdb could not convert.
             const bool inRow = b.type == JetType::Text || (le32(page + start) & 0xc0000000u) == 0x80000000u;
@@ -539,8 +593,31 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// Address space of a child; far above what reading a real file takes.
-constexpr rlim_t kChildAddressSpace = rlim_t(4) << 30;
+// Memory of a child beyond what it had when it began: a base for the
+// reading library and the program's own code, and a few times the file,
+// which a child holds whole and turns into values (a small value takes
+// several times its stored bytes). A damaged file that makes the library
+// allocate without end fails at this limit, in a fraction of a second.
+constexpr qint64 kChildMemoryBase = qint64(256) << 20;
+constexpr qint64 kChildMemoryPerFileByte = 12;
+
+qint64 childMemoryFor(qint64 fileBytes)
+{
+    return kChildMemoryBase + kChildMemoryPerFileByte * std::max<qint64>(fileBytes, 0);
+}
+
+// The address space the process has now (a forked child shares the
+// parent's libraries and heap).
+qint64 addressSpaceNow()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return n > 0 ? std::strtoll(text, nullptr, 10) * ::sysconf(_SC_PAGESIZE) : 0;
+}
 
 // Hands bytes from the child to the parent; false when they cannot go.
 using Send = std::function<bool(const QByteArray &)>;
@@ -568,22 +645,25 @@ bool writeAll(int fd, const char *p, qsizetype left)
     return true;
 }
 
-// Work done in a child process with a time limit. The child writes its
-// answer, piece by piece, into memory of its own file that the parent reads
-// when it needs a piece, so the child goes on while the parent does other
-// work (writing records); a byte on a pipe after each piece wakes a waiting
-// parent, and the pipe's end says that the child ended. The child is
-// stopped once a wait finds it past the time limit; it writes at most
-// maxBytes; what it wrote before still counts.
+// Work done in a child process with a limit of time without progress and
+// one of memory. The child writes its answer, piece by piece, into memory of
+// its own file that the parent reads when it needs a piece, so the child
+// goes on while the parent does other work (writing records); a byte on a
+// pipe after each piece, and now and then while it reads rows, wakes a
+// waiting parent, and the pipe's end says that the child ended. A child
+// that makes no progress for the limit ends itself (and a waiting parent
+// stops it as well); it writes at most maxBytes; what it wrote before still
+// counts.
 class Child final
 {
 public:
     enum class End { Running, Complete, TimedOut, Failed };
 
-    Child(const std::function<void(const Send &)> &work, qint64 timeLimitMs, qint64 maxBytes)
-        : m_limitMs(timeLimitMs)
+    Child(const std::function<void(const Send &)> &work, qint64 noProgressMs, qint64 maxBytes,
+        qint64 memoryBytes)
+        : m_limitMs(std::max<qint64>(noProgressMs, 0))
     {
-        m_timer.start();
+        m_sinceProgress.start();
         m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC);
         int notes[2];
         if (m_out < 0 || ::pipe2(notes, O_CLOEXEC) != 0)
@@ -597,7 +677,7 @@ public:
         }
         if (pid == 0) {
             ::close(notes[0]);
-            runChild(work, parent, m_out, notes[1], timeLimitMs, maxBytes);
+            runChild(work, parent, m_out, notes[1], m_limitMs, maxBytes, memoryBytes);
         }
         ::close(notes[1]);
         m_pid = pid;
@@ -614,16 +694,16 @@ public:
     Child &operator=(const Child &) = delete;
 
     End end() const { return m_end; }
-    qint64 elapsedMs() const { return m_elapsedMs; }
 
     // Waits until ready() holds or the child has ended, handling the
-    // thread's events meanwhile; a child past its time is stopped.
+    // thread's events meanwhile; a child without progress for the limit is
+    // stopped.
     void waitUntil(const std::function<bool()> &ready)
     {
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         while (m_end == End::Running && !ready()) {
-            const qint64 left = m_limitMs - m_timer.elapsed();
+            const qint64 left = m_limitMs - m_sinceProgress.elapsed();
             if (left <= 0) {
                 finish(End::TimedOut);
                 return;
@@ -642,9 +722,11 @@ public:
                 continue;
             char notes[256];
             const ssize_t got = ::read(m_notes, notes, sizeof notes);
-            if (got == 0)
+            if (got > 0)
+                m_sinceProgress.restart();
+            else if (got == 0)
                 finish(End::Complete);
-            else if (got < 0 && errno != EINTR && errno != EAGAIN)
+            else if (errno != EINTR && errno != EAGAIN)
                 finish(End::Failed);
         }
     }
@@ -684,7 +766,7 @@ public:
 
 private:
     [[noreturn]] static void runChild(const std::function<void(const Send &)> &work, pid_t parent, int out,
-        int notes, qint64 timeLimitMs, qint64 maxBytes)
+        int notes, qint64 noProgressMs, qint64 maxBytes, qint64 memoryBytes)
     {
         // The child dies with the converter, also when that is killed; a
         // parent that died before the request took effect shows as a new
@@ -695,7 +777,7 @@ private:
         // the parent's crash handlers runs in it. AddressSanitizer's stay, so
         // that a wild access in the reader is reported, not only seen as a
         // damaged table.
-        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU}) {
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
             if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE)))
                 ::signal(sig, SIG_DFL);
         }
@@ -707,19 +789,23 @@ private:
         // Nor does its crash leave a core file behind.
         const rlimit noCore {0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        // A loop the parent does not wait for (it is writing records) still
-        // ends.
-        const rlim_t seconds = rlim_t(std::max<qint64>(timeLimitMs, 0) / 1000 + 2);
-        const rlimit cpu {seconds, seconds + 1};
-        ::setrlimit(RLIMIT_CPU, &cpu);
         // The sanitizer reserves terabytes of address space up front.
         if (!kAddressSanitizer) {
-            const rlimit limit {kChildAddressSpace, kChildAddressSpace};
+            const rlim_t bytes = rlim_t(addressSpaceNow() + memoryBytes);
+            const rlimit limit {bytes, bytes};
             ::setrlimit(RLIMIT_AS, &limit);
         }
+        // Notes only wake the parent: one that finds the pipe full is not
+        // needed.
+        ::fcntl(notes, F_SETFL, ::fcntl(notes, F_GETFL) | O_NONBLOCK);
+        progress::start(notes, noProgressMs);
         bool sent = true;
         work([&](const QByteArray &piece) {
-            sent = sent && writeAll(out, piece.constData(), piece.size()) && writeAll(notes, "+", 1);
+            sent = sent && writeAll(out, piece.constData(), piece.size());
+            if (sent) {
+                (void)!::write(notes, "+", 1);
+                progress::made();
+            }
             return sent;
         });
         ::_exit(sent ? 0 : 1);
@@ -733,15 +819,14 @@ private:
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
         ::close(m_notes);
         m_notes = -1;
-        m_elapsedMs = m_timer.elapsed();
+        // A child that ended itself for want of progress timed out.
         if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            how = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU ? End::TimedOut : End::Failed;
+            how = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? End::TimedOut : End::Failed;
         m_end = how;
     }
 
     qint64 m_limitMs;
-    QElapsedTimer m_timer;
-    qint64 m_elapsedMs = 0;
+    QElapsedTimer m_sinceProgress;
     pid_t m_pid = -1;
     int m_out = -1;
     int m_notes = -1;
@@ -750,19 +835,14 @@ private:
 
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
-// A household file reads at about 5 MB/s: half a minute, and a second per
-// megabyte of the file, is ample for a whole one.
-qint64 timeLimitFor(const QString &path)
-{
-    const qint64 megabytes = (QFileInfo(path).size() + (1 << 20) - 1) >> 20;
-    return 30000 + 1000 * megabytes;
-}
+// Far longer than any row or table of a sound file takes, whatever the
+// file's size; a loop in the reading library ends within it.
+constexpr qint64 kNoProgressMs = 30000;
 
 // Also the reason of every table left unread after the one it names.
-QString timeLimitText(const QString &stoppedAt, qint64 limitMs)
+QString noProgressText(const QString &stoppedAt, qint64 limitMs)
 {
-    return QStringLiteral(
-        "入力ファイルを制限時間（%1 秒）内に読み終えられません（テーブル %2 で止まりました）。")
+    return QStringLiteral("入力ファイルの読み込みが %1 秒間進みません（テーブル %2 で止まりました）。")
         .arg((limitMs + 999) / 1000)
         .arg(stoppedAt);
 }
@@ -770,15 +850,16 @@ QString timeLimitText(const QString &stoppedAt, qint64 limitMs)
 // The reader the converter uses: a child process with MdbEarlierFile opens
 // the file, and one child reads every table at the first request, the one
 // asked for first. A table is handed over as soon as it has arrived; the
-// child reads the rest meanwhile. The children of one reader share one time
-// limit, so a file that makes the reading library loop costs that limit
-// once, and a table whose read failed is never read again.
+// child reads the rest meanwhile. A child that stops making progress is
+// ended, and no other child reads after it, so a file that makes the reading
+// library loop costs that limit once; a table whose read failed is never
+// read again.
 class IsolatedEarlierFile final : public EarlierFile
 {
 public:
-    // timeLimitMs < 0: by the size of the file.
-    explicit IsolatedEarlierFile(qint64 timeLimitMs)
-        : m_fixedLimitMs(timeLimitMs)
+    // noProgressMs < 0: the usual limit.
+    explicit IsolatedEarlierFile(qint64 noProgressMs)
+        : m_limitMs(noProgressMs < 0 ? kNoProgressMs : noProgressMs)
     { }
 
     OpenResult open(const QString &path, const QString &password) override
@@ -789,8 +870,7 @@ public:
         m_handedOver.clear();
         m_path = path;
         m_password = password;
-        m_limitMs = m_fixedLimitMs >= 0 ? m_fixedLimitMs : timeLimitFor(path);
-        m_spentMs = 0;
+        m_fileBytes = QFileInfo(path).size();
         m_timedOut.clear();
         Child child(
             [&](const Send &send) {
@@ -802,9 +882,8 @@ public:
                 stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
                 send(out);
             },
-            m_limitMs, resultLimit());
+            m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
         child.waitForEnd();
-        spend(child);
         if (child.end() != Child::End::Complete)
             return OpenResult::Damaged;
         const QByteArray bytes = child.read(0, child.size());
@@ -884,9 +963,7 @@ private:
             else if (!m_results.contains(key) && !m_handedOver.contains(key))
                 names.append(table);
         }
-        if (m_spentMs >= m_limitMs) {
-            if (m_timedOut.isEmpty())
-                m_timedOut = timeLimitText(names.value(0), m_limitMs);
+        if (!m_timedOut.isEmpty()) {
             for (const QString &table : std::as_const(names))
                 m_results.insert(table.toUpper(), {std::nullopt, m_timedOut});
             return;
@@ -907,7 +984,7 @@ private:
                         return;
                 }
             },
-            m_limitMs - m_spentMs, resultLimit());
+            m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
     }
 
     // Takes the tables whose frames the child has written whole.
@@ -946,11 +1023,10 @@ private:
     void settle()
     {
         const Child::End end = m_reading->end();
-        spend(*m_reading);
         if (m_next < m_readingNames.size()) {
             const QString stopped = m_readingNames[m_next];
             if (end == Child::End::TimedOut)
-                m_timedOut = timeLimitText(stopped, m_limitMs);
+                m_timedOut = noProgressText(stopped, m_limitMs);
             m_results.insert(stopped.toUpper(),
                 {std::nullopt, end == Child::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
             if (end == Child::End::Complete) {
@@ -963,20 +1039,12 @@ private:
         m_readingNames.clear();
     }
 
-    void spend(const Child &child)
-    {
-        m_spentMs += child.elapsedMs();
-        if (child.end() == Child::End::TimedOut)
-            m_spentMs = std::max(m_spentMs, m_limitMs);
-    }
-
     // What a child may hand back: a table's values take a few times the
     // bytes they take in the file.
-    qint64 resultLimit() const { return 64 * QFileInfo(m_path).size() + (qint64(16) << 20); }
+    qint64 resultLimit() const { return 64 * m_fileBytes + (qint64(16) << 20); }
 
-    qint64 m_fixedLimitMs;
-    qint64 m_limitMs = 0;
-    qint64 m_spentMs = 0;
+    qint64 m_limitMs;
+    qint64 m_fileBytes = 0;
     QString m_path;
     QString m_password;
     QStringList m_tables;
@@ -998,9 +1066,9 @@ std::unique_ptr<EarlierFile> makeEarlierFileReader()
     return std::make_unique<IsolatedEarlierFile>(-1);
 }
 
-std::unique_ptr<EarlierFile> makeEarlierFileReader(int timeLimitMs)
+std::unique_ptr<EarlierFile> makeEarlierFileReader(int noProgressMs)
 {
-    return std::make_unique<IsolatedEarlierFile>(timeLimitMs);
+    return std::make_unique<IsolatedEarlierFile>(noProgressMs);
 }
 
 } // namespace hrb::conv

@@ -1,8 +1,6 @@
 #include "converter/ReaderReply.h"
 
-#include <QDataStream>
 #include <QDateTime>
-#include <QIODevice>
 #include <QtEndian>
 
 #include <cstring>
@@ -11,20 +9,22 @@ namespace hrb::conv::reply {
 
 namespace {
 
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
-
 // The least a column and a value take in a frame: a name's length and a
 // type; a tag.
 constexpr qint64 kColumnBytes = 8;
 constexpr qint64 kValueBytes = 1;
 
 // A value as a tag and its plain bytes: far cheaper than QVariant's own
-// streaming, which goes through the meta-type system for every value.
-enum Tag : quint8 { Null, Bool, Int, Real, Text, Date, Other };
+// streaming, which goes through the meta-type system for every value. Each
+// kind of value the reader yields has its own tag and nothing else has one:
+// a streamed QVariant would let a few bytes claim a container of billions
+// of elements, which the reading side reserves before it reads them.
+enum Tag : quint8 { Null, Bool, Int, Real, Text, Date };
 
-// The bytes QDataStream (kStreamVersion, big-endian) gives, written and read
-// directly: a stream through a device costs more than the values' copying
-// for every value of a large table.
+// Big-endian numbers and UTF-16 texts with a 32-bit byte count, as
+// QDataStream writes them, written and read directly: a stream through a
+// device costs more than the values' copying for every value of a large
+// table.
 class FrameWriter
 {
 public:
@@ -56,7 +56,8 @@ public:
         m_out.resize(at + s.size() * 2);
         qToBigEndian<char16_t>(s.utf16(), s.size(), m_out.data() + at);
     }
-    void value(const QVariant &v)
+    // False, with nothing written, for a value of a kind without a tag.
+    bool value(const QVariant &v)
     {
         switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType:
@@ -86,13 +87,10 @@ public:
             number(qint32(dt.time().msecsSinceStartOfDay()));
             break;
         }
-        default: {
-            byte(Other);
-            QDataStream stream(&m_out, QIODevice::WriteOnly | QIODevice::Append);
-            stream.setVersion(kStreamVersion);
-            stream << v;
+        default:
+            return false;
         }
-        }
+        return true;
     }
 
 private:
@@ -156,18 +154,6 @@ public:
             const qint64 day = number<qint64>();
             const qint32 ms = number<qint32>();
             return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
-        }
-        case Other: {
-            // The rest of the frame, read through a stream as it was written.
-            const QByteArray rest = QByteArray::fromRawData(m_bytes.data() + m_at, m_bytes.size() - m_at);
-            QDataStream stream(rest);
-            stream.setVersion(kStreamVersion);
-            QVariant v;
-            stream >> v;
-            if (stream.status() != QDataStream::Ok)
-                return fail(), QVariant();
-            m_at += qsizetype(stream.device()->pos());
-            return v;
         }
         }
         fail();
@@ -249,10 +235,8 @@ QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
 {
     QByteArray frame(8, '\0');
     FrameWriter out(frame);
-    out.byte(bool(table));
-    if (!table) {
-        out.text(why);
-    } else {
+    const auto whole = [&] {
+        out.byte(1);
         out.number(quint64(table->columns.size()));
         for (const JetColumn &c : table->columns) {
             out.text(c.name);
@@ -260,9 +244,17 @@ QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
         }
         out.number(quint64(table->rows.size()));
         for (const std::vector<QVariant> &row : table->rows) {
-            for (const QVariant &v : row)
-                out.value(v);
+            for (const QVariant &v : row) {
+                if (!out.value(v))
+                    return false;
+            }
         }
+        return true;
+    };
+    if (!table || !whole()) {
+        frame.truncate(8);
+        out.byte(0);
+        out.text(why);
     }
     qToBigEndian(quint64(frame.size() - 8), frame.data());
     return frame;

@@ -26,6 +26,8 @@ struct TableResult
 QString damagedText(const QString &name);
 
 // One table's result as one frame: its size, then the table or the reason.
+// A table holding a value of a kind the reader never yields (see JetTable)
+// goes as the reason instead.
 QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why);
 
 // The frames of a reply for the tables in names, in order; it stops at the

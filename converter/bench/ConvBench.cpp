@@ -5,7 +5,7 @@
 #include "converter/ConvSource.h"
 #include "converter/GenreTables.h"
 #include "converter/RecordSteps.h"
-#include "converter/tests/EarlierJetFile.h"
+#include "converter/bench/BenchFiles.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
@@ -20,7 +20,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <vector>
 
 #include <sys/resource.h>
@@ -28,27 +27,6 @@
 namespace {
 
 const char *const kPassword = "bench-key-7";
-
-// 100,000 rows over the seventeen tables, the diary the largest.
-const std::map<QString, int> kRows = {
-    {QStringLiteral("FAMILY"), 1000},
-    {QStringLiteral("ILLNESS_HISTORY"), 10000},
-    {QStringLiteral("ACCOUNT"), 5000},
-    {QStringLiteral("DIPOSIT"), 5000},
-    {QStringLiteral("AUTOPULL"), 5000},
-    {QStringLiteral("LIFE"), 3000},
-    {QStringLiteral("INDIVIDUAL"), 3000},
-    {QStringLiteral("DAMAGE"), 3000},
-    {QStringLiteral("LOAN"), 3000},
-    {QStringLiteral("HISTORY"), 40000},
-    {QStringLiteral("VEHICLE"), 2000},
-    {QStringLiteral("PROPERTY_BUILDING"), 2000},
-    {QStringLiteral("PROPERTY_PLACE"), 2000},
-    {QStringLiteral("PROPERTY_SHARE"), 5000},
-    {QStringLiteral("PROPERTY_CLAIM"), 3000},
-    {QStringLiteral("PROPERTY_PRECIOUS"), 4000},
-    {QStringLiteral("PROPERTY_ART"), 4000},
-};
 
 // Every table the conversion writes.
 const char *const kWritten[]
@@ -70,11 +48,7 @@ QString earlierFile()
     static QString file;
     if (file.isEmpty()) {
         file = folder().filePath(QStringLiteral("earlier.hrb"));
-        const jettest::Layout layout = convtest::writeEarlierFile(file, [](const convtest::OldTable &t) {
-            return convtest::everydayTable(t, kRows.at(QString::fromLatin1(t.name)));
-        });
-        if (!layout.error.isEmpty())
-            std::fprintf(stderr, "earlier file: %s\n", qPrintable(layout.error));
+        convbench::writeBenchEarlierFile(file);
     }
     return file;
 }

@@ -2,6 +2,7 @@
 #include "converter/tests/jet/JetWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,11 +110,11 @@ QString writeLoopingFile(const QTemporaryDir &dir)
     return path;
 }
 
-// A table the reading library loops on costs the reader's time limit once:
-// the tables read before it arrive (without waiting for it), it and every
-// table not yet read fail with the time limit as the reason, and no second
+// A table the reading library loops on costs the reader's limit once: the
+// tables read before it arrive (without waiting for it), it and every table
+// not yet read fail with the lack of progress as the reason, and no second
 // child waits for it. Meanwhile the caller's events are handled.
-TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
+TEST(EarlierFileIsolation, ALoopingTableCostsOneLimitAndTheEventsGoOn)
 {
     QTemporaryDir dir;
     const QString path = writeLoopingFile(dir);
@@ -127,8 +129,8 @@ TEST(EarlierFileIsolation, ALoopingTableCostsOneTimeLimitAndTheEventsGoOn)
 
     bool handled = false;
     QTimer::singleShot(0, [&] { handled = true; });
-    const QString why = QStringLiteral(
-        "入力ファイルを制限時間（2 秒）内に読み終えられません（テーブル LOOPY で止まりました）。");
+    const QString why
+        = QStringLiteral("入力ファイルの読み込みが 2 秒間進みません（テーブル LOOPY で止まりました）。");
     for (const char *name : {"LOOPY", "LAST", "FIRST"}) {
         SCOPED_TRACE(name);
         error.clear();
@@ -171,6 +173,142 @@ pid_t readingChildOf(pid_t parent)
         }
     }
     return 0;
+}
+
+// Every child of parent, running or ended but not yet waited for.
+int childrenOf(pid_t parent)
+{
+    int n = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        n += fields.size() > 1 && fields[1].toInt() == parent;
+    }
+    return n;
+}
+
+// The looping file made large: the limit no longer grows with the file (it
+// was 30 s and 1 s per MB, so a damaged file of a gigabyte held the
+// converter for a quarter of an hour). A child that reads no row for the
+// limit ends on its own, even while the converter is busy elsewhere and not
+// waiting for it; nothing is left running, and no later table is read.
+TEST(EarlierFileIsolation, AReaderWithoutProgressEndsWithinTheLimitWhateverTheFileSize)
+{
+    QTemporaryDir dir;
+    const QString path = writeLoopingFile(dir);
+    ASSERT_FALSE(path.isEmpty());
+    {
+        QFile file(path);
+        // Free pages at the end: 64 MB, a multiple of both page sizes.
+        ASSERT_TRUE(file.resize(qint64(64) << 20));
+    }
+    const int limitMs = 1500;
+    auto reader = hrb::conv::makeEarlierFileReader(limitMs);
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+    ASSERT_TRUE(reader->readTable(QStringLiteral("FIRST"), nullptr).has_value());
+    const pid_t reading = readingChildOf(::getpid());
+    ASSERT_GT(reading, 0) << "no child reads on";
+
+    // The converter writes records meanwhile: nobody waits for the child.
+    QElapsedTimer busy;
+    busy.start();
+    while (childOf(::getpid()) == reading && busy.elapsed() < limitMs + 10000)
+        ::usleep(20000);
+    EXPECT_NE(childOf(::getpid()), reading) << "the reading child ran on without progress";
+
+    QString error;
+    EXPECT_FALSE(reader->readTable(QStringLiteral("LOOPY"), &error).has_value());
+    EXPECT_EQ(error,
+        QStringLiteral("入力ファイルの読み込みが 2 秒間進みません（テーブル LOOPY で止まりました）。"));
+    EXPECT_FALSE(reader->readTable(QStringLiteral("LAST"), &error).has_value());
+    EXPECT_EQ(childrenOf(::getpid()), 0) << "no second child reads after it";
+    reader.reset();
+    EXPECT_EQ(childrenOf(::getpid()), 0);
+}
+
+// A sound table takes as long to read as it takes: the limit is on the
+// time between rows, not on the whole reading, which here takes several
+// times the limit.
+TEST(EarlierFileIsolation, ASoundTableReadsWholePastTheLimitWhileRowsArrive)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.hrb"));
+    jettest::FileOptions options;
+    options.password = kPassword;
+    jettest::Table table {QStringLiteral("MANY"),
+        {{QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Name"), JetType::Text}}, {}};
+    const int rows = 150000;
+    for (int i = 0; i < rows; ++i)
+        table.rows.push_back({qint64(i), QStringLiteral("山田太郎%1").arg(i)});
+    ASSERT_TRUE(jettest::writeJetFile(path, {table}, options).error.isEmpty());
+
+    const int limitMs = 500;
+    const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(limitMs);
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+    QString error;
+    const std::optional<hrb::conv::JetTable> read = reader->readTable(QStringLiteral("MANY"), &error);
+    ASSERT_TRUE(read.has_value()) << qPrintable(error);
+    EXPECT_EQ(read->rows.size(), size_t(rows));
+}
+
+// A damaged definition claiming 4,000 columns, read from a definition page
+// that leads back to itself: each column once got a zero-filled buffer of a
+// megabyte, and the reading child grew to gigabytes. Buffers are now made by
+// need: the table fails as damaged at once, and the child stays far below
+// its memory limit (256 MB beyond what it began with, and more by the
+// file's size).
+TEST(EarlierFileIsolation, ADefinitionClaiming4000ColumnsFailsFarBelowTheMemoryLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.hrb"));
+    jettest::FileOptions options;
+    options.password = kPassword;
+    std::vector<jettest::Column> columns {{QStringLiteral("ID"), JetType::Long}};
+    for (int i = 0; i < 20; ++i) {
+        columns.push_back({QStringLiteral("Flag%1").arg(i), JetType::Boolean});
+        columns.push_back({QStringLiteral("Name%1").arg(i), JetType::Text, 10});
+    }
+    jettest::Table wide {QStringLiteral("WIDE"), columns, {}};
+    for (int r = 0; r < 200; ++r) {
+        std::vector<QVariant> row {qint64(r)};
+        for (int i = 0; i < 20; ++i) {
+            row.push_back((r + i) % 2 == 0);
+            row.push_back(QStringLiteral("名%1").arg(r));
+        }
+        wide.rows.push_back(std::move(row));
+    }
+    const jettest::Layout layout = jettest::writeJetFile(path, {wide}, options);
+    ASSERT_TRUE(layout.error.isEmpty()) << qPrintable(layout.error);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const int page = layout.definitionPage.at(QStringLiteral("WIDE"));
+        QByteArray def = file.readAll().mid(qsizetype(page) * layout.pageSize, layout.pageSize);
+        const auto put = [&](int at, quint32 v, int bytes) {
+            for (int b = 0; b < bytes; ++b)
+                def[at + b] = char(v >> (8 * b));
+        };
+        put(4, quint32(page), 4); // the next definition page: itself
+        // Jet 4: the column counts.
+        put(41, 4000, 2);
+        put(45, 4000, 2);
+        ASSERT_TRUE(file.seek(qint64(page) * layout.pageSize));
+        ASSERT_EQ(file.write(def), def.size());
+    }
+
+    const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader();
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+    QString error;
+    EXPECT_FALSE(reader->readTable(QStringLiteral("WIDE"), &error).has_value());
+    EXPECT_EQ(error, QStringLiteral("テーブル WIDE が壊れています。"));
+    // The largest of this test's children, all of which have ended.
+    rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(qint64(usage.ru_maxrss) * 1024, qint64(256) << 20)
+        << "a reading child grew to " << usage.ru_maxrss / 1024 << " MB";
 }
 
 // A table is handed over while the child goes on reading the others; a

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using convtest::ConvFixture;
@@ -179,21 +181,23 @@ TEST_P(EndToEnd, TheNewFileIsOnTheDiskBeforeItHasItsName)
 }
 
 // A damaged table on which the reading library loops: the conversion stops
-// at its step once the reader's time limit is over, says why, and leaves no
-// output; the window's events are handled while that step waits for the
-// reader.
+// at its step once the reader has made no progress for its limit, says why,
+// and leaves no output; the window's events are handled while that step
+// waits for the reader. The family's table loops: the limit runs from the
+// last table read (at the version check), so the first step is the one
+// sure to be still waiting on a loaded machine.
 TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
 {
     jettest::FileOptions options;
     options.version = GetParam();
-    // Every other memo stays in its row: the diary's is the only chain.
+    // Every other memo stays in its row: the family's is the only chain.
     options.inlineMemoBytes = 1000;
     const jettest::Layout layout = convtest::writeEarlierFile(
         input,
         [](const OldTable &t) {
             JetTable table = convtest::everydayTable(t, 2);
-            if (QLatin1String(t.name) == QLatin1String("HISTORY"))
-                table.rows[0][4] = QStringLiteral("長い日記").repeated(3000);
+            if (QLatin1String(t.name) == QLatin1String("FAMILY"))
+                table.rows[0][21] = QStringLiteral("長いメモ").repeated(3000);
             return table;
         },
         {}, options);
@@ -206,28 +210,87 @@ TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w);
-            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("日記・予定"))
+            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("家族"))
                 ++handledWhileWaiting;
         }
     });
     ticks.start();
     hrb::test::MessageBoxRecorder boxes;
-    // The limit runs from the first table asked for and the steps before the
-    // diary's use some of it: long enough that the diary's step still waits
-    // on a loaded machine.
     hrb::conv::StartConversion(
         input, folder.filePath(QStringLiteral("out")), nullptr,
         [] {
             return std::make_unique<hrb::conv::FileSource>(
-                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 5000);
+                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 8000);
         },
         0);
     ticks.stop();
     EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
-                                    "入力ファイルを制限時間（5 秒）内に読み終えられません（テーブル HISTORY "
-                                    "で止まりました）。")});
+        QStringList {
+            QStringLiteral("家族ジャンルのコンバートに失敗しました。\n"
+                           "入力ファイルの読み込みが 8 秒間進みません（テーブル FAMILY で止まりました）。")});
     EXPECT_GT(handledWhileWaiting, 0) << "no event was handled while the reader worked";
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
+}
+
+// Children of this process that still run (one that ended but was not yet
+// waited for does not).
+int runningChildren()
+{
+    int n = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold anything.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        n += fields.size() > 1 && fields[1].toInt() == ::getpid() && fields[0] != "Z";
+    }
+    return n;
+}
+
+// A step that fails at once (a damaged FAMILY) ends the child that reads the
+// rest of the file before its message waits for the user: that child went
+// on at full speed behind the box. Here a later table loops, so a child
+// left running would still be reading when the box shows.
+TEST_P(EndToEnd, AFailedStepStopsTheReadingChildBeforeItsMessage)
+{
+    jettest::FileOptions options;
+    options.version = GetParam();
+    options.inlineMemoBytes = 1000;
+    const jettest::Layout layout = convtest::writeEarlierFile(
+        input,
+        [](const OldTable &t) {
+            JetTable table = convtest::everydayTable(t, 2);
+            if (QLatin1String(t.name) == QLatin1String("HISTORY"))
+                table.rows[0][4] = QStringLiteral("長い日記").repeated(3000);
+            return table;
+        },
+        {}, options);
+    ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
+    ASSERT_TRUE(jettest::loopLastLongValueRow(input, layout, options.version));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        // FAMILY's data page is no longer a data page.
+        ASSERT_TRUE(
+            file.seek(qint64(layout.dataPages.at(QStringLiteral("FAMILY")).front()) * layout.pageSize));
+        ASSERT_EQ(file.write("\x07", 1), 1);
+    }
+
+    QStringList texts;
+    int childrenAtBox = -1;
+    const hrb::MessageBoxHandler previous = hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &box) {
+        texts.append(box.text);
+        childrenAtBox = runningChildren();
+        return int(hrb::IdOk);
+    });
+    runSetup();
+    hrb::setMessageBoxHandler(previous);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("家族ジャンルのコンバートに失敗しました。")))
+        << texts[0].toStdString();
+    EXPECT_EQ(childrenAtBox, 0) << "a child read on behind the box";
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
