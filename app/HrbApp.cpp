@@ -11,6 +11,7 @@
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
+#include "db/KeptConnection.h"
 #include "db/StartupCopy.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
@@ -98,6 +99,7 @@ CHrbApp::~CHrbApp()
 {
     // The window goes before the host it talks to.
     delete m_mainFrame.data();
+    hrb::db::KeptConnection::forget();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -156,6 +158,8 @@ CHrbApp::Start CHrbApp::InitInstance(
     if (!login(services))
         return Start::Exit;
     m_settings.removeWriteLeftovers();
+    // The file is checked and in place: from here it stays open between actions.
+    hrb::db::KeptConnection::keep(m_settings.dataFile, m_settings.password.toUtf8());
 
     createMainFrame(services);
     showMainFrame();
@@ -321,6 +325,8 @@ void CHrbApp::dataFileUnreadable(const hrb::app::DataFileCheck &check)
 {
     if (!m_mainFrame)
         return;
+    // The file may be set aside for another.
+    const hrb::db::KeptConnectionClosed kept;
     ModuleAgentPort &agent = *m_GenreModuleAgent;
     const int active = agent.ActiveIndex();
     if (!agent.dataChanged() && m_commands.closeCalendar)

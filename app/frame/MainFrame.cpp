@@ -5,6 +5,7 @@
 #include "app/ui/AboutDlg.h"
 #include "app/ui/AppIcon.h"
 #include "app/ui/SplashWindow.h"
+#include "db/KeptConnection.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
@@ -351,12 +352,14 @@ bool CMainFrame::OnClose()
     // writing into a replaced file would lose its writes without a sign.
     const int active = agent.ActiveIndex();
     agent.ChangeActiveModule(-1);
+    hrb::db::KeptConnection::closeAll();
     const QString &dataFile = m_app.m_settings.dataFile;
     if (const hrb::Status s = hrb::app::applyExitChoice(choice, dataFile, agent.dataChanged(), this); !s) {
         // What is saved stays saved; a folder that cannot be written keeps
         // failing, so the program ends once the user knows what was not done.
         if (hrb::app::reportExitFailure(s, choice, dataFile, this) == hrb::app::AfterExitFailure::End)
             return true;
+        hrb::db::KeptConnection::reopen();
         if (active >= 0)
             agent.ChangeActiveModule(active);
         return false;
