@@ -228,7 +228,7 @@ QString CHrbGenreModuleDates::RecursInto(const QString &date, const QString &int
 }
 
 QString CHrbGenreModuleDates::NarrowToPeriod(
-    const QString &query, const hrb::DateTime &from, const hrb::DateTime &to)
+    const QString &query, const hrb::DateTime &from, const hrb::DateTime &to, int baseFromEnd)
 {
     const QueryShape shape = shapeOf(query);
     const qsizetype select = query.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
@@ -242,14 +242,18 @@ QString CHrbGenreModuleDates::NarrowToPeriod(
     auto column = [&](qsizetype k) { return query.mid(bounds[k], bounds[k + 1] - 1 - bounds[k]).trimmed(); };
     const qsizetype columns = bounds.size() - 1;
     const QString date = storedField(column(1));
+    const QString base
+        = baseFromEnd > 0 && baseFromEnd < columns ? storedField(column(columns - baseFromEnd)) : date;
     const QString interval = column(columns - 2);
     const QString intervalBase = storedField(column(columns - 3));
     const QDate last = QDate(to.year(), to.month(), to.day()).addDays(1);
     const QString end = HrbDayText(last.year(), last.month(), last.day());
     const QString condition
-        = QStringLiteral("((%1 <> 0 AND %2 < #%3# AND %4) OR %2 IS NULL OR %2 = '' OR "
-                         "(%2 >= #%5# AND %2 < #%3#))")
-              .arg(interval, date, end, RecursInto(date, interval, intervalBase, from, to), HrbDayText(from));
+        = QStringLiteral(
+            "((%1 <> 0 AND (%6 IS NULL OR %6 = '' OR %6 < #%3#) AND %4) OR %2 IS NULL OR %2 = '' "
+            "OR (%2 >= #%5# AND %2 < #%3#))")
+              .arg(interval, date, end, RecursInto(base, interval, intervalBase, from, to), HrbDayText(from),
+                  base);
     return query + (shape.where < 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
 }
 

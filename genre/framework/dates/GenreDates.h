@@ -35,9 +35,12 @@ public:
     // that recurs when it begins before the period ends and its months can
     // meet the period's.
     // A query of another shape comes back as it was.
-    static QString NarrowToPeriod(const QString &query, const hrb::DateTime &from, const hrb::DateTime &to);
+    // baseFromEnd: the column, counted from the end, whose date a recurring
+    // record counts from; 0: the date of column 1.
+    static QString NarrowToPeriod(
+        const QString &query, const hrb::DateTime &from, const hrb::DateTime &to, int baseFromEnd = 0);
     // The condition NarrowToPeriod puts on the recurring records, over the
-    // stored date, interval and interval base columns.
+    // stored base date, interval and interval base columns.
     static QString RecursInto(const QString &date, const QString &interval, const QString &intervalBase,
         const hrb::DateTime &from, const hrb::DateTime &to);
     // The fields of mainTable that queries select by period ("<field>
