@@ -2,6 +2,7 @@
 // long list, and the check at every start.
 
 #include "bench/SummaryReporter.h"
+#include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 
 #include "platform/dao/Connection.h"
@@ -191,8 +192,10 @@ void OpenRecordSet_FirstInProcess_SQLCipherKdf(benchmark::State &state)
     for (auto _ : state) {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3mc_config(db, "cipher", sqlite3mc_cipher_index("sqlcipher"));
+        sqlite3mc_config_cipher(db, "sqlcipher", "legacy", 3);
+        sqlite3mc_config_cipher(db, "sqlcipher", "legacy_page_size", 4096);
         sqlite3_key(db, kPassword, int(strlen(kPassword)));
-        sqlite3_exec(db, "PRAGMA cipher_page_size=4096", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -289,6 +292,22 @@ void StartupCheck_50MB(benchmark::State &state)
         CHrbDaoRecordSet rs(file.toUtf8().constData(), kPassword);
         if (rs.InitDB() != 1)
             state.SkipWithError(rs.GetErrorMsg());
+    }
+}
+
+// The check every file from outside gets before the program opens it: the
+// header and schema read in a child first (range 0), against the same check
+// in this process alone (range 1, the yardstick).
+void InspectDataFile_50MB(benchmark::State &state)
+{
+    const QString file = largeFile();
+    const QByteArray key(kPassword);
+    (void)hrb::db::inspectInThisProcess(file, key, false); // the key derived once, as at start
+    for (auto _ : state) {
+        const hrb::db::DataFileFault fault = state.range(0) == 0 ? hrb::db::inspectDataFile(file, key, false)
+                                                                 : hrb::db::inspectInThisProcess(file, key, false);
+        if (fault != hrb::db::DataFileFault::None)
+            state.SkipWithError("the file did not pass");
     }
 }
 
@@ -403,6 +422,7 @@ BENCHMARK(SqlcipherToolOpenOnly)
     ->Repetitions(3)
     ->UseRealTime();
 BENCHMARK(Export_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InspectDataFile_50MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(StartupCheck_50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainCopy_50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(QuickCheck_50MB)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);

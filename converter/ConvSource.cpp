@@ -3,6 +3,7 @@
 #include "converter/EarlierFile.h"
 #include "converter/RecordSteps.h"
 
+#include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 
 #include <QStringList>
@@ -107,7 +108,9 @@ SourceKind FileSource::check(const QString &input)
         return checkJetFile(input, opened);
     m_earlier.reset();
     // A data file of this release opens with its key and says so in
-    // VERSIONMANAGE.
+    // VERSIONMANAGE; it is checked as the program checks its own first.
+    if (db::inspectDataFile(input, m_password.toUtf8(), true) != db::DataFileFault::None)
+        return SourceKind::Unreadable;
     CHrbDaoRecordSet db;
     if (!db.OpenDB(input.toUtf8().constData(), m_password.toUtf8().constData()))
         return SourceKind::Unreadable;

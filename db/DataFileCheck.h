@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace hrb::dao {
 class Connection;
 }
@@ -49,6 +51,20 @@ struct StartupReport
 // next reads.
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened = nullptr);
+
+// The same inspection with no child: the file is opened in this process.
+// Only for the fuzzer, which must see a fault of the engine where it
+// happens.
+DataFileFault inspectInThisProcess(const QString &path, const QByteArray &password, bool tablesRequired);
+
+// Test seam of the child that opens every file first: work it runs before
+// the open (a test crashes or stalls it there), and its time limit when not 0.
+struct ProbeSeam
+{
+    std::function<void()> inChild;
+    int limitMs = 0;
+};
+void setProbeSeam(ProbeSeam seam);
 
 // Removes the temporary copies a cut-short compaction, restore or backup
 // left beside file (its name followed by ".new-xxxxxxxx", ".tmp" or

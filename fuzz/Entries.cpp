@@ -26,6 +26,7 @@ const Target kTargets[] = {
     {"earlier_file", fuzzEarlierFile},
     {"child_reply", fuzzChildReply},
     {"pdf_text_layer", fuzzPdfTextLayer},
+    {"data_file", fuzzDataFile},
 };
 } // namespace
 

@@ -52,5 +52,6 @@ void fuzzJetSql(QByteArrayView input);
 void fuzzEarlierFile(QByteArrayView input);
 void fuzzChildReply(QByteArrayView input);
 void fuzzPdfTextLayer(QByteArrayView input);
+void fuzzDataFile(QByteArrayView input);
 
 } // namespace hrb::fuzz

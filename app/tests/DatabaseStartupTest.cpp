@@ -235,13 +235,14 @@ QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)
     return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-enum class Bad { ZeroBytes, PlainSqlite, Damaged, PlannerStatistics, Trigger };
+enum class Bad { ZeroBytes, PlainSqlite, Damaged, Crafted };
 
 struct BadFileCase
 {
     const char *name;
     Bad kind;
     bool withCopy;
+    hrb::test::CraftedSchema crafted = hrb::test::CraftedSchema::Trigger;
 };
 
 HRB_CASE_FIXTURE(BadDataFile, DatabaseStartup, BadFileCase)
@@ -264,13 +265,11 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         damage(folder.dataFile());
         break;
     // A crafted schema made the engine divide by zero at every start, after
-    // the file had been compacted over the start-up copy.
-    case Bad::PlannerStatistics:
-    case Bad::Trigger:
+    // the file had been compacted over the start-up copy; others killed the
+    // program inside the engine before any check ran, at every start.
+    case Bad::Crafted:
         makeRows(folder.dataFile(), 1);
-        ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kKey,
-            c.kind == Bad::Trigger ? hrb::test::CraftedSchema::Trigger
-                                   : hrb::test::CraftedSchema::PlannerStatistics));
+        ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kKey, c.crafted));
         break;
     }
     if (c.withCopy)
@@ -310,9 +309,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
         BadFileCase {"PlainSqliteWithoutCopy", Bad::PlainSqlite, false},
         BadFileCase {"DamagedWithCopy", Bad::Damaged, true},
         BadFileCase {"DamagedWithoutCopy", Bad::Damaged, false},
-        BadFileCase {"PlannerStatisticsWithCopy", Bad::PlannerStatistics, true},
-        BadFileCase {"PlannerStatisticsWithoutCopy", Bad::PlannerStatistics, false},
-        BadFileCase {"TriggerWithCopy", Bad::Trigger, true}),
+        BadFileCase {
+            "PlannerStatisticsWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::PlannerStatistics},
+        BadFileCase {
+            "PlannerStatisticsWithoutCopy", Bad::Crafted, false, hrb::test::CraftedSchema::PlannerStatistics},
+        BadFileCase {"TriggerWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::Trigger},
+        BadFileCase {"TableFromQueryWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::TableFromQuery},
+        BadFileCase {
+            "TableFromQueryWithoutCopy", Bad::Crafted, false, hrb::test::CraftedSchema::TableFromQuery},
+        BadFileCase {"HeaderPageSizeWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::HeaderPageSize},
+        BadFileCase {
+            "HeaderPageSizeWithoutCopy", Bad::Crafted, false, hrb::test::CraftedSchema::HeaderPageSize},
+        BadFileCase {
+            "VersionStatisticsWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionStatistics},
+        BadFileCase {"VersionViewWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionView}),
     hrb::test::byCaseName);
 
 // Changes made before the read found the damage would go with the file.

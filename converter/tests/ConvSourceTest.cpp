@@ -1,8 +1,15 @@
 #include "converter/ConvSource.h"
+#include "converter/ConvDialogs.h"
 #include "converter/GenreTables.h"
 
 #include "ConvFixture.h"
 #include "converter/tests/jet/JetWriter.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedSchema.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -121,5 +128,51 @@ TEST_F(ConverterSource, StepFailsWhenTheInputDoesNotOpen)
     hrb::conv::FileSource source(QString::fromLatin1(convtest::kPassword));
     EXPECT_FALSE(source.convertStep(1, QStringLiteral("a"), QStringLiteral("b"), {}));
 }
+
+} // namespace
+
+namespace {
+
+struct CraftedInputCase
+{
+    const char *name;
+    hrb::test::CraftedSchema kind;
+};
+HRB_CASE_FIXTURE(CraftedInput, ConvFixture, CraftedInputCase)
+
+// A crafted file of this release as the input: the stat1 file killed the
+// converter inside the engine, and the view passed as a file of this
+// release. Each now stops at the input's check with the message, and
+// nothing is written.
+TEST_P(CraftedInput, IsRefusedAsUnreadableAndNothingIsWritten)
+{
+    const QString input = folder.filePath(QStringLiteral("in/default.hrb"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("in")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("out")));
+    ASSERT_TRUE(newDataFile(input));
+    ASSERT_EQ(hrb::conv::createAllTables(input, QString::fromLatin1(convtest::kPassword)), QString());
+    ASSERT_TRUE(hrb::test::addCraftedSchema(input, convtest::kPassword, GetParam().kind));
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+
+    hrb::test::MessageBoxRecorder boxes;
+    hrb::conv::runHrbConv({QStringLiteral("-in"), input, QStringLiteral("-out"),
+                              folder.filePath(QStringLiteral("out")), QStringLiteral("-setup")},
+        0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("入力ファイルを読み込めません。")});
+    EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("out"))).isEmpty());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CraftedInput,
+    testing::Values(
+        CraftedInputCase {"StatisticsDividingByZero", hrb::test::CraftedSchema::VersionStatistics},
+        CraftedInputCase {"VersionTableAView", hrb::test::CraftedSchema::VersionView},
+        CraftedInputCase {"TableFromQuery", hrb::test::CraftedSchema::TableFromQuery},
+        CraftedInputCase {"HeaderPageSize512", hrb::test::CraftedSchema::HeaderPageSize}),
+    hrb::test::byCaseName);
 
 } // namespace

@@ -24,6 +24,42 @@ constexpr int BusyTimeoutMs = 2000;
 constexpr char PageCache[] = "PRAGMA cache_size=-32768";
 constexpr char ReadOncePageCache[] = "PRAGMA cache_size=-512";
 
+// The files are those of SQLCipher 3: PBKDF2-HMAC-SHA1 over 64,000 rounds,
+// HMAC-SHA1 per page, AES-256; the engine's "sqlcipher" scheme in its third
+// legacy form writes and reads exactly these.
+constexpr char SqlCipherScheme[] = "sqlcipher";
+constexpr int SqlCipherVersion = 3;
+
+// No statement of ours comes near these; a crafted schema that does is
+// refused before the engine builds anything of it. Jet allowed 255 fields.
+constexpr int MaxSqlLength = 1'000'000;
+constexpr int MaxColumns = 512;
+
+// Settings every handle gets before its first statement, since any file may
+// come from outside: the schema cannot run functions or change the engine's
+// own tables, and a page's cells are checked against its size as they are
+// read.
+bool guardHandle(sqlite3 *db)
+{
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, MaxSqlLength);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, MaxColumns);
+    int on = 0;
+    int off = 1;
+    return sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) == SQLITE_OK && on == 1
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &off) == SQLITE_OK && off == 0
+        && sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The next key given to db (its main file, or a file attached with a key)
+// is read as the SQLCipher 3 scheme with pages of pageSize bytes.
+bool selectCipher(sqlite3 *db, int pageSize)
+{
+    const int scheme = sqlite3mc_cipher_index(SqlCipherScheme);
+    return scheme >= 0 && sqlite3mc_config(db, "cipher", scheme) == scheme
+        && sqlite3mc_config_cipher(db, SqlCipherScheme, "legacy", SqlCipherVersion) == SqlCipherVersion
+        && sqlite3mc_config_cipher(db, SqlCipherScheme, "legacy_page_size", pageSize) == pageSize;
+}
+
 QString notFound(const QString &path)
 {
     return QStringLiteral("ファイル '%1' が見つかりません。").arg(path);
@@ -45,6 +81,19 @@ Result readHeader(const QString &path, QByteArray *header)
     return Result::success();
 }
 
+bool firstPageSigned(const QString &path, const QByteArray &password)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(CipherPageSize);
+    for (int pageSize : {CipherPageSize, FormerCipherPageSize}) {
+        if (start.size() >= pageSize && keys::signsFirstPage(password, start.left(pageSize)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isPlainHeader(const QByteArray &header)
@@ -61,25 +110,12 @@ Connection::~Connection()
 Result Connection::checkEngine()
 {
     static const Result result = [] {
-        const QString unavailable
-            = QStringLiteral("Unable to initialize the database engine (SQLCipher): %1");
+        const QString unavailable = QStringLiteral("Unable to initialize the database engine: %1");
         if (sqlite3_initialize() != SQLITE_OK)
             return Result::failure(unavailable.arg(QStringLiteral("sqlite3_initialize")), EngineUnavailable);
         if (!installGuardedVfs())
             return Result::failure(unavailable.arg(QStringLiteral("file layer")), EngineUnavailable);
-        sqlite3 *db = nullptr;
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return Result::failure(unavailable.arg(QStringLiteral("open")), EngineUnavailable);
-        }
-        bool cipher = false;
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
-            cipher = sqlite3_column_bytes(stmt, 0) > 0;
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        if (!cipher)
+        if (sqlite3mc_cipher_index(SqlCipherScheme) < 0)
             return Result::failure(unavailable.arg(QStringLiteral("no cipher support")), EngineUnavailable);
         return Result::success();
     }();
@@ -91,7 +127,8 @@ Result Connection::openHandle(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     if (sqlite3_open_v2(name.constData(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-        == SQLITE_OK)
+            == SQLITE_OK
+        && guardHandle(m_db))
         return Result::success();
     const Result r = Result::failure(lastError());
     close();
@@ -107,8 +144,10 @@ QByteArray Connection::keyWithNewSalt(const QByteArray &password)
 
 Result Connection::key(const QByteArray &key, int pageSize)
 {
-    sqlite3_key(m_db, key.constData(), int(key.size()));
-    return exec(QByteArray("PRAGMA cipher_page_size=" + QByteArray::number(pageSize)).constData());
+    if (!selectCipher(m_db, pageSize) || sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        return Result::failure(lastError(), EngineUnavailable);
+    m_pageSize = pageSize;
+    return Result::success();
 }
 
 Result Connection::open(const QString &path, const QByteArray &password, bool exclusive)
@@ -153,12 +192,32 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     } else {
         rc = readSchema();
     }
+    // A key that signed the first page is the right one: its header is
+    // damaged or crafted.
+    if (rc == SQLITE_NOTADB && !salt.isEmpty() && firstPageSigned(path, password))
+        rc = SQLITE_CORRUPT;
     if (rc != SQLITE_OK) {
         const Result r = rc == SQLITE_NOTADB
             ? Result::failure(QStringLiteral("パスワードが違います。"), WrongPassword)
-            : Result::failure(lastError());
+            : Result::failure(rc == SQLITE_CORRUPT
+                    ? QStringLiteral("ファイル '%1' の見出しが壊れています。").arg(path)
+                    : lastError(),
+                rc == SQLITE_CORRUPT ? Damaged : errorCode());
         close();
         return r;
+    }
+    // The header's own page size must be the one the pages were decrypted
+    // with: anything else is a crafted or damaged header.
+    if (m_pageSize > 0) {
+        qint64 pageSize = 0;
+        if (!pragmaNumber("page_size", &pageSize) || pageSize != m_pageSize) {
+            close();
+            return Result::failure(
+                QStringLiteral("ファイル '%1' の見出しが壊れています (ページの大きさ %2)。")
+                    .arg(path)
+                    .arg(pageSize),
+                Damaged);
+        }
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     Result r = durableCommits();
@@ -230,6 +289,7 @@ void Connection::close()
     m_path.clear();
     m_depth = 0;
     m_salt.clear();
+    m_pageSize = 0;
 }
 
 Result Connection::exec(const char *sql)
@@ -338,6 +398,10 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
     const QByteArray key = password.isEmpty()
         ? QByteArray()
         : keys::rawKeyWithSaltLiteral(password, m_salt.isEmpty() ? keys::newSalt() : m_salt);
+    // The key given with the attach is read with the program's page size,
+    // whatever this file's.
+    if (!key.isEmpty() && !selectCipher(m_db, CipherPageSize))
+        return Result::failure(lastError(), EngineUnavailable);
     sqlite3_stmt *attach = nullptr;
     if (sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS hrb_export KEY ?2", -1, &attach, nullptr)
         != SQLITE_OK)
@@ -354,23 +418,19 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
             (void)files::remove(temp);
         return r;
     }
-    // The copy is written in the program's page size, whatever this file's.
-    Result r = key.isEmpty()
-        ? Result::success()
-        : exec(QByteArray("PRAGMA hrb_export.cipher_page_size=" + QByteArray::number(CipherPageSize))
-                   .constData());
-    // The copy is written in one transaction with neither journal nor sync
-    // of its own (nobody else sees it before the rename; a copy cut off
+    // The copy is written in one transaction with no journal on disk and no
+    // sync of its own (nobody else sees it before the rename; a copy cut off
     // halfway is removed or never renamed), then synced once: in autocommit
     // mode every table and index would be a journaled, synced transaction.
-    if (r)
-        r = exec("PRAGMA hrb_export.journal_mode=OFF");
+    // (The handle's guard refuses a journal switched off; one in memory
+    // holds nothing for pages that are new.)
+    Result r = exec("PRAGMA hrb_export.journal_mode=MEMORY");
     if (r)
         r = exec("PRAGMA hrb_export.synchronous=OFF");
     if (r)
         r = begin();
     if (r) {
-        r = exec("SELECT sqlcipher_export('hrb_export')");
+        r = copyInto("hrb_export");
         if (r)
             r = exec(QByteArray("PRAGMA hrb_export.user_version=" + QByteArray::number(order)).constData());
         if (r)
@@ -393,6 +453,95 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
     return r;
 }
 
+namespace {
+
+QByteArray quoted(const QByteArray &name)
+{
+    return '"' + QByteArray(name).replace('"', "\"\"") + '"';
+}
+
+// The definitions of this file's tables or indexes with the schema name put
+// in after their leading words, as the schema check lets them through.
+Result definitionsIn(sqlite3 *db, const char *type, const QByteArray &schema, QList<QByteArray> *sqls,
+    QList<QByteArray> *names)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+            "SELECT name, sql FROM main.sqlite_master WHERE type=?1 AND sql IS NOT NULL "
+            "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid",
+            -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return Result::failure(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const QByteArray name(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        QByteArray sql(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+        bool placed = false;
+        for (const char *lead : {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX "}) {
+            if (sql.startsWith(lead)) {
+                sql.insert(qsizetype(qstrlen(lead)), schema + '.');
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            sqlite3_finalize(stmt);
+            return Result::failure(
+                QStringLiteral("想定外の定義です: %1").arg(QString::fromUtf8(name)), Damaged);
+        }
+        sqls->append(sql);
+        names->append(name);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? Result::success()
+                             : Result::failure(QString::fromUtf8(sqlite3_errmsg(db)), Damaged);
+}
+
+} // namespace
+
+// Writes every table, its rows, the counters of its row numbers and its
+// indexes into the attached schema, in the caller's transaction. The indexes
+// come last: building one over rows already there is cheaper than keeping
+// it up to date row by row.
+Result Connection::copyInto(const char *schema)
+{
+    const QByteArray target = quoted(schema);
+    QList<QByteArray> tables, tableNames, indexes, indexNames;
+    if (Result r = definitionsIn(m_db, "table", target, &tables, &tableNames); !r)
+        return r;
+    if (Result r = definitionsIn(m_db, "index", target, &indexes, &indexNames); !r)
+        return r;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (Result r = exec(tables[i].constData()); !r)
+            return r;
+        const QByteArray name = quoted(tableNames[i]);
+        if (Result r = exec(
+                QByteArray("INSERT INTO " + target + '.' + name + " SELECT * FROM main." + name).constData());
+            !r)
+            return r;
+    }
+    bool counted = false;
+    if (Result r = tableExists(QStringLiteral("sqlite_sequence"), &counted); !r)
+        return r;
+    if (counted && !tables.isEmpty()) {
+        // The counters go over as they were, also past rows deleted since.
+        const QByteArray sequence = target + ".sqlite_sequence";
+        if (Result r = exec(QByteArray("DELETE FROM " + sequence + "; INSERT INTO " + sequence
+                + " SELECT * FROM main.sqlite_sequence")
+                                .constData());
+            !r)
+            return r;
+    }
+    for (const QByteArray &sql : std::as_const(indexes)) {
+        if (Result r = exec(sql.constData()); !r)
+            return r;
+    }
+    return Result::success();
+}
+
 Result Connection::changePassword(const QByteArray &newPassword)
 {
     if (!m_db)
@@ -401,7 +550,11 @@ Result Connection::changePassword(const QByteArray &newPassword)
         return Result::failure(QStringLiteral("暗号化されていないファイルのパスワードは変更できません。"));
     if (newPassword.isEmpty())
         return Result::failure(QStringLiteral("空のパスワードには変更できません。"));
-    const QByteArray key = keys::rawKeyLiteral(newPassword, m_salt);
+    // The salt goes with the key: given the key alone, the engine would
+    // draw a new salt that the key was not derived with.
+    const QByteArray key = keys::rawKeyWithSaltLiteral(newPassword, m_salt);
+    if (!selectCipher(m_db, m_pageSize))
+        return Result::failure(lastError(), EngineUnavailable);
     noteWrite();
     if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
         return Result::failure(lastError());

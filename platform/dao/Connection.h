@@ -88,11 +88,13 @@ private:
     // Keys the handle for pages of pageSize bytes, before the first read.
     Result key(const QByteArray &key, int pageSize);
     Result exec(const char *sql);
+    Result copyInto(const char *schema);
 
     sqlite3 *m_db = nullptr;
     int m_depth = 0; // open transactions, the outer one first
     QString m_path;
     QByteArray m_salt; // empty for a file without a key
+    int m_pageSize = 0; // of the cipher; 0 for a file without a key
 };
 
 // Counts the writes made through this process. Rows a record set has read

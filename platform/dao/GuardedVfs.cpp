@@ -253,7 +253,9 @@ int guardedCurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
 bool installGuardedVfs()
 {
     static const bool installed = [] {
-        sqlite3_vfs *below = sqlite3_vfs_find(nullptr);
+        // Right above the system's files, under the encryption: the layer
+        // sees, refuses and records the bytes that reach the disk.
+        sqlite3_vfs *below = sqlite3_vfs_find("unix");
         if (!below)
             return false;
         static sqlite3_vfs guarded {};
@@ -275,7 +277,8 @@ bool installGuardedVfs()
         guarded.xCurrentTime = Below<&sqlite3_vfs::xCurrentTime>::call;
         guarded.xGetLastError = Below<&sqlite3_vfs::xGetLastError>::call;
         guarded.xCurrentTimeInt64 = guardedCurrentTimeInt64;
-        return sqlite3_vfs_register(&guarded, 1) == SQLITE_OK;
+        return sqlite3_vfs_register(&guarded, 0) == SQLITE_OK
+            && sqlite3mc_vfs_create(guarded.zName, 1) == SQLITE_OK;
     }();
     return installed;
 }

@@ -16,5 +16,13 @@ QByteArray rawKeyLiteral(const QByteArray &passphrase, const QByteArray &salt);
 // "x'<key hex><salt hex>'" to create a new file with the given salt.
 QByteArray rawKeyWithSaltLiteral(const QByteArray &passphrase, const QByteArray &salt);
 QByteArray newSalt();
+// The 32-byte key of passphrase for a file with salt, derived once.
+QByteArray derivedKey(const QByteArray &passphrase, const QByteArray &salt);
+
+// Whether page, the first page of an encrypted file of page.size() bytes,
+// is signed with the key of passphrase: the key is then the right one, and
+// a file that still does not open is damaged rather than locked with
+// another password.
+bool signsFirstPage(const QByteArray &passphrase, const QByteArray &page);
 
 } // namespace hrb::dao::keys

@@ -8,6 +8,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -329,6 +330,18 @@ TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
     const QString damaged = backupFile(QStringLiteral("damaged.hrb"));
     ASSERT_TRUE(addRows(damaged, 200));
     ASSERT_TRUE(damageAfterFirstPage(damaged));
+    // Files that killed the program inside the engine of old, before the
+    // check could refuse them.
+    auto crafted = [&](const char *name, hrb::test::CraftedSchema kind) {
+        const QString file = backupFile(QString::fromUtf8(name));
+        EXPECT_TRUE(addRows(file, 2));
+        EXPECT_TRUE(hrb::test::addCraftedSchema(file, utf8(kKey), kind)) << name;
+        return file;
+    };
+    const QString tableFromQuery = crafted("query.hrb", hrb::test::CraftedSchema::TableFromQuery);
+    const QString pageSize = crafted("pagesize.hrb", hrb::test::CraftedSchema::HeaderPageSize);
+    const QString statistics = crafted("stat1.hrb", hrb::test::CraftedSchema::VersionStatistics);
+    const QString view = crafted("view.hrb", hrb::test::CraftedSchema::VersionView);
     const struct
     {
         const char *name;
@@ -344,6 +357,10 @@ TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
         {"plain SQLite", backupFile(QStringLiteral("plain.hrb")), unreadable},
         {"no tables", backupFile(QStringLiteral("notables.hrb")), unreadable},
         {"damaged", damaged, unreadable},
+        {"table from a query", tableFromQuery, unreadable},
+        {"header page size 512", pageSize, unreadable},
+        {"statistics dividing by zero", statistics, unreadable},
+        {"version table a view", view, unreadable},
     };
     const QByteArray working = readAll(folder.dataFile());
     const QByteArray copy = readAll(startupCopy());

@@ -72,6 +72,9 @@ TEST_P(SchemaCheck, AcceptsOnlyWhatTheTableDefinitionWrites)
         ASSERT_TRUE(c.create(file, "key", hrb::dao::GeneralOrder));
         ASSERT_NO_FATAL_FAILURE(makeOwnTables(c));
         if (*GetParam().sql) {
+            // As someone else's engine would write it: ours refuses to
+            // write the schema table itself.
+            sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
             ASSERT_EQ(sqlite3_exec(c.handle(), GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK);
         }
     }
@@ -89,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, SchemaCheck,
         SchemaCase {"statistics", "ANALYZE", false},
         SchemaCase {"view", "CREATE VIEW V AS SELECT * FROM T", false},
         SchemaCase {"trigger", "CREATE TRIGGER G AFTER INSERT ON T BEGIN SELECT 1; END", false},
-        SchemaCase {"virtual_table", "CREATE VIRTUAL TABLE X USING fts3(a)", false},
+        // The engine has no module of virtual tables: the entry is written
+        // as a file made elsewhere would hold it.
+        SchemaCase {"virtual_table",
+            "PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES "
+            "('table','X','X',0,'CREATE VIRTUAL TABLE X USING fts3(a)'); PRAGMA writable_schema=OFF",
+            false},
         SchemaCase {"index_in_another_form", "CREATE INDEX T_F4 ON T(F4)", false},
         SchemaCase {"partial_index", "CREATE INDEX \"T_F4\" ON \"T\" (\"F4\") WHERE F4 > 0", false},
         SchemaCase {"expression_index", "CREATE INDEX \"T_F4\" ON \"T\" (\"F4\"+1)", false},

@@ -1,0 +1,116 @@
+#include "db/DataFileCheck.h"
+#include "platform/dao/Connection.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedSchema.h"
+#include "platform/testing/DamagedFile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hrb::db::DataFileFault;
+using hrb::test::CraftedSchema;
+
+const QByteArray kKey = "kopfet-7.3";
+
+// A data file in the program's own forms: VERSIONMANAGE with its row.
+QString makeDataFile(const QTemporaryDir &dir, int rows = 1)
+{
+    const QString file = dir.filePath(QStringLiteral("default.hrb"));
+    hrb::dao::Connection c;
+    EXPECT_TRUE(c.create(file, kKey, hrb::dao::JapaneseOrder).ok());
+    EXPECT_TRUE(
+        c.execute(QStringLiteral("CREATE TABLE [VERSIONMANAGE] ([TableName] VARCHAR(50) COLLATE NOCASE,"
+                                 "[MajorVersion] INTEGER)"))
+            .ok());
+    for (int i = 0; i < rows; ++i)
+        EXPECT_TRUE(c.execute(QStringLiteral("INSERT INTO VERSIONMANAGE VALUES ('FAMILY', 2)")).ok());
+    return file;
+}
+
+struct CraftedCase
+{
+    const char *name;
+    CraftedSchema kind;
+};
+HRB_CASE_SUITE(CraftedFile, CraftedCase)
+
+// Each of these killed the program at every start with the engine of old,
+// before any check of ours ran. Now each is a damaged file, not a wrong
+// password, and the program goes on.
+TEST_P(CraftedFile, IsDamagedNotAWrongPassword)
+{
+    QTemporaryDir dir;
+    const QString file = makeDataFile(dir);
+    ASSERT_TRUE(hrb::test::addCraftedSchema(file, kKey, GetParam().kind));
+    hrb::dao::Connection opened;
+    EXPECT_EQ(hrb::db::inspectDataFile(file, kKey, true, &opened), DataFileFault::Damaged);
+    EXPECT_FALSE(opened.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CraftedFile,
+    ::testing::Values(CraftedCase {"TableFromQuery", CraftedSchema::TableFromQuery},
+        CraftedCase {"HeaderPageSize512", CraftedSchema::HeaderPageSize},
+        CraftedCase {"StatisticsOnVersionTable", CraftedSchema::VersionStatistics},
+        CraftedCase {"VersionTableAView", CraftedSchema::VersionView},
+        CraftedCase {"Trigger", CraftedSchema::Trigger}),
+    hrb::test::byCaseName);
+
+TEST(DataFileCheck, SoundFileIsLeftOpenAndAnotherPasswordIsNotDamage)
+{
+    QTemporaryDir dir;
+    const QString file = makeDataFile(dir);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(hrb::db::inspectDataFile(file, kKey, true, &opened), DataFileFault::None);
+    EXPECT_TRUE(opened.isOpen());
+    opened.close();
+    EXPECT_EQ(hrb::db::inspectDataFile(file, "another", true), DataFileFault::NoKey);
+}
+
+// The engine dying or stalling inside the child costs a refusal: the test
+// process, standing for the program, goes on.
+struct ChildCase
+{
+    const char *name;
+    std::function<void()> inChild;
+};
+HRB_CASE_SUITE(ChildThatFails, ChildCase)
+
+TEST_P(ChildThatFails, LeavesADamagedFileAndTheProgramRunning)
+{
+    QTemporaryDir dir;
+    const QString file = makeDataFile(dir);
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    hrb::db::setProbeSeam({GetParam().inChild, 500});
+    QElapsedTimer timer;
+    timer.start();
+    const DataFileFault fault = hrb::db::inspectDataFile(file, kKey, true);
+    const qint64 took = timer.elapsed();
+    hrb::db::setProbeSeam({});
+    EXPECT_EQ(fault, DataFileFault::Damaged);
+    EXPECT_LT(took, 5000) << "the stalled child is ended at its limit";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << "the file is untouched";
+    // Nothing of the child's is left to the program.
+    EXPECT_EQ(hrb::db::inspectDataFile(file, kKey, true), DataFileFault::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ChildThatFails,
+    // Killed, not crashed: a sanitizer build would report a crash as a fault
+    // of ours.
+    ::testing::Values(ChildCase {"Killed", [] { ::raise(SIGKILL); }},
+        ChildCase {"EndsWithoutAnswer", [] { ::_exit(3); }}, ChildCase {"Stalls", [] { ::pause(); }}),
+    hrb::test::byCaseName);
+
+} // namespace
