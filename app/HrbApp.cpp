@@ -29,6 +29,7 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <cstdlib>
 #include <ctime>
@@ -366,6 +367,15 @@ void CHrbApp::showMainFrame()
     // client area it put the title bar above the screen at 1,1.
     frame.resize(placement.rect.size());
     frame.move(placement.rect.topLeft());
+    // The splash window over the frame has already made the frame's native
+    // window, and moving a native window places its client area: the title
+    // bar went one bar above the stored place. Placing the native window by
+    // its frame asks the window manager for the frame's top-left; the size
+    // goes first, or the first show sets the geometry again by the client.
+    if (QWindow *window = frame.windowHandle()) {
+        window->resize(frame.size());
+        window->setFramePosition(placement.rect.topLeft());
+    }
     frame.rememberNormalRect(QRect(frame.pos(), frame.size()));
     // Only 0, 1 and 2 are ever written; any other value shows the window as
     // it is rather than not at all.

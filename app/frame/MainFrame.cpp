@@ -17,10 +17,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -48,14 +46,10 @@ CMainFrame::CMainFrame(CHrbApp &app)
     , m_recordPane(new QLabel(this))
 {
     setWindowTitle(hrb::appCaption());
-    // The smallest size the card layouts were drawn for; a first start opens
-    // at three quarters of the screen, as a window of the system's default
-    // size did.
+    // The smallest size the card layouts were drawn for, and the size the
+    // window is made at: a first start opens at it.
     setMinimumSize(640, 480);
-    QSize size = minimumSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.expandedTo(screen->availableGeometry().size() * 3 / 4);
-    resize(size);
+    resize(minimumSize());
 
     setWindowIcon(LoadAppIcon(app.m_settings.programFolder));
 

@@ -241,16 +241,20 @@ TEST_P(Placement, WindowStateFromTheSettingsFile)
 }
 
 // The stored position was given to the client area, so on a first start
-// (1,1) the title bar and its close box lay above the screen.
+// (1,1) the title bar and its close box lay above the screen. The first size
+// is the one the window is made at, not a share of the screen.
 TEST_F(App, FirstStartPutsTheWholeFrameOnTheScreen)
 {
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame().frameGeometry().topLeft(), QPoint(1, 1));
     EXPECT_GT(frame().geometry().top(), frame().frameGeometry().top());
+    EXPECT_EQ(frame().size(), QSize(640, 480));
     ASSERT_TRUE(frame().close());
     EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_X")), QStringLiteral("1"));
     EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_Y")), QStringLiteral("1"));
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_Width")), QStringLiteral("640"));
+    EXPECT_EQ(ini(QStringLiteral("WindowLocate"), QStringLiteral("Locate_Height")), QStringLiteral("480"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement,

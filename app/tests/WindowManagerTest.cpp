@@ -1,0 +1,385 @@
+// The main window's place and size as a user meets them: the built program
+// in a program folder of its own, on an X server of the test's own with a
+// window manager (openbox) drawing the title bar around it. The offscreen
+// platform has no window manager, so it cannot show where the frame lands.
+
+#include "platform/ini/IniFile.h"
+#include "platform/testing/TempProgramFolder.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMargins>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QStringList kTools = {QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("xdotool"),
+    QStringLiteral("xwininfo"), QStringLiteral("xprop")};
+
+QStringList missingTools()
+{
+    QStringList missing;
+    for (const QString &tool : kTools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    }
+    return missing;
+}
+
+// Polls until the condition holds; the X server, the window manager and the
+// program are other processes, so there is nothing to wait on but them.
+template<class Condition> bool waitUntil(Condition condition, std::chrono::milliseconds limit = 30s)
+{
+    QDeadlineTimer deadline(limit);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// An X server of the test's own, 1280 x 1024, with openbox managing it.
+class Desktop final
+{
+public:
+    Desktop()
+    {
+        // Two runs starting at the same moment can reach for one display;
+        // the one whose window manager does not come up tries again.
+        for (int attempt = 0; attempt < 3 && !m_ready; ++attempt) {
+            if (attempt > 0)
+                stop();
+            m_ready = start();
+        }
+    }
+    ~Desktop() { stop(); }
+
+    bool isReady() const { return m_ready; }
+    // What the server and the window manager said, for a failure message.
+    std::string output()
+    {
+        return "display " + m_display.toStdString() + "\nXvfb: "
+            + m_server.readAllStandardError().toStdString() + "\nopenbox: " + m_wm.readAll().toStdString();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        return env;
+    }
+
+    // Runs an X tool on this display; its standard output.
+    QString run(const QString &tool, const QStringList &arguments) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(tool, arguments);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+private:
+    bool start()
+    {
+        // The server picks a free display itself and writes its number.
+        m_server.start(QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
+        if (!m_server.waitForStarted()
+            || !waitUntil(
+                [this] {
+                    m_server.waitForReadyRead(100);
+                    return m_server.canReadLine();
+                },
+                20s))
+            return false;
+        m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
+        m_wm.setProcessEnvironment(environment());
+        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_wm.waitForStarted())
+            return false;
+        // Ready once this openbox manages the display: tools that reached
+        // another server (one of another run) must not drive it.
+        const QString pid = QStringLiteral("= %1").arg(m_wm.processId());
+        return waitUntil(
+            [&] {
+                return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OPENBOX_PID")})
+                    .trimmed()
+                    .endsWith(pid);
+            },
+            20s);
+    }
+    void stop()
+    {
+        for (QProcess *p : {&m_wm, &m_server}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+
+    QProcess m_server, m_wm;
+    QString m_display;
+    bool m_ready = false;
+};
+
+// Where the window manager shows a window: its client area and the frame
+// around it.
+struct Placement
+{
+    QRect client;
+    QMargins extents; // _NET_FRAME_EXTENTS: the frame's left, top, right, bottom
+    QPoint frameTopLeft() const { return client.topLeft() - QPoint(extents.left(), extents.top()); }
+};
+
+std::string text(const QRect &r)
+{
+    return std::to_string(r.width()) + 'x' + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ','
+        + std::to_string(r.y());
+}
+
+std::ostream &operator<<(std::ostream &os, const Placement &p)
+{
+    return os << "frame at " << p.frameTopLeft().x() << ',' << p.frameTopLeft().y() << ", client "
+              << p.client.width() << 'x' << p.client.height() << " at " << p.client.x() << ',' << p.client.y()
+              << ", title bar " << p.extents.top();
+}
+
+std::optional<Placement> placementOf(const Desktop &desktop, const QString &window)
+{
+    const QString info = desktop.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    auto number = [&info](const char *label) -> std::optional<int> {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)")).match(info);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = number("Absolute upper-left X"), y = number("Absolute upper-left Y"),
+               width = number("Width"), height = number("Height");
+    const QRegularExpressionMatch extents
+        = QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
+              .match(desktop.run(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!x || !y || !width || !height || !extents.hasMatch())
+        return std::nullopt;
+    // The property lists left, right, top, bottom.
+    return Placement {QRect(*x, *y, *width, *height),
+        QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(), extents.captured(2).toInt(),
+            extents.captured(4).toInt())};
+}
+
+// The built program in a fresh program folder of its own.
+class Program final
+{
+public:
+    explicit Program(const Desktop &desktop)
+        : m_desktop(desktop)
+    {
+        m_valid = m_folder.linkBuiltProgram(QStringLiteral(HRB_BIN_DIR))
+            // The program takes its folder from where its file lies, and a
+            // link leads back to the built folder: a copy of its own.
+            && QFile::remove(m_folder.filePath(QStringLiteral("Hrb")))
+            && QFile::copy(QStringLiteral(HRB_BIN_DIR "/Hrb"), m_folder.filePath(QStringLiteral("Hrb")))
+            // The settings file as installed, not one a run of the built
+            // folder may have written to.
+            && QFile::remove(m_folder.iniFile())
+            && QFile::copy(QStringLiteral(HRB_DEFAULT_INI), m_folder.iniFile())
+            && QFile::setPermissions(m_folder.iniFile(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    bool isValid() const { return m_valid; }
+
+    // Starts the program; the id of its main window once the window manager
+    // shows it alone, or an empty text.
+    QString start()
+    {
+        QProcessEnvironment env = m_desktop.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // A single-instance lock of its own, beside no other run's.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(m_folder.filePath(QStringLiteral("Hrb")), {});
+        if (!m_process.waitForStarted())
+            return {};
+        m_window.clear();
+        waitUntil([this] {
+            m_window = mainWindow();
+            return !m_window.isEmpty() || m_process.waitForFinished(0);
+        });
+        return m_window;
+    }
+
+    // The window's placement once the window manager shows its frame at the
+    // expected top-left and its client area at the expected size; the last
+    // one seen when that does not come within the time limit.
+    std::optional<Placement> placementOnceAt(const QRect &expected) const
+    {
+        std::optional<Placement> last;
+        waitUntil([&] {
+            last = placementOf(m_desktop, m_window);
+            return last && last->frameTopLeft() == expected.topLeft()
+                && last->client.size() == expected.size();
+        });
+        return last;
+    }
+
+    // Closes the window as a user does, with the window manager's Alt+F4;
+    // true when the program then ends by itself.
+    bool close()
+    {
+        m_desktop.run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
+        m_desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit
+            && m_process.exitCode() == 0;
+    }
+
+    int stored(const char *key) const
+    {
+        int number = -1;
+        hrb::ini::readNumber(
+            m_folder.iniFile(), QStringLiteral("WindowLocate"), QString::fromLatin1(key), number);
+        return number;
+    }
+    QRect storedRect() const
+    {
+        return QRect(stored("Locate_X"), stored("Locate_Y"), stored("Locate_Width"), stored("Locate_Height"));
+    }
+
+private:
+    // The main window, once it is the program's only shown window: the
+    // splash window over it (whose kinds name the normal one too) has gone
+    // and takes no clicks meant for the main window.
+    QString mainWindow() const
+    {
+        const QStringList shown
+            = m_desktop
+                  .run(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(m_process.processId())})
+                  .split(u'\n', Qt::SkipEmptyParts);
+        if (shown.size() != 1)
+            return {};
+        const QString kind = m_desktop.run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), shown.first(), QStringLiteral("_NET_WM_WINDOW_TYPE")});
+        return kind.contains(QRegularExpression(QStringLiteral("=\\s*_NET_WM_WINDOW_TYPE_NORMAL")))
+            ? shown.first()
+            : QString();
+    }
+
+    const Desktop &m_desktop;
+    hrb::test::TempProgramFolder m_folder;
+    QTemporaryDir m_runtime;
+    QProcess m_process;
+    QString m_window;
+    bool m_valid = false;
+};
+
+// Drags with the left button held, from one point of the screen to another, in
+// steps as a hand does, and lets go once the window shows as expected (the
+// window manager waits for the program to follow each step); the placement
+// after that.
+std::optional<Placement> drag(
+    const Desktop &desktop, const Program &program, QPoint from, QPoint to, const QRect &expected)
+{
+    auto xdotool = [&](const QString &command, const QString &argument) {
+        desktop.run(QStringLiteral("xdotool"), {command, argument});
+    };
+    auto moveTo = [&](QPoint p) {
+        desktop.run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    };
+    moveTo(from);
+    xdotool(QStringLiteral("mousedown"), QStringLiteral("1"));
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        moveTo(from + (to - from) * i / steps);
+    program.placementOnceAt(expected);
+    xdotool(QStringLiteral("mouseup"), QStringLiteral("1"));
+    return program.placementOnceAt(expected);
+}
+
+} // namespace
+
+// At 1,1 the stored place was given to the client area, so the title bar lay
+// above the screen; a window moved by its title bar came back one title bar
+// higher at every start.
+TEST(WindowManager, FrameComesBackWhereTheUserLeftIt)
+{
+    if (const QStringList missing = missingTools(); !missing.isEmpty())
+        GTEST_SKIP() << "needs an X server and a window manager: " << missing.join(u' ').toStdString()
+                     << " not found (scripts/install-deps installs them)";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.isReady()) << "Xvfb with openbox did not start: " << desktop.output();
+    Program program(desktop);
+    ASSERT_TRUE(program.isValid());
+
+    // A first start: the frame, title bar included, at 1,1 and as large as
+    // the main window is made.
+    ASSERT_FALSE(program.start().isEmpty()) << "the main window did not show";
+    const std::optional<Placement> first = program.placementOnceAt(QRect(1, 1, 640, 480));
+    ASSERT_TRUE(first) << "no frame around the main window";
+    EXPECT_GT(first->extents.top(), 0) << "no title bar: " << *first;
+    EXPECT_EQ(first->frameTopLeft(), QPoint(1, 1)) << *first;
+    EXPECT_EQ(first->client.size(), QSize(640, 480)) << *first;
+
+    // The user drags the window by its title bar, then makes it larger by
+    // the grip at the lower right corner of its frame.
+    const QPoint grip = first->frameTopLeft() + QPoint(first->client.width() / 3, first->extents.top() / 2);
+    const std::optional<Placement> moved
+        = drag(desktop, program, grip, grip + QPoint(98, 79), QRect(99, 80, 640, 480));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->frameTopLeft(), QPoint(99, 80)) << *moved;
+    const QPoint corner
+        = moved->client.bottomRight() + QPoint(moved->extents.right() - 4, moved->extents.bottom() - 2);
+    const std::optional<Placement> resized
+        = drag(desktop, program, corner, corner + QPoint(60, 40), QRect(99, 80, 700, 520));
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->frameTopLeft(), QPoint(99, 80)) << *resized;
+    EXPECT_EQ(resized->client.size(), QSize(700, 520)) << *resized;
+    ASSERT_TRUE(program.close());
+    EXPECT_EQ(program.storedRect(), QRect(99, 80, 700, 520)) << text(program.storedRect());
+    EXPECT_EQ(program.stored("Window"), 0);
+
+    // Two more starts: the frame where it was left, the same size, no creep.
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        const QRect stored = program.storedRect();
+        ASSERT_FALSE(program.start().isEmpty()) << "the main window did not show";
+        const std::optional<Placement> again = program.placementOnceAt(stored);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->frameTopLeft(), stored.topLeft()) << *again;
+        EXPECT_EQ(again->client.size(), stored.size()) << *again;
+        ASSERT_TRUE(program.close());
+        EXPECT_EQ(program.storedRect(), stored) << text(program.storedRect());
+    }
+}
