@@ -11,6 +11,7 @@
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
+#include "db/KeptConnection.h"
 #include "db/StartupCopy.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
@@ -109,6 +110,7 @@ CHrbApp::~CHrbApp()
 {
     // The window goes before the host it talks to.
     delete m_mainFrame.data();
+    hrb::db::KeptConnection::forget();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -162,6 +164,8 @@ CHrbApp::Start CHrbApp::InitInstance(
         return Start::Exit;
     m_settings.removeWriteLeftovers();
     m_dataFileLife->removeWriteLeftovers();
+    // The file is checked and in place: from here it stays open between actions.
+    hrb::db::KeptConnection::keep(m_settings.dataFile, m_settings.password.toUtf8());
 
     createMainFrame(services);
     showMainFrame();
@@ -345,6 +349,8 @@ void CHrbApp::dataFileDamaged(quint64 useNumber)
             return;
         }
     }
+    // The file may be set aside for another.
+    const hrb::db::KeptConnectionClosed kept;
     ModuleAgentPort &agent = *m_GenreModuleAgent;
     // The active genre's own mark counts as a change, as at exit.
     agent.ChangeActiveModule(agent.ActiveIndex());

@@ -21,6 +21,7 @@
 #include "app/startup/DataFileReadCheck.h"
 #include "app/startup/JapaneseQt.h"
 #include "calendar/window/CalendarMainFrame.h"
+#include "db/KeptConnection.h"
 #include "gui/controls/ColorPropertySheet.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -51,6 +53,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -59,6 +62,7 @@ const QString kFrom = QStringLiteral("記録$/冠婚葬祭");
 const QString kDiary = QStringLiteral("記録$/日記・予定");
 const QString kHealth = QStringLiteral("健康$/健康状態");
 constexpr int kDiaryContents = 29003;
+constexpr int kCalendarOpens = 3;
 const QString kExitQuestion = QStringLiteral("変更を保存しますか？");
 
 qint64 monotonicNs()
@@ -114,6 +118,18 @@ private:
     qint64 m_wall = 0, m_first = 0;
     bool m_running = false;
 };
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
 
 // Until no event is left: what was posted, painted and exposed meanwhile.
 void drain()
@@ -256,17 +272,21 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
     settle(&frame);
     clock.report("switch");
 
-    // The calendar command: its window on this month.
-    QList<QWidget *> before = QApplication::topLevelWidgets();
-    clock.start();
-    clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
-    QWidget *calendar = newTopLevel(before, [](QWidget *w) { return w->inherits("CCalendarMainFrame"); });
-    settle(calendar);
-    clock.report("calendar");
-    if (!calendar)
-        std::fprintf(stderr, "no calendar window\n");
-    clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
-    drain();
+    // The calendar command: its window on this month, opened and closed
+    // again (the same button) a few times.
+    QList<QWidget *> before;
+    for (int open = 1; open <= kCalendarOpens; ++open) {
+        before = QApplication::topLevelWidgets();
+        clock.start();
+        clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
+        QWidget *calendar = newTopLevel(before, [](QWidget *w) { return w->inherits("CCalendarMainFrame"); });
+        settle(calendar);
+        clock.report(open == 1 ? "calendar" : qPrintable(QStringLiteral("calendar%1").arg(open)));
+        if (!calendar)
+            std::fprintf(stderr, "no calendar window\n");
+        clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
+        drain();
+    }
 
     // The 健康状態 catalog: the sheet's OK until the preview shows, less the
     // printer dialog's wait for the user.
@@ -324,6 +344,10 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
         std::fprintf(stderr, "no diary memo on the card\n");
     }
     drain();
+    // What the data file's kept connection holds after every action above,
+    // and the whole process, in MB.
+    std::printf("memory\t%.1f\t%.1f\n", hrb::db::KeptConnection::cacheBytes() / 1048576.0, residentMb());
+    std::fflush(stdout);
     clock.start();
     clickBarButton(frame, ID_APP_EXIT);
     drain();
@@ -338,9 +362,63 @@ struct Figures
     QMap<QString, QList<double>> cpu, wall;
 };
 
-// One run of the child over folder; false when it failed.
-bool runOnce(const QString &folder, Figures &figures, bool keep = false)
+// The load average over the last minute, 5 and 15 minutes.
+QString loadAverage()
 {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
+}
+
+// The processors this process may run on, as taskset writes them.
+QString allowedCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return QStringLiteral("?");
+    QStringList cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, &set))
+            cpus << QString::number(c);
+    }
+    return cpus.join(u',');
+}
+
+// The clock of the processors allowed, in MHz (their mean); the kernel's
+// frequency driver when there is one, else what the processor reports.
+QString cpuMHz()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    double sum = 0;
+    int n = 0;
+    QFile info(QStringLiteral("/proc/cpuinfo"));
+    if (info.open(QIODevice::ReadOnly)) {
+        int cpu = -1;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (line.startsWith("processor"))
+                cpu = line.mid(line.indexOf(':') + 1).trimmed().toInt();
+            if (!line.startsWith("cpu MHz") || cpu < 0 || !CPU_ISSET(cpu, &set))
+                continue;
+            QFile scaled(QStringLiteral("/sys/devices/system/cpu/cpu%1/cpufreq/scaling_cur_freq").arg(cpu));
+            if (scaled.open(QIODevice::ReadOnly))
+                sum += scaled.readAll().trimmed().toDouble() / 1000.0;
+            else
+                sum += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+            ++n;
+        }
+    }
+    return n ? QString::number(sum / n, 'f', 0) : QStringLiteral("?");
+}
+
+// One run of the child over folder; false when it failed. A label prints
+// the run's figures on one line, with the load and the clock it met.
+bool runOnce(const QString &folder, Figures &figures, bool keep = false, const char *label = nullptr)
+{
+    const QString load = loadAverage(), mhz = cpuMHz();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 spawned = monotonicNs();
@@ -354,6 +432,7 @@ bool runOnce(const QString &folder, Figures &figures, bool keep = false)
     }
     const QStringList lines
         = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QString own;
     for (const QString &line : lines) {
         const QStringList f = line.split(u'\t');
         if (f.size() != 3)
@@ -361,6 +440,11 @@ bool runOnce(const QString &folder, Figures &figures, bool keep = false)
         figures.cpu[f[0]].append(f[1].toDouble());
         figures.wall[f[0]].append(
             f[0] == QLatin1String("start") ? (f[2].toLongLong() - spawned) / 1e6 : f[2].toDouble());
+        own += QStringLiteral(" %1 %2").arg(f[0]).arg(f[1].toDouble(), 0, 'f', 0);
+    }
+    if (label) {
+        std::printf("%-10s load %s  %s MHz %s\n", label, qPrintable(load), qPrintable(mhz), qPrintable(own));
+        std::fflush(stdout);
     }
     return true;
 }
@@ -400,7 +484,24 @@ int main(int argc, char **argv)
     if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--run-actions") == 0)
         return runActions(argc, argv, QString::fromLocal8Bit(argv[2]), argc == 4);
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    int runs = 5;
+    const QStringList args = application.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pin") && i + 1 < args.size()) {
+            // The children inherit it.
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(args[++i].toInt(), &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) {
+                std::fprintf(stderr, "cannot run on processor %s\n", qPrintable(args[i]));
+                return 1;
+            }
+        } else {
+            runs = std::max(1, args[i].toInt());
+        }
+    }
+    std::printf("platform %s, processors %s, %d runs on each file\n",
+        qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), qPrintable(allowedCpus()), runs);
 
     hrb::test::TempProgramFolder empty, household;
     if (!prepareFolder(empty) || !prepareFolder(household)) {
@@ -427,8 +528,12 @@ int main(int argc, char **argv)
     Figures warm, onEmpty, onHousehold;
     if (!runOnce(empty.path(), warm, true) || !runOnce(household.path(), warm))
         return 1;
+    std::printf("\nEach run, processor ms:\n");
     for (int i = 0; i < runs; ++i) {
-        if (!runOnce(empty.path(), onEmpty) || !runOnce(household.path(), onHousehold))
+        const QByteArray e = QStringLiteral("empty %1").arg(i + 1).toUtf8();
+        const QByteArray h = QStringLiteral("100k %1").arg(i + 1).toUtf8();
+        if (!runOnce(empty.path(), onEmpty, false, e.constData())
+            || !runOnce(household.path(), onHousehold, false, h.constData()))
             return 1;
     }
 
@@ -442,10 +547,18 @@ int main(int argc, char **argv)
         {"start", "start until the main window shows", 0},
         {"check", "then the read of every page (own thread, not waited for)", -1},
         {"switch", "冠婚葬祭 → 日記・予定 (10,000 records)", 100},
-        {"calendar", "カレンダー, month view", 150},
+        {"calendar", "カレンダー, month view, first open", 150},
+        {"calendar2", "カレンダー, second open", -1},
+        {"calendar3", "カレンダー, third open", -1},
         {"exit", "終了 after an unsaved memo edit, until 変更を保存しますか？", 30},
         {"preview", "印刷 of the 健康状態 catalog (10,000 records) until the preview shows", 300},
     };
+    std::printf("\nMemory before 終了, MB: the data file's kept connection (empty file / 100,000 records) "
+                "%s / %s; the whole process %s / %s\n",
+        qPrintable(runsOf(onEmpty.cpu[QStringLiteral("memory")])),
+        qPrintable(runsOf(onHousehold.cpu[QStringLiteral("memory")])),
+        qPrintable(runsOf(onEmpty.wall[QStringLiteral("memory")])),
+        qPrintable(runsOf(onHousehold.wall[QStringLiteral("memory")])));
     std::printf(
         "\nWhole actions, process processor time, medians of %d runs (wall time in brackets):\n\n", runs);
     std::printf("| action | empty file | 100,000 records | goal |\n|---|---|---|---|\n");

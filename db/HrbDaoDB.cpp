@@ -1,5 +1,7 @@
 #include "db/HrbDaoDB.h"
 
+#include "db/KeptConnection.h"
+
 #include "platform/dao/Connection.h"
 
 #include <QDir>
@@ -33,7 +35,7 @@ QString sameFileKey(const QString &path)
 } // namespace
 
 CHrbDaoDB::CHrbDaoDB()
-    : m_connection(std::make_unique<Connection>())
+    : m_connection(std::make_shared<Connection>())
 { }
 
 CHrbDaoDB::CHrbDaoDB(const char *file)
@@ -68,6 +70,15 @@ hrb::dao::Connection *CHrbDaoDB::connection() const
     return m_connection->isOpen() ? m_connection.get() : nullptr;
 }
 
+Connection &CHrbDaoDB::own()
+{
+    if (m_borrowed) {
+        m_connection = std::make_shared<Connection>();
+        m_borrowed = false;
+    }
+    return *m_connection;
+}
+
 int CHrbDaoDB::Open(const QString &file, const QString &password, bool exclusive)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
@@ -78,6 +89,16 @@ int CHrbDaoDB::Open(const QString &file, const QString &password, bool exclusive
                 return 1;
             SetError(kOtherFileOpen);
             return 0;
+        }
+        // A borrowed connection that is closed was closed for a swap of the
+        // file: it is not this object's to open again.
+        own();
+        if (!exclusive) {
+            if (std::shared_ptr<Connection> kept = hrb::db::KeptConnection::borrow(file, password.toUtf8())) {
+                m_connection = std::move(kept);
+                m_borrowed = true;
+                return 1;
+            }
         }
         return Succeeded(m_connection->open(file, password.toUtf8(), exclusive));
     });
@@ -121,7 +142,11 @@ int CHrbDaoDB::OpenDBEx()
 
 int CHrbDaoDB::CloseDB()
 {
-    m_connection->close();
+    // The kept connection stays open for the next user.
+    if (m_borrowed)
+        own();
+    else
+        m_connection->close();
     return 1;
 }
 
@@ -136,7 +161,7 @@ int CHrbDaoDB::CreateKeyed(const QString &file, const QString &csLocale, int nOp
             CloseDB();
         // Without a key SQLCipher cannot encrypt; such a file is written plain.
         const QByteArray password = (nOption & EncryptOption) ? key.toUtf8() : QByteArray();
-        return Succeeded(m_connection->create(file, password, orderOf(csLocale)));
+        return Succeeded(own().create(file, password, orderOf(csLocale)));
     });
 }
 
@@ -163,6 +188,7 @@ int CHrbDaoDB::Succeeded(const Result &r)
 
 int CHrbDaoDB::CompactDB(const QString &csNewDBFileName)
 {
+    const hrb::db::KeptConnectionClosed kept;
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         if (m_connection->isOpen() && !CloseDB())
             return 0;
@@ -176,6 +202,7 @@ int CHrbDaoDB::CompactDB(const QString &csNewDBFileName)
 int CHrbDaoDB::CompactDB(
     const QString &csOldDBFileName, const QString &csNewDBFileName, const QString &csPassword)
 {
+    const hrb::db::KeptConnectionClosed kept;
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         if (!m_strDBFileName.isEmpty() && m_strDBFileName == csOldDBFileName && m_connection->isOpen()
             && !CloseDB())
@@ -187,6 +214,8 @@ int CHrbDaoDB::CompactDB(
 
 int CHrbDaoDB::ChgPassword(const QString &csNewPassword, const QString &OldPassword)
 {
+    // The kept connection holds the old key.
+    const hrb::db::KeptConnectionClosed kept;
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         if (m_connection->isOpen() && !CloseDB())
             return 0;

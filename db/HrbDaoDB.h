@@ -62,11 +62,15 @@ protected:
 
 private:
     int Open(const QString &file, const QString &password, bool exclusive);
+    // A connection of this object's own: a borrowed one (the data file's
+    // kept connection) is let go, never closed, opened or changed here.
+    hrb::dao::Connection &own();
     // 1 when r succeeded, else 0 with its text (a wrong password in our words).
     int Succeeded(const hrb::dao::Result &r);
 
     QString m_strDBFileName;
     QString m_strPassword;
     hrb::db::ErrorBuffer m_pszErrorMsg {};
-    std::unique_ptr<hrb::dao::Connection> m_connection;
+    std::shared_ptr<hrb::dao::Connection> m_connection;
+    bool m_borrowed = false;
 };

@@ -9,6 +9,7 @@
 #include "app/ui/LoginDlg.h"
 #include "calendar/window/CalendarMainFrame.h"
 #include "db/HrbDaoRecordSet.h"
+#include "db/KeptConnection.h"
 #include "gui/controls/GenreListView.h"
 #include "lookup/comdlg/HrbProfitLostDlg.h"
 
@@ -154,12 +155,19 @@ BackupDialogs CFrameCommandSet::backupDialogs() const
 
 void CFrameCommandSet::OnBackup()
 {
+    // The data file is compacted into the backup.
+    const hrb::db::KeptConnectionClosed kept;
     CHrbBackupRestore(backupHost(), backupDialogs()).OnBackup();
 }
 
 void CFrameCommandSet::OnRestore()
 {
-    const bool restored = CHrbBackupRestore(backupHost(), backupDialogs()).OnRestore();
+    bool restored = false;
+    {
+        // The restored file takes the data file's place.
+        const hrb::db::KeptConnectionClosed kept;
+        restored = CHrbBackupRestore(backupHost(), backupDialogs()).OnRestore();
+    }
     // The record bar follows the active module's new records, and an open
     // calendar shows the restored items rather than those of the old file.
     m_frame.UpdateRecordBar();

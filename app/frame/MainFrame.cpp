@@ -5,6 +5,7 @@
 #include "app/ui/AboutDlg.h"
 #include "app/ui/AppIcon.h"
 #include "app/ui/SplashWindow.h"
+#include "db/KeptConnection.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
 #include "gui/controls/MenuBar.h"
@@ -345,6 +346,7 @@ bool CMainFrame::OnClose()
     // writing into a replaced file would lose its writes without a sign.
     const int active = agent.ActiveIndex();
     agent.ChangeActiveModule(-1);
+    hrb::db::KeptConnection::closeAll();
     const QString &dataFile = m_app.m_settings.dataFile;
     hrb::app::DataFileLife *life = m_app.dataFileLife();
     const hrb::Status s = life ? life->swapAtExit(choice, agent.dataChanged(), this)
@@ -354,6 +356,7 @@ bool CMainFrame::OnClose()
         // failing, so the program ends once the user knows what was not done.
         if (hrb::app::reportExitFailure(s, choice, dataFile, this) == hrb::app::AfterExitFailure::End)
             return true;
+        hrb::db::KeptConnection::reopen();
         if (life)
             life->enterUse(hrb::app::DataFileLife::Entering::SameFile);
         if (active >= 0)

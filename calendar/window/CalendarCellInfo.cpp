@@ -33,14 +33,19 @@ CCalendarCellInfo::CCalendarCellInfo(int year, int month, int day)
     : m_date(year, month, day)
 { }
 
+CCalendarCellInfo::ItemKey CCalendarCellInfo::keyOf(const CCalendarDataInfo &item)
+{
+    return {item.GetGenreID(), item.GetDataID(), item.GetRecordID(), item.GetFieldID()};
+}
+
 int CCalendarCellInfo::AddCalendarDataInfo(CCalendarDataInfo *item)
 {
     if (!item)
         return 0;
-    for (const CCalendarDataInfo *held : m_items.Items()) {
-        if (*held == *item)
-            return 0;
-    }
+    const qsizetype before = m_keys.size();
+    m_keys.insert(keyOf(*item));
+    if (m_keys.size() == before)
+        return 0;
     m_items.AddTail(item);
     return 1;
 }
@@ -65,6 +70,7 @@ void CCalendarCellInfo::Copy(const CCalendarCellInfo &other)
     m_date = other.m_date;
     m_allShown = other.m_allShown;
     m_items.RemoveAll();
+    m_keys = other.m_keys;
     for (const CCalendarDataInfo *item : other.m_items.Items()) {
         auto *copy = new CCalendarDataInfo;
         *copy = *item;

@@ -3,7 +3,9 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/datetime/DateTime.h"
 
+#include <QHashFunctions>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // An owning list of dated items with one walking position (one walk at a
@@ -62,7 +64,22 @@ public:
     void Copy(const CCalendarCellInfo &other);
 
 private:
+    // The four IDs that make two items the same item.
+    struct ItemKey
+    {
+        int genre, data, record, field;
+        bool operator==(const ItemKey &) const = default;
+        friend size_t qHash(const ItemKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.genre, k.data, k.record, k.field);
+        }
+    };
+    static ItemKey keyOf(const CCalendarDataInfo &item);
+
     int m_allShown = 0;
     CCalendarDataInfoList m_items;
+    // The keys of m_items: a busy day holds hundreds of recurring items, and
+    // comparing each new one with all of them made filling a month quadratic.
+    QSet<ItemKey> m_keys;
     hrb::DateTime m_date;
 };

@@ -167,6 +167,15 @@ protected:
         AddRecurrences(items, dateNo, k, row, base, interval, intervalBase, from, to);
     }
 
+    // A recurring term is read by the months of its start date.
+    QString CalendarQuery(
+        const QString &text, bool period, const hrb::DateTime &from, const hrb::DateTime &to) const override
+    {
+        if (period || m_term.startDate < 0)
+            return CHrbGenreEngine::CalendarQuery(text, period, from, to);
+        return NarrowToPeriod(text, from, to, 4);
+    }
+
     void FillListRow(CHrbListGrid *grid, int r, const QStringList &row) override
     {
         if (row.isEmpty())

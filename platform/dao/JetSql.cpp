@@ -2,7 +2,12 @@
 
 #include "platform/dao/Storage.h"
 
+#include <QDate>
+#include <QTime>
+
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace hrb::dao {
 
@@ -65,14 +70,14 @@ QList<Token> tokens(const QString &s)
             QString body;
             const QChar close = c == u'[' ? QChar(u']') : c;
             readDelimited(s, i, close, &body);
-            out.append({ c == u'\'' ? Token::Literal : Token::Quoted, body, begin, i });
+            out.append({c == u'\'' ? Token::Literal : Token::Quoted, body, begin, i});
         } else if (isIdentStart(c)) {
             while (i < s.size() && isIdentChar(s[i]))
                 ++i;
-            out.append({ Token::Word, s.mid(begin, i - begin), begin, i });
+            out.append({Token::Word, s.mid(begin, i - begin), begin, i});
         } else {
             ++i;
-            out.append({ Token::Symbol, QString(c), begin, i });
+            out.append({Token::Symbol, QString(c), begin, i});
         }
     }
     return out;
@@ -117,12 +122,52 @@ QString formatDate(const DateTime &dt, const QString &pattern)
     return out;
 }
 
+// Format(date, "yyyy/mm/dd") of a date as stored, in the bytes it was
+// stored as: every calendar query asks it of every row it reads, and the
+// general way builds a date and texts for each. False when the value or the
+// picture is any other (the general way then answers, the same for these).
+bool formatStoredDay(sqlite3_context *ctx, sqlite3_value *value, sqlite3_value *picture)
+{
+    if (sqlite3_value_type(picture) != SQLITE_TEXT || sqlite3_value_type(value) != SQLITE_TEXT)
+        return false;
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(picture));
+    if (sqlite3_value_bytes(picture) != 10 || qstrnicmp(p, "yyyy/mm/dd", 10) != 0)
+        return false;
+    const int size = sqlite3_value_bytes(value);
+    const char *v = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    if ((size != 10 && size != 19) || v[4] != '-' || v[7] != '-')
+        return false;
+    auto num = [&](int at, int len) {
+        int n = 0;
+        for (int k = at; k < at + len; ++k) {
+            if (v[k] < '0' || v[k] > '9')
+                return -1;
+            n = n * 10 + (v[k] - '0');
+        }
+        return n;
+    };
+    const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+    const int hh = size == 19 ? num(11, 2) : 0, mm = size == 19 ? num(14, 2) : 0,
+              ss = size == 19 ? num(17, 2) : 0;
+    // What the general way reads as a date (else it answers the text as it is).
+    if (y < 100 || y > 9999 || !QDate(y, m, d).isValid() || !QTime(hh, mm, ss).isValid()
+        || (size == 19 && (v[10] != ' ' || v[13] != ':' || v[16] != ':')))
+        return false;
+    char out[10];
+    std::memcpy(out, v, 10);
+    out[4] = out[7] = '/';
+    sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
+    return true;
+}
+
 void formatFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (argc >= 2 && formatStoredDay(ctx, argv[0], argv[1]))
+        return;
     const auto text = [](sqlite3_value *v) {
         return QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));

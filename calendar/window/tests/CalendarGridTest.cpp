@@ -161,4 +161,44 @@ TEST(CalendarCellInfo, RefusesASecondItemWithTheSameIds)
     EXPECT_NE(duplicate.Items().GetAt(0), cell.Items().GetAt(0));
 }
 
+struct SameItemCase
+{
+    const char *name;
+    int genre, data, record, field;
+    bool refused;
+};
+HRB_CASE_NAME(SameItemCase)
+
+class BusyCell : public ::testing::TestWithParam<SameItemCase>
+{ };
+
+// A day with hundreds of recurring items: an item is refused exactly when
+// one with its four IDs is held, wherever that one stands in the cell.
+TEST_P(BusyCell, RefusesOnlyAnItemWithTheSameFourIds)
+{
+    const SameItemCase c = GetParam();
+    CCalendarCellInfo cell(2026, 5, 1);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(cell.AddCalendarDataInfo(new CCalendarDataInfo(i % 25, i, i / 25, i % 2, QIcon(), QIcon(),
+                      QStringLiteral("item"), hrb::DateTime(2026, 5, 1))),
+            1);
+    auto *item = new CCalendarDataInfo(c.genre, c.data, c.record, c.field, QIcon(), QIcon(),
+        QStringLiteral("new"), hrb::DateTime(2026, 5, 1));
+    EXPECT_EQ(cell.AddCalendarDataInfo(item), c.refused ? 0 : 1);
+    EXPECT_EQ(cell.ItemCount(), c.refused ? 600 : 601);
+    if (c.refused)
+        delete item;
+    else
+        EXPECT_EQ(cell.Items().GetAt(600), item);
+}
+
+INSTANTIATE_TEST_SUITE_P(CalendarCellInfo, BusyCell,
+    ::testing::Values(SameItemCase {"SameAsTheFirst", 0, 0, 0, 0, true},
+        SameItemCase {"SameAsOneInTheMiddle", 300 % 25, 300, 300 / 25, 0, true},
+        SameItemCase {"SameAsTheLast", 599 % 25, 599, 599 / 25, 1, true},
+        SameItemCase {"OtherGenre", 1, 0, 0, 0, false}, SameItemCase {"OtherData", 0, 600, 0, 0, false},
+        SameItemCase {"OtherRecord", 0, 0, 1, 0, false}, SameItemCase {"OtherField", 0, 0, 0, 1, false},
+        SameItemCase {"HolidayIds", -1, -1, -1, -1, false}),
+    hrb::test::byCaseName);
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "genre/framework/dates/GenreDates.h"
 #include "genre/framework/dates/TextRoutines.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 hrb::DateTime dayOnly(const hrb::DateTime &value)
@@ -197,8 +199,36 @@ QString storedField(QString expression)
 
 } // namespace
 
+// Whether a recurring record can have a date in the months from..to, by
+// the months alone (the days are the expansion's to decide): every month;
+// every year in its interval base's month; every N months in the months N
+// apart from its base month. A record whose dates do not read as stored
+// dates counts as today and stays. Periods of a year or more keep them all.
+QString CHrbGenreModuleDates::RecursInto(const QString &date, const QString &interval,
+    const QString &intervalBase, const hrb::DateTime &from, const hrb::DateTime &to)
+{
+    const int first = from.year() * 12 + from.month() - 1;
+    const int lastMonth = to.year() * 12 + to.month() - 1;
+    if (lastMonth - first + 1 >= 12)
+        return QStringLiteral("1 = 1");
+    QStringList months, everyN;
+    const QString baseMonth
+        = QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) "
+                         "AS INTEGER) - 1)")
+              .arg(date);
+    for (int m = first; m <= lastMonth; ++m) {
+        months << QString::number(m % 12 + 1);
+        everyN << QStringLiteral("(%1 - %2) % %3 = 0").arg(m).arg(baseMonth, interval);
+    }
+    return QStringLiteral("(%1 NOT IN (-1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12) OR length(%2) <> 19 OR "
+                          "(%1 = -1 AND (%3 IS NULL OR length(%3) <> 19 OR CAST(substr(%3, 6, 2) AS INTEGER) "
+                          "IN (%4))) OR (%1 >= 2 AND %1 <= 12 AND (%5)))")
+        .arg(interval, date, intervalBase, months.join(QStringLiteral(", ")),
+            everyN.join(QStringLiteral(" OR ")));
+}
+
 QString CHrbGenreModuleDates::NarrowToPeriod(
-    const QString &query, const hrb::DateTime &from, const hrb::DateTime &to)
+    const QString &query, const hrb::DateTime &from, const hrb::DateTime &to, int baseFromEnd)
 {
     const QueryShape shape = shapeOf(query);
     const qsizetype select = query.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
@@ -212,12 +242,40 @@ QString CHrbGenreModuleDates::NarrowToPeriod(
     auto column = [&](qsizetype k) { return query.mid(bounds[k], bounds[k + 1] - 1 - bounds[k]).trimmed(); };
     const qsizetype columns = bounds.size() - 1;
     const QString date = storedField(column(1));
+    const QString base
+        = baseFromEnd > 0 && baseFromEnd < columns ? storedField(column(columns - baseFromEnd)) : date;
     const QString interval = column(columns - 2);
+    const QString intervalBase = storedField(column(columns - 3));
     const QDate last = QDate(to.year(), to.month(), to.day()).addDays(1);
+    const QString end = HrbDayText(last.year(), last.month(), last.day());
     const QString condition
-        = QStringLiteral("(%1 <> 0 OR %2 IS NULL OR %2 = '' OR (%2 >= #%3# AND %2 < #%4#))")
-              .arg(interval, date, HrbDayText(from), HrbDayText(last.year(), last.month(), last.day()));
+        = QStringLiteral(
+            "((%1 <> 0 AND (%6 IS NULL OR %6 = '' OR %6 < #%3#) AND %4) OR %2 IS NULL OR %2 = '' "
+            "OR (%2 >= #%5# AND %2 < #%3#))")
+              .arg(interval, date, end, RecursInto(base, interval, intervalBase, from, to), HrbDayText(from),
+                  base);
     return query + (shape.where < 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
+}
+
+QStringList CHrbGenreModuleDates::PeriodFields(const QStringList &queries, const QString &mainTable)
+{
+    // "Date", "[Date]", "T.Date" or "(T.Date)" before the between.
+    static const QRegularExpression byPeriod(
+        QStringLiteral(
+            "(?:\\b([A-Za-z_]\\w*)\\.)?\\[?\\b([A-Za-z_][\\w-]*)\\]?\\)?\\s+between\\s+\\[FromDate\\]"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList fields;
+    for (const QString &query : queries) {
+        QRegularExpressionMatchIterator it = byPeriod.globalMatch(query);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedLength(1) > 0 && m.captured(1).compare(mainTable, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!fields.contains(m.captured(2), Qt::CaseInsensitive))
+                fields << m.captured(2);
+        }
+    }
+    return fields;
 }
 
 hrb::DateTime CHrbGenreModuleDates::GetDateFromText(const QString &text)

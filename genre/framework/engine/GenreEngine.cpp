@@ -94,8 +94,28 @@ QString withCause(const QString &text, int code)
 
 } // namespace
 
+namespace {
+
+// The spec with the main table's fields that the calendar selects by
+// period, for their indexes (only the queries over every record: the others
+// select the same fields).
+HrbGenreSpec withCalendarDateFields(HrbGenreSpec spec)
+{
+    const QStringList everyRecord = spec.calendarQueries.mid(0, spec.calendarQueries.size() / 3);
+    const QStringList named
+        = CHrbGenreModuleDates::PeriodFields(everyRecord, QString::fromLatin1(spec.tables.mainTable));
+    for (const st_HrbGenreField *f = spec.tables.fields; f && f->name; ++f) {
+        const QString name = QString::fromLatin1(f->name).trimmed();
+        if (named.contains(name, Qt::CaseInsensitive))
+            spec.tables.calendarDateFields << name;
+    }
+    return spec;
+}
+
+} // namespace
+
 CHrbGenreEngine::CHrbGenreEngine(const HrbGenreSpec &spec)
-    : m_spec(spec)
+    : m_spec(withCalendarDateFields(spec))
     , m_recordSet(m_spec.tables, nullptr, nullptr)
     , m_fieldCount(countFields(spec.tables.fields) - 1)
 {

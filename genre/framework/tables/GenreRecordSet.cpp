@@ -64,6 +64,22 @@ bool CHrbGenreRecordSet::AppendRow(const QString &table, const QStringList &text
     return added;
 }
 
+bool CHrbGenreRecordSet::CreateCalendarIndexes()
+{
+    // The sort rows are found from the records a period selects; without an
+    // index on SortIndex the whole sort table leads the join instead.
+    QStringList statements {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_SortIndex] ON [%1] ([SortIndex])").arg(SortTable())};
+    for (const QString &field : m_spec.calendarDateFields)
+        statements
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_%2] ON [%1] ([%2])").arg(MainTable(), field);
+    for (const QString &sql : std::as_const(statements)) {
+        if (!m_pDaoDB->ExceteSQL(sql.toUtf8().constData()))
+            return false;
+    }
+    return true;
+}
+
 int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
 {
     if (!OpenDB(dataFile, password))
@@ -135,6 +151,10 @@ int CHrbGenreRecordSet::CreateGenreTable(char *dataFile, char *password)
     ok = ok && InTransaction([&] {
         return CreateOneTable(SortTable(), fieldList(sortFields), true) != Created::Failed;
     });
+    // Only the calendar's speed depends on them: a file that cannot take
+    // them still serves every table.
+    if (ok && !CreateCalendarIndexes())
+        qWarning("calendar indexes of %s not made: %s", m_spec.mainTable, m_pDaoDB->GetErrorMsg());
     CloseDB();
     return ok ? 1 : 0;
 }

@@ -25,6 +25,8 @@ protected:
     enum class Created { Yes, Existed, Failed };
     Created CreateOneTable(const QString &name, const QList<st_HrbGenreField> &fields, bool primaryIndex);
     bool AppendRow(const QString &table, const QStringList &texts);
+    // The indexes the calendar reads a period by, made where missing.
+    bool CreateCalendarIndexes();
 
 private:
     const HrbGenreTableSpec &m_spec;

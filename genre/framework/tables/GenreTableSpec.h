@@ -91,4 +91,7 @@ struct HrbGenreTableSpec
     // data field of <T> (some genres leave fields out, genres with detail
     // rows add the detail fields); empty: every field after ID.
     QStringList ctrlFields {};
+    // The fields of <T> the calendar selects by period; each gets an index,
+    // so that a month reads its own rows rather than the whole table.
+    QStringList calendarDateFields {};
 };

@@ -1,6 +1,8 @@
 #include "platform/dao/JetSql.h"
 #include "platform/testing/CaseName.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -70,5 +72,50 @@ TEST(QueryShape, TellsSingleTablesFromJoinsAndGroups)
     }
     EXPECT_EQ(analyseQuery(QStringLiteral("UPDATE T SET a = 1")).afterSelect, -1);
 }
+
+} // namespace
+
+namespace {
+
+struct FormatCase
+{
+    const char *name;
+    const char *stored;
+    const char *picture;
+    const char *shown;
+};
+HRB_CASE_SUITE(FormatOfStoredDates, FormatCase)
+
+// Format() as the calendar queries call it on every row, and its neighbours:
+// a date as stored is shown by the picture; what is not a date, as it is.
+TEST_P(FormatOfStoredDates, ShowsTheDayOrTheTextAsItIs)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    hrb::dao::registerJetFunctions(db);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Format(?1, ?2)", -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_text(stmt, 1, GetParam().stored, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, GetParam().picture, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), GetParam().shown);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FormatOfStoredDates,
+    ::testing::Values(FormatCase {"DayAndTime", "2026-12-15 00:00:00", "yyyy/mm/dd", "2026/12/15"},
+        FormatCase {"DayOnly", "2026-12-15", "yyyy/mm/dd", "2026/12/15"},
+        FormatCase {"UpperCasePicture", "2026-12-15 00:00:00", "YYYY/MM/DD", "2026/12/15"},
+        FormatCase {"TimeLeftOut", "2026-12-15 13:45:59", "yyyy/mm/dd", "2026/12/15"},
+        FormatCase {"LeapDay", "2024-02-29 00:00:00", "yyyy/mm/dd", "2024/02/29"},
+        FormatCase {"FirstYear", "0100-01-01 00:00:00", "yyyy/mm/dd", "0100/01/01"},
+        FormatCase {"ImpossibleDayAsItIs", "2026-02-30 00:00:00", "yyyy/mm/dd", "2026-02-30 00:00:00"},
+        FormatCase {"ImpossibleTimeAsItIs", "2026-12-15 25:00:00", "yyyy/mm/dd", "2026-12-15 25:00:00"},
+        FormatCase {"YearBeforeTheRangeAsItIs", "0099-12-31 00:00:00", "yyyy/mm/dd", "0099-12-31 00:00:00"},
+        FormatCase {"NotADate", "abc", "yyyy/mm/dd", "abc"},
+        FormatCase {"OtherPicture", "2026-12-15 13:45:59", "yyyy/mm/dd hh:nn:ss", "2026/12/15 13:45:59"},
+        FormatCase {"ShortPicture", "2026-03-05 00:00:00", "yy/m/d", "26/3/5"}),
+    hrb::test::byCaseName);
 
 } // namespace

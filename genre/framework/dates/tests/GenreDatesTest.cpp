@@ -1,8 +1,11 @@
 #include "genre/framework/dates/GenreDates.h"
+#include "genre/framework/dates/TextRoutines.h"
 
 #include "db/HrbDaoRecordSet.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/FixedClock.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceDateParameter,
         ReplaceCase {"unclosed_drops_the_rest", "a [FromDate", "a #"}, ReplaceCase {"empty", "", ""}),
     hrb::test::byCaseName);
 
+struct PeriodFieldCase
+{
+    const char *name;
+    const char *query;
+    QStringList fields;
+};
+HRB_CASE_NAME(PeriodFieldCase)
+
+class PeriodFields : public ::testing::TestWithParam<PeriodFieldCase>
+{ };
+
+// The fields a calendar query selects by period, for the indexes that let
+// a month read only its own rows.
+TEST_P(PeriodFields, AreTheMainTablesFieldsBeforeBetweenFromDate)
+{
+    EXPECT_EQ(
+        CHrbGenreModuleDates::PeriodFields({QString::fromLatin1(GetParam().query)}, QStringLiteral("EV")),
+        GetParam().fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeriodFields,
+    ::testing::Values(
+        PeriodFieldCase {"Plain", "SELECT ID FROM EV where Day between [FromDate] and [ToDate]", {"Day"}},
+        PeriodFieldCase {"QualifiedByTheMainTable",
+            "SELECT ID FROM EV where ev.Day  Between [FromDate] and [ToDate]", {"Day"}},
+        PeriodFieldCase {"JetParentheses",
+            "SELECT ID FROM EV WHERE (((EV.Day) Between [FromDate] and [ToDate]) AND ((EV.Flag)<>0))",
+            {"Day"}},
+        PeriodFieldCase {
+            "Bracketed", "SELECT ID FROM EV where [Due-Day] between [FromDate] and [ToDate]", {"Due-Day"}},
+        PeriodFieldCase {"AfterANotifyCondition",
+            "SELECT ID FROM EV where (Flag <> 0) and (Day between [FromDate] and [ToDate])", {"Day"}},
+        PeriodFieldCase {"TwoPeriods",
+            "SELECT ID FROM EV where Day between [FromDate] and [ToDate] or Due between [FromDate] and "
+            "[ToDate]",
+            {"Day", "Due"}},
+        PeriodFieldCase {"DetailTable",
+            "SELECT ID FROM EV, EV_LIST where EV_LIST.Day between [FromDate] and "
+            "[ToDate]",
+            {}},
+        PeriodFieldCase {"Recurring", "SELECT ID, Format(Day, \"yyyy/mm/dd\"), Base, Kind, Flag FROM EV", {}},
+        PeriodFieldCase {"OtherBound", "SELECT ID FROM EV where Day between [ToDate] and [FromDate]", {}}),
+    hrb::test::byCaseName);
+
 // The narrowed calendar query run on a data file: the records that can
 // have a date in the period come back, the others stay in the file.
 TEST(NarrowToPeriod, KeepsWhatCanFallIntoThePeriod)
@@ -150,6 +197,83 @@ TEST(NarrowToPeriod, KeepsWhatCanFallIntoThePeriod)
             {"inside", "last day", "monthly since 2001", "no date: today", "not notified", "first day"}));
     EXPECT_EQ(names(all + QStringLiteral(" where Flag <> 0")),
         QStringList({"inside", "last day", "monthly since 2001", "no date: today", "first day"}));
+    set.CloseDB();
+}
+
+// Every kind of recurrence, base dates at month ends and leap days, interval
+// bases in other months or missing, over periods of a day, a week across
+// two months, a month, a quarter across a year's end and two years: the
+// narrowed query leaves out only records that have no date in the period,
+// so the calendar shows what it showed reading them all.
+TEST(NarrowToPeriod, LeavesOutOnlyRecordsWithoutADateInThePeriod)
+{
+    hrb::test::FixedClock clock(QDate(2024, 3, 15));
+    QTemporaryDir dir;
+    const QByteArray file = dir.filePath(QStringLiteral("r.hrb")).toUtf8();
+    CHrbDaoRecordSet set;
+    ASSERT_TRUE(set.OpenDB(file.constData(), "pw"));
+    ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("CREATE TABLE EV (ID INTEGER PRIMARY KEY, Day DATETIME, Name "
+                                        "VARCHAR(20), Base DATETIME, Kind INTEGER, Flag INTEGER)"));
+    const QStringList days {"#2023/01/31#", "#2023/11/15#", "#2024/02/29#", "#2024/03/10#", "#2024/06/30#",
+        "#2025/01/01#", "NULL"};
+    const QStringList bases {"", "#2020/02/29#", "#2019/12/31#", "#2022/07/04#", "NULL"};
+    int id = 0;
+    QStringList inserts;
+    for (int kind : {0, 1, 2, 3, 5, 6, 12, -1, 13}) {
+        for (const QString &day : days) {
+            for (const QString &base : bases) {
+                inserts << QStringLiteral("INSERT INTO EV VALUES (%1, %2, 'r', %3, %4, 1)")
+                               .arg(++id)
+                               .arg(day, base.isEmpty() ? day : base)
+                               .arg(kind);
+            }
+        }
+    }
+    ASSERT_TRUE(set.m_pDaoDB->ExceteSQL(inserts.join(u';').toUtf8().constData()))
+        << set.m_pDaoDB->GetErrorMsg();
+    const QString all = QStringLiteral(
+        "SELECT ID, Format(Day, \"yyyy/mm/dd\"), Name, Format(Base, \"yyyy/mm/dd\"), Kind, Flag FROM EV");
+    // Record ID and its dates, as the calendar makes them from a row.
+    auto datesOf = [&](const QString &sql, const DateTime &from, const DateTime &to) {
+        QMap<int, QStringList> out;
+        long n = 0;
+        EXPECT_TRUE(set.OpenRS(sql) && set.GetRecCount(&n)) << set.GetErrorMsg() << sql.toStdString();
+        QStringList row;
+        for (long k = 0; k < n; ++k) {
+            if (!set.GetRecValue(k, &row, 0))
+                continue;
+            QString dayText = row[1], baseText = row[3];
+            DateTime day = HrbParseDateText(dayText), base = HrbParseDateText(baseText);
+            CHrbGenreModuleDates::DefaultToToday(day);
+            CHrbGenreModuleDates::DefaultToToday(base);
+            const int kind = row[4].toInt();
+            QList<DateTime> dates;
+            CHrbGenreModuleDates::GetCorrespondedDates(day, kind, base, from, to, dates);
+            if (kind != 0)
+                CHrbGenreModuleDates::RemoveDate(dates, day);
+            if (!dates.isEmpty())
+                out[row[0].toInt()] = texts(dates);
+        }
+        set.CloseRS();
+        return out;
+    };
+    const struct
+    {
+        const char *from, *to;
+    } periods[] = {{"2024/03/31", "2024/03/31"}, {"2024/02/26", "2024/03/03"}, {"2024/03/01", "2024/03/31"},
+        {"2024/11/01", "2025/01/31"}, {"2023/01/01", "2024/12/31"}, {"2024/02/01", "2024/02/29"}};
+    for (const auto &p : periods) {
+        const DateTime from = d(p.from), to = d(p.to);
+        const QMap<int, QStringList> shown = datesOf(all, from, to);
+        EXPECT_FALSE(shown.isEmpty());
+        const QString narrowed = CHrbGenreModuleDates::NarrowToPeriod(all, from, to);
+        EXPECT_EQ(datesOf(narrowed, from, to), shown) << p.from << " - " << p.to;
+        long read = 0;
+        ASSERT_TRUE(set.OpenRS(narrowed) && set.GetRecCount(&read));
+        set.CloseRS();
+        if (from.year() == to.year())
+            EXPECT_LT(read, id / 2) << "most records are left in the file";
+    }
     set.CloseDB();
 }
 

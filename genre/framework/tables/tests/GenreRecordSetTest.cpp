@@ -1,6 +1,11 @@
 #include "genre/framework/tables/GenreRecordSet.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/JetSql.h"
+#include "platform/dao/TableDef.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/TempProgramFolder.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -110,8 +115,63 @@ TEST_F(GenreTables, FailedDefaultRowLeavesNoHalfTable)
         EXPECT_EQ(rs.CreateGenreTable(file.data(), password.data()), 0);
     }
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM VERSIONMANAGE"), 1),
-              QStringList({QStringLiteral("FAKE"), QStringLiteral("FAKE_CTRL")}));
+        QStringList({QStringLiteral("FAKE"), QStringLiteral("FAKE_CTRL")}));
     ASSERT_EQ(create(), 1);
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM FAKE_PRINT_CTRL"), 1),
-              QStringList({QStringLiteral("日付"), QStringLiteral("体重")}));
+        QStringList({QStringLiteral("日付"), QStringLiteral("体重")}));
+}
+
+namespace {
+
+// The plan the engine takes for a query of the callers' dialect.
+QString planOf(const QString &file, const QByteArray &password, const QString &jetSql)
+{
+    hrb::dao::Connection c;
+    QString sql;
+    if (!c.open(file, password) || !hrb::dao::translateJetSql(jetSql, &sql))
+        return QStringLiteral("<failed>");
+    sqlite3_stmt *stmt = nullptr;
+    QStringList steps;
+    if (sqlite3_prepare_v2(c.handle(), ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    }
+    sqlite3_finalize(stmt);
+    return steps.join(u'\n');
+}
+
+} // namespace
+
+// A month of the calendar reads the rows of its dates through an index, and
+// finds their sort rows through another, instead of reading both tables
+// whole; a file made before the indexes gains them at the next start.
+TEST_F(GenreTables, CalendarDatesAreIndexedInAFormTheFileCheckAccepts)
+{
+    HrbGenreTableSpec dated = spec();
+    dated.calendarDateFields = {QStringLiteral("HealthDay")};
+    auto createDated = [&] {
+        CHrbGenreRecordSet rs(dated, file.constData(), password.constData());
+        return rs.CreateGenreTable(file.data(), password.data());
+    };
+    ASSERT_EQ(create(), 1);
+    const QString month
+        = QStringLiteral("SELECT FAKE_SORT.DataID, FAKE.Weight FROM FAKE_SORT INNER JOIN FAKE ON "
+                         "FAKE_SORT.SortIndex = FAKE.ID where HealthDay between #2004/03/01# and "
+                         "#2004/03/31#");
+    {
+        CHrbDaoDB db(file.constData(), password.constData());
+        ASSERT_EQ(db.OpenDB(), 1);
+        ASSERT_EQ(db.ExceteSQL("DROP INDEX FAKE_HealthDay"), 0) << "none before";
+    }
+    ASSERT_EQ(createDated(), 1);
+    ASSERT_EQ(createDated(), 1);
+    const QString plan = planOf(folder.dataFile(), password, month);
+    EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX FAKE_HealthDay"))) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QStringLiteral("INDEX FAKE_SORT_SortIndex"))) << plan.toStdString();
+    hrb::dao::Connection c;
+    ASSERT_TRUE(c.open(folder.dataFile(), password).ok());
+    const hrb::dao::Result checked = hrb::dao::checkSchema(c);
+    EXPECT_TRUE(checked.ok()) << checked.text().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM VERSIONMANAGE"), 1).size(), 4) << "no table is new";
 }

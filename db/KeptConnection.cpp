@@ -1,0 +1,123 @@
+#include "db/KeptConnection.h"
+
+#include "platform/dao/Connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcKept, "hrb.dao.kept")
+
+namespace hrb::db {
+
+namespace {
+
+// Pages a household's lists and dated tables take, with room: the whole
+// file up to a limit, never less than a connection of its own is given.
+// The cache takes memory only for pages read.
+constexpr qint64 MinCacheKb = 32 * 1024;
+constexpr qint64 MaxCacheKb = 256 * 1024;
+
+struct Kept
+{
+    QString file; // as sameFile() compares it
+    QByteArray password;
+    QThread *thread = nullptr;
+    int closedDepth = 0;
+    std::shared_ptr<dao::Connection> connection;
+};
+
+Kept &kept()
+{
+    static Kept k;
+    return k;
+}
+
+QString sameFile(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void closeConnection()
+{
+    Kept &k = kept();
+    if (k.connection)
+        k.connection->close();
+}
+
+} // namespace
+
+void KeptConnection::keep(const QString &file, const QByteArray &password)
+{
+    forget();
+    Kept &k = kept();
+    k.file = sameFile(file);
+    k.password = password;
+    k.thread = QThread::currentThread();
+    // One object for the program's life: record sets hold on to it while
+    // it is closed and opened again.
+    k.connection = std::make_shared<dao::Connection>();
+}
+
+void KeptConnection::forget()
+{
+    closeConnection();
+    Kept &k = kept();
+    k = Kept {};
+}
+
+void KeptConnection::closeAll()
+{
+    Kept &k = kept();
+    ++k.closedDepth;
+    closeConnection();
+}
+
+void KeptConnection::reopen()
+{
+    Kept &k = kept();
+    if (k.closedDepth > 0)
+        --k.closedDepth;
+}
+
+bool KeptConnection::isOpen()
+{
+    const Kept &k = kept();
+    return k.connection && k.connection->isOpen();
+}
+
+qint64 KeptConnection::cacheBytes()
+{
+    if (!isOpen())
+        return 0;
+    int used = 0, highest = 0;
+    sqlite3_db_status(kept().connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
+std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, const QByteArray &password)
+{
+    Kept &k = kept();
+    if (!k.connection || k.closedDepth > 0 || k.thread != QThread::currentThread() || k.password != password
+        || sameFile(file) != k.file)
+        return nullptr;
+    if (!k.connection->isOpen()) {
+        if (const dao::Result r = k.connection->open(k.file, k.password); !r) {
+            qCInfo(lcKept) << "data file not kept open:" << r.text();
+            return nullptr;
+        }
+        const qint64 fileKb = QFileInfo(k.file).size() / 1024;
+        const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, MinCacheKb, MaxCacheKb);
+        sqlite3_exec(k.connection->handle(),
+            QByteArray("PRAGMA cache_size=-" + QByteArray::number(cacheKb)).constData(), nullptr, nullptr,
+            nullptr);
+    }
+    return k.connection;
+}
+
+} // namespace hrb::db

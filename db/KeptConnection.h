@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace hrb::dao {
+class Connection;
+}
+
+namespace hrb::db {
+
+// The data file's one connection, kept open from one action to the next for
+// the program's life: the genres, the calendar and the notifications open
+// the file through CHrbDaoDB, which then borrows it, so what they read stays
+// decrypted in its page cache instead of going with each closed connection.
+//
+// It must never be open while the file is swapped, compacted, restored or
+// recovered: closeAll() before such a step, reopen() after (pairs nest). In
+// between, every open gets a connection of its own, closed by its user.
+// User-interface thread only: opens on any other thread get their own.
+class KeptConnection final
+{
+public:
+    // Opens of file with password borrow the kept connection from now on;
+    // it is opened by the first of them.
+    static void keep(const QString &file, const QByteArray &password);
+    // Closes it and keeps nothing any more.
+    static void forget();
+    static void closeAll();
+    static void reopen();
+    static bool isOpen();
+    // The memory its page cache holds now.
+    static qint64 cacheBytes();
+
+    // The kept connection, open, when file and password are the kept ones
+    // and nothing has it closed; else null and the caller opens its own
+    // (which then meets any failure to open itself).
+    static std::shared_ptr<dao::Connection> borrow(const QString &file, const QByteArray &password);
+};
+
+// The kept connection closed for a scope.
+class KeptConnectionClosed final
+{
+public:
+    KeptConnectionClosed() { KeptConnection::closeAll(); }
+    ~KeptConnectionClosed() { KeptConnection::reopen(); }
+    KeptConnectionClosed(const KeptConnectionClosed &) = delete;
+    KeptConnectionClosed &operator=(const KeptConnectionClosed &) = delete;
+};
+
+} // namespace hrb::db
