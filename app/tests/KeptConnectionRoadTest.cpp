@@ -9,6 +9,7 @@
 #include "gui/controls/MenuBar.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/DamagedFile.h"
+#include "platform/testing/OpenDescriptors.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -23,20 +24,7 @@ using hrb::test::kKey;
 
 namespace {
 
-// Descriptors of this process open on path.
-int openDescriptors(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        return 0;
-    int n = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
-            ++n;
-    }
-    return n;
-}
+using hrb::test::openDescriptors;
 
 class KeptAcrossSwaps : public ProgramFolderTest<>
 {

@@ -5,6 +5,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/OpenDescriptors.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
@@ -19,18 +20,7 @@ using hrb::test::kPassword;
 
 namespace {
 
-// Descriptors of this process open on path.
-int openDescriptors(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    int n = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) == target)
-            ++n;
-    }
-    return n;
-}
+using hrb::test::openDescriptors;
 
 class Kept : public ::testing::Test
 {
