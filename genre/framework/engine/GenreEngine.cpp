@@ -96,7 +96,7 @@ QString withCause(const QString &text, int code)
 
 namespace {
 
-// The spec with the main table's fields that the calendar selects by
+// The genre's description with the main table's fields that the calendar selects by
 // period, for their indexes (only the queries over every record: the others
 // select the same fields).
 HrbGenreSpec withCalendarDateFields(HrbGenreSpec spec)
