@@ -1,5 +1,6 @@
 #include "converter/EarlierFile.h"
 #include "converter/tests/jet/JetWriter.h"
+#include "platform/testing/ChildProcesses.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -144,17 +145,8 @@ TEST(EarlierFileIsolation, ALoopingTableCostsOneLimitAndTheEventsGoOn)
 // has ended but was not yet waited for is not running.
 pid_t childOf(pid_t parent)
 {
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold anything.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toInt() == parent && fields[0] != "Z")
-            return pid_t(entry.toInt());
-    }
-    return 0;
+    const QList<pid_t> running = hrb::test::childrenOf(parent, true);
+    return running.isEmpty() ? 0 : running.first();
 }
 
 // The child of parent that reads on: the one that opened the file answers
@@ -178,16 +170,7 @@ pid_t readingChildOf(pid_t parent)
 // Every child of parent, running or ended but not yet waited for.
 int childrenOf(pid_t parent)
 {
-    int n = 0;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        n += fields.size() > 1 && fields[1].toInt() == parent;
-    }
-    return n;
+    return int(hrb::test::childrenOf(parent, false).size());
 }
 
 // The looping file made large: the limit no longer grows with the file (it

@@ -7,6 +7,7 @@
 #include "ConvFixture.h"
 #include "EarlierJetFile.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/ChildProcesses.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
 
@@ -236,17 +237,7 @@ TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
 // waited for does not).
 int runningChildren()
 {
-    int n = 0;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold anything.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        n += fields.size() > 1 && fields[1].toInt() == ::getpid() && fields[0] != "Z";
-    }
-    return n;
+    return int(hrb::test::childrenOf(::getpid(), true).size());
 }
 
 // A step that fails at once (a damaged FAMILY) ends the child that reads the
