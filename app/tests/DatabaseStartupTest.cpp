@@ -32,7 +32,7 @@
 
 namespace {
 
-const char *const kKey = "kopfet-7.3";
+const char *const kStartKey = "kopfet-7.3";
 
 // The start-up over a real data file: the database library's check and the
 // password table, a program folder of the test's own.
@@ -52,10 +52,10 @@ protected:
     // A data file as an older release left it: the password row in clear.
     void makeFileWithClearPassword(const char *clear)
     {
-        CHrbDaoRecordSet init(folder.dataFile().toUtf8().constData(), kKey);
+        CHrbDaoRecordSet init(folder.dataFile().toUtf8().constData(), kStartKey);
         ASSERT_EQ(init.InitDB(), 1);
         CHrbPasswordRecordSet rs;
-        ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kKey));
+        ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kStartKey));
         ASSERT_EQ(rs.CreatePasswordTable(), 1);
         ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM PASSWORD")));
         QStringList row {QString::fromUtf8(clear)};
@@ -67,7 +67,7 @@ protected:
     QString storedPassword()
     {
         CHrbPasswordRecordSet rs;
-        EXPECT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kKey));
+        EXPECT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kStartKey));
         const QString stored = rs.ReadPassword();
         rs.CloseDB();
         return stored;
@@ -88,7 +88,7 @@ TEST_F(DatabaseStartup, FirstStartCreatesAnEncryptedFileAndExitWithoutChangesKee
     EXPECT_FALSE(hrb::files::exists(copy()));
     EXPECT_TRUE(hrb::files::exists(folder.iniFile()));
     // The file is the start-up state again and still opens.
-    CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kKey);
+    CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kStartKey);
     EXPECT_TRUE(reopen.OpenDB());
 }
 
@@ -108,12 +108,12 @@ TEST_F(DatabaseStartup, ExitWithoutChangesLeavesTheFileAsItWasBeforeTheStart)
 TEST_F(DatabaseStartup, FileOfAnEarlierBuildsPageSizeStartsAndIsMovedForTheSession)
 {
     makeFileWithClearPassword("");
-    ASSERT_TRUE(hrb::test::rewriteInPageSize(folder.dataFile(), kKey, 1024));
+    ASSERT_TRUE(hrb::test::rewriteInPageSize(folder.dataFile(), kStartKey, 1024));
     const QByteArray before = readAll(folder.dataFile());
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     EXPECT_TRUE(boxes.boxes().isEmpty());
-    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kKey, "PRAGMA page_size;"), "4096");
-    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kKey, "SELECT count(*) FROM PASSWORD;"), "1");
+    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kStartKey, "PRAGMA page_size;"), "4096");
+    EXPECT_EQ(hrb::test::readWithKey(folder.dataFile(), kStartKey, "SELECT count(*) FROM PASSWORD;"), "1");
     EXPECT_EQ(readAll(copy()), before);
     ASSERT_TRUE(app->mainFrame()->close());
     EXPECT_EQ(readAll(folder.dataFile()), before);
@@ -149,16 +149,16 @@ TEST_F(DatabaseStartup, UnreadableFileIsKeptAsideAndANewOneCreated)
     ASSERT_EQ(boxes.boxes().size(), 2);
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Question);
     EXPECT_TRUE(boxes.texts()[1].contains(aside));
-    CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kKey);
+    CHrbDaoRecordSet reopen(folder.dataFile().toUtf8().constData(), kStartKey);
     EXPECT_TRUE(reopen.OpenDB());
 }
 
 TEST_F(DatabaseStartup, PasswordTableAddsRowZeroThenUpdatesItAndNeverHoldsTheText)
 {
-    CHrbDaoRecordSet init(folder.dataFile().toUtf8().constData(), kKey);
+    CHrbDaoRecordSet init(folder.dataFile().toUtf8().constData(), kStartKey);
     ASSERT_EQ(init.InitDB(), 1);
     CHrbPasswordRecordSet rs;
-    ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kKey));
+    ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kStartKey));
     EXPECT_TRUE(rs.ReadPassword().isEmpty()); // no table: no login
     ASSERT_EQ(rs.CreatePasswordTable(), 1);
     EXPECT_EQ(rs.CreatePasswordTable(), 1);
@@ -185,7 +185,7 @@ TEST_F(DatabaseStartup, OnlyTheStartupCopyLeftIsTheDataNotReplacedByAnEmptyFile)
     makeFileWithClearPassword("");
     {
         CHrbPasswordRecordSet rs;
-        ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kKey));
+        ASSERT_TRUE(rs.OpenDB(folder.dataFile().toUtf8().constData(), kStartKey));
         ASSERT_EQ(rs.WritePassword("Keep1"), 1);
         rs.CloseDB();
     }
@@ -199,7 +199,7 @@ TEST_F(DatabaseStartup, OnlyTheStartupCopyLeftIsTheDataNotReplacedByAnEmptyFile)
 namespace {
 
 // A data file of the test's own: table T with rows, made with the key.
-void makeRows(const QString &file, int rows, const QByteArray &key = kKey)
+void makeRows(const QString &file, int rows, const QByteArray &key = kStartKey)
 {
     hrb::dao::Connection c;
     ASSERT_TRUE(c.create(file, key, hrb::dao::GeneralOrder).ok());
@@ -213,7 +213,7 @@ void makeRows(const QString &file, int rows, const QByteArray &key = kKey)
 int rowsIn(const QString &file)
 {
     hrb::dao::Connection c;
-    if (!hrb::files::exists(file) || !c.open(file, kKey))
+    if (!hrb::files::exists(file) || !c.open(file, kStartKey))
         return -1;
     bool exists = false;
     if (!c.tableExists(QStringLiteral("T"), &exists) || !exists)
@@ -271,7 +271,7 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
     // program inside the engine before any check ran, at every start.
     case Bad::Crafted:
         makeRows(folder.dataFile(), 1);
-        ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kKey, c.crafted));
+        ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kStartKey, c.crafted));
         break;
     }
     if (c.withCopy)
@@ -385,7 +385,7 @@ TEST_F(DatabaseStartup, NoAtExitAfterARecoveryReturnsToTheNewEmptyFile)
     ASSERT_EQ(boxes.boxes().size(), 1);
     {
         hrb::dao::Connection c;
-        ASSERT_TRUE(c.open(folder.dataFile(), kKey).ok());
+        ASSERT_TRUE(c.open(folder.dataFile(), kStartKey).ok());
         ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE [T] ([Name] LONGTEXT COLLATE NOCASE)")).ok());
     }
     app->agent().setDataChanged(true);
@@ -415,7 +415,7 @@ TEST_P(DataFileWithoutKey, NeverScattersTheFiles)
     hrb::test::FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 6)));
     makeRows(folder.dataFile(), 3, "another-key"); // as a wrong key sees it
     if (c.copyPresent)
-        makeRows(copy(), 2, c.copyOpens ? kKey : "another-key");
+        makeRows(copy(), 2, c.copyOpens ? kStartKey : "another-key");
     if (c.answer)
         boxes.answer(c.answer);
     const QStringList before = dataFolderEntries(folder);
@@ -521,7 +521,7 @@ TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
     hrb::app::BackupHost host;
     host.iniFile = folder.iniFile();
     host.dataFile = folder.dataFile();
-    host.password = QString::fromUtf8(kKey);
+    host.password = QString::fromUtf8(kStartKey);
     hrb::app::BackupDialogs dialogs;
     const QString backup = folder.filePath(QStringLiteral("b.hrb"));
     dialogs.chooseTarget
@@ -611,7 +611,7 @@ void makeFileWithDamagedFreeList(const QString &file)
     makeRows(file, 0);
     auto run = [&](const char *sql) {
         hrb::dao::Connection c;
-        ASSERT_TRUE(c.open(file, kKey).ok());
+        ASSERT_TRUE(c.open(file, kStartKey).ok());
         ASSERT_EQ(sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     };
     run("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300)"
@@ -631,7 +631,7 @@ void makeLargeFile(const QString &file, int rows)
 {
     makeRows(file, 0);
     hrb::dao::Connection c;
-    ASSERT_TRUE(c.open(file, kKey).ok());
+    ASSERT_TRUE(c.open(file, kStartKey).ok());
     const QByteArray sql = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
         + QByteArray::number(rows) + ") INSERT INTO T SELECT hex(randomblob(100)) FROM n";
     ASSERT_EQ(sqlite3_exec(c.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);

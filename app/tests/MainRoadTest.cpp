@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(ExitAnswer, MainRoad, ::testing::Values(true, false),
 
 namespace {
 
-const char *const kKey = "kopfet-7.3";
+const char *const kRoadKey = "kopfet-7.3";
 
 // The real genres over a data file that goes wrong while the program runs.
 class DataFileRoad : public RealGenres
@@ -286,7 +286,7 @@ protected:
     {
         {
             hrb::dao::Connection c;
-            ASSERT_TRUE(c.open(folder.dataFile(), kKey).ok());
+            ASSERT_TRUE(c.open(folder.dataFile(), kRoadKey).ok());
             ASSERT_EQ(sqlite3_exec(c.handle(),
                           "CREATE TABLE \"T\" (\"Name\" LONGTEXT COLLATE NOCASE);"
                           "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300)"

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kDateError = QStringLiteral("日付の入力に誤りがあります。");
+const QString kWrongDate = QStringLiteral("日付の入力に誤りがあります。");
 
 TEST(RecurrenceText, InWords)
 {
@@ -53,7 +53,7 @@ TEST_P(SettingsDialog, OkChecksTheRecurrence)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     if (c.refusedId != 0) {
-        EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
+        EXPECT_EQ(boxes.texts(), QStringList({kWrongDate}));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(hrb::controlId(QApplication::focusWidget()), c.refusedId);
         return;
@@ -95,7 +95,7 @@ TEST_F(ControlFixture, SettingsDialogDrivenByTheUser)
     dialog.everyYearDayEdit()->setFocus();
     QTest::keyClicks(dialog.everyYearDayEdit(), QStringLiteral("29"));
     QTest::keyClick(dialog.everyYearDayEdit(), Qt::Key_Return);
-    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
+    EXPECT_EQ(boxes.texts(), QStringList({kWrongDate}));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.everyYearDayEdit()->hasFocus());
     dialog.everyYearDayEdit()->clear();
@@ -116,7 +116,7 @@ TEST_F(ControlFixture, SettingsDialogEveryNMonthsNeedsTheInterval)
     dialog.eachMonthDayEdit()->setFocus();
     QTest::keyClicks(dialog.eachMonthDayEdit(), QStringLiteral("5"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
+    EXPECT_EQ(boxes.texts(), QStringList({kWrongDate}));
     EXPECT_EQ(QApplication::focusWidget(), dialog.monthsBetweenList());
 }
 
@@ -241,7 +241,7 @@ TEST_F(RecurringControl, SettingsButtonTakesTheDialogResult)
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
     QTest::mouseClick(control->settingsButton(), Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList({kDateError}));
+    EXPECT_EQ(boxes.texts(), QStringList({kWrongDate}));
     EXPECT_EQ(control->recurrenceText()->text(), QStringLiteral("毎年2月28日"));
     hrb::DateTime base;
     EXPECT_EQ(value(base), QList<int>({1, 2024, 3, 15, 1, -1}));

@@ -15,7 +15,7 @@
 // in the program, and what the program writes opens in the tool, rows alike.
 namespace {
 
-const char *const kKey = "kopfet-7.3";
+const char *const kToolKey = "kopfet-7.3";
 const char *const kNewKey = "another-7.4";
 const char *const kRows = "1|あいうえお|12.5\n2|a'b|\n3||-7.0";
 
@@ -75,8 +75,8 @@ TEST_P(FileOfTheTool, OpensInTheProgramWithEveryRow)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tool.hrb"));
-    ASSERT_EQ(tool(file, kKey, GetParam().pageSize, QByteArray(kTable) + ";\n" + kInserts), "");
-    EXPECT_EQ(programRows(file, kKey), kRows);
+    ASSERT_EQ(tool(file, kToolKey, GetParam().pageSize, QByteArray(kTable) + ";\n" + kInserts), "");
+    EXPECT_EQ(programRows(file, kToolKey), kRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageSizes, FileOfTheTool,
@@ -98,11 +98,11 @@ TEST_P(FileOfTheProgram, OpensInTheToolWithEveryRowAndPassesItsCheck)
     const QString source = dir.filePath(QStringLiteral("default.hrb"));
     {
         hrb::dao::Connection c;
-        ASSERT_TRUE(c.create(source, kKey, hrb::dao::JapaneseOrder).ok());
+        ASSERT_TRUE(c.create(source, kToolKey, hrb::dao::JapaneseOrder).ok());
         ASSERT_TRUE(c.execute(QString::fromUtf8(kTable)).ok());
         ASSERT_TRUE(c.execute(QString::fromUtf8(kInserts)).ok());
     }
-    const char *key = kKey;
+    const char *key = kToolKey;
     const QString file = GetParam().make(source, dir, &key);
     ASSERT_FALSE(file.isEmpty());
     EXPECT_EQ(tool(file, key, 4096, "PRAGMA quick_check;"), "ok");
@@ -116,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, FileOfTheProgram,
         ProgramFileCase {"Compacted",
             [](const QString &source, const QTemporaryDir &dir, const char **) {
                 const QString target = dir.filePath(QStringLiteral("compacted.hrb"));
-                return hrb::dao::compactFile(source, target, kKey, hrb::dao::GeneralOrder).ok() ? target
+                return hrb::dao::compactFile(source, target, kToolKey, hrb::dao::GeneralOrder).ok() ? target
                                                                                                 : QString();
             }},
         ProgramFileCase {"CompactedFromEarlierPages",
             [](const QString &source, const QTemporaryDir &dir, const char **) {
                 const QString target = dir.filePath(QStringLiteral("compacted.hrb"));
-                return hrb::test::rewriteInPageSize(source, kKey, 1024)
-                        && hrb::dao::compactFile(source, target, kKey, hrb::dao::GeneralOrder).ok()
+                return hrb::test::rewriteInPageSize(source, kToolKey, 1024)
+                        && hrb::dao::compactFile(source, target, kToolKey, hrb::dao::GeneralOrder).ok()
                     ? target
                     : QString();
             }},
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FileOfTheProgram,
             [](const QString &source, const QTemporaryDir &, const char **key) {
                 hrb::dao::Connection c;
                 *key = kNewKey;
-                return c.open(source, kKey).ok() && c.changePassword(kNewKey).ok() ? source : QString();
+                return c.open(source, kToolKey).ok() && c.changePassword(kNewKey).ok() ? source : QString();
             }}),
     hrb::test::byCaseName);
 

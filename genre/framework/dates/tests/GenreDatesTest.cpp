@@ -271,8 +271,9 @@ TEST(NarrowToPeriod, LeavesOutOnlyRecordsWithoutADateInThePeriod)
         long read = 0;
         ASSERT_TRUE(set.OpenRS(narrowed) && set.GetRecCount(&read));
         set.CloseRS();
-        if (from.year() == to.year())
+        if (from.year() == to.year()) {
             EXPECT_LT(read, id / 2) << "most records are left in the file";
+        }
     }
     set.CloseDB();
 }
