@@ -10,32 +10,43 @@ set(HRB_PCH_HEADERS
   <memory>
   <vector>)
 
-# Test code: hrb_add_test targets, what tests/ and bench/ folders build, and
-# targets given TEST. Line tables are all the debug information it needs (a
-# stack in a failure names file and line): a third of the object size of
-# full debug information, and less to compile and link.
-function(hrb_is_test_code target out)
+# The kind of code a target is: "test" (hrb_add_test targets, what tests/
+# folders build, and targets given TEST), "bench" (what bench/ folders build)
+# or "program". Test and benchmark code carry line tables only, all the debug
+# information they need (a stack in a failure names file and line): a third
+# of the object size of full debug information, and less to compile and
+# link. Tests are optimized for a quick compile (-Og: half the time of -O2);
+# the code they test is the program's own, built with -O2. Benchmarks stay
+# on -O2, as their yardsticks are their own code.
+function(hrb_code_kind target out)
   file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if("TEST" IN_LIST ARGN OR "/${where}/" MATCHES "/(tests|bench)/")
-    set(${out} ON PARENT_SCOPE)
+  if("TEST" IN_LIST ARGN OR "/${where}/" MATCHES "/tests/")
+    set(${out} test PARENT_SCOPE)
+  elseif("/${where}/" MATCHES "/bench/")
+    set(${out} bench PARENT_SCOPE)
   else()
-    set(${out} OFF PARENT_SCOPE)
+    set(${out} program PARENT_SCOPE)
   endif()
 endfunction()
 
 # Precompiled headers, one per kind of target, built once and reused by every
 # target of that kind. GCC takes a precompiled header only when the macros it
-# depends on and the code generation are the same, so the kinds are what
-# differs: hidden visibility (plug-ins and what they are made of) and test
-# code (GoogleTest's macros, line tables only).
-function(hrb_pch_donor hidden test out)
+# depends on and the code generation are the same (a header built at another
+# optimization level can even crash it), so the kinds are what differs:
+# hidden visibility (plug-ins and what they are made of) and the kind of
+# code.
+function(hrb_pch_donor hidden kind out)
   set(donor HrbPch)
   set(headers ${HRB_PCH_HEADERS})
   if(hidden)
     string(APPEND donor Hidden)
   endif()
-  if(test)
+  if(kind STREQUAL "test")
     string(APPEND donor Test)
+  elseif(kind STREQUAL "bench")
+    string(APPEND donor Bench)
+  endif()
+  if(NOT kind STREQUAL "program")
     list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   if(NOT TARGET ${donor})
@@ -48,39 +59,85 @@ function(hrb_pch_donor hidden test out)
     if(hidden)
       set_target_properties(${donor} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     endif()
-    hrb_common_settings(${donor} ${test})
+    hrb_common_settings(${donor} ${kind})
     target_link_libraries(${donor} PRIVATE Qt6::Widgets)
     target_precompile_headers(${donor} PRIVATE ${headers})
   endif()
   set(${out} ${donor} PARENT_SCOPE)
 endfunction()
 
-function(hrb_common_settings target test)
+function(hrb_common_settings target kind)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_compile_definitions(${target} PRIVATE QT_NO_FOREACH QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
-  if(test)
+  if(kind STREQUAL "test")
+    target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANGUAGE:CXX>>:-Og -g1>)
+  elseif(kind STREQUAL "bench")
     target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANGUAGE:CXX>>:-g1>)
-    # The same GoogleTest macros in every test target, whether it links
-    # GoogleTest or not, so that one precompiled header serves them all.
+  endif()
+  if(NOT kind STREQUAL "program")
+    # The same GoogleTest macros in every test and benchmark target, whether
+    # it links GoogleTest or not, so that one precompiled header serves them.
     target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
   endif()
+endfunction()
+
+# Whether moc has work in a target: what AUTOMOC itself looks at, the
+# sources and the headers beside them. A target without it skips the moc
+# step and the compile of an empty moc file (a second or so each, as it
+# loads the precompiled header).
+function(hrb_needs_moc target out)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${path})
+    if(path MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
+      list(APPEND files ${header})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  foreach(path IN LISTS files)
+    if(NOT EXISTS ${path} OR NOT path MATCHES "\\.(cpp|h)$")
+      continue()
+    endif()
+    file(STRINGS ${path} hits LIMIT_COUNT 1
+      REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#[ \t]*include[ \t]*[\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+    if(hits)
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} OFF PARENT_SCOPE)
 endfunction()
 
 # hrb_apply_settings(TARGET [TEST]): warnings, Qt's macros and a precompiled
 # header for every C++ target.
 function(hrb_apply_settings target)
-  hrb_is_test_code(${target} test ${ARGN})
-  hrb_common_settings(${target} ${test})
+  hrb_code_kind(${target} kind ${ARGN})
+  hrb_common_settings(${target} ${kind})
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    hrb_needs_moc(${target} automoc)
+    set_target_properties(${target} PROPERTIES AUTOMOC ${automoc})
+  endif()
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  if(visibility STREQUAL "hidden")
+    set(hidden ON)
+  else()
+    set(hidden OFF)
+  endif()
+  # The one benchmark plug-in would pay for a header of its own.
+  if(hidden AND kind STREQUAL "bench")
+    set(sources)
+  endif()
   if(NOT HRB_NO_PCH AND sources)
-    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
-    if(visibility STREQUAL "hidden")
-      set(hidden ON)
-    else()
-      set(hidden OFF)
-    endif()
-    hrb_pch_donor(${hidden} ${test} donor)
+    hrb_pch_donor(${hidden} ${kind} donor)
     target_precompile_headers(${target} REUSE_FROM ${donor})
     # Lets ccache's preprocessor mode hash a source that uses the header: it
     # matches sources whose text differs only in comments (rcc's output
@@ -127,6 +184,52 @@ function(hrb_add_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
+# A test program of several sources compiles them in batches, each one
+# file that includes them: the headers, the precompiled one included, are
+# then read and their inline code compiled once a batch, not once a source.
+# The batch names each source relative to the source folder, so that its
+# text, and the compiler's cache entry, are the same in every clone. A
+# source that moc reads stays on its own.
+set(HRB_UNITY_BATCH 8)
+function(hrb_unity_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(batched)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT path MATCHES "\\.cpp$" OR NOT EXISTS ${path})
+      continue()
+    endif()
+    file(STRINGS ${path} moc LIMIT_COUNT 1 REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc[\">]")
+    if(NOT moc)
+      list(APPEND batched ${path})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(HRB_NO_UNITY OR count LESS 2)
+    return()
+  endif()
+  set(index 0)
+  while(batched)
+    set(text "// Generated: compiles these sources as one.\n")
+    foreach(n RANGE 1 ${HRB_UNITY_BATCH})
+      if(NOT batched)
+        break()
+      endif()
+      list(POP_FRONT batched path)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+      string(APPEND text "#include \"${relative}\"\n")
+      set_source_files_properties(${path} PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
+    target_sources(${target} PRIVATE ${batch})
+    # A test's fixture in an unnamed namespace is the base of its tests'
+    # classes; GCC warns of that in every source but the one it was given.
+    set_source_files_properties(${batch} PROPERTIES COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    math(EXPR index "${index} + 1")
+  endwhile()
+endfunction()
+
 # hrb_add_test(NAME SOURCES ... LIBS ... [QTEST]): GoogleTest by default (with a
 # QApplication on the offscreen platform), a QtTest executable with QTEST.
 # Tests live outside the program folder; they find it, and every other folder
@@ -134,6 +237,7 @@ endfunction()
 function(hrb_add_test name)
   cmake_parse_arguments(ARG "QTEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  hrb_unity_sources(${name})
   hrb_apply_settings(${name} TEST)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
