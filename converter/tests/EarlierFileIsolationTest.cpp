@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -213,20 +214,25 @@ TEST(EarlierFileIsolation, AReaderWithoutProgressEndsWithinTheLimitWhateverTheFi
 }
 
 // A sound table takes as long to read as it takes: the limit is on the
-// time between rows, not on the whole reading, which here takes several
-// times the limit.
+// time between rows, not on the whole reading.
 TEST(EarlierFileIsolation, ASoundTableReadsWholePastTheLimitWhileRowsArrive)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.hrb"));
-    jettest::FileOptions options;
-    options.password = kPassword;
-    jettest::Table table {QStringLiteral("MANY"),
-        {{QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Name"), JetType::Text}}, {}};
     const int rows = 150000;
-    for (int i = 0; i < rows; ++i)
-        table.rows.push_back({qint64(i), QStringLiteral("山田太郎%1").arg(i)});
-    ASSERT_TRUE(jettest::writeJetFile(path, {table}, options).error.isEmpty());
+    {
+        jettest::FileOptions options;
+        options.password = kPassword;
+        jettest::Table table {QStringLiteral("MANY"),
+            {{QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Name"), JetType::Text}}, {}};
+        for (int i = 0; i < rows; ++i)
+            table.rows.push_back({qint64(i), QStringLiteral("山田太郎%1").arg(i)});
+        ASSERT_TRUE(jettest::writeJetFile(path, {table}, options).error.isEmpty());
+    }
+    // Else the child's first allocation sorts the fixture's freed heap, page
+    // by copied page, on the reader's clock: on a busy machine longer than
+    // the limit, before the file is even read.
+    ::malloc_trim(0);
 
     const int limitMs = 500;
     const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(limitMs);
