@@ -52,6 +52,30 @@ protected:
         ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
     }
 
+    // A file whose one long memo, in the given table and column, is stored
+    // apart (every other memo stays in its row) in a chain that leads back
+    // to itself, so the reading library loops on it.
+    void writeLooping(
+        const char *loopingTable, int column, const QString &memo, jettest::Layout *layout = nullptr)
+    {
+        jettest::FileOptions options;
+        options.version = GetParam();
+        options.inlineMemoBytes = 1000;
+        const jettest::Layout written = convtest::writeEarlierFile(
+            input,
+            [&](const OldTable &t) {
+                JetTable table = convtest::everydayTable(t, 2);
+                if (QLatin1String(t.name) == QLatin1String(loopingTable))
+                    table.rows[0][column] = memo;
+                return table;
+            },
+            {}, options);
+        ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
+        ASSERT_TRUE(jettest::loopLastLongValueRow(input, written, options.version));
+        if (layout)
+            *layout = written;
+    }
+
     int runSetup()
     {
         return hrb::conv::runHrbConv({QStringLiteral("-in"), input, QStringLiteral("-out"),
@@ -189,21 +213,7 @@ TEST_P(EndToEnd, TheNewFileIsOnTheDiskBeforeItHasItsName)
 // sure to be still waiting on a loaded machine.
 TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
 {
-    jettest::FileOptions options;
-    options.version = GetParam();
-    // Every other memo stays in its row: the family's is the only chain.
-    options.inlineMemoBytes = 1000;
-    const jettest::Layout layout = convtest::writeEarlierFile(
-        input,
-        [](const OldTable &t) {
-            JetTable table = convtest::everydayTable(t, 2);
-            if (QLatin1String(t.name) == QLatin1String("FAMILY"))
-                table.rows[0][21] = QStringLiteral("長いメモ").repeated(3000);
-            return table;
-        },
-        {}, options);
-    ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
-    ASSERT_TRUE(jettest::loopLastLongValueRow(input, layout, options.version));
+    ASSERT_NO_FATAL_FAILURE(writeLooping("FAMILY", 21, QStringLiteral("長いメモ").repeated(3000)));
 
     int handledWhileWaiting = 0;
     QTimer ticks;
@@ -246,20 +256,8 @@ int runningChildren()
 // left running would still be reading when the box shows.
 TEST_P(EndToEnd, AFailedStepStopsTheReadingChildBeforeItsMessage)
 {
-    jettest::FileOptions options;
-    options.version = GetParam();
-    options.inlineMemoBytes = 1000;
-    const jettest::Layout layout = convtest::writeEarlierFile(
-        input,
-        [](const OldTable &t) {
-            JetTable table = convtest::everydayTable(t, 2);
-            if (QLatin1String(t.name) == QLatin1String("HISTORY"))
-                table.rows[0][4] = QStringLiteral("長い日記").repeated(3000);
-            return table;
-        },
-        {}, options);
-    ASSERT_TRUE(layout.error.isEmpty()) << layout.error.toStdString();
-    ASSERT_TRUE(jettest::loopLastLongValueRow(input, layout, options.version));
+    jettest::Layout layout;
+    ASSERT_NO_FATAL_FAILURE(writeLooping("HISTORY", 4, QStringLiteral("長い日記").repeated(3000), &layout));
     {
         QFile file(input);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
