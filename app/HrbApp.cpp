@@ -168,6 +168,13 @@ CHrbApp::Start CHrbApp::InitInstance(
     hrb::db::KeptConnection::keep(m_settings.dataFile, m_settings.password.toUtf8());
 
     createMainFrame(services);
+    // The genres have made what the file lacked; the indexes among it go
+    // into the start-up copy too, or an exit without changes would take
+    // them away and the next start would make them again.
+    const hrb::Status indexed
+        = hrb::db::addIndexesToStartupCopy(m_settings.dataFile, m_settings.password.toUtf8());
+    if (!indexed)
+        qCWarning(lcApp) << "indexes not added to the start-up copy:" << indexed.error();
     showMainFrame();
     m_dataFileLife->enterUse(hrb::app::DataFileLife::Entering::CheckedFile);
     if (m_singleInstance)
