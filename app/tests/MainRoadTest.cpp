@@ -20,6 +20,8 @@
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PageSize.h"
+#include "platform/testing/PrintText.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
@@ -444,4 +446,105 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardThatCannotBeSaved,
             "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
         UnsavableCase {"FolderNotWritable", Gone::FolderNotWritable,
             "データフォルダに書き込めないため、書き込めませんでした。"}),
+    hrb::test::byCaseName);
+
+namespace {
+
+struct EarlierFileCase
+{
+    const char *name;
+    int pageSize; // of the file as the earlier build left it
+};
+
+HRB_CASE_FIXTURE(FileOfAnEarlierBuild, DataFileRoad, EarlierFileCase)
+
+} // namespace
+
+// A file from before the calendar's indexes: the first start makes them,
+// an exit without changes keeps them (the start-up copy has them too) and
+// the records are those the file had; the next start finds them there. A
+// change thrown away at the exit after takes nothing else with it.
+TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString data = folder.dataFile();
+    auto query = [&](const char *sql) {
+        hrb::dao::Connection c;
+        QStringList rows;
+        if (!c.open(data, kRoadKey))
+            return QStringList({QStringLiteral("<failed>")});
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return QStringList({QStringLiteral("<failed>")});
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int k = 0; k < sqlite3_column_count(stmt); ++k)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, k)));
+            rows << row.join(u'|');
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    };
+    auto indexes = [&] {
+        return query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    };
+    auto records = [&] {
+        return query("SELECT * FROM DIALY") + query("SELECT * FROM DIALY_SORT")
+            + query("SELECT * FROM HEALTH") + query("SELECT * FROM HEALTH_SORT")
+            + query("SELECT * FROM VERSIONMANAGE");
+    };
+    const QStringList calendarIndexes = indexes();
+    ASSERT_EQ(calendarIndexes, QStringList({"DIALY_Date", "DIALY_SORT_SortIndex", "HEALTH_SORT_SortIndex"}));
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(data, kRoadKey).ok());
+        for (const QString &name : calendarIndexes)
+            ASSERT_TRUE(c.execute(QStringLiteral("DROP INDEX [%1]").arg(name)).ok());
+    }
+    if (GetParam().pageSize != hrb::dao::CipherPageSize) {
+        ASSERT_TRUE(hrb::test::rewriteInPageSize(data, kRoadKey, GetParam().pageSize));
+    }
+    const QStringList stored = records();
+    ASSERT_TRUE(stored.join(u'\n').contains(QStringLiteral("歯医者の予約")));
+    ASSERT_EQ(indexes(), QStringList());
+
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(indexes(), calendarIndexes);
+    EXPECT_EQ(notifyComments().size(), 1);
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    app.reset();
+    EXPECT_FALSE(QFile::exists(copy()));
+    EXPECT_EQ(indexes(), calendarIndexes);
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(hrb::test::readWithKey(data, kRoadKey, "PRAGMA page_size;", GetParam().pageSize),
+        QByteArray::number(GetParam().pageSize));
+    const QByteArray afterFirst = readAll(data);
+
+    // The second start takes its copy with the indexes in it; a diary entry
+    // typed and thrown away at the exit leaves the file as it was.
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(readAll(copy()), afterFirst);
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_EQ(count(kDiary), 2);
+    boxes.answer(hrb::IdNo);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("変更を保存しますか？")});
+    app.reset();
+    EXPECT_EQ(readAll(data), afterFirst);
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(indexes(), calendarIndexes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FileOfAnEarlierBuild,
+    ::testing::Values(
+        EarlierFileCase {"FourKilobytePages", 4096}, EarlierFileCase {"OneKilobytePages", 1024}),
     hrb::test::byCaseName);
