@@ -514,7 +514,8 @@ TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
     start(services);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(indexes(), calendarIndexes);
-    EXPECT_EQ(notifyComments().size(), 1);
+    const QStringList shown = notifyComments();
+    EXPECT_EQ(shown.size(), 1);
     ASSERT_TRUE(frame().close());
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     app.reset();
@@ -530,6 +531,7 @@ TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
     start(services);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(readAll(copy()), afterFirst);
+    EXPECT_EQ(notifyComments(), shown);
     select(kDiary);
     clickEditBar(app->m_EditBarIDs.nNewID);
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
