@@ -13,7 +13,6 @@
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -23,16 +22,6 @@ namespace {
 
 const QString kNoDatabase = QStringLiteral("データベース情報がありません");
 const QString kBadName = QStringLiteral("データベース情報に誤りがあります");
-
-QString temporaryBeside(const QString &file)
-{
-    QString name;
-    do {
-        name = file
-            + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (hrb::files::exists(name));
-    return name;
-}
 
 // Free bytes for an unprivileged writer in the file's folder; -1 unknown.
 qint64 freeSpaceBeside(const QString &file)
@@ -181,7 +170,7 @@ int CHrbDaoRecordSet::InitDB()
                 return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(file), 0,
                     DataFileFault::Damaged);
             c.close();
-            const QString compacted = temporaryBeside(file);
+            const QString compacted = hrb::files::temporaryBeside(file);
             const hrb::dao::Result r
                 = hrb::dao::compactFile(file, compacted, password, hrb::dao::GeneralOrder);
             if (!r) {
@@ -217,7 +206,7 @@ int CHrbDaoRecordSet::InitDB()
         }
 
         // No data at all: a new empty file, created aside and compacted into place.
-        const QString fresh = temporaryBeside(file);
+        const QString fresh = hrb::files::temporaryBeside(file);
         if (!CreateDataFile(fresh, m_pDaoDB->GetPassword())) {
             CopyDbError();
             removeQuietly(fresh);

@@ -6,7 +6,6 @@
 #include "platform/files/FileOps.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -391,11 +390,7 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
         return Result::failure(QStringLiteral("データベースが開かれていません。"));
     if (files::exists(target))
         return Result::failure(alreadyExists(target));
-    QString temp;
-    do {
-        temp = target
-            + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (files::exists(temp));
+    const QString temp = files::temporaryBeside(target);
 
     // The copy keeps this file's salt: it holds the same data under the same
     // password, and its key is then derived already.

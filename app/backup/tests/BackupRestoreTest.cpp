@@ -241,27 +241,33 @@ TEST_P(CopyFailureTest, FailedRestoreLeavesTheWorkingFile)
 INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
     ::testing::Values(FailingStep {"export",
                           [](const QString &step, const QString &path) {
-                              return step == QLatin1String("rename") && path.contains(QLatin1String(".tmp-"));
+                              // The export's own temporary file beside the command's.
+                              return step == QLatin1String("rename")
+                                  && path.count(QLatin1String(".hrbtmp-")) == 2;
                           }},
         FailingStep {"swap",
             [](const QString &step, const QString &path) {
-                return step == QLatin1String("rename") && path.endsWith(QLatin1String(".tmp"));
+                return step == QLatin1String("rename") && path.count(QLatin1String(".hrbtmp-")) == 1;
             }},
         // A small removable disk fills up while the copy is written.
         FailingStep {"disk_full",
             [](const QString &step, const QString &path) {
-                return step == QLatin1String("write") && path.contains(QLatin1String(".tmp"));
+                return step == QLatin1String("write") && path.contains(QLatin1String(".hrbtmp-"));
             },
             "\nディスクの空き容量が不足しているため、書き込めませんでした。"}),
     hrb::test::byCaseName);
 
-// Each backup cut short left its temporary copy beside the target for good.
+// Each backup cut short left its temporary copy beside the target for good;
+// and the sweep once took b.hrb.tmp, a name a user gives a file too.
 TEST_F(BackupRestoreTest, ABackupRemovesWhatACutShortOneLeftBesideItsTarget)
 {
-    const QStringList leftovers {QStringLiteral("b.hrb.tmp"), QStringLiteral("b.hrb.tmp.tmp-0123abcd"),
-        QStringLiteral("b.hrb.tmp.tmp-0123abcd-journal"), QStringLiteral("b.hrb.89abcdef.tmp")};
+    const QStringList leftovers {QStringLiteral("b.hrb.hrbtmp-0123abcd"),
+        QStringLiteral("b.hrb.hrbtmp-0123abcd.hrbtmp-89abcdef"),
+        QStringLiteral("b.hrb.hrbtmp-0123abcd.hrbtmp-89abcdef-journal")};
     const QStringList notOurs {QStringLiteral("b.hrb.txt"), QStringLiteral("b.hrb-journal"),
-        QStringLiteral("c.hrb.tmp"), QStringLiteral("b.hrb.tmp-xyz"), QStringLiteral("b.hrb.old.tmp")};
+        QStringLiteral("b.hrb.tmp"), QStringLiteral("b.hrb.89abcdef.tmp"),
+        QStringLiteral("b.hrb.tmp.tmp-0123abcd"), QStringLiteral("c.hrb.hrbtmp-0123abcd"),
+        QStringLiteral("b.hrb.tmp-xyz"), QStringLiteral("b.hrb.old.tmp")};
     for (const QString &name : leftovers + notOurs)
         ASSERT_TRUE(folder.writeFile(QStringLiteral("backups/") + name, "x"));
     paths.enqueue(backupFile());
