@@ -160,15 +160,13 @@ int CHrbDaoRecordSet::InitDB()
                 hrb::db::removeLeftoverCopies(file);
                 return 1;
             }
-            // An older start-up copy (a session cut short) may be the only
-            // sound data left: the compaction would push it out with a file
-            // whose damage the export never reads (free list, shared pages,
-            // looping overflow chains). Every page is read first; a damaged
-            // file goes the way of one that does not open, and the recovery
-            // takes the older copy.
-            if (hrb::files::exists(copy) && !c.passesQuickCheck())
-                return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(file), 0,
-                    DataFileFault::Damaged);
+            // The compaction reads every page first: the export would carry
+            // damage it never notices (a looping overflow chain, a table
+            // sharing another's pages) into a file every later check calls
+            // sound, and push out an older start-up copy (a session cut
+            // short) that may be the only sound data left. A damaged file
+            // goes the way of one that does not open; the recovery takes the
+            // older copy where there is one.
             c.close();
             const QString compacted = hrb::files::temporaryBeside(file);
             const hrb::dao::Result r
@@ -177,6 +175,9 @@ int CHrbDaoRecordSet::InitDB()
                 removeQuietly(compacted);
                 if (r.code() == hrb::dao::EngineUnavailable)
                     return failed(r.text(), 2);
+                if (r.code() == hrb::dao::Damaged)
+                    return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(r.text()), 0,
+                        DataFileFault::Damaged);
                 const DataFileFault fault = faultOfCompaction(r, file, password);
                 if (fault == DataFileFault::NoKey)
                     noteWhetherCopyOpens();

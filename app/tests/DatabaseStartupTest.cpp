@@ -9,6 +9,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedPages.h"
 #include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
@@ -237,7 +238,30 @@ QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)
     return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-enum class Bad { ZeroBytes, PlainSqlite, Damaged, Crafted };
+// A file of rows in T, a fifth of its pages free (so the start compacts
+// it), with damage that reads without an error.
+void makeFileWithCraftedPages(const QString &file, hrb::test::CraftedPages kind)
+{
+    makeRows(file, 3);
+    hrb::dao::Connection c;
+    auto run = [&](const char *sql) {
+        ASSERT_TRUE(c.open(file, kStartKey).ok());
+        ASSERT_EQ(sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        c.close();
+    };
+    run("CREATE TABLE \"Z\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300)"
+        " INSERT INTO Z SELECT hex(randomblob(100)) FROM n");
+    QString why;
+    ASSERT_TRUE(hrb::test::addCraftedPages(file, kStartKey, kind, &why)) << why.toStdString();
+    run("DROP TABLE Z");
+    ASSERT_TRUE(c.open(file, kStartKey).ok());
+    qint64 pages = 0, free = 0;
+    ASSERT_TRUE(c.pragmaNumber("page_count", &pages) && c.pragmaNumber("freelist_count", &free));
+    ASSERT_GE(free * 5, pages) << "the start compacts the file";
+}
+
+enum class Bad { ZeroBytes, PlainSqlite, Damaged, Crafted, CraftedPages };
 
 struct BadFileCase
 {
@@ -245,6 +269,7 @@ struct BadFileCase
     Bad kind;
     bool withCopy;
     hrb::test::CraftedSchema crafted = hrb::test::CraftedSchema::Trigger;
+    hrb::test::CraftedPages pages = hrb::test::CraftedPages::LoopingMemo;
 };
 
 HRB_CASE_FIXTURE(BadDataFile, DatabaseStartup, BadFileCase)
@@ -272,6 +297,13 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
     case Bad::Crafted:
         makeRows(folder.dataFile(), 1);
         ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kStartKey, c.crafted));
+        break;
+    // Damage that reads without an error was compacted into a file every
+    // later check called sound (a memo's last 4 KB repeated, another
+    // table's rows), unless an older start-up copy was there.
+    case Bad::CraftedPages:
+        makeFileWithCraftedPages(folder.dataFile(), c.pages);
+        ASSERT_FALSE(HasFatalFailure());
         break;
     }
     if (c.withCopy)
@@ -324,7 +356,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
             "HeaderPageSizeWithoutCopy", Bad::Crafted, false, hrb::test::CraftedSchema::HeaderPageSize},
         BadFileCase {
             "VersionStatisticsWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionStatistics},
-        BadFileCase {"VersionViewWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionView}),
+        BadFileCase {"VersionViewWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionView},
+        BadFileCase {
+            "LoopingMemoWithCopy", Bad::CraftedPages, true, {}, hrb::test::CraftedPages::LoopingMemo},
+        BadFileCase {
+            "LoopingMemoWithoutCopy", Bad::CraftedPages, false, {}, hrb::test::CraftedPages::LoopingMemo},
+        BadFileCase {"SharedRootWithCopy", Bad::CraftedPages, true, {}, hrb::test::CraftedPages::SharedRoot},
+        BadFileCase {
+            "SharedRootWithoutCopy", Bad::CraftedPages, false, {}, hrb::test::CraftedPages::SharedRoot}),
     hrb::test::byCaseName);
 
 // Changes made before the read found the damage would go with the file.
@@ -509,7 +548,7 @@ TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
     ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively());
     QFileDevice::Permissions temporary;
     hrb::files::setFaultHook([&](const QString &step, const QString &path) {
-        static const QRegularExpression temp(QStringLiteral("\\.(new|tmp)-[0-9a-f]{8}"));
+        static const QRegularExpression temp(QStringLiteral("\\.hrbtmp-[0-9a-f]{8}"));
         if (step == QLatin1String("rename") && temp.match(path).hasMatch())
             temporary = QFileInfo(path).permissions();
         return false;
