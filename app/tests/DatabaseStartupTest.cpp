@@ -13,6 +13,7 @@
 #include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/LogCapture.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PageSize.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -759,34 +760,7 @@ void damageLastPage(const QString &file)
     ASSERT_TRUE(hrb::test::overwritePage(file, hrb::test::pageCount(file)));
 }
 
-// What the program wrote to its log under a category, while it lives.
-class LogCapture final
-{
-public:
-    explicit LogCapture(const char *category)
-        : m_category(category)
-    {
-        s_capture = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_capture = nullptr;
-    }
-    QString text() const { return m_lines.join(u'\n'); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_capture && context.category && qstrcmp(context.category, s_capture->m_category) == 0)
-            s_capture->m_lines << message;
-    }
-    static inline LogCapture *s_capture = nullptr;
-    const char *m_category;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+using hrb::test::LogCapture;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/dao/GuardedVfs.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/KeyCache.h"
+#include "platform/dao/LockWait.h"
 #include "platform/files/FileOps.h"
 
 #include <QFile>
@@ -229,6 +230,8 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         return r;
     }
     registerJetFunctions(m_db);
+    // From here on a long read of this program steps aside for its writes.
+    waitForLocks(m_db);
     m_path = path;
     m_salt = salt;
     return Result::success();
@@ -260,6 +263,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     registerJetFunctions(m_db);
+    // From here on a long read of this program steps aside for its writes.
+    waitForLocks(m_db);
     m_path = path;
     m_salt = salt;
     return Result::success();
