@@ -930,7 +930,7 @@ TEST_F(DatabaseStartup, TheCauseOfAFailedStartupCheckReachesTheLog)
 {
     makeFileWithDamagedFreeList(folder.dataFile());
     makeRows(copy(), 2);
-    LogCapture log("hrb.app.datafile");
+    LogCapture log({"hrb.app.datafile"});
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     EXPECT_TRUE(log.text().contains(QStringLiteral("damaged"))) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains(QStringLiteral("データファイルの一部が読み込めません")))

@@ -565,7 +565,7 @@ TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
         tool.kill();
         tool.waitForFinished();
     });
-    hrb::test::LogCapture log("hrb.dao.lock");
+    hrb::test::LogCapture log({"hrb.dao.lock", "hrb.genre.engine"});
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
     clickEditBar(app->m_EditBarIDs.nWriteID);
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -573,6 +573,8 @@ TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
         << boxes.texts()[0].toStdString();
     EXPECT_TRUE(log.text().contains(QStringLiteral("(sqlcipher)"))) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains(folder.dataFile())) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("saving a record of DIALY failed: database is locked")))
+        << log.text().toStdString();
 
     // Once the other program lets go, the card the box left saves.
     tool.kill();
