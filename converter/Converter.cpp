@@ -25,12 +25,15 @@ const QString kCaption = QStringLiteral("ドミバデータコンバータ");
 const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
 
 // The names of the converter's own files beside a work file: the work file,
-// the engine's journal and the start check's temporary copy.
+// the engine's journal and the start check's temporary copies (as this
+// build names them, or an earlier one).
 bool isOwnLeftover(const QString &name)
 {
     static const QRegularExpression own(
         QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb(\\.new-[0-9a-f]{8})?(-journal)?$"));
-    return own.match(name).hasMatch();
+    static const QRegularExpression workFile(QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb"));
+    const QRegularExpressionMatch work = workFile.match(name);
+    return own.match(name).hasMatch() || (work.hasMatch() && files::isTemporaryOf(name, work.captured()));
 }
 
 // Every converter working in a folder holds a shared lock on it; only one

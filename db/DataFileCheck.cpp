@@ -208,17 +208,12 @@ void setProbeSeam(ProbeSeam seam)
 void removeLeftoverCopies(const QString &file)
 {
     const QFileInfo info(file);
-    const QString name = QRegularExpression::escape(info.fileName());
-    static const QString hex = QStringLiteral("[0-9a-f]{8}");
-    // At least one of the temporary parts: the file's own journal stays.
-    const QRegularExpression leftover(QStringLiteral("^%1(?:(?:\\.new-%2|\\.tmp|\\.%2\\.tmp)(?:\\.tmp-%2)?"
-                                                     "|\\.tmp-%2)(?:-journal)?$")
-                                          .arg(name, hex));
     const QDir folder = info.absoluteDir();
-    const QStringList candidates = folder.entryList(
-        {info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList candidates
+        = folder.entryList({info.fileName() + QLatin1String(files::TemporaryMarker) + u'*'},
+            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &candidate : candidates) {
-        if (!leftover.match(candidate).hasMatch())
+        if (!files::isTemporaryOf(candidate, info.fileName()))
             continue;
         if (const Status s = files::remove(folder.filePath(candidate)); !s)
             qCWarning(lcDataFile) << "leftover copy not removed:" << candidate << s.error();

@@ -67,9 +67,10 @@ struct ProbeSeam
 void setProbeSeam(ProbeSeam seam);
 
 // Removes the temporary copies a cut-short compaction, restore or backup
-// left beside file (its name followed by ".new-xxxxxxxx", ".tmp" or
-// ".xxxxxxxx.tmp", then perhaps ".tmp-xxxxxxxx", then perhaps "-journal").
-// Nothing else goes: not the file, not its own journal, not its start-up copy.
+// left beside file (files::isTemporaryOf). Nothing else goes: not the file,
+// not its own journal, not its start-up copy, and no name a person could
+// have given, such as those of earlier builds' temporaries (".tmp",
+// ".new-xxxxxxxx"): which of those are the program's cannot be known.
 void removeLeftoverCopies(const QString &file);
 
 } // namespace hrb::db

@@ -13,7 +13,6 @@
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -23,16 +22,6 @@ namespace {
 
 const QString kNoDatabase = QStringLiteral("データベース情報がありません");
 const QString kBadName = QStringLiteral("データベース情報に誤りがあります");
-
-QString temporaryBeside(const QString &file)
-{
-    QString name;
-    do {
-        name = file
-            + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (hrb::files::exists(name));
-    return name;
-}
 
 // Free bytes for an unprivileged writer in the file's folder; -1 unknown.
 qint64 freeSpaceBeside(const QString &file)
@@ -171,23 +160,24 @@ int CHrbDaoRecordSet::InitDB()
                 hrb::db::removeLeftoverCopies(file);
                 return 1;
             }
-            // An older start-up copy (a session cut short) may be the only
-            // sound data left: the compaction would push it out with a file
-            // whose damage the export never reads (free list, shared pages,
-            // looping overflow chains). Every page is read first; a damaged
-            // file goes the way of one that does not open, and the recovery
-            // takes the older copy.
-            if (hrb::files::exists(copy) && !c.passesQuickCheck())
-                return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(file), 0,
-                    DataFileFault::Damaged);
+            // The compaction reads every page first: the export would carry
+            // damage it never notices (a looping overflow chain, a table
+            // sharing another's pages) into a file every later check calls
+            // sound, and push out an older start-up copy (a session cut
+            // short) that may be the only sound data left. A damaged file
+            // goes the way of one that does not open; the recovery takes the
+            // older copy where there is one.
             c.close();
-            const QString compacted = temporaryBeside(file);
+            const QString compacted = hrb::files::temporaryBeside(file);
             const hrb::dao::Result r
                 = hrb::dao::compactFile(file, compacted, password, hrb::dao::GeneralOrder);
             if (!r) {
                 removeQuietly(compacted);
                 if (r.code() == hrb::dao::EngineUnavailable)
                     return failed(r.text(), 2);
+                if (r.code() == hrb::dao::Damaged)
+                    return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(r.text()), 0,
+                        DataFileFault::Damaged);
                 const DataFileFault fault = faultOfCompaction(r, file, password);
                 if (fault == DataFileFault::NoKey)
                     noteWhetherCopyOpens();
@@ -217,7 +207,7 @@ int CHrbDaoRecordSet::InitDB()
         }
 
         // No data at all: a new empty file, created aside and compacted into place.
-        const QString fresh = temporaryBeside(file);
+        const QString fresh = hrb::files::temporaryBeside(file);
         if (!CreateDataFile(fresh, m_pDaoDB->GetPassword())) {
             CopyDbError();
             removeQuietly(fresh);

@@ -8,7 +8,6 @@
 #include "platform/files/FileOps.h"
 
 #include <QList>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -132,8 +131,7 @@ Status addIndexesToStartupCopy(const QString &dataFile, const QByteArray &passwo
 
     // A work file of an attempt cut short goes first.
     removeLeftoverCopies(copy);
-    const QString work = copy
-        + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString work = files::temporaryBeside(copy);
     auto discard = qScopeGuard([&work] {
         if (files::exists(work))
             (void)files::remove(work);

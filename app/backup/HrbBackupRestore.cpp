@@ -222,12 +222,25 @@ bool CHrbBackupRestore::OnRestore()
 
     // The chosen file must be a data file of ours before anything else
     // happens: an empty or foreign file, or one without the tables every
-    // backup holds, would replace the records with nothing.
-    if (const db::DataFileFault fault = db::inspectDataFile(source, m_host.password.toUtf8(), true);
-        fault != db::DataFileFault::None) {
-        qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
-        error(kSourceUnreadable);
-        return false;
+    // backup holds, would replace the records with nothing. Its every page
+    // is read too: the copy would take a damaged page's wrong contents (a
+    // memo repeating itself, another table's rows) for data.
+    {
+        dao::Connection opened;
+        if (const db::DataFileFault fault
+            = db::inspectDataFile(source, m_host.password.toUtf8(), true, &opened);
+            fault != db::DataFileFault::None) {
+            qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
+            error(kSourceUnreadable);
+            return false;
+        }
+        QString why;
+        if (opened.checkEveryPage(&why) != dao::Connection::PageCheck::Sound) {
+            qCWarning(lcBackup).noquote()
+                << "restore source refused, it does not read whole:" << source << why;
+            error(kSourceUnreadable);
+            return false;
+        }
     }
     const std::optional<QString> stored
         = m_host.login.read ? m_host.login.read(source, m_host.password) : std::optional<QString>(QString());

@@ -175,21 +175,23 @@ Status DataFileLife::swapAtExit(ExitChoice choice, bool dataChanged, QWidget *ow
 
 void DataFileLife::removeWriteLeftovers() const
 {
-    // The file layer writes a replacement as <name>.XXXXXX (six letters or
-    // digits) beside its target, then renames it over the target.
     const QFileInfo data(m_dataFile);
     const QString copyName = QFileInfo(startupCopyPath(m_dataFile)).fileName();
     if (copyName.isEmpty())
         return;
-    static const QString temp = QStringLiteral("\\.[A-Za-z0-9]{6}$");
-    const QRegularExpression leftover(
-        QStringLiteral("^(?:%1|era\\.dat|Company[^/]*\\.dat)").arg(QRegularExpression::escape(copyName))
-        + temp);
+    // The files the file layer replaces in the data folder.
+    static const QRegularExpression companyList(QStringLiteral("^Company.*\\.dat$"));
+    auto isReplacedHere = [&](const QString &name) {
+        return name == copyName || name == QLatin1String("era.dat") || companyList.match(name).hasMatch();
+    };
     const QDir folder = data.absoluteDir();
-    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList candidates = folder.entryList(
+        {u'*' + QLatin1String(files::TemporaryMarker) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : candidates) {
+        const QString target = name.left(name.indexOf(QLatin1String(files::TemporaryMarker)));
         const QFileInfo candidate(folder.filePath(name));
-        if (!leftover.match(name).hasMatch() || candidate.ownerId() != ::getuid())
+        if (!isReplacedHere(target) || !files::isTemporaryOf(name, target)
+            || candidate.ownerId() != ::getuid())
             continue;
         if (const Status s = files::remove(candidate.filePath()); !s)
             qCWarning(lcDataFile) << "leftover of a write not removed:" << name << s.error();

@@ -77,9 +77,9 @@ public:
     // name and its folder may be written.
     bool writable() const;
 
-    // Removes what a start cut short left of the file layer's own
+    // Removes what a write cut short left of the file layer's own
     // temporaries in the data folder: the start-up copy's, the era file's
-    // and the company lists' (<name>.XXXXXX), this user's only.
+    // and the company lists' (files::isTemporaryOf), this user's only.
     void removeWriteLeftovers() const;
 
     Step step() const { return m_step; }

@@ -4,6 +4,7 @@
 #include "app/HrbApp.h"
 #include "app/frame/HostAgent.h"
 #include "app/frame/RightFrame.h"
+#include "app/startup/DataFileReadCheck.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
@@ -19,6 +20,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/LogCapture.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PageSize.h"
 #include "platform/testing/PrintText.h"
@@ -32,12 +34,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -49,7 +54,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using hrb::test::whenModal;
 
@@ -549,4 +557,172 @@ TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
 INSTANTIATE_TEST_SUITE_P(Pages, FileOfAnEarlierBuild,
     ::testing::Values(
         EarlierFileCase {"FourKilobytePages", 4096}, EarlierFileCase {"OneKilobytePages", 1024}),
+
+namespace {
+
+// Runs the program's event loop until done() holds, 30 s at most.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// The sqlcipher tool, started on file with the key, runs sql and stays there
+// with its transaction open. True once it has.
+bool toolHolds(QProcess &tool, const QString &file, const QByteArray &key, const QByteArray &sql)
+{
+    tool.start(QStringLiteral("sqlcipher"), {file});
+    if (!tool.waitForStarted())
+        return false;
+    tool.write("PRAGMA key='" + key + "';\nPRAGMA cipher_page_size=4096;\n" + sql + "\nSELECT 'held';\n");
+    QByteArray out;
+    while (!out.contains("held") && tool.waitForReadyRead(30000))
+        out += tool.readAllStandardOutput();
+    return out.contains("held");
+}
+
+} // namespace
+
+// The read of every page after the window shows held one read transaction
+// for as long as it lasted (about 10 s on a 1 GB file): a save in that time
+// waited the 2 s the engine waits for a lock and failed with
+// 「更新登録に失敗しました。」. Here the read holds its transaction until it is
+// asked to step aside, as a file that takes that long to read would.
+TEST_F(DataFileRoad, SavesWhileThePagesAreReadGoThroughAndTheReadStillAnswers)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    std::atomic<bool> inside {false}; // the read holds the file
+    std::atomic<bool> release {false};
+    hrb::app::DataFileReadCheck::setReadSeam([&](const std::function<bool()> &stepAside) {
+        inside = true;
+        QElapsedTimer held;
+        held.start();
+        while (!release && !stepAside() && held.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (stepAside())
+            inside = false;
+    });
+    const auto unseam = qScopeGuard([] { hrb::app::DataFileReadCheck::setReadSeam(nullptr); });
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not begin";
+
+    // The entry changed (an update), then a new entry (an insert), each
+    // while the read holds the file.
+    select(kDiary);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(inside) << "the read stepped aside for the save";
+    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not start again";
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(kDiary), 2);
+    EXPECT_GE(read->timesSteppedAside(), 2);
+
+    // Left alone, the read goes to the end and finds the file sound.
+    release = true;
+    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    boxes.clear();
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+// A save another program kept out of the file failed after the 2-second
+// wait, and nothing reached the log: the log names what held the file.
+TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    select(kDiary);
+
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN; SELECT count(*) FROM sqlite_master;"));
+    const auto endTool = qScopeGuard([&tool] {
+        tool.kill();
+        tool.waitForFinished();
+    });
+    hrb::test::LogCapture log({"hrb.dao.lock", "hrb.genre.engine"});
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("更新登録に失敗しました。")))
+        << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("(sqlcipher)"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(folder.dataFile())) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("saving a record of DIALY failed: database is locked")))
+        << log.text().toStdString();
+
+    // Once the other program lets go, the card the box left saves.
+    tool.kill();
+    tool.waitForFinished();
+    boxes.clear();
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+// The read of every page found the file held by another program (the tool
+// in a change) and took it for damaged: the household's file went aside and
+// the program went on with an empty one. Busy is not damage: the read waits
+// for the file and then answers.
+TEST_F(DataFileRoad, TheReadOfThePagesWaitsForAFileAnotherProgramHolds)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray kept = readAll(folder.dataFile());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_FALSE(read->begun()) << "the read begins a moment after the window shows";
+
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN EXCLUSIVE;"));
+    const auto endTool = qScopeGuard([&tool] {
+        tool.kill();
+        tool.waitForFinished();
+    });
+    // The read tries, finds the file held, and waits.
+    ASSERT_TRUE(runUntil([&] { return read->timesSteppedAside() > 0 || !boxes.boxes().isEmpty(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(read->answered());
+
+    tool.kill();
+    tool.waitForFinished();
+    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+    EXPECT_EQ(readAll(folder.dataFile()), kept);
+    EXPECT_TRUE(setAside().isEmpty());
+}
     hrb::test::byCaseName);

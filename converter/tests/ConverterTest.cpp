@@ -230,7 +230,8 @@ HRB_CASE_FIXTURE(ConverterLeftovers, ConverterRun, LeftoverCase)
 TEST_P(ConverterLeftovers, OwnWorkFilesGoAtTheNextStartThere)
 {
     const QStringList own {QStringLiteral("ver2-0123abcd.hrb"), QStringLiteral("ver2-0123abcd.hrb-journal"),
-        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff")};
+        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff"), QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff"),
+        QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff.hrbtmp-11aa22bb")};
     const QStringList others {QStringLiteral("ver2-notmine.hrb"), QStringLiteral("ver2-0123abcd.hrb.keep"),
         QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK")};
     for (const QString &name : own + others)

@@ -166,8 +166,8 @@ TEST_P(StartupCopyFault, LeavesTheCopyAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Steps, StartupCopyFault,
     ::testing::Values(CopyFault {"CopyNotCopied", "copy", "^default\\.BAK$"},
-        CopyFault {"WorkFileFull", "write", "^default\\.BAK\\.new-[0-9a-f]{8}$"},
-        CopyFault {"WorkFileNotPutInPlace", "rename", "^default\\.BAK\\.new-[0-9a-f]{8}$"}),
+        CopyFault {"WorkFileFull", "write", "^default\\.BAK\\.hrbtmp-[0-9a-f]{8}$"},
+        CopyFault {"WorkFileNotPutInPlace", "rename", "^default\\.BAK\\.hrbtmp-[0-9a-f]{8}$"}),
     hrb::test::byCaseName);
 
 // A definition the start-up check would refuse is never carried over: the

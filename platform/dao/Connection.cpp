@@ -3,10 +3,10 @@
 #include "platform/dao/GuardedVfs.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/KeyCache.h"
+#include "platform/dao/LockWait.h"
 #include "platform/files/FileOps.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -230,6 +230,8 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         return r;
     }
     registerJetFunctions(m_db);
+    // From here on a long read of this program steps aside for its writes.
+    waitForLocks(m_db);
     m_path = path;
     m_salt = salt;
     return Result::success();
@@ -261,6 +263,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     registerJetFunctions(m_db);
+    // From here on a long read of this program steps aside for its writes.
+    waitForLocks(m_db);
     m_path = path;
     m_salt = salt;
     return Result::success();
@@ -391,11 +395,7 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
         return Result::failure(QStringLiteral("データベースが開かれていません。"));
     if (files::exists(target))
         return Result::failure(alreadyExists(target));
-    QString temp;
-    do {
-        temp = target
-            + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (files::exists(temp));
+    const QString temp = files::temporaryBeside(target);
 
     // The copy keeps this file's salt: it holds the same data under the same
     // password, and its key is then derived already.
@@ -597,20 +597,40 @@ qint64 Connection::lastRowNumber() const
 
 bool Connection::passesQuickCheck()
 {
+    return checkEveryPage() == PageCheck::Sound;
+}
+
+Connection::PageCheck Connection::checkEveryPage(QString *why)
+{
     if (!m_db)
-        return false;
+        return PageCheck::Failed;
     // Every page is read once: a large cache would only fill with decrypted
     // pages nobody reads again (about half the check's processor time at
     // 30 MB, mostly in memory handed out for them).
     (void)exec(ReadOncePageCache);
     sqlite3_stmt *stmt = nullptr;
-    bool ok = false;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    PageCheck outcome = PageCheck::Damaged;
+    QString words;
+    if (rc == SQLITE_ROW) {
+        words = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        if (words == QLatin1String("ok"))
+            outcome = PageCheck::Sound;
+    } else {
+        words = lastError();
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_INTERRUPT)
+            outcome = PageCheck::SteppedAside;
+        else if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+            outcome = PageCheck::Failed;
+    }
     sqlite3_finalize(stmt);
     (void)exec(PageCache);
-    return ok;
+    if (why)
+        *why = outcome == PageCheck::Sound ? QString() : words;
+    return outcome;
 }
 
 Result Connection::pragmaNumber(const char *pragma, qint64 *value)
@@ -699,6 +719,17 @@ Result compactFile(const QString &source, const QString &target, const QByteArra
     Connection c;
     if (Result r = c.open(source, password); !r)
         return r;
+    QString why;
+    switch (c.checkEveryPage(&why)) {
+    case Connection::PageCheck::Sound:
+        break;
+    case Connection::PageCheck::Damaged:
+        return Result::failure(
+            QStringLiteral("ファイル '%1' の一部が読み込めません: %2").arg(source, why), Damaged);
+    case Connection::PageCheck::SteppedAside:
+    case Connection::PageCheck::Failed:
+        return Result::failure(why);
+    }
     return c.exportTo(target, password, order);
 }
 

@@ -65,6 +65,15 @@ public:
     // Reads every page of the file's tables and indexes once; false when
     // one of them is damaged or cannot be read.
     bool passesQuickCheck();
+    // The same read, telling a damaged file from one that was not read to
+    // the end. why gets the engine's words for anything but Sound.
+    enum class PageCheck {
+        Sound,
+        Damaged,
+        SteppedAside, // interrupted (sqlite3_interrupt), or the file locked by a writer
+        Failed, // another failure of the engine (memory, the disk): nothing is known
+    };
+    PageCheck checkEveryPage(QString *why = nullptr);
     // The number a pragma of ours reads ("page_count", "freelist_count",
     // "user_version", "page_size": from the header page alone). Never
     // outside text.
@@ -107,7 +116,11 @@ void noteWrite();
 // the file has no key (a shorter start counts as one too).
 bool isPlainHeader(const QByteArray &header);
 
-// Compacts source (opened with password) into target.
+// Compacts source (opened with password) into target. Every page of source
+// is read first: a copy carries over what a damaged file reads as (an
+// overflow chain that loops repeats a memo's pages, a table that shares
+// another's root reads the other's rows) into a file every later check
+// calls sound. A source that does not read whole is refused (Damaged).
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order);
 
 } // namespace hrb::dao
