@@ -557,6 +557,7 @@ TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
 INSTANTIATE_TEST_SUITE_P(Pages, FileOfAnEarlierBuild,
     ::testing::Values(
         EarlierFileCase {"FourKilobytePages", 4096}, EarlierFileCase {"OneKilobytePages", 1024}),
+    hrb::test::byCaseName);
 
 namespace {
 
@@ -725,4 +726,3 @@ TEST_F(DataFileRoad, TheReadOfThePagesWaitsForAFileAnotherProgramHolds)
     EXPECT_EQ(readAll(folder.dataFile()), kept);
     EXPECT_TRUE(setAside().isEmpty());
 }
-    hrb::test::byCaseName);
