@@ -262,7 +262,7 @@ bool installGuardedVfs()
         guarded.iVersion = 2;
         guarded.szOsFile = int(sizeof(GuardedFile)) + below->szOsFile;
         guarded.mxPathname = below->mxPathname;
-        guarded.zName = "hrb-guarded";
+        guarded.zName = GuardedVfsName;
         guarded.pAppData = below;
         guarded.xOpen = guardedOpen;
         guarded.xDelete = guardedDelete;
