@@ -33,17 +33,11 @@ inline QByteArray readBytes(const QString &file)
 inline bool addLedger(const QString &file, const QByteArray &key)
 {
     dao::Connection c;
+    const QByteArray sql = "CREATE TABLE \"LEDGER\" (\"Amount\" INTEGER,\"Memo\" LONGTEXT COLLATE NOCASE);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+        + QByteArray::number(LedgerRows) + ") INSERT INTO LEDGER SELECT 5, hex(randomblob(120)) FROM n";
     return c.open(file, key).ok()
-        && c.execute(
-                QStringLiteral("CREATE TABLE [LEDGER] ([Amount] INTEGER, [Memo] LONGTEXT COLLATE NOCASE)"))
-               .ok()
-        && sqlite3_exec(c.handle(),
-               QByteArray("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                   + QByteArray::number(LedgerRows)
-                   + ") INSERT INTO LEDGER SELECT 5, hex(randomblob(120)) FROM n")
-                   .constData(),
-               nullptr, nullptr, nullptr)
-        == SQLITE_OK;
+        && sqlite3_exec(c.handle(), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // "amount:rows" for each amount, as the program's engine reads the file
