@@ -75,7 +75,7 @@ TEST_F(HotJournal, EnginesOwnJournalIsLeftToTheEngine)
     int pages = -1;
     ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true, &pages).ok());
     EXPECT_EQ(pages, 0);
-    EXPECT_EQ(readBytes(journal), journalBytes);
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
     EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
     EXPECT_FALSE(QFile::exists(journal));
 }
@@ -111,8 +111,8 @@ TEST_P(UnexplainedJournal, LeavesFileAndJournalAsTheyAre)
     EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal);
     hrb::dao::Connection opened;
     EXPECT_EQ(opened.open(file, c.password).code(), hrb::dao::UnfinishedJournal);
-    EXPECT_EQ(readBytes(file), fileBytes);
-    EXPECT_EQ(readBytes(journal), journalBytes);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
     if (!c.damageFirstRecord) {
         EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger()) << "the right password rolls it back";
     }
@@ -142,8 +142,8 @@ TEST_P(ToolHoldsTheFile, IsBusyAndNothingIsTouched)
     const QByteArray fileBytes = readBytes(file);
     const QByteArray journalBytes = readBytes(journal);
     EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::Busy);
-    EXPECT_EQ(readBytes(file), fileBytes);
-    EXPECT_EQ(readBytes(journal), journalBytes);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
     tool.kill();
     tool.waitForFinished();
     // Now it is left behind, and rolled back.
