@@ -13,11 +13,14 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -119,6 +122,34 @@ struct ProbeReply
     char text[508] = {};
 };
 
+// The engine's process-wide locks the child's open takes (the cipher table,
+// the system layer's list of open files, the random numbers), held across
+// the fork: another thread inside the engine at that moment would otherwise
+// leave one of them taken in the child for good. Taken in the engine's own
+// order, and let go on both sides of the fork (they are not recursive, so
+// the child may let go of them). The encryption's own list has a lock of
+// its own layer's: the child opens through a layer nothing else uses.
+class EngineLocksHeld final
+{
+public:
+    EngineLocksHeld()
+    {
+        for (sqlite3_mutex *m : m_locks)
+            sqlite3_mutex_enter(m);
+    }
+    ~EngineLocksHeld()
+    {
+        for (auto m = std::rbegin(m_locks); m != std::rend(m_locks); ++m)
+            sqlite3_mutex_leave(*m);
+    }
+    EngineLocksHeld(const EngineLocksHeld &) = delete;
+    EngineLocksHeld &operator=(const EngineLocksHeld &) = delete;
+
+private:
+    sqlite3_mutex *const m_locks[3] = {sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_PRNG),
+        sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_MAIN), sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1)};
+};
+
 // The process's address space from /proc, with system calls only.
 rlim_t addressSpace()
 {
@@ -134,7 +165,7 @@ rlim_t addressSpace()
     return pages * rlim_t(::sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void runProbe(const ProbeRequest &request, int answer, pid_t parent)
+[[noreturn]] void runProbe(const ProbeRequest &request, int answer, pid_t parent, int limitMs)
 {
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
         ::_exit(1);
@@ -149,7 +180,7 @@ rlim_t addressSpace()
     }
     const rlimit noCore {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    const rlim_t seconds = rlim_t(probeLimitMs() / 1000 + 1);
+    const rlim_t seconds = rlim_t(limitMs / 1000 + 1);
     const rlimit cpu {seconds, seconds + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);
     if (probeSeam().inChild)
@@ -178,10 +209,15 @@ DataFileFault probeInChild(const QString &path, const QByteArray &password, cons
     if (::pipe2(answer, O_CLOEXEC) != 0)
         return DataFileFault::CannotWrite;
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const int limitMs = probeLimitMs();
+    pid_t pid = -1;
+    {
+        const EngineLocksHeld held;
+        pid = ::fork();
+    }
     if (pid == 0) {
         ::close(answer[0]);
-        runProbe(request, answer[1], parent);
+        runProbe(request, answer[1], parent, limitMs);
     }
     ::close(answer[1]);
     if (pid < 0) {
@@ -193,7 +229,7 @@ DataFileFault probeInChild(const QString &path, const QByteArray &password, cons
     ProbeReply reply;
     size_t received = 0;
     for (;;) {
-        const qint64 left = probeLimitMs() - timer.elapsed();
+        const qint64 left = limitMs - timer.elapsed();
         if (left <= 0)
             break;
         pollfd p {answer[0], POLLIN, 0};

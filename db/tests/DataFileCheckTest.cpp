@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, ChildThatFails,
 // The child inherited the program's memory and locks as they stood at the
 // fork: forked while another thread was inside a log call, it waited on the
 // logging lock until its limit, and a file under another password was taken
-// for a damaged one (set aside without the password question).
+// for a damaged one (set aside without the password question). Sized to run
+// a few seconds.
 TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
 {
     QTemporaryDir dir;
@@ -148,7 +149,20 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
             }
         });
     }
-    constexpr int Rounds = 150;
+    // And one inside the engine, opening and reading another file: the
+    // child's open takes the engine's own process-wide locks too.
+    QTemporaryDir otherDir;
+    const QString other = makeDataFile(otherDir);
+    loggers.emplace_back([&] {
+        while (!stop.load()) {
+            hrb::dao::Connection c;
+            bool exists = false;
+            if (c.open(other, kKey).ok() && c.tableExists(QStringLiteral("VERSIONMANAGE"), &exists).ok()
+                && exists)
+                lines.fetch_add(1);
+        }
+    });
+    constexpr int Rounds = 100;
     constexpr qint64 Limit = 10'000; // the child's own limit
     qint64 slowest = 0;
     QStringList wrong;

@@ -295,7 +295,7 @@ int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *tex
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
-        if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+        if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, ChildVfsName) != SQLITE_OK
             || !guardHandle(db))
             return SQLITE_CANTOPEN;
         sqlite3_busy_timeout(db, BusyTimeoutMs);
