@@ -106,9 +106,9 @@ DataFileFault openAndCheck(
     return fault;
 }
 
-// What the parent hands the child, made before the fork: the child
-// allocates nothing and takes no lock of the program's own (another thread
-// may have held one at the fork, and the child would wait on it for ever).
+// What the parent hands the child, made before the fork: the child runs the
+// engine and nothing of Qt's or the program's own, whose locks another
+// thread may have held at the fork (the child would wait on one for ever).
 struct ProbeRequest
 {
     QByteArray path; // as the system names it
