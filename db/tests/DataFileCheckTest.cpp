@@ -123,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ChildThatFails,
 // The child inherited the program's memory and locks as they stood at the
 // fork: forked while another thread was inside a log call, it waited on the
 // logging lock until its limit, and a file under another password was taken
-// for a damaged one (set aside without the password question). Sized to run
-// a few seconds.
+// for a damaged one (set aside without the password question).
 TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
 {
     QTemporaryDir dir;
@@ -162,11 +161,17 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
                 lines.fetch_add(1);
         }
     });
-    constexpr int Rounds = 100;
+    // Sized by time, so that a loaded or small machine runs fewer rounds
+    // rather than for longer: about 8 seconds, between 30 and 300 rounds.
+    constexpr int MinRounds = 30, MaxRounds = 300;
+    constexpr qint64 Budget = 8'000;
     constexpr qint64 Limit = 10'000; // the child's own limit
     qint64 slowest = 0;
     QStringList wrong;
-    for (int round = 0; round < Rounds; ++round) {
+    QElapsedTimer running;
+    running.start();
+    int round = 0;
+    for (; round < MaxRounds && (round < MinRounds || running.elapsed() < Budget); ++round) {
         for (const auto &[key, expected] : {std::pair {kKey, DataFileFault::None},
                  std::pair {QByteArray("another"), DataFileFault::NoKey}}) {
             QElapsedTimer timer;
@@ -184,6 +189,7 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
     for (std::thread &t : loggers)
         t.join();
     qInstallMessageHandler(previous);
+    RecordProperty("rounds", round);
     EXPECT_GT(lines.load(), 0);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
     EXPECT_LT(slowest, Limit / 2) << "no child waited on a lock toward its limit";
