@@ -35,7 +35,9 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace {
 Q_LOGGING_CATEGORY(lcApp, "hrb.app")
+} // namespace
 
 namespace {
 

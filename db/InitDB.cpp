@@ -56,9 +56,13 @@ hrb::db::DataFileFault faultOfCompaction(
         return DataFileFault::NoKey;
     if (r.code() == hrb::dao::DiskFull)
         return DataFileFault::NoSpace;
+    if (r.code() == hrb::dao::Busy)
+        return DataFileFault::Busy;
     hrb::dao::Connection c;
     if (const hrb::dao::Result opened = c.open(file, password); !opened)
-        return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
+        return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey
+            : opened.code() == hrb::dao::Busy           ? DataFileFault::Busy
+                                                        : DataFileFault::Damaged;
     if (!c.passesQuickCheck())
         return DataFileFault::Damaged;
     // The file is sound: the copy could not be written.
@@ -133,7 +137,19 @@ int CHrbDaoRecordSet::InitDB()
                     noteWhetherCopyOpens();
                     return failed(QStringLiteral("パスワードが違います。"), 0, f);
                 }
-                return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
+                switch (f) {
+                case DataFileFault::Busy:
+                    return failed(
+                        QStringLiteral("データファイルは他のプログラムが使用中です: %1").arg(file), 0, f);
+                case DataFileFault::UnfinishedChange:
+                    return failed(
+                        QStringLiteral("データファイルの中断された変更を元に戻せません: %1").arg(file), 0, f);
+                case DataFileFault::NoSpace:
+                case DataFileFault::CannotWrite:
+                    return failed(QStringLiteral("データファイルを確認できません: %1").arg(file), 0, f);
+                default:
+                    return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
+                }
             }
             bool tagged = true;
             if (!hrb::files::exists(copy) && !needsCompaction(c, &tagged)) {
@@ -153,8 +169,9 @@ int CHrbDaoRecordSet::InitDB()
                 if (!tagged) {
                     if (const hrb::dao::Result r = c.setOrder(hrb::dao::GeneralOrder); !r)
                         return failed(QStringLiteral("データファイルに書き込めません: %1").arg(r.text()), 0,
-                            r.code() == hrb::dao::DiskFull ? DataFileFault::NoSpace
-                                                           : DataFileFault::CannotWrite);
+                            r.code() == hrb::dao::DiskFull   ? DataFileFault::NoSpace
+                                : r.code() == hrb::dao::Busy ? DataFileFault::Busy
+                                                             : DataFileFault::CannotWrite);
                 }
                 m_startupReport.pagesUnread = true;
                 hrb::db::removeLeftoverCopies(file);

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
+namespace {
 Q_LOGGING_CATEGORY(lcKept, "hrb.dao.kept")
+} // namespace
 
 namespace hrb::db {
 

@@ -20,7 +20,9 @@
 
 #include <utility>
 
+namespace {
 Q_LOGGING_CATEGORY(lcBackup, "hrb.app.backup")
+} // namespace
 
 namespace hrb::app {
 
@@ -35,6 +37,8 @@ const QString kSourceMissing = QStringLiteral("読み込むファイルが存在
 const QString kSourceIsOpen = QStringLiteral("読み込もうとするファイルは既に開いています。");
 const QString kSourceUnreadable
     = QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。");
+const QString kSourceBusy = QStringLiteral("読み込むファイルは他のプログラムが使用中です。\n"
+                                           "そのプログラムを終了してから、もう一度読み込んでください。");
 const QString kWrongPassword = QStringLiteral("パスワードが違います。");
 const QString kRestoreFailed = QStringLiteral("読み込み処理に失敗しました。");
 
@@ -231,7 +235,7 @@ bool CHrbBackupRestore::OnRestore()
             = db::inspectDataFile(source, m_host.password.toUtf8(), true, &opened);
             fault != db::DataFileFault::None) {
             qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
-            error(kSourceUnreadable);
+            error(fault == db::DataFileFault::Busy ? kSourceBusy : kSourceUnreadable);
             return false;
         }
         QString why;

@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
 Q_LOGGING_CATEGORY(lcDataFile, "hrb.app.datafile")
+} // namespace
 
 namespace hrb::app {
 
@@ -34,6 +36,10 @@ const char *faultName(db::DataFileFault fault)
         return "no room on the disk";
     case db::DataFileFault::CannotWrite:
         return "folder or file not writable";
+    case db::DataFileFault::Busy:
+        return "held by another program";
+    case db::DataFileFault::UnfinishedChange:
+        return "a change cut short that cannot be rolled back here";
     }
     return "unknown";
 }

@@ -1,6 +1,7 @@
 #include "app/startup/DataFileSteps.h"
 
 #include "db/StartupCopy.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
@@ -12,7 +13,9 @@
 
 #include <unistd.h>
 
+namespace {
 Q_LOGGING_CATEGORY(lcStartup, "hrb.app.startup")
+} // namespace
 
 namespace hrb::app {
 
@@ -49,9 +52,33 @@ void tell(QWidget *owner, const QString &text, MsgIcon icon = MsgIcon::Error)
     hrb::messageBox(owner, text, MsgButtons::Ok, icon);
 }
 
+QString passwordHint()
+{
+    return QStringLiteral("Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。");
+}
+
 // The file was not at fault: nothing was moved, and the program ends.
 void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &dataFile)
 {
+    if (fault == DataFileFault::Busy) {
+        tell(owner,
+            QStringLiteral("データファイル\n\"%1\"\nは他のプログラムが使用中のため、開けませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "そのプログラムを終了してから、もう一度起動してください。")
+                .arg(dataFile));
+        return;
+    }
+    if (fault == DataFileFault::UnfinishedChange) {
+        tell(owner,
+            QStringLiteral(
+                "データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
+                "設定されたパスワードが違うか、変更の記録が壊れているため、元に戻せませんでした。\n")
+                    .arg(dataFile)
+                + passwordHint()
+                + QStringLiteral("\nデータファイルと変更の記録\n\"%1\"\nはそのまま残してあります。")
+                      .arg(dao::journalOf(dataFile)));
+        return;
+    }
     if (fault == DataFileFault::NoSpace) {
         tell(owner,
             QStringLiteral("ディスクの空き容量が不足しているため、データファイルを確認できませんでした。\n"
@@ -64,11 +91,6 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
                        "データファイルはそのまま残してあります。\n"
                        "フォルダに書き込めるか確認してから、もう一度起動してください。")
             .arg(QFileInfo(dataFile).absolutePath()));
-}
-
-QString passwordHint()
-{
-    return QStringLiteral("Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。");
 }
 
 // A new file has no start-up copy of its own; without one, discarding at
@@ -147,7 +169,21 @@ StartupFiles recoverDataFile(
     const QString &programFolder, const QString &dataFile, const DataFileCheck &check, QWidget *owner)
 {
     const QString target = recoveredFileName(programFolder);
-    if (const Status s = files::renameNoReplace(dataFile, target); !s) {
+    // A journal left beside the file holds the file's pages as they were
+    // before a change cut short: it goes with the file, never to the file
+    // that takes its place.
+    const QString journal = dao::journalOf(dataFile);
+    const bool withJournal = files::exists(journal);
+    const Status moved = [&] {
+        Status s = files::renameNoReplace(dataFile, target);
+        if (s && withJournal) {
+            s = files::renameNoReplace(journal, dao::journalOf(target));
+            if (!s)
+                (void)files::renameNoReplace(target, dataFile);
+        }
+        return s;
+    }();
+    if (const Status &s = moved; !s) {
         // The file stays where it is: no new file may take its place.
         qCWarning(lcStartup) << "unreadable data file not moved aside:" << s.error();
         tell(owner,

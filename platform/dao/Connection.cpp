@@ -1,6 +1,7 @@
 #include "platform/dao/Connection.h"
 
 #include "platform/dao/GuardedVfs.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/KeyCache.h"
 #include "platform/dao/LockWait.h"
@@ -94,6 +95,33 @@ bool firstPageSigned(const QString &path, const QByteArray &password)
     return false;
 }
 
+// A full disk and a damaged file call for different answers to the user.
+int codeOf(sqlite3 *db)
+{
+    // The engine refuses to write a file whose name now leads elsewhere: its
+    // journal would be beside the wrong file. Not a folder that is read-only.
+    if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+        return FileMoved;
+    switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
+    case SQLITE_FULL:
+        return DiskFull;
+    case SQLITE_CORRUPT:
+        return Damaged;
+    // The journal could not be made beside the file, or the file is
+    // read-only: the data folder cannot be written.
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return CannotWrite;
+    // Another program holds the file: waiting longer or later may pass.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Busy;
+    default:
+        return EngineError;
+    }
+}
+
 } // namespace
 
 bool isPlainHeader(const QByteArray &header)
@@ -128,8 +156,12 @@ Result Connection::openHandle(const QString &path)
     if (sqlite3_open_v2(name.constData(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
             == SQLITE_OK
-        && guardHandle(m_db))
+        && guardHandle(m_db)) {
+        // Also the first read waits a moment for another program's
+        // transaction to end, rather than failing at once.
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         return Result::success();
+    }
     const Result r = Result::failure(lastError());
     close();
     return r;
@@ -157,6 +189,10 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         return r;
     if (!files::exists(path))
         return Result::failure(notFound(path));
+    // A change the other engine left cut short goes back before this engine
+    // reads the file: it would take the journal for an empty one.
+    if (Result r = settleJournal(path, password, false); !r)
+        return r;
     QByteArray header;
     if (Result r = readHeader(path, &header); !r)
         return r;
@@ -219,7 +255,6 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
                 Damaged);
         }
     }
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     Result r = durableCommits();
     if (r)
         r = exec(PageCache);
@@ -235,6 +270,74 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     m_path = path;
     m_salt = salt;
     return Result::success();
+}
+
+bool keySignsFile(const QString &path, const QByteArray &password)
+{
+    return !password.isEmpty() && firstPageSigned(path, password);
+}
+
+int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize)
+{
+    sqlite3 *db = nullptr;
+    auto answer = [&](int code) {
+        if (text && textSize > 0) {
+            const char *message = code == NoError ? "" : db ? sqlite3_errmsg(db) : "out of memory";
+            int n = 0;
+            for (; message[n] && n < textSize - 1; ++n)
+                text[n] = message[n];
+            text[n] = 0;
+        }
+        if (db)
+            sqlite3_close_v2(db);
+        return code;
+    };
+    // As open() does it, step by step.
+    auto openAndRead = [&](int pageSize) {
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+        if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, ChildVfsName) != SQLITE_OK
+            || !guardHandle(db))
+            return SQLITE_CANTOPEN;
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        if (keyLength > 0
+            && (!selectCipher(db, pageSize) || sqlite3_key(db, keyLiteral, keyLength) != SQLITE_OK))
+            return SQLITE_INTERNAL;
+        return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    };
+    int pageSize = keyLength > 0 ? CipherPageSize : 0;
+    int rc = openAndRead(CipherPageSize);
+    if (rc == SQLITE_NOTADB && keyLength > 0) {
+        pageSize = FormerCipherPageSize;
+        rc = openAndRead(pageSize);
+    }
+    switch (rc) {
+    case SQLITE_OK:
+        break;
+    case SQLITE_NOTADB:
+        return answer(WrongPassword);
+    case SQLITE_CORRUPT:
+        return answer(Damaged);
+    case SQLITE_CANTOPEN:
+        return answer(EngineError);
+    case SQLITE_INTERNAL:
+        return answer(EngineUnavailable);
+    default:
+        return answer(codeOf(db));
+    }
+    if (pageSize > 0) {
+        sqlite3_stmt *stmt = nullptr;
+        const bool same = sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == pageSize;
+        sqlite3_finalize(stmt);
+        if (!same)
+            return answer(Damaged);
+    }
+    if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return answer(codeOf(db));
+    return answer(NoError);
 }
 
 Result Connection::create(const QString &path, const QByteArray &password, int order)
@@ -310,27 +413,9 @@ Result Connection::exec(const char *sql)
     return Result::success();
 }
 
-// A full disk and a damaged file call for different answers to the user.
 int Connection::errorCode() const
 {
-    // The engine refuses to write a file whose name now leads elsewhere: its
-    // journal would be beside the wrong file. Not a folder that is read-only.
-    if (m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
-        return FileMoved;
-    switch (m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM) {
-    case SQLITE_FULL:
-        return DiskFull;
-    case SQLITE_CORRUPT:
-        return Damaged;
-    // The journal could not be made beside the file, or the file is
-    // read-only: the data folder cannot be written.
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return CannotWrite;
-    default:
-        return EngineError;
-    }
+    return codeOf(m_db);
 }
 
 Result Connection::execute(const QString &jetSql)

@@ -116,6 +116,19 @@ void noteWrite();
 // the file has no key (a shorter start counts as one too).
 bool isPlainHeader(const QByteArray &header);
 
+// Whether the password's key signs the file's first page: a file that does
+// not open with it is then damaged rather than locked with another password.
+bool keySignsFile(const QString &path, const QByteArray &password);
+
+// The engine's open of an existing file and its first read, as open() makes
+// them, for a process that may not take a lock someone else may hold: a
+// forked child. Only the engine runs, through a file layer of the child's
+// own; the caller prepares the path and the key literal (keyLength 0 for
+// none). The answer is open()'s error code,
+// NoError when the file opened (WrongPassword whatever keySignsFile says);
+// the engine's text goes into text. The file is closed again.
+int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize);
+
 // Compacts source (opened with password) into target. Every page of source
 // is read first: a copy carries over what a damaged file reads as (an
 // overflow chain that loops repeats a memo's pages, a table that shares

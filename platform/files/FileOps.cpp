@@ -16,7 +16,9 @@
 #include <unistd.h>
 #include <utility>
 
+namespace {
 Q_LOGGING_CATEGORY(lcFiles, "hrb.files")
+} // namespace
 
 namespace hrb::files {
 

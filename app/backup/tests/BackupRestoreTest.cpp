@@ -10,6 +10,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CraftedPages.h"
 #include "platform/testing/CraftedSchema.h"
+#include "platform/testing/CutShortWrite.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -257,6 +258,38 @@ INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
             },
             "\nディスクの空き容量が不足しているため、書き込めませんでした。"}),
     hrb::test::byCaseName);
+
+// A backup the sqlcipher tool was cut off in the middle of changing: the
+// tool's half-written change went into the data file as data.
+TEST_F(BackupRestoreTest, RestoreRollsBackWhatTheToolLeftCutShortInTheBackup)
+{
+    ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
+    ASSERT_TRUE(addLedger(backupFile(), utf8(kKey)));
+    ASSERT_TRUE(toolCutShort(backupFile(), utf8(kKey)));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), utf8(kKey)), committedLedger());
+    EXPECT_EQ(ledgerAmounts(backupFile(), utf8(kKey)), committedLedger());
+}
+
+// A backup another program holds locked was refused as damaged.
+TEST_F(BackupRestoreTest, RestoreFromABackupAnotherProgramHoldsSaysSoAndChangesNothing)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, backupFile(), utf8(kKey), "BEGIN EXCLUSIVE;"));
+    const QByteArray before = readAll(folder.dataFile());
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    tool.kill();
+    tool.waitForFinished();
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("読み込むファイルは他のプログラムが使用中です。\n"
+                                    "そのプログラムを終了してから、もう一度読み込んでください。")});
+    EXPECT_EQ(readAll(folder.dataFile()), before);
+    EXPECT_EQ(names(startupCopy()), kStartRows);
+    EXPECT_FALSE(dataChanged);
+}
 
 // Each backup cut short left its temporary copy beside the target for good;
 // and the sweep once took b.hrb.tmp, a name a user gives a file too.
