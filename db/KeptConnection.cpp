@@ -132,12 +132,18 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
     return k.connection;
 }
 
+bool KeptConnection::holds(dev_t device, ino_t inode)
+{
+    const Kept &k = kept();
+    return isOpen() && k.thread == QThread::currentThread() && k.inode != 0 && k.device == device
+        && k.inode == inode;
+}
+
 dao::Connection::ReadableCopy KeptConnection::exportOpenFile(const QString &target, dev_t device, ino_t inode)
 {
-    Kept &k = kept();
-    if (!isOpen() || k.thread != QThread::currentThread() || k.inode == 0 || k.device != device
-        || k.inode != inode)
+    if (!holds(device, inode))
         return {dao::Result::failure(QStringLiteral("the kept connection is not open on that file")), false};
+    const Kept &k = kept();
     return k.connection->exportReadable(target, k.password, dao::GeneralOrder);
 }
 

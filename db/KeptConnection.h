@@ -39,6 +39,9 @@ public:
     // (which then meets any failure to open itself).
     static std::shared_ptr<dao::Connection> borrow(const QString &file, const QByteArray &password);
 
+    // Whether the kept connection is open on the file with this device and
+    // inode (the file it opened, whatever is under its name now).
+    static bool holds(dev_t device, ino_t inode);
     // Writes what the kept connection has open to target (as
     // Connection::exportReadable) when that is the file with this device and
     // inode: it still reads after another file took its name or it was

@@ -10,6 +10,7 @@
 #include "calendar/notify/HrbNotifyDlg.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
+#include "gui/controls/MenuBar.h"
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
@@ -337,18 +338,33 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
         }
     });
     giveUp.start(60000);
-    start(CHrbApp::databaseServices());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    QString restoreFrom;
+    services.dialogs.backup.chooseSource
+        = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(restoreFrom); };
+    start(services);
     watch.stop();
     giveUp.stop();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+    // The box says where the records just shown are, and what brings
+    // them back.
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.texts()[0].startsWith(
-        QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")));
     ASSERT_EQ(setAside().size(), 1);
-    EXPECT_EQ(readAll(folder.dataFolder() + u'/' + setAside()[0]), damaged);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged);
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                       "というファイル名で残し、新しいデータファイルを作成しました。\n"
+                       "これまで表示していたデータは残したファイルに入っていますが、"
+                       "ファイルが壊れているため「復元」では読み込めません。\n"
+                       "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                       "バックアップした時点のデータに戻せます。")
+            .arg(aside));
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
 
     // Every genre's lists are empty, as on a new file.
     select(kHealth);
@@ -357,16 +373,26 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
     EXPECT_EQ(count(kDiary), 0);
     EXPECT_EQ(frame().recordPane().text(), CHrbGenreModuleAgent::RecordPositionText(0, -1));
 
+    // As the box says, 復元 does not take the file set aside.
+    restoreFrom = aside;
+    QAbstractButton *restore = frame().toolBar().FindButton(app->m_MenuBarIDs.nRestoreID);
+    ASSERT_NE(restore, nullptr);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(count(kDiary), 0);
+    EXPECT_EQ(readAll(aside), damaged);
+
     // A card saves, and a typed card is saved at 終了, which ends.
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
     clickEditBar(app->m_EditBarIDs.nWriteID);
     EXPECT_EQ(count(kDiary), 1);
     select(kHealth);
     type(field<QLineEdit>(kHealthWeight), QStringLiteral("62.5"));
-    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
     boxes.answer(hrb::IdYes);
     ASSERT_TRUE(frame().close());
-    EXPECT_EQ(boxes.texts().mid(1), QStringList {QStringLiteral("変更を保存しますか？")});
+    EXPECT_EQ(boxes.texts().mid(2), QStringList {QStringLiteral("変更を保存しますか？")});
     app.reset();
 
     CHrbApp::Services quiet = CHrbApp::databaseServices();
@@ -386,6 +412,7 @@ struct UnsavableCase
     const char *name;
     Gone gone;
     const char *cause; // the second line of the save's failure
+    const char *why; // the second line of the box at 終了
 };
 
 HRB_CASE_FIXTURE(CardThatCannotBeSaved, DataFileRoad, UnsavableCase)
@@ -393,7 +420,9 @@ HRB_CASE_FIXTURE(CardThatCannotBeSaved, DataFileRoad, UnsavableCase)
 // With the data file moved or replaced from outside, 保存 said the data
 // folder could not be written though it could; and with a typed card the
 // window could not be closed at all (also on a really read-only folder).
-TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitEndsAfterNamingTheCard)
+// Then 終了 showed the save's failure again, and a last box with only OK
+// ended without the card: the typed text could not be copied first.
+TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitAsksToGoBackOrEndWithoutTheCard)
 {
     const UnsavableCase &c = GetParam();
     CHrbApp::Services services = CHrbApp::databaseServices();
@@ -430,18 +459,46 @@ TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitEndsAfterNamingTheCard
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("新規登録に失敗しました。\n") + QString::fromUtf8(c.cause));
 
+    // One box names the card; いいえ (the default) goes back to it as typed.
+    const QString question = QStringLiteral("「日記・予定」のカードに入力した内容は保存されていません。\n")
+        + QString::fromUtf8(c.why)
+        + QStringLiteral("\n\n保存せずに終了しますか？\n"
+                         "「いいえ」を選ぶとカードに戻ります。入力した内容を書き留めるかコピーしてから、"
+                         "もう一度終了してください。");
     boxes.clear();
+    boxes.answer(hrb::IdNo);
+    EXPECT_FALSE(frame().close());
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0], question);
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.boxes()[0].defaultButton, 1);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    EXPECT_TRUE(frame().isVisible());
+    ASSERT_NE(field<QPlainTextEdit>(kDiaryContents), nullptr);
+    EXPECT_EQ(field<QPlainTextEdit>(kDiaryContents)->toPlainText(), QStringLiteral("歯医者の予約"));
+    EXPECT_TRUE(host().IsCardChanged());
+
+    // はい ends without it; nothing was saved, so nothing more is asked.
+    boxes.clear();
+    boxes.answer(hrb::IdYes);
     ASSERT_TRUE(frame().close()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.texts().contains(
-        QStringLiteral("「日記・予定」のカードを保存できなかったため、入力した内容を保存せずに終了します。")))
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts()[0], question);
+    // A replaced file is told of after it, as at every exit.
+    EXPECT_EQ(boxes.boxes().size(), c.gone == Gone::Replaced ? 2 : 1)
         << boxes.texts().join(u'\n').toStdString();
+    for (const QString &text : boxes.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("に失敗しました"))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardThatCannotBeSaved,
     ::testing::Values(UnsavableCase {"DataFileMoved", Gone::Moved,
-                          "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
+                          "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。",
+                          "データファイルが起動後に移動されたか置き換えられたため、保存できません。"},
         UnsavableCase {"DataFileReplaced", Gone::Replaced,
-            "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
+            "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。",
+            "データファイルが起動後に移動されたか置き換えられたため、保存できません。"},
         UnsavableCase {"FolderNotWritable", Gone::FolderNotWritable,
-            "データフォルダに書き込めないため、書き込めませんでした。"}),
+            "データフォルダに書き込めないため、書き込めませんでした。",
+            "データフォルダに書き込めないため、保存できません。"}),
     hrb::test::byCaseName);
