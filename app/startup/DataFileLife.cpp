@@ -238,14 +238,15 @@ Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
     }
     qCWarning(lcDataFile) << "data file replaced or deleted from outside; the file held open written out to"
                           << target << (copy.whole ? "whole" : "in part");
-    m_held = HeldCopy {target, copy.whole};
+    m_held = HeldCopy {target, copy.whole, under == UnderTheName::Other};
     return Status::success();
 }
 
-Status DataFileLife::keepBothFiles(UnderTheName under, ExitChoice choice, bool dataChanged, QWidget *owner)
+Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner)
 {
     const QString copy = startupCopyPath(m_dataFile);
-    const bool replaced = under == UnderTheName::Other;
+    // A file written out under a free name is under it now.
+    const bool replaced = m_held ? m_held->replaced : underTheName() == UnderTheName::Other;
     const QString notWhole
         = QStringLiteral("\nただし、一部のデータは読み込めなかったため、書き出せませんでした。");
     if (m_held) {
@@ -296,10 +297,8 @@ Status DataFileLife::swapAtExit(ExitChoice choice, bool dataChanged, QWidget *ow
     leaveUse();
     const QString copy = startupCopyPath(m_dataFile);
     const UnderTheName under = underTheName();
-    if (choice != ExitChoice::Cancel
-        && ((under == UnderTheName::Other && (files::exists(copy) || m_held))
-            || (under == UnderTheName::Missing && m_held))) {
-        const Status s = keepBothFiles(under, choice, dataChanged, owner);
+    if (choice != ExitChoice::Cancel && (m_held || (under == UnderTheName::Other && files::exists(copy)))) {
+        const Status s = keepBothFiles(choice, dataChanged, owner);
         if (s)
             m_step = Step::Swapped;
         return s;

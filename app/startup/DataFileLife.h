@@ -114,7 +114,7 @@ private:
     enum class UnderTheName { Same, Missing, Other };
     UnderTheName underTheName() const;
     CheckOutcome runCheck(const QString &dataFile);
-    Status keepBothFiles(UnderTheName under, ExitChoice choice, bool dataChanged, QWidget *owner);
+    Status keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner);
     void carryReadableData(QWidget *owner);
 
     QString m_programFolder;
@@ -137,6 +137,7 @@ private:
     {
         QString file;
         bool whole = false;
+        bool replaced = false; // another file has the data file's name
     };
     std::optional<HeldCopy> m_held;
 };

@@ -32,9 +32,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sqlite3.h>
 
@@ -281,9 +285,12 @@ protected:
         boxes.clear();
         app.reset();
     }
+    enum class Where { Rows, Index };
     // A table of the program's form that no genre reads, its last page
-    // (the last of the file) overwritten: the start sees nothing wrong.
-    void damageAPageNoGenreReads()
+    // (the last of the file) overwritten: the start sees nothing wrong. The
+    // page holds some of its rows, or, when the table has an index made
+    // after its rows, part of that index only.
+    void damageAPageNoGenreReads(Where where = Where::Rows)
     {
         {
             hrb::dao::Connection c;
@@ -294,8 +301,69 @@ protected:
                           " INSERT INTO T SELECT hex(randomblob(100)) FROM n",
                           nullptr, nullptr, nullptr),
                 SQLITE_OK);
+            if (where == Where::Index)
+                ASSERT_EQ(sqlite3_exec(c.handle(), "CREATE INDEX \"T_Name\" ON \"T\" (\"Name\")", nullptr,
+                              nullptr, nullptr),
+                    SQLITE_OK);
         }
         ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), hrb::test::pageCount(folder.dataFile())));
+    }
+    // Rows of table T of a data file; -1 when it does not read whole.
+    int rowsOfT(const QString &file)
+    {
+        hrb::dao::Connection c;
+        if (!c.open(file, kRoadKey))
+            return -1;
+        sqlite3_stmt *stmt = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(c.handle(), "SELECT count(*) FROM T", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return n;
+    }
+    // 復元 from the tool bar through the real open dialog: the file is
+    // picked from the dialog's list once it shows there. False when it
+    // never did (the dialog is then cancelled).
+    bool restoreFromTheList(const QString &file)
+    {
+        bool listed = false;
+        int waited = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+            auto *model = view ? qobject_cast<QFileSystemModel *>(view->model()) : nullptr;
+            if (!model)
+                return;
+            // The list fills in the background; a file its filter leaves
+            // out is not shown, or shown greyed out.
+            const QModelIndex entry = model->index(file);
+            listed = entry.isValid() && (model->flags(entry) & Qt::ItemIsEnabled)
+                && !view->isRowHidden(entry.row(), entry.parent());
+            if (!listed && (waited += 20) < 10000)
+                return;
+            poll.stop();
+            if (!listed) {
+                dialog->reject();
+                return;
+            }
+            // A box of the dialog's own refusing the file goes, so that a
+            // failing test ends.
+            QTimer::singleShot(2000, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept(); // the open button
+        });
+        poll.start(20);
+        QAbstractButton *restore = frame().toolBar().FindButton(app->m_MenuBarIDs.nRestoreID);
+        EXPECT_NE(restore, nullptr);
+        if (restore)
+            QTest::mouseClick(restore, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return listed;
     }
     QStringList setAside() const
     {
@@ -501,4 +569,180 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardThatCannotBeSaved,
         UnsavableCase {"FolderNotWritable", Gone::FolderNotWritable,
             "データフォルダに書き込めないため、書き込めませんでした。",
             "データフォルダに書き込めないため、保存できません。"}),
+    hrb::test::byCaseName);
+
+enum class FromOutside { Replaced, Deleted, Moved };
+
+struct OutsideCase
+{
+    const char *name;
+    FromOutside what;
+    int answer; // to 「変更を保存しますか？」
+    bool noRoomFirst = false; // the first 終了 finds the disk full
+};
+
+namespace {
+const QString kHowToRestore = QStringLiteral(
+    "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを読み込んでください。");
+} // namespace
+
+HRB_CASE_FIXTURE(SavedThenChangedFromOutside, DataFileRoad, OutsideCase)
+
+// After 保存 of a card another file was moved over the data file, or the
+// file was deleted; at 終了 the card was in neither the other file nor the
+// start-up copy, though the program still held the file it was saved in,
+// and the box said both files were kept. The start-up copy was kept under a
+// name the 復元 dialog did not list.
+TEST_P(SavedThenChangedFromOutside, ExitKeepsEverySaveAndSaysWhereAndHowToGetItBack)
+{
+    const OutsideCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    // Another household file: this one as it was at start, kept elsewhere.
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+
+    select(kDiary);
+    ASSERT_EQ(count(kDiary), 1);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+
+    const QString moved = folder.filePath(QStringLiteral("moved.hrb"));
+    switch (c.what) {
+    case FromOutside::Replaced:
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+        break;
+    case FromOutside::Deleted:
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+        break;
+    case FromOutside::Moved:
+        ASSERT_TRUE(hrb::files::renameNoReplace(folder.dataFile(), moved).ok());
+        break;
+    }
+    const bool replaced = c.what == FromOutside::Replaced;
+    const QByteArray underTheName = readAll(folder.dataFile());
+    const QByteArray movedAway = readAll(moved);
+    const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    const QString happened = replaced
+        ? QStringLiteral("データファイル\n\"%1\"\nが、ドミバの起動中に別のファイルに置き換えられました。\n"
+                         "今その名前にあるファイルには手を付けず、そのまま残してあります。")
+              .arg(folder.dataFile())
+        : QStringLiteral(
+            "データファイル\n\"%1\"\nが、ドミバの起動中に削除されたか、別の場所に移動されました。")
+              .arg(folder.dataFile());
+
+    if (c.noRoomFirst) {
+        // Nothing can be written out: the program stays, as the box says.
+        hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+            return step == QLatin1String("write") && path.startsWith(exitFile);
+        });
+        boxes.answer(hrb::IdYes);
+        EXPECT_FALSE(frame().close());
+        hrb::files::setFaultHook(nullptr);
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.texts()[1],
+            happened
+                + QStringLiteral(
+                    "\n\nドミバが使っていたデータ（この起動中に保存した内容を含みます）を\n\"%1\"\n"
+                    "に書き出せませんでした。\nディスクの空き容量が不足しています。\n"
+                    "空き容量やデータフォルダを確かめてから、もう一度終了してください。\n"
+                    "書き出さずに終了するには、「変更を保存しますか？」で「いいえ」を選んでください"
+                    "（起動時のデータを残して終了します）。")
+                      .arg(exitFile));
+        EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
+        EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
+        EXPECT_TRUE(frame().isVisible());
+        EXPECT_EQ(count(kDiary), 2);
+        EXPECT_TRUE(hrb::files::exists(copy()));
+        EXPECT_EQ(QDir(folder.dataFolder()).entryList({QStringLiteral("default.exit*")}, QDir::Files),
+            QStringList());
+        boxes.clear();
+    }
+
+    boxes.answer(c.answer);
+    ASSERT_TRUE(frame().close());
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("変更を保存しますか？"));
+    QStringList told;
+    if (replaced && c.answer == hrb::IdYes)
+        told << happened
+                + QStringLiteral("\n\nドミバが使っていたデータは、この起動中に保存した内容も含めて\n\"%1\"\n"
+                                 "に書き出しました。\n")
+                      .arg(exitFile)
+                + kHowToRestore;
+    else if (replaced)
+        told << happened
+                + QStringLiteral(
+                    "\n\n起動時のデータ（この起動中の変更は含みません）は\n\"%1\"\nに残しました。\n")
+                      .arg(startFile)
+                + kHowToRestore;
+    else if (c.answer == hrb::IdYes)
+        told << happened
+                + QStringLiteral("\n\nドミバが使っていたデータを、この起動中に保存した内容も含めて、"
+                                 "データファイルとして同じ名前で書き出しました。");
+    EXPECT_EQ(boxes.texts().mid(1), told) << boxes.texts().join(u'\n').toStdString();
+    for (const hrb::MessageBoxRequest &box : boxes.boxes().mid(1)) {
+        EXPECT_EQ(box.icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(box.buttons, hrb::MsgButtons::Ok);
+    }
+    // The file someone put there, or moved away, is left alone; the
+    // start-up copy is never left where the next start takes it for its own.
+    if (replaced)
+        EXPECT_EQ(readAll(folder.dataFile()), underTheName);
+    if (c.what == FromOutside::Moved)
+        EXPECT_EQ(readAll(moved), movedAway);
+    EXPECT_FALSE(hrb::files::exists(copy()));
+    if (replaced && c.answer == hrb::IdNo)
+        EXPECT_EQ(readAll(startFile), atStart);
+    if (!replaced && c.answer == hrb::IdNo)
+        EXPECT_EQ(readAll(folder.dataFile()), atStart);
+    app.reset();
+
+    // The next start: what the box said is where it said, and 復元 lists it.
+    boxes.clear();
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    select(kDiary);
+    const int kept = c.answer == hrb::IdYes ? 2 : 1;
+    if (replaced) {
+        EXPECT_EQ(count(kDiary), 1) << "the other file is the data file now";
+        ASSERT_TRUE(restoreFromTheList(c.answer == hrb::IdYes ? exitFile : startFile));
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(count(kDiary), kept);
+    if (kept == 2) {
+        frame().recordPane();
+        const QStringList comments = [&] {
+            QStringList all;
+            for (int i = 0; i < 2; ++i) {
+                host().CommandSelect(i);
+                if (auto *contents = field<QPlainTextEdit>(kDiaryContents))
+                    all << contents->toPlainText();
+            }
+            return all;
+        }();
+        EXPECT_TRUE(comments.contains(QStringLiteral("眼科の予約"))) << comments.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedThenChangedFromOutside,
+    ::testing::Values(OutsideCase {"ReplacedThenYes", FromOutside::Replaced, hrb::IdYes},
+        OutsideCase {"ReplacedThenNo", FromOutside::Replaced, hrb::IdNo},
+        OutsideCase {"DeletedThenYes", FromOutside::Deleted, hrb::IdYes},
+        OutsideCase {"DeletedThenNo", FromOutside::Deleted, hrb::IdNo},
+        OutsideCase {"MovedAwayThenYes", FromOutside::Moved, hrb::IdYes},
+        OutsideCase {"ReplacedNoRoomFirstThenYes", FromOutside::Replaced, hrb::IdYes, true}),
     hrb::test::byCaseName);
