@@ -357,8 +357,9 @@ void DataFileLife::carryReadableData(QWidget *owner)
             MsgButtons::Ok, MsgIcon::Error);
         return;
     }
-    qCWarning(lcDataFile) << "damaged data file set aside as" << aside << "; what reads of it carried into"
-                          << m_dataFile << (copy.whole ? "whole" : "in part");
+    qCWarning(lcDataFile).nospace() << "what reads of the damaged data file carried into a new one ("
+                                    << (copy.whole ? "whole" : "in part")
+                                    << "); the damaged file set aside as " << aside;
     m_fileDamaged = false;
     m_copyDamaged = false;
     hrb::messageBox(owner,

@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -886,4 +887,29 @@ TEST_F(DatabaseStartup, TheCauseOfAFailedStartupCheckReachesTheLog)
     // The box stays the Part's own.
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("damaged")));
+}
+
+// A start that cannot make the start-up copy in the data folder moves
+// nothing and names the folder, in the one word every box uses for it.
+TEST_F(DatabaseStartup, AStartThatCannotWriteTheDataFolderMovesNothingAndSaysWhichFolder)
+{
+    makeRows(folder.dataFile(), 2);
+    const QByteArray before = readAll(folder.dataFile());
+    const QString dataFolder = folder.dataFolder();
+    hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+        return (step == QLatin1String("copy") || step == QLatin1String("create"))
+            && path.startsWith(dataFolder);
+    });
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、データファイルを確認できませんでした。\n"
+                       "データファイルはそのまま残してあります。\n"
+                       "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+            .arg(dataFolder));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(readAll(folder.dataFile()), before);
+    EXPECT_EQ(dataFolderEntries(folder), QStringList {QStringLiteral("default.hrb")});
 }

@@ -555,6 +555,17 @@ TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitAsksToGoBackOrEndWitho
     // A replaced file is told of after it, as at every exit.
     EXPECT_EQ(boxes.boxes().size(), c.gone == Gone::Replaced ? 2 : 1)
         << boxes.texts().join(u'\n').toStdString();
+    if (c.gone == Gone::Replaced && boxes.boxes().size() == 2) {
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral(
+                "データファイル\n\"%1\"\nが、ドミバの起動中に別のファイルに置き換えられました。\n"
+                "今その名前にあるファイルには手を付けず、そのまま残してあります。\n\n"
+                "ドミバが使っていたデータ（この起動中の変更はありません）は\n\"%2\"\nに残しました。\n"
+                "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを"
+                "読み込んでください。")
+                .arg(folder.dataFile(),
+                    folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"))));
+    }
     for (const QString &text : boxes.texts())
         EXPECT_FALSE(text.contains(QStringLiteral("に失敗しました"))) << text.toStdString();
 }
@@ -746,3 +757,195 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedThenChangedFromOutside,
         OutsideCase {"MovedAwayThenYes", FromOutside::Moved, hrb::IdYes},
         OutsideCase {"ReplacedNoRoomFirstThenYes", FromOutside::Replaced, hrb::IdYes, true}),
     hrb::test::byCaseName);
+
+enum class DamagedPart { Rows, Index };
+
+struct DamagedExitCase
+{
+    const char *name;
+    DamagedPart part;
+    int answer; // to 「変更を保存しますか？」
+    bool noRoom = false; // for the new file
+};
+
+HRB_CASE_FIXTURE(DamageFoundAfterAChange, DataFileRoad, DamagedExitCase)
+
+// Damage found after a change kept the file in use, with a box that said
+// so; but the next start set the whole file aside for an empty one, and
+// 復元 refused the file set aside: the records of this run and of before
+// were out of reach.
+TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
+{
+    const DamagedExitCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(c.part == DamagedPart::Rows ? Where::Rows : Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
+            "この起動中に変更したデータがあるため、終了するまでこのデータファイルを使い続けます。\n"
+            "終了するときに、読み込めるデータを新しいデータファイルに移し、"
+            "壊れたファイルは別の名前で残します。\n"
+            "壊れたファイルはバックアップできない場合があります。"
+            "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    EXPECT_EQ(count(kDiary), 2) << "the records stay on the screen";
+    EXPECT_TRUE(setAside().isEmpty());
+
+    // What stays under the name at exit: the file with the changes, or
+    // the start-up state.
+    const QByteArray stays = c.answer == hrb::IdYes ? readAll(folder.dataFile()) : readAll(copy());
+    if (c.noRoom) {
+        hrb::files::setFaultHook([](const QString &step, const QString &path) {
+            return step == QLatin1String("write") && path.contains(QLatin1String(".new-"));
+        });
+    }
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    boxes.clear();
+    boxes.answer(c.answer);
+    ASSERT_TRUE(frame().close());
+    hrb::files::setFaultHook(nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("変更を保存しますか？"));
+    EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
+    EXPECT_FALSE(hrb::files::exists(copy()));
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.new-*")}, QDir::Files).isEmpty());
+    const QString backupAdvice
+        = QStringLiteral("バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                         "バックアップした時点のデータに戻せます。");
+    if (c.noRoom) {
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral("データファイルの一部が読み込めないため、読み込めるデータを新しいデータファイルに"
+                           "移そうとしましたが、できませんでした。\n"
+                           "ディスクの空き容量が不足しています。\n"
+                           "データファイルはそのまま残してあります。次回の起動時に、このファイルは別の名前で"
+                           "残され、新しいデータファイルが作成されます。\n")
+                + backupAdvice);
+        EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
+        EXPECT_TRUE(setAside().isEmpty());
+        EXPECT_EQ(readAll(folder.dataFile()), stays);
+    } else {
+        ASSERT_EQ(setAside().size(), 1);
+        const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+        EXPECT_EQ(readAll(aside), stays) << "the damaged file is kept as it was";
+        const bool whole = c.part == DamagedPart::Index;
+        EXPECT_EQ(boxes.texts()[1],
+            (whole ? QStringLiteral(
+                 "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
+                 "移しました。次回からは新しいデータファイルを使います。\n")
+                   : QStringLiteral(
+                         "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータ"
+                         "ファイルに移しました。次回からは新しいデータファイルを使います。\n"
+                         "一部のデータは読み込めなかったため、移せませんでした。")
+                        + backupAdvice + u'\n')
+                + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
+        EXPECT_EQ(boxes.boxes()[1].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
+        hrb::dao::Connection carried;
+        ASSERT_TRUE(carried.open(folder.dataFile(), kRoadKey).ok());
+        EXPECT_TRUE(carried.passesQuickCheck());
+        carried.close();
+        // The table no genre reads lost the rows of its damaged page only.
+        const int rows = rowsOfT(folder.dataFile());
+        if (whole)
+            EXPECT_EQ(rows, 300);
+        else
+            EXPECT_TRUE(rows > 250 && rows < 300) << rows;
+    }
+    app.reset();
+
+    // The next start finds a sound file with every diary entry kept, or,
+    // as the box said, sets the damaged one aside.
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    select(kDiary);
+    if (c.noRoom) {
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith(
+            QStringLiteral("データファイルの一部が読み込めないことがわかったため")));
+        EXPECT_EQ(count(kDiary), 0);
+    } else {
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(count(kDiary), c.answer == hrb::IdYes ? 2 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamageFoundAfterAChange,
+    ::testing::Values(DamagedExitCase {"RowsDamagedThenYes", DamagedPart::Rows, hrb::IdYes},
+        DamagedExitCase {"RowsDamagedThenNo", DamagedPart::Rows, hrb::IdNo},
+        DamagedExitCase {"IndexDamagedThenYes", DamagedPart::Index, hrb::IdYes},
+        DamagedExitCase {"NoRoomForTheNewFileThenYes", DamagedPart::Rows, hrb::IdYes, true}),
+    hrb::test::byCaseName);
+
+// Damage found with nothing changed, when the start-up copy (a plain copy
+// of the same damaged file) cannot be removed: the file stays in use, and
+// at exit what of it reads becomes the data file.
+TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverAtExit)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    const QString startupCopy = copy();
+    hrb::files::setFaultHook([startupCopy](const QString &step, const QString &path) {
+        return step == QLatin1String("remove") && path == startupCopy;
+    });
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    hrb::files::setFaultHook(nullptr);
+
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
+                       "終了するまでこのデータファイルを使い続けます。\n"
+                       "終了するときに、読み込めるデータを新しいデータファイルに移し、"
+                       "壊れたファイルは別の名前で残します。\n"
+                       "壊れたファイルはバックアップできない場合があります。"
+                       "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+
+    // Nothing changed: no question, and the start-up state is carried over.
+    boxes.clear();
+    ASSERT_TRUE(frame().close());
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral(
+        "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに移しました。")))
+        << boxes.texts()[0].toStdString();
+    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_EQ(readAll(folder.dataFolder() + u'/' + setAside()[0]), atStart);
+    app.reset();
+
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+}
