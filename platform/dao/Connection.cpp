@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace hrb::dao {
 
@@ -683,28 +684,63 @@ Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &
         sqlite3_finalize(read);
         return r;
     }
+    // Each row is read in a transaction of its own; the rows read are
+    // written in batches, each a transaction of the copy alone (a write per
+    // row took ten seconds for a table of 100,000).
+    constexpr std::size_t BatchRows = 500;
+    std::vector<sqlite3_value *> batch; // the values of the rows in turn
+    auto writeBatch = [&]() {
+        Result w = batch.empty() ? Result::success() : begin();
+        for (std::size_t at = 0; w && at < batch.size(); at += std::size_t(columns)) {
+            for (int c = 0; c < columns; ++c)
+                sqlite3_bind_value(write, c + 1, batch[at + std::size_t(c)]);
+            if (sqlite3_step(write) != SQLITE_DONE)
+                w = Result::failure(lastError(), errorCode());
+            sqlite3_reset(write);
+        }
+        if (!batch.empty()) {
+            if (w)
+                w = commit();
+            else
+                rollback();
+        }
+        for (sqlite3_value *v : batch)
+            sqlite3_value_free(v);
+        batch.clear();
+        return w;
+    };
     Result r = Result::success();
     for (const qint64 row : rows) {
         sqlite3_bind_int64(read, 1, row);
         const int rc = sqlite3_step(read);
-        if (rc != SQLITE_ROW) {
-            // A row on a page that does not read (or one only a stale index
-            // still lists).
-            if (rc != SQLITE_DONE)
-                *whole = false;
-            sqlite3_reset(read);
-            continue;
+        bool held = true;
+        if (rc == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                batch.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+                held = held && batch.back();
+            }
+        } else if (rc != SQLITE_DONE) {
+            // A row on a page that does not read (one only a stale index
+            // still lists is no loss).
+            *whole = false;
         }
-        for (int c = 0; c < columns; ++c)
-            sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
-        // The read ends before the write: its transaction must not outlast it.
+        // The read ends before anything is written: its transaction must
+        // not outlast it.
         sqlite3_reset(read);
-        if (sqlite3_step(write) != SQLITE_DONE) {
-            r = Result::failure(lastError(), errorCode());
+        if (!held) {
+            r = Result::failure(QStringLiteral("out of memory"));
             break;
         }
-        sqlite3_reset(write);
+        if (batch.size() >= BatchRows * std::size_t(columns)) {
+            r = writeBatch();
+            if (!r)
+                break;
+        }
     }
+    if (r)
+        r = writeBatch();
+    for (sqlite3_value *v : batch)
+        sqlite3_value_free(v);
     sqlite3_finalize(write);
     sqlite3_finalize(read);
     return r;
