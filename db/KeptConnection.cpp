@@ -3,6 +3,7 @@
 #include "platform/dao/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThread>
@@ -10,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcKept, "hrb.dao.kept")
@@ -32,6 +35,9 @@ struct Kept
     QThread *thread = nullptr;
     int closedDepth = 0;
     std::shared_ptr<dao::Connection> connection;
+    // The file the connection opened, whatever is under its name later.
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 Kept &kept()
@@ -50,6 +56,8 @@ void closeConnection()
     Kept &k = kept();
     if (k.connection)
         k.connection->close();
+    k.device = 0;
+    k.inode = 0;
 }
 
 } // namespace
@@ -113,6 +121,10 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
             qCInfo(lcKept) << "data file not kept open:" << r.text();
             return nullptr;
         }
+        if (struct stat st = {}; ::stat(QFile::encodeName(k.file).constData(), &st) == 0) {
+            k.device = st.st_dev;
+            k.inode = st.st_ino;
+        }
         const qint64 fileKb = QFileInfo(k.file).size() / 1024;
         const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, MinCacheKb, MaxCacheKb);
         sqlite3_exec(k.connection->handle(),
@@ -120,6 +132,21 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
             nullptr);
     }
     return k.connection;
+}
+
+bool KeptConnection::holds(dev_t device, ino_t inode)
+{
+    const Kept &k = kept();
+    return isOpen() && k.thread == QThread::currentThread() && k.inode != 0 && k.device == device
+        && k.inode == inode;
+}
+
+dao::Connection::ReadableCopy KeptConnection::exportOpenFile(const QString &target, dev_t device, ino_t inode)
+{
+    if (!holds(device, inode))
+        return {dao::Result::failure(QStringLiteral("the kept connection is not open on that file")), false};
+    const Kept &k = kept();
+    return k.connection->exportReadable(target, k.password, dao::GeneralOrder);
 }
 
 } // namespace hrb::db

@@ -43,6 +43,17 @@ QString recoveredFileName(const QString &programFolder)
         t.minute(), t.second(), t.msec());
 }
 
+QString keptFileName(const QString &dataFile, const QString &what)
+{
+    const QFileInfo data(dataFile);
+    const QString stem = data.absoluteDir().filePath(
+        data.completeBaseName() + u'.' + what + Clock::now().toString(QStringLiteral("-yyyyMMdd-hhmmss")));
+    QString name = stem + QStringLiteral(".hrb");
+    for (int n = 2; files::exists(name); ++n)
+        name = stem + QStringLiteral("-%1.hrb").arg(n);
+    return name;
+}
+
 namespace {
 
 using db::DataFileFault;
@@ -89,7 +100,7 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
     tell(owner,
         QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、データファイルを確認できませんでした。\n"
                        "データファイルはそのまま残してあります。\n"
-                       "フォルダに書き込めるか確認してから、もう一度起動してください。")
+                       "データフォルダに書き込めるか確認してから、もう一度起動してください。")
             .arg(QFileInfo(dataFile).absolutePath()));
 }
 
@@ -165,8 +176,8 @@ StartupFiles prepareDataFile(
     return recoverDataFile(programFolder, dataFile, check, owner);
 }
 
-StartupFiles recoverDataFile(
-    const QString &programFolder, const QString &dataFile, const DataFileCheck &check, QWidget *owner)
+StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFile,
+    const DataFileCheck &check, QWidget *owner, FoundWhen when)
 {
     const QString target = recoveredFileName(programFolder);
     // A journal left beside the file holds the file's pages as they were
@@ -211,7 +222,21 @@ StartupFiles recoverDataFile(
     }
     const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n") + u'"' + target + u'"'
         + QStringLiteral("\nというファイル名でバックアップされています。");
-    if (fromCopy) {
+    if (when == FoundWhen::InUse && !fromCopy) {
+        // The records were on the screen a moment ago: the box says where
+        // they are and what can bring them back.
+        tell(owner,
+            QStringLiteral(
+                "データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                "というファイル名で残し、新しいデータファイルを作成しました。\n"
+                "これまで表示していたデータは残したファイルに入っていますが、"
+                "ファイルが壊れているため「復元」では読み込めません。\n"
+                "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                "バックアップした時点のデータに戻せます。")
+                .arg(target),
+            MsgIcon::Warning);
+        keepEmptyStartupCopy(dataFile, owner);
+    } else if (fromCopy) {
         tell(owner,
             QStringLiteral("データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
                            "読み込みました。")

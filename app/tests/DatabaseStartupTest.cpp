@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -326,8 +327,12 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         EXPECT_EQ(readAll(copy()), copyBytes) << "the start-up copy survives";
         EXPECT_EQ(rowsIn(folder.dataFile()), 2);
     } else {
-        EXPECT_TRUE(boxes.texts()[0].startsWith(
-            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")));
+        // A damaged file opens and is copied as it is: the read of its pages
+        // finds the damage once the window shows, and that box says so.
+        EXPECT_TRUE(boxes.texts()[0].startsWith(c.kind == Bad::Damaged
+                ? QStringLiteral("データファイルの一部が読み込めないことがわかったため")
+                : QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")))
+            << boxes.texts()[0].toStdString();
         EXPECT_EQ(rowsIn(folder.dataFile()), 0);
         EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
     }
@@ -800,7 +805,9 @@ HRB_CASE_FIXTURE(DataFileChangedFromOutside, DatabaseStartup, ForeignFileCase)
 
 // The file under the data file's name was moved or replaced from outside
 // while the program ran: Yes deleted the start-up copy and kept a foreign
-// file, No overwrote the foreign file, both without a word.
+// file, No overwrote the foreign file, both without a word. Here nothing
+// held the file open any more (no genre read it), so only the start-up
+// copy is left to keep.
 TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
 {
     const ForeignFileCase &c = GetParam();
@@ -829,12 +836,25 @@ TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
     EXPECT_EQ(boxes.texts().first(), QStringLiteral("変更を保存しますか？"));
     if (c.replaced) {
         EXPECT_EQ(readAll(folder.dataFile()), foreign) << "the replacement stays";
-        const QString aside = folder.filePath(QStringLiteral("data/default.hrb.202501020304056"));
+        // A name the restore dialog lists.
+        const QString aside = folder.filePath(QStringLiteral("data/default.start-20250102-030405.hrb"));
         EXPECT_EQ(readAll(aside), atStart) << "the start-up copy stays, under a name of its own";
         EXPECT_FALSE(hrb::files::exists(copy()));
         ASSERT_EQ(boxes.boxes().size(), 2);
-        EXPECT_TRUE(boxes.texts()[1].contains(QStringLiteral("別のファイルに置き換えられました")));
-        EXPECT_TRUE(boxes.texts()[1].contains(aside));
+        EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral("データファイル\n\"%1\"\nが、ドミバの起動中に別のファイルに置き換えられました。\n"
+                           "今その名前にあるファイルには手を付けず、そのまま残してあります。\n\n")
+                    .arg(folder.dataFile())
+                + (c.answer == hrb::IdYes
+                        ? QStringLiteral(
+                            "この起動中に保存した内容は、書き出せませんでした。\n起動時のデータは")
+                        : QStringLiteral("起動時のデータ（この起動中の変更は含みません）は"))
+                + QStringLiteral("\n\"%1\"\nに残しました。\n"
+                                 "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを"
+                                 "読み込んでください。")
+                      .arg(aside));
     } else {
         // The start-up state goes under the name; the moved file keeps the
         // changes where it was put.
@@ -938,4 +958,29 @@ TEST_F(DatabaseStartup, TheCauseOfAFailedStartupCheckReachesTheLog)
     // The box stays the Part's own.
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("damaged")));
+}
+
+// A start that cannot make the start-up copy in the data folder moves
+// nothing and names the folder, in the one word every box uses for it.
+TEST_F(DatabaseStartup, AStartThatCannotWriteTheDataFolderMovesNothingAndSaysWhichFolder)
+{
+    makeRows(folder.dataFile(), 2);
+    const QByteArray before = readAll(folder.dataFile());
+    const QString dataFolder = folder.dataFolder();
+    hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+        return (step == QLatin1String("copy") || step == QLatin1String("create"))
+            && path.startsWith(dataFolder);
+    });
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、データファイルを確認できませんでした。\n"
+                       "データファイルはそのまま残してあります。\n"
+                       "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+            .arg(dataFolder));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(readAll(folder.dataFile()), before);
+    EXPECT_EQ(dataFolderEntries(folder), QStringList {QStringLiteral("default.hrb")});
 }

@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <set>
+#include <vector>
 
 namespace hrb::dao {
 
@@ -476,6 +478,20 @@ Result Connection::tableCount(int *count)
 
 Result Connection::exportTo(const QString &target, const QByteArray &password, int order)
 {
+    return exportWith(target, password, order, nullptr);
+}
+
+Connection::ReadableCopy Connection::exportReadable(
+    const QString &target, const QByteArray &password, int order)
+{
+    bool whole = true;
+    Result r = exportWith(target, password, order, &whole);
+    return {std::move(r), whole};
+}
+
+// whole: null for a copy that fails at the first page that does not read.
+Result Connection::exportWith(const QString &target, const QByteArray &password, int order, bool *whole)
+{
     if (!m_db)
         return Result::failure(QStringLiteral("データベースが開かれていません。"));
     if (files::exists(target))
@@ -516,16 +532,25 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
     Result r = exec("PRAGMA hrb_export.journal_mode=MEMORY");
     if (r)
         r = exec("PRAGMA hrb_export.synchronous=OFF");
-    if (r)
+    const QByteArray tagOrder = "PRAGMA hrb_export.user_version=" + QByteArray::number(order);
+    if (r && whole) {
+        // Step by step, each its own transaction: a page that does not read
+        // leaves the engine's reading of this file failing until the
+        // transaction that met it ends.
+        r = copyReadableInto("hrb_export", whole);
+        if (r)
+            r = exec(tagOrder.constData());
+    } else if (r) {
         r = begin();
-    if (r) {
-        r = copyInto("hrb_export");
-        if (r)
-            r = exec(QByteArray("PRAGMA hrb_export.user_version=" + QByteArray::number(order)).constData());
-        if (r)
-            r = commit();
-        else
-            rollback();
+        if (r) {
+            r = copyInto("hrb_export");
+            if (r)
+                r = exec(tagOrder.constData());
+            if (r)
+                r = commit();
+            else
+                rollback();
+        }
     }
     const Result detached = exec("DETACH DATABASE hrb_export");
     if (r && !detached)
@@ -629,6 +654,181 @@ Result Connection::copyInto(const char *schema)
             return r;
     }
     return Result::success();
+}
+
+namespace {
+
+// A failure of the copy's own writing: going on cannot help.
+bool writeFailed(const Result &r)
+{
+    return r.code() == DiskFull || r.code() == CannotWrite;
+}
+
+// The row numbers a statement lists, as far as it reads.
+void collectRowNumbers(sqlite3 *db, const QByteArray &sql, std::set<qint64> *rows)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            rows->insert(sqlite3_column_int64(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+// As copyInto, going on past what does not read; each step is a
+// transaction of its own.
+Result Connection::copyReadableInto(const char *schema, bool *whole)
+{
+    const QByteArray target = quoted(schema);
+    QList<QByteArray> tables, tableNames, indexes, indexNames;
+    if (Result r = definitionsIn(m_db, "table", target, &tables, &tableNames); !r)
+        return r;
+    if (Result r = definitionsIn(m_db, "index", target, &indexes, &indexNames); !r)
+        return r;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (Result r = exec(tables[i].constData()); !r)
+            return r;
+        const QByteArray name = quoted(tableNames[i]);
+        const Result copied = exec(
+            QByteArray("INSERT INTO " + target + '.' + name + " SELECT * FROM main." + name).constData());
+        if (copied)
+            continue;
+        if (writeFailed(copied))
+            return copied;
+        *whole = false;
+        if (Result r = copyRowsThatRead(target, tableNames[i], whole); !r)
+            return r;
+    }
+    bool counted = false;
+    if (Result r = tableExists(QStringLiteral("sqlite_sequence"), &counted);
+        r && counted && !tables.isEmpty()) {
+        // Counters that do not read leave those the rows copied set.
+        const QByteArray sequence = target + ".sqlite_sequence";
+        Result moved = begin();
+        if (moved)
+            moved = exec(QByteArray("DELETE FROM " + sequence + "; INSERT INTO " + sequence
+                + " SELECT * FROM main.sqlite_sequence")
+                             .constData());
+        if (moved)
+            moved = commit();
+        else
+            rollback();
+        if (!moved && writeFailed(moved))
+            return moved;
+    }
+    for (const QByteArray &sql : std::as_const(indexes)) {
+        if (Result r = exec(sql.constData()); !r)
+            return r;
+    }
+    return Result::success();
+}
+
+// The rows of a table whose tree does not read whole, one by one: those a
+// walk forwards meets before the first page that does not read, those a
+// walk backwards meets after the last, and those an index of the table
+// points to in between.
+Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &table, bool *whole)
+{
+    const QByteArray name = quoted(table);
+    std::set<qint64> rows;
+    collectRowNumbers(m_db, "SELECT rowid FROM main." + name + " ORDER BY rowid", &rows);
+    collectRowNumbers(m_db, "SELECT rowid FROM main." + name + " ORDER BY rowid DESC", &rows);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM main.sqlite_master WHERE type='index' AND tbl_name=?1", -1,
+            &stmt, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.constData(), int(table.size()), SQLITE_STATIC);
+        QList<QByteArray> indexes;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            indexes.append(QByteArray(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
+        sqlite3_finalize(stmt);
+        for (const QByteArray &index : std::as_const(indexes))
+            collectRowNumbers(m_db, "SELECT rowid FROM main." + name + " INDEXED BY " + quoted(index), &rows);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+
+    sqlite3_stmt *read = nullptr;
+    const QByteArray select = "SELECT * FROM main." + name + " WHERE rowid=?1";
+    if (sqlite3_prepare_v2(m_db, select.constData(), -1, &read, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return Result::success();
+    }
+    const int columns = sqlite3_column_count(read);
+    QByteArray insert = "INSERT INTO " + schema + '.' + name + " VALUES (?";
+    for (int c = 1; c < columns; ++c)
+        insert += ",?";
+    insert += ')';
+    sqlite3_stmt *write = nullptr;
+    if (sqlite3_prepare_v2(m_db, insert.constData(), -1, &write, nullptr) != SQLITE_OK) {
+        const Result r = Result::failure(lastError(), errorCode());
+        sqlite3_finalize(write);
+        sqlite3_finalize(read);
+        return r;
+    }
+    // Each row is read in a transaction of its own; the rows read are
+    // written in batches, each a transaction of the copy alone (a write per
+    // row took ten seconds for a table of 100,000).
+    constexpr std::size_t BatchRows = 500;
+    std::vector<sqlite3_value *> batch; // the values of the rows in turn
+    auto writeBatch = [&]() {
+        Result w = batch.empty() ? Result::success() : begin();
+        for (std::size_t at = 0; w && at < batch.size(); at += std::size_t(columns)) {
+            for (int c = 0; c < columns; ++c)
+                sqlite3_bind_value(write, c + 1, batch[at + std::size_t(c)]);
+            if (sqlite3_step(write) != SQLITE_DONE)
+                w = Result::failure(lastError(), errorCode());
+            sqlite3_reset(write);
+        }
+        if (!batch.empty()) {
+            if (w)
+                w = commit();
+            else
+                rollback();
+        }
+        for (sqlite3_value *v : batch)
+            sqlite3_value_free(v);
+        batch.clear();
+        return w;
+    };
+    Result r = Result::success();
+    for (const qint64 row : rows) {
+        sqlite3_bind_int64(read, 1, row);
+        const int rc = sqlite3_step(read);
+        bool held = true;
+        if (rc == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                batch.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+                held = held && batch.back();
+            }
+        } else if (rc != SQLITE_DONE) {
+            // A row on a page that does not read (one only a stale index
+            // still lists is no loss).
+            *whole = false;
+        }
+        // The read ends before anything is written: its transaction must
+        // not outlast it.
+        sqlite3_reset(read);
+        if (!held) {
+            r = Result::failure(QStringLiteral("out of memory"));
+            break;
+        }
+        if (batch.size() >= BatchRows * std::size_t(columns)) {
+            r = writeBatch();
+            if (!r)
+                break;
+        }
+    }
+    if (r)
+        r = writeBatch();
+    for (sqlite3_value *v : batch)
+        sqlite3_value_free(v);
+    sqlite3_finalize(write);
+    sqlite3_finalize(read);
+    return r;
 }
 
 Result Connection::changePassword(const QByteArray &newPassword)

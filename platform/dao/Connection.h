@@ -52,6 +52,16 @@ public:
     // under the same password, tagged with order: written beside the target
     // under a temporary name, then renamed into place.
     Result exportTo(const QString &target, const QByteArray &password, int order);
+    // As exportTo, for a file that may be damaged: every row that still
+    // reads goes over, the rows of a table that does not read whole one by
+    // one. Fails only when the copy cannot be written or the file's list of
+    // tables does not read.
+    struct ReadableCopy
+    {
+        Result result;
+        bool whole = false; // nothing was left behind
+    };
+    ReadableCopy exportReadable(const QString &target, const QByteArray &password, int order);
     Result changePassword(const QByteArray &newPassword);
     // Tags the file with a collating order (user_version), one durable write.
     Result setOrder(int order);
@@ -98,6 +108,9 @@ private:
     Result key(const QByteArray &key, int pageSize);
     Result exec(const char *sql);
     Result copyInto(const char *schema);
+    Result exportWith(const QString &target, const QByteArray &password, int order, bool *whole);
+    Result copyReadableInto(const char *schema, bool *whole);
+    Result copyRowsThatRead(const QByteArray &schema, const QByteArray &table, bool *whole);
 
     sqlite3 *m_db = nullptr;
     int m_depth = 0; // open transactions, the outer one first
