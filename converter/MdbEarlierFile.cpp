@@ -304,11 +304,14 @@ private:
     }
     bool catalogReadable();
     void close();
+    void mapFile(const QString &path);
     MdbCatalogEntry *entryOf(const QString &name) const;
     std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
 
     MdbHandle *m_mdb = nullptr;
-    QByteArray m_bytes; // the file, while libmdb reads it from memory
+    // The file mapped, while libmdb reads it through a memory stream.
+    void *m_map = MAP_FAILED;
+    size_t m_mapBytes = 0;
     bool m_jet4 = false;
 };
 
@@ -317,7 +320,10 @@ void MdbEarlierFile::close()
     if (m_mdb)
         mdb_close(m_mdb);
     m_mdb = nullptr;
-    m_bytes.clear();
+    if (m_map != MAP_FAILED)
+        ::munmap(m_map, m_mapBytes);
+    m_map = MAP_FAILED;
+    m_mapBytes = 0;
 }
 
 EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
@@ -346,11 +352,12 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
     if (!m_mdb)
         return OpenResult::Damaged;
     // libmdb asks the file for its size before every page it reads, and
-    // reads a page for every row: pages come from memory instead.
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
-    if (FILE *memory = m_bytes.isEmpty() ? nullptr : fmemopen(m_bytes.data(), size_t(m_bytes.size()), "rb")) {
+    // reads a page for every row: pages come from a map of the file instead.
+    // A map costs nothing before a page is read; a copy of the whole file
+    // took longer than the limit on a busy machine before any row was read,
+    // and was the reader's largest cost in page faults.
+    mapFile(path);
+    if (FILE *memory = m_map == MAP_FAILED ? nullptr : fmemopen(m_map, m_mapBytes, "rb")) {
         std::fclose(m_mdb->f->stream);
         m_mdb->f->stream = memory;
     }
@@ -360,6 +367,26 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
         return OpenResult::Damaged;
     }
     return OpenResult::Ok;
+}
+
+void MdbEarlierFile::mapFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st
+    { };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Read only: the memory stream never writes to its buffer. A file
+        // cut short meanwhile ends this child (a bus error), and the file
+        // counts as damaged.
+        void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            m_map = map;
+            m_mapBytes = size_t(st.st_size);
+        }
+    }
+    ::close(fd);
 }
 
 // The catalog is a table at page 2. libmdb reads it without checking its
@@ -595,7 +622,7 @@ constexpr bool kAddressSanitizer = false;
 
 // Memory of a child beyond what it had when it began: a base for the
 // reading library and the program's own code, and a few times the file,
-// which a child holds whole and turns into values (a small value takes
+// which a child maps whole and turns into values (a small value takes
 // several times its stored bytes). A damaged file that makes the library
 // allocate without end fails at this limit, in a fraction of a second.
 constexpr qint64 kChildMemoryBase = qint64(256) << 20;
@@ -703,31 +730,21 @@ public:
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         while (m_end == End::Running && !ready()) {
+            if (sinceEvents.elapsed() >= 50) {
+                keepEventsFlowing();
+                sinceEvents.restart();
+            }
+            // Notes written while nobody read them (the caller was writing
+            // records, or handling events) are progress all the same: they
+            // count before the limit is looked at.
+            if (takeNotes(0) || m_end != End::Running)
+                continue;
             const qint64 left = m_limitMs - m_sinceProgress.elapsed();
             if (left <= 0) {
                 finish(End::TimedOut);
                 return;
             }
-            if (sinceEvents.elapsed() >= 50) {
-                keepEventsFlowing();
-                sinceEvents.restart();
-            }
-            pollfd p {m_notes, POLLIN, 0};
-            const int n = ::poll(&p, 1, int(std::min<qint64>(left, 50)));
-            if (n < 0 && errno != EINTR) {
-                finish(End::Failed);
-                return;
-            }
-            if (n <= 0)
-                continue;
-            char notes[256];
-            const ssize_t got = ::read(m_notes, notes, sizeof notes);
-            if (got > 0)
-                m_sinceProgress.restart();
-            else if (got == 0)
-                finish(End::Complete);
-            else if (errno != EINTR && errno != EAGAIN)
-                finish(End::Failed);
+            takeNotes(int(std::min<qint64>(left, 50)));
         }
     }
     void waitForEnd()
@@ -809,6 +826,29 @@ private:
             return sent;
         });
         ::_exit(sent ? 0 : 1);
+    }
+
+    // Reads the notes waiting, or the first to come within timeoutMs;
+    // whether any came. The pipe's end ends the child's run.
+    bool takeNotes(int timeoutMs)
+    {
+        pollfd p {m_notes, POLLIN, 0};
+        const int n = ::poll(&p, 1, timeoutMs);
+        if (n < 0 && errno != EINTR)
+            finish(End::Failed);
+        if (n <= 0)
+            return false;
+        char notes[256];
+        const ssize_t got = ::read(m_notes, notes, sizeof notes);
+        if (got > 0) {
+            m_sinceProgress.restart();
+            return true;
+        }
+        if (got == 0)
+            finish(End::Complete);
+        else if (errno != EINTR && errno != EAGAIN)
+            finish(End::Failed);
+        return false;
     }
 
     void finish(End how)

@@ -75,7 +75,7 @@ struct Source
     enum Kind { Old, Cut, Fixed, Zodiac } kind;
     int column = -1; // old column (0-based)
     int bytes = 0; // byte limit of a cut
-    const char *text = nullptr; // fixed text
+    QString text = {}; // fixed text, made once rather than for every row
 };
 
 Source old(int column)
@@ -92,10 +92,10 @@ Source zodiacOf(int column)
 {
     return {Source::Zodiac, column};
 }
-const Source T {Source::Fixed, -1, 0, "TRUE"};
-const Source F {Source::Fixed, -1, 0, "FALSE"};
-const Source Z {Source::Fixed, -1, 0, "0"};
-const Source E {Source::Fixed, -1, 0, ""};
+const Source T {Source::Fixed, -1, 0, QStringLiteral("TRUE")};
+const Source F {Source::Fixed, -1, 0, QStringLiteral("FALSE")};
+const Source Z {Source::Fixed, -1, 0, QStringLiteral("0")};
+const Source E {Source::Fixed, -1, 0, QStringLiteral("")};
 
 using Mapping = std::vector<Source>;
 
@@ -134,7 +134,7 @@ public:
                 texts.append(cutToSjisBytes(text(s.column), s.bytes));
                 break;
             case Source::Fixed:
-                texts.append(QString::fromLatin1(s.text));
+                texts.append(s.text);
                 break;
             case Source::Zodiac:
                 texts.append(twelveZodiac(text(s.column)));
