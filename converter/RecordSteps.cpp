@@ -1,5 +1,8 @@
 #include "converter/RecordSteps.h"
 
+#include "converter/ConvSource.h"
+#include "converter/OutputFault.h"
+
 #include "db/HrbCnvType.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/dao/Connection.h"
@@ -318,8 +321,10 @@ public:
     {
         m_sets.clear();
         m_inTransaction = false;
-        if (!m_db.m_pDaoDB->connection()->commit())
-            return fail(error, QStringLiteral("変換したレコードを書き込めません。"));
+        if (const hrb::dao::Result r = m_db.m_pDaoDB->connection()->commit(); !r)
+            return fail(error,
+                isEngineWriteFailure(r.text()) ? r.text()
+                                               : QStringLiteral("変換したレコードを書き込めません。"));
         return true;
     }
 
@@ -524,16 +529,29 @@ bool convertRecords(int step, EarlierFile &earlier, const QString &workFile, con
 {
     QString ignored;
     QString *why = error ? error : &ignored;
-    WorkTables work(workFile, password);
-    if (step == 1)
-        return convertFamily(earlier, work, progress, why);
-    if (step == 14)
-        return convertPreciousAndArt(earlier, work, progress, why);
-    for (const MappedStep &s : mappedSteps()) {
-        if (s.step == step)
-            return convertMapped(s, earlier, work, progress, why);
+    const auto converted = [&] {
+        WorkTables work(workFile, password);
+        if (step == 1)
+            return convertFamily(earlier, work, progress, why);
+        if (step == 14)
+            return convertPreciousAndArt(earlier, work, progress, why);
+        for (const MappedStep &s : mappedSteps()) {
+            if (s.step == step)
+                return convertMapped(s, earlier, work, progress, why);
+        }
+        return WorkTables::fail(why, QStringLiteral("コンバートの手順 %1 はありません。").arg(step));
+    };
+    if (converted())
+        return true;
+    // The engine's own words for a write that failed ("database or disk is
+    // full") go to the log; the user reads the cause in Japanese. Looked
+    // for once the step's tables are closed and its journal is gone.
+    if (isEngineWriteFailure(*why)) {
+        qCWarning(lcConv).noquote() << *why;
+        if (const QString cause = outputFailureCause(workFile, *why); !cause.isEmpty())
+            *why = cause;
     }
-    return WorkTables::fail(why, QStringLiteral("コンバートの手順 %1 はありません。").arg(step));
+    return false;
 }
 
 } // namespace hrb::conv
