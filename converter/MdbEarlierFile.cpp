@@ -283,15 +283,23 @@ QString missingText(const QString &name)
     return QStringLiteral("テーブル %1 がありません。").arg(name);
 }
 
-class MdbEarlierFile final : public EarlierFile
+// The file read by libmdb, in a reading child: its tables go back as the
+// frames of the child's answer.
+class MdbEarlierFile final
 {
 public:
-    ~MdbEarlierFile() override { close(); }
+    using OpenResult = EarlierFile::OpenResult;
 
-    OpenResult open(const QString &path, const QString &password) override;
-    bool hasTable(const QString &name) const override { return entryOf(name) != nullptr; }
-    std::optional<JetTable> readTable(const QString &name, QString *error) override;
+    MdbEarlierFile() = default;
+    ~MdbEarlierFile() { close(); }
+    MdbEarlierFile(const MdbEarlierFile &) = delete;
+    MdbEarlierFile &operator=(const MdbEarlierFile &) = delete;
+
+    OpenResult open(const QString &path, const QString &password);
     QStringList tableNames() const;
+    // The table's frame: every row, or why it cannot be read (missing, or a
+    // row that cannot be read: never a short table).
+    QByteArray tableFrame(const QString &name);
 
 private:
     bool memoIsWhole(const QString &text, qint64 stored) const
@@ -306,7 +314,7 @@ private:
     void close();
     void mapFile(const QString &path);
     MdbCatalogEntry *entryOf(const QString &name) const;
-    std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
+    std::optional<QByteArray> read(MdbTableDef *table, const QString &name, QString *error);
 
     MdbHandle *m_mdb = nullptr;
     // The file mapped, while libmdb reads it through a memory stream.
@@ -326,7 +334,7 @@ void MdbEarlierFile::close()
     m_mapBytes = 0;
 }
 
-EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
+MdbEarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
 {
     close();
     Header header;
@@ -433,30 +441,36 @@ QStringList MdbEarlierFile::tableNames() const
     return names;
 }
 
-std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *error)
+QByteArray MdbEarlierFile::tableFrame(const QString &name)
 {
     MdbCatalogEntry *entry = entryOf(name);
     if (!entry)
-        return failed(error, missingText(name));
+        return reply::failureFrame(missingText(name));
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
-        return failed(error, QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
-    std::optional<JetTable> result = read(table, name, error);
+        return reply::failureFrame(QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
+    QString why = reply::damagedText(name);
+    std::optional<QByteArray> frame = read(table, name, &why);
     mdb_free_tabledef(table);
-    return result;
+    return frame ? std::move(*frame) : reply::failureFrame(why);
 }
 
-std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
+std::optional<QByteArray> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
 {
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::optional<QByteArray>();
+    };
     const QString damaged = reply::damagedText(name);
     // libmdb walks the usage map without looking: a table whose map it could
     // not read would crash it.
     if (!table->usage_map || table->map_sz < 1)
-        return failed(error, damaged);
+        return failed(damaged);
     if (!mdb_read_columns(table) || !table->columns || table->columns->len != table->num_cols)
-        return failed(error, damaged);
+        return failed(damaged);
 
-    JetTable out;
+    std::vector<JetColumn> columns;
     struct Bound
     {
         MdbColumn *col;
@@ -469,7 +483,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     for (guint i = 0; i < table->num_cols; ++i) {
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
         const JetType type = jetTypeOfCode(col->col_type);
-        out.columns.push_back({QString::fromUtf8(col->name), type});
+        columns.push_back({QString::fromUtf8(col->name), type});
         cols.push_back({col, type, jetTypeCode(type).fixedSize, nullptr});
     }
     mdb_rewind_table(table);
@@ -483,53 +497,54 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             continue;
         b.text = std::make_unique<char[]>(kBooleanBuffer);
         if (mdb_bind_column(table, int(i) + 1, b.text.get(), &b.length) == -1)
-            return failed(error, damaged);
+            return failed(damaged);
     }
 
+    // Each row goes into the answer as it is read; the table is never held
+    // whole beside it.
+    reply::TableFrame out(columns);
     const unsigned char *page = m_mdb->pg_buf;
     const int pageSize = m_jet4 ? 4096 : 2048;
     while (mdb_fetch_row(table)) {
         // More rows than the definition holds: the pages loop.
-        if (out.rows.size() >= table->num_rows)
-            return failed(error, damaged);
+        if (out.rows() >= qsizetype(table->num_rows))
+            return failed(damaged);
         progress::made();
-        std::vector<QVariant> row;
-        row.reserve(cols.size());
         for (const Bound &b : cols) {
             const int start = b.col->cur_value_start;
             const int len = b.col->cur_value_len;
             const int size = b.size;
             if (size > 0) {
                 if (len == 0) {
-                    row.emplace_back();
+                    out.null();
                     continue;
                 }
                 if (len != size || start < 0 || start + size > pageSize)
-                    return failed(error, damaged);
+                    return failed(damaged);
                 const uchar *p = page + start;
                 switch (b.type) {
                 case JetType::Byte:
-                    row.emplace_back(qint64(p[0]));
+                    out.integer(qint64(p[0]));
                     break;
                 case JetType::Integer:
-                    row.emplace_back(qint64(qint16(p[0] | (p[1] << 8))));
+                    out.integer(qint64(qint16(p[0] | (p[1] << 8))));
                     break;
                 case JetType::Long:
-                    row.emplace_back(qint64(qint32(le32(p))));
+                    out.integer(qint64(qint32(le32(p))));
                     break;
                 case JetType::Currency:
-                    row.emplace_back(qint64(quint64(le32(p)) | (quint64(le32(p + 4)) << 32)));
+                    out.integer(qint64(quint64(le32(p)) | (quint64(le32(p + 4)) << 32)));
                     break;
                 case JetType::Single: {
                     float f;
                     std::memcpy(&f, p, 4);
-                    row.emplace_back(singleValue(f));
+                    out.real(singleValue(f));
                     break;
                 }
                 case JetType::Double: {
                     double d;
                     std::memcpy(&d, p, 8);
-                    row.emplace_back(d);
+                    out.real(d);
                     break;
                 }
                 case JetType::DateTime: {
@@ -537,8 +552,8 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                     std::memcpy(&d, p, 8);
                     const std::optional<QDateTime> dt = jetDate(d);
                     if (!dt)
-                        return failed(error, damaged);
-                    row.emplace_back(*dt);
+                        return failed(damaged);
+                    out.date(*dt);
                     break;
                 }
                 default:
@@ -550,11 +565,11 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             const auto tooLong
                 = [&] { return QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name); };
             if (b.type == JetType::Boolean) {
-                row.emplace_back(b.text[0] == '1');
+                out.boolean(b.text[0] == '1');
                 continue;
             }
             if (len == 0) {
-                row.emplace_back();
+                out.null();
                 continue;
             }
             // The memo's stored length says what must come back: a broken
@@ -562,26 +577,26 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             qint64 stored = len;
             if (b.type == JetType::Memo) {
                 if (len < 12 || start < 0 || start + 12 > pageSize)
-                    return failed(error, damaged);
+                    return failed(damaged);
                 stored = le32(page + start) & 0x3fffffff;
                 if (stored > kMaxMemoBytes)
-                    return failed(error, tooLong());
+                    return failed(tooLong());
             }
             const size_t buffer = textBufferFor(stored);
             mdb_set_bind_size(m_mdb, buffer);
             char *converted = mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, b.col->col_type, len);
             mdb_set_bind_size(m_mdb, MDB_BIND_SIZE);
             if (!converted)
-                return failed(error, damaged);
+                return failed(damaged);
             const size_t length = std::strlen(converted);
             const QString text = QString::fromUtf8(converted, qsizetype(length));
             g_free(converted);
             if (length >= buffer - 1)
-                return failed(error, tooLong());
+                return failed(tooLong());
             if (b.type == JetType::Memo && !memoIsWhole(text, stored))
-                return failed(error, damaged);
+                return failed(damaged);
             if (b.type == JetType::Other) {
-                row.emplace_back(text);
+                out.text(text);
                 continue;
             }
             // Bytes in the row itself (a text, a memo kept in its row) are
@@ -593,19 +608,18 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 qCWarning(lcReader).noquote() << QStringLiteral(
                     "テーブル %1 の %2 行目、列 %3 に読めない文字があり、「?」になりました。")
                                                      .arg(name)
-                                                     .arg(out.rows.size() + 1)
+                                                     .arg(out.rows() + 1)
                                                      .arg(QString::fromUtf8(b.col->name));
-            row.emplace_back(text);
+            out.text(text);
         }
-        out.rows.push_back(std::move(row));
+        out.endRow();
     }
-    if (out.rows.size() != table->num_rows)
-        return failed(error,
-            QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
-                .arg(name)
-                .arg(table->num_rows)
-                .arg(out.rows.size()));
-    return out;
+    if (out.rows() != qsizetype(table->num_rows))
+        return failed(QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
+                          .arg(name)
+                          .arg(table->num_rows)
+                          .arg(out.rows()));
+    return std::move(out).finish();
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -691,7 +705,13 @@ public:
         : m_limitMs(std::max<qint64>(noProgressMs, 0))
     {
         m_sinceProgress.start();
-        m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC);
+        // The parent maps what the child wrote: a child that ran wild could
+        // otherwise cut its answer short under the parent's map.
+        m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        if (m_out >= 0 && ::fcntl(m_out, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
+            ::close(m_out);
+            m_out = -1;
+        }
         int notes[2];
         if (m_out < 0 || ::pipe2(notes, O_CLOEXEC) != 0)
             return;
@@ -765,6 +785,42 @@ public:
         { };
         return m_out >= 0 && ::fstat(m_out, &st) == 0 ? qint64(st.st_size) : 0;
     }
+    // Bytes the child has written, mapped rather than copied (a table's
+    // frame can be large); copied where they cannot be mapped.
+    class Part final
+    {
+    public:
+        Part(const Child &child, qint64 at, qint64 n)
+        {
+            const qint64 page = ::sysconf(_SC_PAGESIZE);
+            const qint64 start = page > 0 ? at / page * page : at;
+            m_length = size_t(at + n - start);
+            void *map = n > 0 ? ::mmap(nullptr, m_length, PROT_READ, MAP_SHARED, child.m_out, off_t(start))
+                              : MAP_FAILED;
+            if (map != MAP_FAILED) {
+                m_map = map;
+                m_bytes = QByteArrayView(static_cast<const char *>(map) + (at - start), qsizetype(n));
+            } else {
+                m_copy = child.read(at, n);
+                m_bytes = m_copy;
+            }
+        }
+        ~Part()
+        {
+            if (m_map)
+                ::munmap(m_map, m_length);
+        }
+        Part(const Part &) = delete;
+        Part &operator=(const Part &) = delete;
+        QByteArrayView bytes() const { return m_bytes; }
+
+    private:
+        void *m_map = nullptr;
+        size_t m_length = 0;
+        QByteArray m_copy;
+        QByteArrayView m_bytes;
+    };
+
     QByteArray read(qint64 at, qint64 n) const
     {
         QByteArray bytes(qsizetype(n), Qt::Uninitialized);
@@ -1018,9 +1074,7 @@ private:
                 if (file.open(path, password) != OpenResult::Ok)
                     return;
                 for (const QString &table : names) {
-                    QString why = reply::damagedText(table);
-                    const std::optional<JetTable> read = file.readTable(table, &why);
-                    if (!send(reply::encodeTable(read, why)))
+                    if (!send(file.tableFrame(table)))
                         return;
                 }
             },
@@ -1040,7 +1094,7 @@ private:
                 return;
             bool wild = false;
             std::vector<reply::TableResult> results = reply::decodeTables(
-                m_reading->read(m_at, 8 + qint64(size)), {m_readingNames[m_next]}, &wild);
+                Child::Part(*m_reading, m_at, 8 + qint64(size)).bytes(), {m_readingNames[m_next]}, &wild);
             if (results.size() != 1)
                 return;
             m_results.emplace(m_readingNames[m_next].toUpper(), std::move(results.front()));
