@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace hrb::conv {
 
 namespace {
@@ -151,6 +153,11 @@ bool StartConversion(const QString &typedInput, const QString &typedOutputFolder
 
 int runHrbConv(const QStringList &arguments, int startDelayMs)
 {
+    // Each step's tables arrive whole and go when the step is done; memory
+    // handed back to the system after every step came back page by page
+    // for the next. The converter runs once and ends: its heap is kept.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     CHrbCommandLine commandLine;
     commandLine.SetTokens(arguments);
     const Options options = readOptions(commandLine.Tokens());

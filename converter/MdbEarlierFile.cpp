@@ -1008,11 +1008,11 @@ public:
                 readUnknown(key);
             if (m_reading) {
                 m_reading->waitUntil([&] {
-                    takeArrived();
+                    takeArrived(key);
                     return m_results.contains(key);
                 });
-                takeArrived();
-                if (m_reading && m_reading->end() != Child::End::Running)
+                takeArrived(key);
+                if (!m_settled && m_reading->end() != Child::End::Running)
                     settle();
             }
         }
@@ -1029,11 +1029,14 @@ public:
     }
 
 private:
+    // The child reading now (or the one that ended with frames not yet
+    // taken) will hand the table over.
     bool beingRead(const QString &key) const
     {
         if (!m_reading)
             return false;
-        for (qsizetype i = m_next; i < m_readingNames.size(); ++i) {
+        const qsizetype end = m_settled ? m_arrived : m_readingNames.size();
+        for (qsizetype i = m_next; i < end; ++i) {
             if (m_readingNames[i].toUpper() == key)
                 return true;
         }
@@ -1045,11 +1048,14 @@ private:
     // order.
     void readUnknown(const QString &wanted)
     {
-        // One child at a time, within one time limit.
+        // One child at a time, within one time limit; what the last one
+        // handed over is taken before it goes.
         if (m_reading) {
             m_reading->waitForEnd();
             takeArrived();
-            settle();
+            if (!m_settled)
+                settle();
+            m_reading.reset();
         }
         QStringList names;
         for (const QString &table : std::as_const(m_tables)) {
@@ -1067,6 +1073,9 @@ private:
         m_readingNames = names;
         m_next = 0;
         m_at = 0;
+        m_arrived = 0;
+        m_arrivedEnd = 0;
+        m_settled = false;
         m_reading = std::make_unique<Child>(
             [path = m_path, password = m_password, names](const Send &send) {
                 MdbEarlierFile file;
@@ -1081,56 +1090,77 @@ private:
             m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
     }
 
-    // Takes the tables whose frames the child has written whole.
-    void takeArrived()
+    // Notes the frames the child has written whole, and makes the tables
+    // of them in order up to the one of `wanted` (all of them when it is
+    // empty). A table is made when it is asked for: the ones the child read
+    // ahead wait in its answer, not as values in this process.
+    void takeArrived(const QString &wanted = QString())
     {
         if (!m_reading)
             return;
         const qint64 written = m_reading->size();
-        while (m_next < m_readingNames.size() && written - m_at >= 8) {
-            const QByteArray head = m_reading->read(m_at, 8);
-            const quint64 size = head.size() == 8 ? qFromBigEndian<quint64>(head.constData()) : ~quint64(0);
-            if (size > quint64(written - m_at - 8))
-                return;
-            bool wild = false;
-            std::vector<reply::TableResult> results = reply::decodeTables(
-                Child::Part(*m_reading, m_at, 8 + qint64(size)).bytes(), {m_readingNames[m_next]}, &wild);
-            if (results.size() != 1)
-                return;
-            m_results.emplace(m_readingNames[m_next].toUpper(), std::move(results.front()));
-            m_at += 8 + qint64(size);
-            ++m_next;
-            // A frame that does not hold what it claims: the child ran wild,
-            // and nothing after it is believed.
-            if (wild) {
-                m_reading->stop();
-                for (; m_next < m_readingNames.size(); ++m_next)
-                    m_results.insert(m_readingNames[m_next].toUpper(),
-                        {std::nullopt, reply::damagedText(m_readingNames[m_next])});
-            }
+        while (m_arrived < m_readingNames.size() && written - m_arrivedEnd >= 8) {
+            const quint64 size = frameSize(m_arrivedEnd);
+            if (size > quint64(written - m_arrivedEnd - 8))
+                break;
+            m_arrivedEnd += 8 + qint64(size);
+            ++m_arrived;
+        }
+        while (m_next < m_arrived && (wanted.isEmpty() || !m_results.contains(wanted)))
+            takeNext();
+    }
+
+    quint64 frameSize(qint64 at) const
+    {
+        const QByteArray head = m_reading->read(at, 8);
+        return head.size() == 8 ? qFromBigEndian<quint64>(head.constData()) : ~quint64(0);
+    }
+
+    // Makes the table of the next frame that arrived whole.
+    void takeNext()
+    {
+        const qint64 size = qint64(frameSize(m_at));
+        bool wild = false;
+        std::vector<reply::TableResult> results = reply::decodeTables(
+            Child::Part(*m_reading, m_at, 8 + size).bytes(), {m_readingNames[m_next]}, &wild);
+        m_results.emplace(m_readingNames[m_next].toUpper(),
+            results.size() == 1
+                ? std::move(results.front())
+                : reply::TableResult {std::nullopt, reply::damagedText(m_readingNames[m_next])});
+        m_at += 8 + size;
+        ++m_next;
+        // A frame that does not hold what it claims: the child ran wild, and
+        // nothing after it is believed.
+        if (wild) {
+            m_reading->stop();
+            for (; m_next < m_readingNames.size(); ++m_next)
+                m_results.insert(m_readingNames[m_next].toUpper(),
+                    {std::nullopt, reply::damagedText(m_readingNames[m_next])});
+            m_arrived = m_next;
+            m_settled = true;
         }
     }
 
-    // After the child ended: the table it stopped at gets the reason; the
-    // ones after it are read by another child when asked for, within what
-    // is left of the time.
+    // After the child ended: the table it stopped at (the first whose frame
+    // did not arrive whole) gets the reason; the ones after it are read by
+    // another child when asked for, within what is left of the time. The
+    // frames that arrived are still taken when asked for.
     void settle()
     {
+        m_settled = true;
         const Child::End end = m_reading->end();
-        if (m_next < m_readingNames.size()) {
-            const QString stopped = m_readingNames[m_next];
+        if (m_arrived < m_readingNames.size()) {
+            const QString stopped = m_readingNames[m_arrived];
             if (end == Child::End::TimedOut)
                 m_timedOut = noProgressText(stopped, m_limitMs);
             m_results.insert(stopped.toUpper(),
                 {std::nullopt, end == Child::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
             if (end == Child::End::Complete) {
-                for (qsizetype i = m_next + 1; i < m_readingNames.size(); ++i)
+                for (qsizetype i = m_arrived + 1; i < m_readingNames.size(); ++i)
                     m_results.insert(
                         m_readingNames[i].toUpper(), {std::nullopt, reply::damagedText(m_readingNames[i])});
             }
         }
-        m_reading.reset();
-        m_readingNames.clear();
     }
 
     // What a child may hand back: a table's values take a few times the
@@ -1145,12 +1175,17 @@ private:
     QHash<QString, reply::TableResult> m_results; // by upper-cased table name
     QSet<QString> m_handedOver;
     QString m_timedOut; // why every table unread when the time ran out
-    // The child reading now, the tables it reads, the next one to arrive and
-    // where its frame starts.
+    // The child reading now (or ended with frames not yet taken), the
+    // tables it reads, the next one to take and where its frame starts, how
+    // many arrived whole and where the next one starts, and whether the
+    // child's end was seen to.
     std::unique_ptr<Child> m_reading;
     QStringList m_readingNames;
     qsizetype m_next = 0;
     qint64 m_at = 0;
+    qsizetype m_arrived = 0;
+    qint64 m_arrivedEnd = 0;
+    bool m_settled = false;
 };
 
 } // namespace
