@@ -46,9 +46,12 @@ QString valueText(const QVariant &value, JetType type)
         v = Variant::r8(value.toDouble());
         break;
     case JetType::DateTime: {
+        // The calendar's parts worked out once, not once for each.
         const QDateTime dt = value.toDateTime();
-        v = Variant::date(dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
-            dt.time().minute(), dt.time().second());
+        int year = 0, month = 0, day = 0;
+        dt.date().getDate(&year, &month, &day);
+        const QTime time = dt.time();
+        v = Variant::date(year, month, day, time.hour(), time.minute(), time.second());
         break;
     }
     case JetType::Text:
