@@ -2,6 +2,7 @@
 #include "converter/tests/jet/JetWriter.h"
 #include "platform/testing/ChildProcesses.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -252,21 +253,27 @@ TEST(EarlierFileIsolation, AChildPausedPastTheLimitWhileItsNotesWaitIsNotEnded)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.hrb"));
-    const int rows = 150000;
+    const int rows = 200000;
     {
         jettest::FileOptions options;
         options.password = kPassword;
-        const std::vector<jettest::Column> columns {
-            {QStringLiteral("ID"), JetType::Long}, {QStringLiteral("Name"), JetType::Text}};
+        // Rows wide enough that the child, held back, is far from done when
+        // the caller comes back.
+        const std::vector<jettest::Column> columns {{QStringLiteral("ID"), JetType::Long},
+            {QStringLiteral("Name"), JetType::Text}, {QStringLiteral("Reading"), JetType::Text},
+            {QStringLiteral("Address"), JetType::Text}, {QStringLiteral("Born"), JetType::DateTime}};
         jettest::Table many {QStringLiteral("MANY"), columns, {}};
         for (int i = 0; i < rows; ++i)
-            many.rows.push_back({qint64(i), QStringLiteral("山田太郎%1").arg(i)});
-        const jettest::Table first {QStringLiteral("FIRST"), columns, {{qint64(1), QStringLiteral("一")}}};
+            many.rows.push_back({qint64(i), QStringLiteral("山田太郎%1").arg(i),
+                QStringLiteral("やまだたろう"), QStringLiteral("東京都千代田区%1番地").arg(i % 100),
+                QDateTime(QDate(1960, 1, 1).addDays(i % 9000), QTime(0, 0), Qt::UTC)});
+        const jettest::Table first {QStringLiteral("FIRST"), columns,
+            {{qint64(1), QStringLiteral("一"), QVariant(), QVariant(), QVariant()}}};
         ASSERT_TRUE(jettest::writeJetFile(path, {first, many}, options).error.isEmpty());
     }
     ::malloc_trim(0);
 
-    const int limitMs = 1000;
+    const int limitMs = 1500;
     const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(limitMs);
     ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
     ASSERT_TRUE(reader->readTable(QStringLiteral("FIRST"), nullptr).has_value());
