@@ -35,8 +35,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -46,7 +44,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -592,162 +589,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardThatCannotBeSaved,
             "データフォルダに書き込めないため、保存できません。"}),
     hrb::test::byCaseName);
 
-<<<<<<< HEAD
-namespace {
-
-struct EarlierFileCase
-{
-    const char *name;
-    int pageSize; // of the file as the earlier build left it
-};
-
-HRB_CASE_FIXTURE(FileOfAnEarlierBuild, DataFileRoad, EarlierFileCase)
-
-} // namespace
-
-// A file from before the calendar's indexes: the first start makes them,
-// an exit without changes keeps them (the start-up copy has them too) and
-// the records are those the file had; the next start finds them there. A
-// change thrown away at the exit after takes nothing else with it.
-TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
-{
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    const QString data = folder.dataFile();
-    auto query = [&](const char *sql) {
-        hrb::dao::Connection c;
-        QStringList rows;
-        if (!c.open(data, kRoadKey))
-            return QStringList({QStringLiteral("<failed>")});
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-            return QStringList({QStringLiteral("<failed>")});
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList row;
-            for (int k = 0; k < sqlite3_column_count(stmt); ++k)
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, k)));
-            rows << row.join(u'|');
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    };
-    auto indexes = [&] {
-        return query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
-    };
-    auto records = [&] {
-        return query("SELECT * FROM DIALY") + query("SELECT * FROM DIALY_SORT")
-            + query("SELECT * FROM HEALTH") + query("SELECT * FROM HEALTH_SORT")
-            + query("SELECT * FROM VERSIONMANAGE");
-    };
-    const QStringList calendarIndexes = indexes();
-    ASSERT_EQ(calendarIndexes, QStringList({"DIALY_Date", "DIALY_SORT_SortIndex", "HEALTH_SORT_SortIndex"}));
-    {
-        hrb::dao::Connection c;
-        ASSERT_TRUE(c.open(data, kRoadKey).ok());
-        for (const QString &name : calendarIndexes)
-            ASSERT_TRUE(c.execute(QStringLiteral("DROP INDEX [%1]").arg(name)).ok());
-    }
-    if (GetParam().pageSize != hrb::dao::CipherPageSize) {
-        ASSERT_TRUE(hrb::test::rewriteInPageSize(data, kRoadKey, GetParam().pageSize));
-    }
-    const QStringList stored = records();
-    ASSERT_TRUE(stored.join(u'\n').contains(QStringLiteral("歯医者の予約")));
-    ASSERT_EQ(indexes(), QStringList());
-
-    CHrbApp::Services services = CHrbApp::databaseServices();
-    services.notify = nullptr;
-    start(services);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(indexes(), calendarIndexes);
-    const QStringList shown = notifyComments();
-    EXPECT_EQ(shown.size(), 1);
-    ASSERT_TRUE(frame().close());
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    app.reset();
-    EXPECT_FALSE(QFile::exists(copy()));
-    EXPECT_EQ(indexes(), calendarIndexes);
-    EXPECT_EQ(records(), stored);
-    EXPECT_EQ(hrb::test::readWithKey(data, kRoadKey, "PRAGMA page_size;", GetParam().pageSize),
-        QByteArray::number(GetParam().pageSize));
-    const QByteArray afterFirst = readAll(data);
-
-    // The second start takes its copy with the indexes in it; a diary entry
-    // typed and thrown away at the exit leaves the file as it was.
-    start(services);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(readAll(copy()), afterFirst);
-    EXPECT_EQ(notifyComments(), shown);
-    select(kDiary);
-    clickEditBar(app->m_EditBarIDs.nNewID);
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    EXPECT_EQ(count(kDiary), 2);
-    boxes.answer(hrb::IdNo);
-    ASSERT_TRUE(frame().close());
-    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("変更を保存しますか？")});
-    app.reset();
-    EXPECT_EQ(readAll(data), afterFirst);
-    EXPECT_EQ(records(), stored);
-    EXPECT_EQ(indexes(), calendarIndexes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, FileOfAnEarlierBuild,
-    ::testing::Values(
-        EarlierFileCase {"FourKilobytePages", 4096}, EarlierFileCase {"OneKilobytePages", 1024}),
-    hrb::test::byCaseName);
-
-namespace {
-
-// Runs the program's event loop until done() holds, 30 s at most.
-bool runUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
-// The sqlcipher tool, started on file with the key, runs sql and stays there
-// with its transaction open. True once it has.
-bool toolHolds(QProcess &tool, const QString &file, const QByteArray &key, const QByteArray &sql)
-{
-    tool.start(QStringLiteral("sqlcipher"), {file});
-    if (!tool.waitForStarted())
-        return false;
-    tool.write("PRAGMA key='" + key + "';\nPRAGMA cipher_page_size=4096;\n" + sql + "\nSELECT 'held';\n");
-    QByteArray out;
-    while (!out.contains("held") && tool.waitForReadyRead(30000))
-        out += tool.readAllStandardOutput();
-    return out.contains("held");
-}
-
-} // namespace
-
-// The read of every page after the window shows held one read transaction
-// for as long as it lasted (about 10 s on a 1 GB file): a save in that time
-// waited the 2 s the engine waits for a lock and failed with
-// 「更新登録に失敗しました。」. Here the read holds its transaction until it is
-// asked to step aside, as a file that takes that long to read would.
-TEST_F(DataFileRoad, SavesWhileThePagesAreReadGoThroughAndTheReadStillAnswers)
-{
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    std::atomic<bool> inside {false}; // the read holds the file
-    std::atomic<bool> release {false};
-    hrb::app::DataFileReadCheck::setReadSeam([&](const std::function<bool()> &stepAside) {
-        inside = true;
-        QElapsedTimer held;
-        held.start();
-        while (!release && !stepAside() && held.elapsed() < 60000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (stepAside())
-            inside = false;
-    });
-    const auto unseam = qScopeGuard([] { hrb::app::DataFileReadCheck::setReadSeam(nullptr); });
-=======
 enum class FromOutside { Replaced, Deleted, Moved };
 
 struct OutsideCase
@@ -775,40 +616,10 @@ TEST_P(SavedThenChangedFromOutside, ExitKeepsEverySaveAndSaysWhereAndHowToGetItB
     const OutsideCase &c = GetParam();
     keepADiaryEntry();
     ASSERT_FALSE(HasFatalFailure());
->>>>>>> s32-boxes
     CHrbApp::Services services = CHrbApp::databaseServices();
     services.notify = nullptr;
     start(services);
     ASSERT_FALSE(HasFatalFailure());
-<<<<<<< HEAD
-    hrb::app::DataFileReadCheck *read = app->readCheck();
-    ASSERT_NE(read, nullptr);
-    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not begin";
-
-    // The entry changed (an update), then a new entry (an insert), each
-    // while the read holds the file.
-    select(kDiary);
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_FALSE(inside) << "the read stepped aside for the save";
-    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not start again";
-    clickEditBar(app->m_EditBarIDs.nNewID);
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(count(kDiary), 2);
-    EXPECT_GE(read->timesSteppedAside(), 2);
-
-    // Left alone, the read goes to the end and finds the file sound.
-    release = true;
-    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
-
-    boxes.answer(hrb::IdYes);
-    ASSERT_TRUE(frame().close());
-=======
     const QByteArray atStart = readAll(copy());
     // Another household file: this one as it was at start, kept elsewhere.
     const QString other = folder.filePath(QStringLiteral("other.hrb"));
@@ -915,67 +726,11 @@ TEST_P(SavedThenChangedFromOutside, ExitKeepsEverySaveAndSaysWhereAndHowToGetItB
     app.reset();
 
     // The next start: what the box said is where it said, and 復元 lists it.
->>>>>>> s32-boxes
     boxes.clear();
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
     start(quiet);
     ASSERT_FALSE(HasFatalFailure());
-<<<<<<< HEAD
-    select(kDiary);
-    EXPECT_EQ(count(kDiary), 2);
-}
-
-// A save another program kept out of the file failed after the 2-second
-// wait, and nothing reached the log: the log names what held the file.
-TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
-{
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    CHrbApp::Services services = CHrbApp::databaseServices();
-    services.notify = nullptr;
-    start(services);
-    ASSERT_FALSE(HasFatalFailure());
-    if (app->readCheck())
-        app->readCheck()->finish();
-    select(kDiary);
-
-    QProcess tool;
-    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN; SELECT count(*) FROM sqlite_master;"));
-    const auto endTool = qScopeGuard([&tool] {
-        tool.kill();
-        tool.waitForFinished();
-    });
-    hrb::test::LogCapture log({"hrb.dao.lock", "hrb.genre.engine"});
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("更新登録に失敗しました。")))
-        << boxes.texts()[0].toStdString();
-    EXPECT_TRUE(log.text().contains(QStringLiteral("(sqlcipher)"))) << log.text().toStdString();
-    EXPECT_TRUE(log.text().contains(folder.dataFile())) << log.text().toStdString();
-    EXPECT_TRUE(log.text().contains(QStringLiteral("saving a record of DIALY failed: database is locked")))
-        << log.text().toStdString();
-
-    // Once the other program lets go, the card the box left saves.
-    tool.kill();
-    tool.waitForFinished();
-    boxes.clear();
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(count(kDiary), 1);
-}
-
-// The read of every page found the file held by another program (the tool
-// in a change) and took it for damaged: the household's file went aside and
-// the program went on with an empty one. Busy is not damage: the read waits
-// for the file and then answers.
-TEST_F(DataFileRoad, TheReadOfThePagesWaitsForAFileAnotherProgramHolds)
-{
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    const QByteArray kept = readAll(folder.dataFile());
-=======
     if (app->readCheck())
         app->readCheck()->finish();
     select(kDiary);
@@ -1033,35 +788,10 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
     ASSERT_FALSE(HasFatalFailure());
     damageAPageNoGenreReads(c.part == DamagedPart::Rows ? Where::Rows : Where::Index);
     ASSERT_FALSE(HasFatalFailure());
->>>>>>> s32-boxes
     CHrbApp::Services services = CHrbApp::databaseServices();
     services.notify = nullptr;
     start(services);
     ASSERT_FALSE(HasFatalFailure());
-<<<<<<< HEAD
-    hrb::app::DataFileReadCheck *read = app->readCheck();
-    ASSERT_NE(read, nullptr);
-    ASSERT_FALSE(read->begun()) << "the read begins a moment after the window shows";
-
-    QProcess tool;
-    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN EXCLUSIVE;"));
-    const auto endTool = qScopeGuard([&tool] {
-        tool.kill();
-        tool.waitForFinished();
-    });
-    // The read tries, finds the file held, and waits.
-    ASSERT_TRUE(runUntil([&] { return read->timesSteppedAside() > 0 || !boxes.boxes().isEmpty(); }));
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_FALSE(read->answered());
-
-    tool.kill();
-    tool.waitForFinished();
-    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
-    EXPECT_EQ(readAll(folder.dataFile()), kept);
-    EXPECT_TRUE(setAside().isEmpty());
-=======
     select(kDiary);
     clickEditBar(app->m_EditBarIDs.nNewID);
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
@@ -1225,5 +955,275 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     select(kDiary);
     EXPECT_EQ(count(kDiary), 1);
->>>>>>> s32-boxes
+}
+
+namespace {
+
+struct EarlierFileCase
+{
+    const char *name;
+    int pageSize; // of the file as the earlier build left it
+};
+
+HRB_CASE_FIXTURE(FileOfAnEarlierBuild, DataFileRoad, EarlierFileCase)
+
+} // namespace
+
+// A file from before the calendar's indexes: the first start makes them,
+// an exit without changes keeps them (the start-up copy has them too) and
+// the records are those the file had; the next start finds them there. A
+// change thrown away at the exit after takes nothing else with it.
+TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString data = folder.dataFile();
+    auto query = [&](const char *sql) {
+        hrb::dao::Connection c;
+        QStringList rows;
+        if (!c.open(data, kRoadKey))
+            return QStringList({QStringLiteral("<failed>")});
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return QStringList({QStringLiteral("<failed>")});
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int k = 0; k < sqlite3_column_count(stmt); ++k)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, k)));
+            rows << row.join(u'|');
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    };
+    auto indexes = [&] {
+        return query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    };
+    auto records = [&] {
+        return query("SELECT * FROM DIALY") + query("SELECT * FROM DIALY_SORT")
+            + query("SELECT * FROM HEALTH") + query("SELECT * FROM HEALTH_SORT")
+            + query("SELECT * FROM VERSIONMANAGE");
+    };
+    const QStringList calendarIndexes = indexes();
+    ASSERT_EQ(calendarIndexes, QStringList({"DIALY_Date", "DIALY_SORT_SortIndex", "HEALTH_SORT_SortIndex"}));
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(data, kRoadKey).ok());
+        for (const QString &name : calendarIndexes)
+            ASSERT_TRUE(c.execute(QStringLiteral("DROP INDEX [%1]").arg(name)).ok());
+    }
+    if (GetParam().pageSize != hrb::dao::CipherPageSize) {
+        ASSERT_TRUE(hrb::test::rewriteInPageSize(data, kRoadKey, GetParam().pageSize));
+    }
+    const QStringList stored = records();
+    ASSERT_TRUE(stored.join(u'\n').contains(QStringLiteral("歯医者の予約")));
+    ASSERT_EQ(indexes(), QStringList());
+
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(indexes(), calendarIndexes);
+    const QStringList shown = notifyComments();
+    EXPECT_EQ(shown.size(), 1);
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    app.reset();
+    EXPECT_FALSE(QFile::exists(copy()));
+    EXPECT_EQ(indexes(), calendarIndexes);
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(hrb::test::readWithKey(data, kRoadKey, "PRAGMA page_size;", GetParam().pageSize),
+        QByteArray::number(GetParam().pageSize));
+    const QByteArray afterFirst = readAll(data);
+
+    // The second start takes its copy with the indexes in it; a diary entry
+    // typed and thrown away at the exit leaves the file as it was.
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(readAll(copy()), afterFirst);
+    EXPECT_EQ(notifyComments(), shown);
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_EQ(count(kDiary), 2);
+    boxes.answer(hrb::IdNo);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("変更を保存しますか？")});
+    app.reset();
+    EXPECT_EQ(readAll(data), afterFirst);
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(indexes(), calendarIndexes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FileOfAnEarlierBuild,
+    ::testing::Values(
+        EarlierFileCase {"FourKilobytePages", 4096}, EarlierFileCase {"OneKilobytePages", 1024}),
+    hrb::test::byCaseName);
+
+namespace {
+
+// Runs the program's event loop until done() holds, 30 s at most.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// The sqlcipher tool, started on file with the key, runs sql and stays there
+// with its transaction open. True once it has.
+bool toolHolds(QProcess &tool, const QString &file, const QByteArray &key, const QByteArray &sql)
+{
+    tool.start(QStringLiteral("sqlcipher"), {file});
+    if (!tool.waitForStarted())
+        return false;
+    tool.write("PRAGMA key='" + key + "';\nPRAGMA cipher_page_size=4096;\n" + sql + "\nSELECT 'held';\n");
+    QByteArray out;
+    while (!out.contains("held") && tool.waitForReadyRead(30000))
+        out += tool.readAllStandardOutput();
+    return out.contains("held");
+}
+
+} // namespace
+
+// The read of every page after the window shows held one read transaction
+// for as long as it lasted (about 10 s on a 1 GB file): a save in that time
+// waited the 2 s the engine waits for a lock and failed with
+// 「更新登録に失敗しました。」. Here the read holds its transaction until it is
+// asked to step aside, as a file that takes that long to read would.
+TEST_F(DataFileRoad, SavesWhileThePagesAreReadGoThroughAndTheReadStillAnswers)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    std::atomic<bool> inside {false}; // the read holds the file
+    std::atomic<bool> release {false};
+    hrb::app::DataFileReadCheck::setReadSeam([&](const std::function<bool()> &stepAside) {
+        inside = true;
+        QElapsedTimer held;
+        held.start();
+        while (!release && !stepAside() && held.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (stepAside())
+            inside = false;
+    });
+    const auto unseam = qScopeGuard([] { hrb::app::DataFileReadCheck::setReadSeam(nullptr); });
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not begin";
+
+    // The entry changed (an update), then a new entry (an insert), each
+    // while the read holds the file.
+    select(kDiary);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(inside) << "the read stepped aside for the save";
+    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not start again";
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(kDiary), 2);
+    EXPECT_GE(read->timesSteppedAside(), 2);
+
+    // Left alone, the read goes to the end and finds the file sound.
+    release = true;
+    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    boxes.clear();
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+// A save another program kept out of the file failed after the 2-second
+// wait, and nothing reached the log: the log names what held the file.
+TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    select(kDiary);
+
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN; SELECT count(*) FROM sqlite_master;"));
+    const auto endTool = qScopeGuard([&tool] {
+        tool.kill();
+        tool.waitForFinished();
+    });
+    hrb::test::LogCapture log({"hrb.dao.lock", "hrb.genre.engine"});
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("更新登録に失敗しました。")))
+        << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("(sqlcipher)"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(folder.dataFile())) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("saving a record of DIALY failed: database is locked")))
+        << log.text().toStdString();
+
+    // Once the other program lets go, the card the box left saves.
+    tool.kill();
+    tool.waitForFinished();
+    boxes.clear();
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+// The read of every page found the file held by another program (the tool
+// in a change) and took it for damaged: the household's file went aside and
+// the program went on with an empty one. Busy is not damage: the read waits
+// for the file and then answers.
+TEST_F(DataFileRoad, TheReadOfThePagesWaitsForAFileAnotherProgramHolds)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray kept = readAll(folder.dataFile());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_FALSE(read->begun()) << "the read begins a moment after the window shows";
+
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN EXCLUSIVE;"));
+    const auto endTool = qScopeGuard([&tool] {
+        tool.kill();
+        tool.waitForFinished();
+    });
+    // The read tries, finds the file held, and waits.
+    ASSERT_TRUE(runUntil([&] { return read->timesSteppedAside() > 0 || !boxes.boxes().isEmpty(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(read->answered());
+
+    tool.kill();
+    tool.waitForFinished();
+    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+    EXPECT_EQ(readAll(folder.dataFile()), kept);
+    EXPECT_TRUE(setAside().isEmpty());
 }

@@ -21,7 +21,7 @@ namespace {
 
 using hrb::dao::Connection;
 
-const QByteArray kKey = "kopfet-7.3";
+const QByteArray kExportKey = "kopfet-7.3";
 constexpr int kRows = 300;
 constexpr int kMemos = 5;
 
@@ -32,7 +32,7 @@ constexpr int kMemos = 5;
 void makeSource(const QString &path)
 {
     Connection c;
-    ASSERT_TRUE(c.create(path, kKey, hrb::dao::GeneralOrder).ok());
+    ASSERT_TRUE(c.create(path, kExportKey, hrb::dao::GeneralOrder).ok());
     ASSERT_EQ(sqlite3_exec(c.handle(),
                   "CREATE TABLE \"T\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Name\" VARCHAR(255));"
                   "CREATE TABLE \"M\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Memo\" LONGTEXT);"
@@ -52,7 +52,7 @@ QMap<qint64, QByteArray> rowsOf(const QString &path, const char *sql, bool *whol
 {
     QMap<qint64, QByteArray> rows;
     Connection c;
-    if (!c.open(path, kKey))
+    if (!c.open(path, kExportKey))
         return rows;
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr);
@@ -97,14 +97,14 @@ TEST_P(ReadableExport, EveryRowThatReadsComesOverAndTheCopyIsSound)
             hrb::test::overwritePage(source, page > 0 ? page : hrb::test::pageCount(source) + 1 + page));
 
     Connection from;
-    ASSERT_TRUE(from.open(source, kKey).ok());
-    const Connection::ReadableCopy copied = from.exportReadable(target, kKey, hrb::dao::GeneralOrder);
+    ASSERT_TRUE(from.open(source, kExportKey).ok());
+    const Connection::ReadableCopy copied = from.exportReadable(target, kExportKey, hrb::dao::GeneralOrder);
     from.close();
     ASSERT_TRUE(copied.result.ok()) << copied.result.text().toStdString();
     EXPECT_EQ(copied.whole, c.whole);
 
     Connection check;
-    ASSERT_TRUE(check.open(target, kKey).ok());
+    ASSERT_TRUE(check.open(target, kExportKey).ok());
     EXPECT_TRUE(check.passesQuickCheck());
     qint64 order = 0;
     EXPECT_TRUE(check.pragmaNumber("user_version", &order).ok());
@@ -129,7 +129,7 @@ TEST_P(ReadableExport, EveryRowThatReadsComesOverAndTheCopyIsSound)
 
     // New rows continue the numbering, past rows that did not come over.
     Connection next;
-    ASSERT_TRUE(next.open(target, kKey).ok());
+    ASSERT_TRUE(next.open(target, kExportKey).ok());
     ASSERT_TRUE(next.execute(QStringLiteral("INSERT INTO T (Name) VALUES ('new')")).ok());
     EXPECT_EQ(next.lastRowNumber(), kRows + 1);
 }
@@ -163,8 +163,8 @@ TEST(ReadableExportWrite, AFullDiskFailsTheCopyAndLeavesNoFile)
     });
 
     Connection from;
-    ASSERT_TRUE(from.open(source, kKey).ok());
-    const Connection::ReadableCopy copied = from.exportReadable(target, kKey, hrb::dao::GeneralOrder);
+    ASSERT_TRUE(from.open(source, kExportKey).ok());
+    const Connection::ReadableCopy copied = from.exportReadable(target, kExportKey, hrb::dao::GeneralOrder);
     EXPECT_FALSE(copied.result.ok());
     EXPECT_EQ(copied.result.code(), hrb::dao::DiskFull) << copied.result.text().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("source.hrb")});
