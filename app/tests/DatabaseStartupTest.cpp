@@ -5,6 +5,7 @@
 #include "app/tests/FakeDataFile.h"
 #include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
+#include "db/KeptConnection.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
@@ -819,6 +820,8 @@ TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
     const QByteArray atStart = readAll(copy());
     const QByteArray inUse = readAll(folder.dataFile());
     app->agent().setDataChanged(true);
+    // Nothing holds the file any more, so there is nothing to write out.
+    hrb::db::KeptConnection::forget();
 
     const QString elsewhere = folder.filePath(QStringLiteral("moved.hrb"));
     ASSERT_TRUE(hrb::files::renameNoReplace(folder.dataFile(), elsewhere).ok());
