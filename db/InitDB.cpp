@@ -63,8 +63,16 @@ hrb::db::DataFileFault faultOfCompaction(
         return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey
             : opened.code() == hrb::dao::Busy           ? DataFileFault::Busy
                                                         : DataFileFault::Damaged;
-    if (!c.passesQuickCheck())
+    // Another program's lock met while reading the pages is not damage.
+    switch (c.checkEveryPage()) {
+    case hrb::dao::Connection::PageCheck::Sound:
+        break;
+    case hrb::dao::Connection::PageCheck::SteppedAside:
+        return DataFileFault::Busy;
+    case hrb::dao::Connection::PageCheck::Damaged:
+    case hrb::dao::Connection::PageCheck::Failed:
         return DataFileFault::Damaged;
+    }
     // The file is sound: the copy could not be written.
     const qint64 room = freeSpaceBeside(file);
     if (room >= 0 && room < QFileInfo(file).size())

@@ -239,10 +239,12 @@ bool CHrbBackupRestore::OnRestore()
             return false;
         }
         QString why;
-        if (opened.checkEveryPage(&why) != dao::Connection::PageCheck::Sound) {
+        if (const dao::Connection::PageCheck check = opened.checkEveryPage(&why);
+            check != dao::Connection::PageCheck::Sound) {
             qCWarning(lcBackup).noquote()
                 << "restore source refused, it does not read whole:" << source << why;
-            error(kSourceUnreadable);
+            // A lock another program took meanwhile is not damage.
+            error(check == dao::Connection::PageCheck::SteppedAside ? kSourceBusy : kSourceUnreadable);
             return false;
         }
     }

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -198,16 +197,6 @@ QString writeCause(const dao::Result &r, const QString &dataFile)
     return QString();
 }
 
-QString temporaryBeside(const QString &file)
-{
-    QString name;
-    do {
-        name = file
-            + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (files::exists(name));
-    return name;
-}
-
 } // namespace
 
 Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
@@ -329,7 +318,7 @@ Status DataFileLife::swapAtExit(ExitChoice choice, bool dataChanged, QWidget *ow
 // instead of setting the whole file aside for an empty one.
 void DataFileLife::carryReadableData(QWidget *owner)
 {
-    const QString fresh = temporaryBeside(m_dataFile);
+    const QString fresh = files::temporaryBeside(m_dataFile);
     const QString aside = recoveredFileName(m_programFolder);
     dao::Connection damaged;
     const dao::Result opened = damaged.open(m_dataFile, m_password.toUtf8());

@@ -819,7 +819,8 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
     const QByteArray stays = c.answer == hrb::IdYes ? readAll(folder.dataFile()) : readAll(copy());
     if (c.noRoom) {
         hrb::files::setFaultHook([](const QString &step, const QString &path) {
-            return step == QLatin1String("write") && path.contains(QLatin1String(".new-"));
+            return step == QLatin1String("write")
+                && path.contains(QLatin1String(hrb::files::TemporaryMarker));
         });
     }
     const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
@@ -831,7 +832,7 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("変更を保存しますか？"));
     EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
     EXPECT_FALSE(hrb::files::exists(copy()));
-    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.new-*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
     const QString backupAdvice
         = QStringLiteral("バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
                          "バックアップした時点のデータに戻せます。");

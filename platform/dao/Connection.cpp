@@ -1012,6 +1012,8 @@ Result compactFile(const QString &source, const QString &target, const QByteArra
         return Result::failure(
             QStringLiteral("ファイル '%1' の一部が読み込めません: %2").arg(source, why), Damaged);
     case Connection::PageCheck::SteppedAside:
+        // Another program's lock, not the file's fault.
+        return Result::failure(why, Busy);
     case Connection::PageCheck::Failed:
         return Result::failure(why);
     }
