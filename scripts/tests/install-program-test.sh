@@ -38,6 +38,8 @@ make_clone_build() {
 }
 mkdir -p "$clone/scripts"
 cp "$source_dir/scripts/install-program" "$clone/scripts/"
+mkdir -p "$clone/app"
+cp "$source_dir/app/Hrb.ini" "$clone/app/"
 make_clone_build
 earlier_data() { # text of the data file
   mkdir -p "$clone/build/bin/data"
@@ -94,13 +96,23 @@ FolderSurvivesRemovingTheBuildFolder)
   ;;
 
 FirstInstallWithoutEarlierDataFindsItsPlugIns)
+  # What a build leaves in build/bin before the program ever ran.
+  cp "$source_dir/app/Hrb.ini" "$clone/build/bin/Hrb.ini"
   install_program >/dev/null || fail "install failed: $(cat "$tmp/stderr")"
+  [ ! -s "$tmp/stderr" ] || fail "a first install without earlier data spoke: $(cat "$tmp/stderr")"
   [ ! -e "$folder/data" ] || fail "a data folder appeared from nowhere"
   cmp -s "$folder/Hrb.ini" "$source_dir/app/Hrb.ini" || fail "Hrb.ini is not the default one"
   expect_mode "$folder/Hrb.ini" 600
   # The program and its plug-ins load the libraries beside them, not the
-  # build folder's.
-  for file in "$folder/Hrb" "$folder/HrbConv" "$folder"/Hrb*.so; do
+  # build folder's: each looks beside itself ($ORIGIN) and finds them there.
+  for file in "$folder/Hrb" "$folder/HrbConv" "$folder"/*.so; do
+    dynamic=$(readelf -d "$file") || fail "readelf $file"
+    grep -Eq 'R(UN)?PATH.*\[\$ORIGIN\]' <<<"$dynamic" || fail "$file does not look beside itself"
+    for lib in $(sed -n 's/.*Shared library: \[\(libHrb[^]]*\)\].*/\1/p' <<<"$dynamic"); do
+      [ -f "$folder/$lib" ] || fail "$file needs $lib, which is not in the folder"
+    done
+  done
+  for file in "$folder/Hrb" "$folder/HrbConv" "$folder/HrbAccount.so"; do
     links=$(ldd "$file") || fail "ldd $file"
     if grep -q "not found" <<<"$links"; then fail "$file: $(grep "not found" <<<"$links")"; fi
     while read -r line; do
