@@ -125,14 +125,17 @@ QByteArray runReadmeInspection(const QString &file, const QByteArray &password, 
     input.replace("<the password>", password);
     input += query + '\n';
 
-    const QString path = QStringLiteral("build/bin/data/default.hrb");
+    // The default program folder, in a home folder of the test's own.
+    const QString path = QStringLiteral("$HOME/.local/share/domiba/data/default.hrb");
     if (!arguments.join(u' ').contains(path))
         return "<the README names another path>";
     QTemporaryDir where;
-    QDir(where.path()).mkpath(QStringLiteral("build"));
+    QDir(where.path()).mkpath(QStringLiteral(".local/share"));
     if (!QFile::link(QFileInfo(file).absolutePath() + QStringLiteral("/.."),
-            where.filePath(QStringLiteral("build/bin"))))
+            where.filePath(QStringLiteral(".local/share/domiba"))))
         return "<no link>";
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("$HOME"), where.path());
     QProcess tool;
     tool.setWorkingDirectory(where.path());
     tool.start(program, arguments);
