@@ -100,6 +100,15 @@ qint64 KeptConnection::cacheBytes()
     return used;
 }
 
+qint64 KeptConnection::pagesRead()
+{
+    if (!isOpen())
+        return 0;
+    int misses = 0, unused = 0;
+    sqlite3_db_status(kept().connection->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &unused, 0);
+    return misses;
+}
+
 std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, const QByteArray &password)
 {
     Kept &k = kept();

@@ -33,6 +33,8 @@ public:
     static bool isOpen();
     // The memory its page cache holds now.
     static qint64 cacheBytes();
+    // Pages it has read from the file since it last opened.
+    static qint64 pagesRead();
 
     // The kept connection, open, when file and password are the kept ones
     // and nothing has it closed; else null and the caller opens its own
