@@ -65,7 +65,10 @@ int CHrbDaoRecordSet::Fail(const Result &r)
 {
     if (r)
         return 1;
-    SetError(r.text());
+    if (r.code() == hrb::dao::OutOfMemory)
+        hrb::db::setOutOfMemory(m_pszErrorMsg);
+    else
+        SetError(r.text());
     return 0;
 }
 

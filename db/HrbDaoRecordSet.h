@@ -114,6 +114,8 @@ public:
     int CloseTable();
 
     char *GetErrorMsg() { return m_pszErrorMsg.data(); }
+    // The last failure was for want of memory, not the file's fault.
+    bool OutOfMemory() const { return hrb::db::isOutOfMemory(m_pszErrorMsg); }
 
     CHrbDaoDB *m_pDaoDB = nullptr;
 

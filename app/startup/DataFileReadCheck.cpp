@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <system_error>
+
 #include <sqlite3.h>
 
 namespace hrb::app {
@@ -41,11 +43,18 @@ void DataFileReadCheck::begin()
             this, [this] { finish(); }, Qt::QueuedConnection);
         return;
     }
-    m_worker = std::thread([this] {
-        m_result = m_connection->passesQuickCheck() ? 1 : 0;
-        QMetaObject::invokeMethod(
-            this, [this] { finish(); }, Qt::QueuedConnection);
-    });
+    try {
+        m_worker = std::thread([this] {
+            m_result = m_connection->passesQuickCheck() ? 1 : 0;
+            QMetaObject::invokeMethod(
+                this, [this] { finish(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had now (the memory is short): a while later.
+        m_connection->close();
+        m_begun = false;
+        QTimer::singleShot(kBeginAfterMs, this, [this] { begin(); });
+    }
 }
 
 void DataFileReadCheck::finish()

@@ -313,9 +313,11 @@ int Connection::errorCode() const
     // journal would be beside the wrong file. Not a folder that is read-only.
     if (m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
         return FileMoved;
-    switch (m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM) {
+    switch (m_db ? sqlite3_errcode(m_db) : SQLITE_ERROR) {
     case SQLITE_FULL:
         return DiskFull;
+    case SQLITE_NOMEM:
+        return OutOfMemory;
     case SQLITE_CORRUPT:
         return Damaged;
     // The journal could not be made beside the file, or the file is

@@ -16,6 +16,7 @@ enum ErrorCode : int {
     Damaged = 5, // the file opens but its contents cannot be read whole
     CannotWrite = 6, // the folder or file may not be written: not the file's fault
     FileMoved = 7, // the file was moved or replaced while open: writing it could lose data
+    OutOfMemory = 8, // the engine could not have the memory it asked for: not the file's fault
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

@@ -18,6 +18,8 @@
 #include <QDate>
 #include <QIcon>
 
+#include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -73,6 +75,9 @@ const QString kSortDeleteFailed
 const QString kDeleteFailed = QStringLiteral("削除に失敗しました。");
 const QString kSortFailed = QStringLiteral("ソート準備に失敗しました。");
 const QString kNothingCopied = QStringLiteral("ｺﾋﾟｰされた情報はありません。");
+const QString kListReadFailed = QStringLiteral("データ取得に失敗しました。");
+// Why a read failed when the program, not the file, was at fault.
+const QString kNoMemory = QStringLiteral("\nメモリが不足しているため、読み込めませんでした。");
 
 // The Part's message, and on a second line why the file could not be
 // written when it was not the file's fault; nothing was written.
@@ -241,6 +246,23 @@ void CHrbGenreEngine::RememberNullDates(const QStringList &texts)
 
 int CHrbGenreEngine::Startup(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
 {
+    try {
+        return MakeWindows(parent, listWindow, cardWindow);
+    } catch (const std::bad_alloc &) {
+        // Windows made half-way go; the host then shows no genre.
+        delete m_card;
+        delete m_listWnd;
+        if (listWindow)
+            *listWindow = nullptr;
+        if (cardWindow)
+            *cardWindow = nullptr;
+        ShowMessage(kListReadFailed + kNoMemory);
+        return HRBGM_FAILED;
+    }
+}
+
+int CHrbGenreEngine::MakeWindows(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
+{
     delete m_card;
     delete m_listWnd;
     if (listWindow)
@@ -394,6 +416,22 @@ bool CHrbGenreEngine::ReloadChangedRow(CHrbListGrid *grid, int *count)
 
 int CHrbGenreEngine::ReloadList(int *count)
 {
+    try {
+        return FillList(count);
+    } catch (const std::bad_alloc &) {
+        // What the list holds so far goes, so that the program has its memory
+        // back; the list shows its captions only and the genre stays usable.
+        if (CHrbListGrid *grid = ListGrid()) {
+            grid->setRows(std::min(grid->rows(), 1));
+            grid->setRedraw(1);
+        }
+        ShowMessage(kListReadFailed + kNoMemory);
+        return HRBGM_FAILED;
+    }
+}
+
+int CHrbGenreEngine::FillList(int *count)
+{
     CHrbListGrid *grid = ListGrid();
     if (ReloadChangedRow(grid, count))
         return HRBGM_OK;
@@ -434,14 +472,19 @@ int CHrbGenreEngine::ReloadList(int *count)
         const hrb::dao::ReadOnce readOnce;
         QueryGuard guard(m_recordSet);
         read = m_recordSet.OpenRS(RecordQuery()) && m_recordSet.GetRecCount(&n);
+        if (!read && m_recordSet.OutOfMemory())
+            throw std::bad_alloc();
         if (read && grid) {
             grid->setRows(int(1 + n));
             grid->setFixedRows(1);
             QStringList row;
             for (long j = 0; j < n; ++j) {
                 const int r = int(j + 1);
-                if (!m_recordSet.GetRecValue(j, &row, 0))
+                if (!m_recordSet.GetRecValue(j, &row, 0)) {
+                    if (m_recordSet.OutOfMemory())
+                        throw std::bad_alloc();
                     continue;
+                }
                 grid->setTextMatrix(r, 0, QString::number(r));
                 grid->SetData(r, HrbAtoi(row.value(0)));
                 FillRow(grid, r, row);
@@ -613,6 +656,16 @@ int CHrbGenreEngine::CommandPaste()
 
 int CHrbGenreEngine::CommandSelect(int index)
 {
+    try {
+        return SelectRecord(index);
+    } catch (const std::bad_alloc &) {
+        ShowMessage(kReadFailed + kNoMemory);
+        return HRBGM_FAILED;
+    }
+}
+
+int CHrbGenreEngine::SelectRecord(int index)
+{
     if (index == -1)
         return HRBGM_OK;
     if (CHrbListGrid *grid = ListGrid())
@@ -625,7 +678,7 @@ int CHrbGenreEngine::CommandSelect(int index)
         long count = 0;
         if (!m_recordSet.OpenRS(RecordQuery() + QStringLiteral(" LIMIT 1 OFFSET %1").arg(index))
             || !m_recordSet.GetRecCount(&count) || count < 1 || !m_recordSet.GetRecValue(0L, &row, 0)) {
-            ShowMessage(kReadFailed);
+            ShowMessage(m_recordSet.OutOfMemory() ? kReadFailed + kNoMemory : kReadFailed);
             return HRBGM_FAILED;
         }
     }
