@@ -23,6 +23,7 @@
 #include "app/startup/AppSettings.h"
 #include "app/startup/DataFileReadCheck.h"
 #include "app/startup/JapaneseQt.h"
+#include "app/startup/MemoryUse.h"
 #include "calendar/window/CalendarMainFrame.h"
 #include "db/KeptConnection.h"
 #include "gui/controls/ColorPropertySheet.h"
@@ -221,8 +222,10 @@ void clickBarButton(CMainFrame &frame, unsigned int id)
 // processor time since the process began and the monotonic end in ns).
 int runActions(int argc, char **argv, const QString &folder, bool keep)
 {
+    hrb::app::reserveLessAddressSpace();
     hrb::app::useJapaneseSystemLocale();
     QApplication application(argc, argv);
+    hrb::app::keepPaintThreads();
     hrb::app::installJapaneseQtTexts(application);
     QTemporaryDir lock;
     ActionClock clock;

@@ -124,6 +124,19 @@ Dynaset::~Dynaset()
 
 std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &jetSql, Result *result)
 {
+    return open(connection, jetSql, result, nullptr);
+}
+
+Result Dynaset::readEach(Connection &connection, const QString &jetSql, const RowSink &sink)
+{
+    Result result = Result::success();
+    open(connection, jetSql, &result, &sink);
+    return result;
+}
+
+std::unique_ptr<Dynaset> Dynaset::open(
+    Connection &connection, const QString &jetSql, Result *result, const RowSink *sink)
+{
     *result = Result::success();
     if (!connection.isOpen()) {
         *result = Result::failure(QStringLiteral("データベースが開かれていません。"));
@@ -177,7 +190,7 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
     // The row key of every table a column comes from goes in front of the
     // caller's columns.
     Statement rows;
-    const bool once = ReadOnce::active();
+    const bool once = sink || ReadOnce::active();
     std::vector<bool> isTableColumn(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         isTableColumn[size_t(c)] = !origins[size_t(c)].isEmpty();
@@ -226,7 +239,24 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
     }
 
     int rc;
+    std::vector<Variant> row;
     while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+        if (sink) {
+            // Read once, every column a value of its own (no table keys).
+            row.clear();
+            for (int c = 0; c < columns; ++c) {
+                if (!typeKnown[size_t(c)] && sqlite3_column_type(rows.stmt, c) != SQLITE_NULL) {
+                    set->m_fields[size_t(c)].type = fieldTypeOfValue(rows.stmt, c);
+                    typeKnown[size_t(c)] = true;
+                }
+                row.push_back(readColumn(rows.stmt, c, set->m_fields[size_t(c)].type));
+            }
+            if (!(*sink)(row)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+            continue;
+        }
         for (int t = 0; t < k; ++t) {
             set->m_keys.push_back(sqlite3_column_type(rows.stmt, t) == SQLITE_NULL
                     ? NoKey

@@ -129,6 +129,9 @@ private:
     QPointer<CHrbModuleListWnd> m_listWnd;
     QString m_clipFormat;
     std::unique_ptr<CHrbCalCtrlUtil> m_dateText;
+    struct ListTextMemo;
+    // While the whole list is filled.
+    std::unique_ptr<ListTextMemo> m_listMemo;
     // The record the last write stored or erase removed, until the list
     // shows it.
     struct Changed
