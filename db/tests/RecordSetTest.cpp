@@ -228,6 +228,46 @@ TEST_F(RecordSet, ValuesKeptFromTheOpenReadBackPastManyRowsAndMoveUpOnDelete)
     EXPECT_EQ(rs.GetRecValue(long(n - 1), &beyond, 0), 0);
 }
 
+TEST_F(RecordSet, RowsHandedOverOneByOneAreTheRowsReadAndNoneIsKept)
+{
+    addGolf({{"a", "2004/05/01", "1", ""}, {"", "", "0", "2004/12/31"}, {"c", "2005/01/01", "1", ""}});
+    const QString sql = QStringLiteral(
+        "SELECT GOLF.*, GOLF.ID * 2 AS Twice FROM GOLF_SORT INNER JOIN GOLF ON GOLF_SORT.SortIndex = GOLF.ID "
+        "ORDER BY GOLF_SORT.DataID");
+    QList<QStringList> expected;
+    ASSERT_TRUE(rs.OpenRS(sql));
+    for (long r = 0; r < count(rs); ++r) {
+        QStringList row;
+        ASSERT_TRUE(rs.GetRecValue(r, &row, 0));
+        expected.append(row);
+    }
+    ASSERT_EQ(expected.size(), 3);
+
+    QList<QStringList> handed;
+    EXPECT_EQ(rs.ReadRows(sql, 0,
+                  [&](const QStringList &row) {
+                      handed.append(row);
+                      return true;
+                  }),
+        1)
+        << rs.GetErrorMsg();
+    EXPECT_EQ(handed, expected);
+    EXPECT_FALSE(rs.IsOpenRS());
+
+    // The reader may stop after any row; a query that does not run says why.
+    handed.clear();
+    EXPECT_EQ(rs.ReadRows(sql, 0,
+                  [&](const QStringList &row) {
+                      handed.append(row);
+                      return false;
+                  }),
+        1);
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(
+        rs.ReadRows(QStringLiteral("SELECT * FROM NOWHERE"), 0, [](const QStringList &) { return true; }), 0);
+    EXPECT_STRNE(rs.GetErrorMsg(), "");
+}
+
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
 {
     ASSERT_TRUE(rs.OpenRS(QStringLiteral("select * from golf")));
