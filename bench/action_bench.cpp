@@ -8,10 +8,13 @@
 // empty data file and the household of bench/fixture. The figures are the
 // whole process's processor time (all threads) and the wall time.
 //
-//   action_bench [runs] [--records N,N...] [--pin processor]
+//   action_bench [runs] [--records N,N...] [--pin processor] [--cache-kb N]
+//   action_bench --run-actions <program folder> [--keep] [--cache-kb N]
 //
 // 5 runs on each file by default, on a household of 100,000 records, or of
-// each size given (every genre grown in proportion).
+// each size given (every genre grown in proportion). --cache-kb measures
+// another limit of the kept connection's page cache. --run-actions is one
+// child's run over a program folder made before.
 //
 // household_bench keeps the same steps timed function by function.
 
@@ -447,6 +450,9 @@ QString cpuMHz()
     return n ? QString::number(sum / n, 'f', 0) : QStringLiteral("?");
 }
 
+// What every child is given besides its folder (a cache limit to measure).
+QStringList childOptions;
+
 // One run of the child over folder; false when it failed. A label prints
 // the run's figures on one line, with the load and the clock it met.
 bool runOnce(const QString &folder, Figures &figures, bool keep = false, const char *label = nullptr)
@@ -458,6 +464,7 @@ bool runOnce(const QString &folder, Figures &figures, bool keep = false, const c
     QStringList arguments {QStringLiteral("--run-actions"), folder};
     if (keep)
         arguments << QStringLiteral("--keep");
+    arguments << childOptions;
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::fprintf(stderr, "a run over %s failed\n", qPrintable(folder));
@@ -514,8 +521,16 @@ bool prepareFolder(const hrb::test::TempProgramFolder &folder)
 int main(int argc, char **argv)
 {
     hrb::test::prepareBenchProcess();
-    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--run-actions") == 0)
-        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]), argc == 4);
+    if (argc >= 3 && qstrcmp(argv[1], "--run-actions") == 0) {
+        bool keep = false;
+        for (int i = 3; i < argc; ++i) {
+            if (qstrcmp(argv[i], "--keep") == 0)
+                keep = true;
+            else if (qstrcmp(argv[i], "--cache-kb") == 0 && i + 1 < argc)
+                hrb::db::KeptConnection::setCacheLimitKb(QByteArray(argv[++i]).toLongLong());
+        }
+        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]), keep);
+    }
     QCoreApplication application(argc, argv);
     int runs = 5;
     QList<int> sizes;
@@ -530,6 +545,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "cannot run on processor %s\n", qPrintable(args[i]));
                 return 1;
             }
+        } else if (args[i] == QLatin1String("--cache-kb") && i + 1 < args.size()) {
+            childOptions << QStringLiteral("--cache-kb") << args[++i];
         } else if (args[i] == QLatin1String("--records") && i + 1 < args.size()) {
             for (const QString &n : args[++i].split(u',', Qt::SkipEmptyParts))
                 sizes << std::max(1000, n.toInt());

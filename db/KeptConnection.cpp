@@ -32,6 +32,8 @@ struct Kept
     std::shared_ptr<dao::Connection> connection;
 };
 
+qint64 measuredCacheLimitKb = 0;
+
 Kept &kept()
 {
     static Kept k;
@@ -109,6 +111,11 @@ qint64 KeptConnection::pagesRead()
     return misses;
 }
 
+void KeptConnection::setCacheLimitKb(qint64 kb)
+{
+    measuredCacheLimitKb = std::max<qint64>(kb, 0);
+}
+
 std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, const QByteArray &password)
 {
     Kept &k = kept();
@@ -121,7 +128,8 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
             return nullptr;
         }
         const qint64 fileKb = QFileInfo(k.file).size() / 1024;
-        const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, MinCacheKb, MaxCacheKb);
+        const qint64 maxKb = measuredCacheLimitKb > 0 ? measuredCacheLimitKb : MaxCacheKb;
+        const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, std::min(MinCacheKb, maxKb), maxKb);
         sqlite3_exec(k.connection->handle(),
             QByteArray("PRAGMA cache_size=-" + QByteArray::number(cacheKb)).constData(), nullptr, nullptr,
             nullptr);
