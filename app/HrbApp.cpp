@@ -35,19 +35,24 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace {
 Q_LOGGING_CATEGORY(lcApp, "hrb.app")
+} // namespace
 
 namespace {
 
 CHrbApp *g_app = nullptr;
 
 // A damaged file cannot be backed up (the backup reads it through the
-// engine, which stops at the damage); the advice is what the user can do.
+// engine, which stops at the damage); the box says what happens at exit and
+// what the user can do until then.
 QString damagedInUse(bool changed)
 {
     return QStringLiteral("データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n")
         + (changed ? QStringLiteral("この起動中に変更したデータがあるため、") : QString())
-        + QStringLiteral("データファイルはこのまま使い続けます。\n"
+        + QStringLiteral("終了するまでこのデータファイルを使い続けます。\n"
+                         "終了するときに、読み込めるデータを新しいデータファイルに移し、"
+                         "壊れたファイルは別の名前で残します。\n"
                          "壊れたファイルはバックアップできない場合があります。"
                          "大切な内容は、表示できるうちに印刷するか書き留めてください。");
 }
@@ -168,6 +173,13 @@ CHrbApp::Start CHrbApp::InitInstance(
     hrb::db::KeptConnection::keep(m_settings.dataFile, m_settings.password.toUtf8());
 
     createMainFrame(services);
+    // The genres have made what the file lacked; the indexes among it go
+    // into the start-up copy too, or an exit without changes would take
+    // them away and the next start would make them again.
+    const hrb::Status indexed
+        = hrb::db::addIndexesToStartupCopy(m_settings.dataFile, m_settings.password.toUtf8());
+    if (!indexed)
+        qCWarning(lcApp) << "indexes not added to the start-up copy:" << indexed.error();
     showMainFrame();
     m_dataFileLife->enterUse(hrb::app::DataFileLife::Entering::CheckedFile);
     if (m_singleInstance)
@@ -249,7 +261,7 @@ bool CHrbApp::claimDataFile()
                   << m_dataFileLock->path();
     hrb::messageBox(nullptr,
         QStringLiteral(
-            "データファイル\n\"%1\"\nは、別のフォルダーのドミバか別のユーザーのドミバが使用中です。\n"
+            "データファイル\n\"%1\"\nは、別の場所から起動したドミバか、別のユーザーのドミバが使用中です。\n"
             "そのドミバを終了してから、もう一度起動してください。")
             .arg(m_settings.dataFile),
         hrb::MsgButtons::Ok, hrb::MsgIcon::Information);
@@ -356,6 +368,7 @@ void CHrbApp::dataFileDamaged(quint64 useNumber)
     agent.ChangeActiveModule(agent.ActiveIndex());
     if (agent.dataChanged() || agent.cardChanged()) {
         qCWarning(lcApp) << "data file does not read whole; kept in use for the changes made";
+        m_dataFileLife->keepDamagedInUse();
         hrb::messageBox(m_mainFrame, damagedInUse(true), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
         return;
     }

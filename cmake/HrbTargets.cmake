@@ -114,9 +114,45 @@ function(hrb_needs_moc target out)
   set(${out} OFF PARENT_SCOPE)
 endfunction()
 
+# A target's resource files (.qrc) compiled by rcc into sources that skip
+# the precompiled header: the generated code needs none of it, and loading
+# the header took twenty times as long as compiling such a source. Each
+# target has its own output folder, as several targets of one folder may
+# list the same resource file.
+function(hrb_compile_resources target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.qrc$")
+      continue()
+    endif()
+    get_filename_component(qrc ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(name ${qrc} NAME_WE)
+    get_filename_component(dir ${qrc} DIRECTORY)
+    set(depends ${qrc})
+    file(STRINGS ${qrc} entries REGEX "<file[ >]")
+    foreach(entry IN LISTS entries)
+      string(REGEX REPLACE ".*<file[^>]*>([^<]*)</file>.*" "\\1" file "${entry}")
+      list(APPEND depends ${dir}/${file})
+    endforeach()
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_rcc/qrc_${name}.cpp)
+    # Format 1: no modification times in the data, so clones share the
+    # compiled file through the compiler cache.
+    add_custom_command(OUTPUT ${out}
+      COMMAND Qt6::rcc --format-version 1 --name ${name} --output ${out} ${qrc}
+      DEPENDS ${depends} Qt6::rcc
+      COMMENT "Resources ${name} of ${target}"
+      VERBATIM)
+    set_source_files_properties(${qrc} PROPERTIES SKIP_AUTORCC ON)
+    target_sources(${target} PRIVATE ${out})
+    set_source_files_properties(${out} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_AUTOGEN ON GENERATED ON)
+  endforeach()
+endfunction()
+
 # hrb_apply_settings(TARGET [TEST]): warnings, Qt's macros and a precompiled
 # header for every C++ target.
 function(hrb_apply_settings target)
+  hrb_unity_sources(${target})
+  hrb_compile_resources(${target})
   hrb_code_kind(${target} kind ${ARGN})
   hrb_common_settings(${target} ${kind})
   get_target_property(automoc ${target} AUTOMOC)
@@ -199,13 +235,17 @@ function(hrb_unity_sources target)
     if(NOT path MATCHES "\\.cpp$" OR NOT EXISTS ${path})
       continue()
     endif()
+    get_source_file_property(alone ${path} SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      continue()
+    endif()
     file(STRINGS ${path} moc LIMIT_COUNT 1 REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc[\">]")
     if(NOT moc)
       list(APPEND batched ${path})
     endif()
   endforeach()
   list(LENGTH batched count)
-  if(HRB_NO_UNITY OR count LESS 2)
+  if(HRB_NO_UNITY OR HRB_FUZZ OR count LESS 2)
     return()
   endif()
   set(index 0)
@@ -237,7 +277,6 @@ endfunction()
 function(hrb_add_test name)
   cmake_parse_arguments(ARG "QTEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  hrb_unity_sources(${name})
   hrb_apply_settings(${name} TEST)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests

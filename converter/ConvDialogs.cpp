@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace hrb::conv {
 
 namespace {
@@ -112,11 +114,18 @@ void CHrbConvProgressDlg::run()
             m_stageEdit->repaint();
         },
         [this, &sincePump](int position) {
-            m_progress->setRange(0, 100);
-            m_progress->setValue(position);
             // The dialog stays painted and movable; waiting messages are
             // dispatched a few times a second rather than after every record.
-            if (sincePump.elapsed() >= 50) {
+            // The bar is set as often (and at the ends of a pass): each
+            // change of its value repaints it at once, which for every
+            // record cost more than some of the records.
+            const bool due = sincePump.elapsed() >= 50;
+            if (!due && position != 0 && position != 100)
+                return;
+            if (m_progress->maximum() != 100)
+                m_progress->setRange(0, 100);
+            m_progress->setValue(position);
+            if (due) {
                 QCoreApplication::processEvents();
                 sincePump.restart();
             }
@@ -126,9 +135,13 @@ void CHrbConvProgressDlg::run()
     done(QDialog::Accepted);
 }
 
-bool StartConversion(const QString &input, const QString &outputFolder, QWidget *owner,
+bool StartConversion(const QString &typedInput, const QString &typedOutputFolder, QWidget *owner,
     const SourceFactory &source, int startDelayMs)
 {
+    // Every later step (the output path, the work file beside it) needs a
+    // folder part: "default.hrb" is the file in the current folder.
+    const QString input = resolvedPath(typedInput);
+    const QString outputFolder = resolvedPath(typedOutputFolder);
     if (const QString problem = checkBeforeConversion(input, outputFolder); !problem.isEmpty()) {
         messageBox(owner, problem, MsgButtons::Ok, MsgIcon::Error, kCaption);
         return false;
@@ -140,6 +153,11 @@ bool StartConversion(const QString &input, const QString &outputFolder, QWidget 
 
 int runHrbConv(const QStringList &arguments, int startDelayMs)
 {
+    // Each step's tables arrive whole and go when the step is done; memory
+    // handed back to the system after every step came back page by page
+    // for the next. The converter runs once and ends: its heap is kept.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     CHrbCommandLine commandLine;
     commandLine.SetTokens(arguments);
     const Options options = readOptions(commandLine.Tokens());

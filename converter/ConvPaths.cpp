@@ -53,6 +53,11 @@ QString defaultOutputFolder()
     return program.isEmpty() ? QString() : folderOf(program) + QStringLiteral("data");
 }
 
+QString resolvedPath(const QString &path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
 QString outputPathFor(const QString &input, const QString &outputFolder)
 {
     const qsizetype slash = input.lastIndexOf(u'/');

@@ -14,6 +14,11 @@ QString defaultInput();
 // found beside the converter or through [Path] Hrb20; empty when none.
 QString defaultOutputFolder();
 
+// A path as the user gave it (typed, or on the command line) made absolute
+// against the current folder, so a bare file name names the file there;
+// empty stays empty.
+QString resolvedPath(const QString &path);
+
 // The output path for an input: the output folder and the input's file
 // name; empty when the input names no folder.
 QString outputPathFor(const QString &input, const QString &outputFolder);

@@ -109,8 +109,12 @@ SourceKind FileSource::check(const QString &input)
     m_earlier.reset();
     // A data file of this release opens with its key and says so in
     // VERSIONMANAGE; it is checked as the program checks its own first.
-    if (db::inspectDataFile(input, m_password.toUtf8(), true) != db::DataFileFault::None)
+    if (const db::DataFileFault fault = db::inspectDataFile(input, m_password.toUtf8(), true);
+        fault != db::DataFileFault::None) {
+        if (fault == db::DataFileFault::Busy)
+            qCWarning(lcConv) << "入力ファイルは他のプログラムが使用中です。";
         return SourceKind::Unreadable;
+    }
     CHrbDaoRecordSet db;
     if (!db.OpenDB(input.toUtf8().constData(), m_password.toUtf8().constData()))
         return SourceKind::Unreadable;

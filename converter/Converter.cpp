@@ -2,6 +2,7 @@
 
 #include "converter/ConvPaths.h"
 #include "converter/GenreTables.h"
+#include "converter/OutputFault.h"
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/files/FileOps.h"
@@ -25,12 +26,15 @@ const QString kCaption = QStringLiteral("ドミバデータコンバータ");
 const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
 
 // The names of the converter's own files beside a work file: the work file,
-// the engine's journal and the start check's temporary copy.
+// the engine's journal and the start check's temporary copies (as this
+// build names them, or an earlier one).
 bool isOwnLeftover(const QString &name)
 {
     static const QRegularExpression own(
         QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb(\\.new-[0-9a-f]{8})?(-journal)?$"));
-    return own.match(name).hasMatch();
+    static const QRegularExpression workFile(QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb"));
+    const QRegularExpressionMatch work = workFile.match(name);
+    return own.match(name).hasMatch() || (work.hasMatch() && files::isTemporaryOf(name, work.captured()));
 }
 
 // Every converter working in a folder holds a shared lock on it; only one
@@ -66,6 +70,14 @@ private:
     int m_fd;
 };
 
+// The cause when a name the new file or the kept input was to take is
+// taken already (by a file made meanwhile); empty otherwise.
+QString alreadyThere(const QString &path)
+{
+    return files::exists(path) ? QStringLiteral("「%1」が既にあります。").arg(QFileInfo(path).fileName())
+                               : QString();
+}
+
 } // namespace
 
 QString workFileFor(const QString &output)
@@ -95,15 +107,16 @@ void CHrbConverter::show(const QString &stage)
     QCoreApplication::processEvents();
 }
 
-bool CHrbConverter::fail(const QString &message, const QString &why)
+bool CHrbConverter::fail(const QString &message, const QString &why, const QString &detail)
 {
     // Nothing reads the input after a failure: no child goes on reading it
     // while the message waits for the user.
     m_source.endReading();
-    // The reason goes to the log and under the message; the reader's
-    // reasons name tables and rows, never a password.
-    if (!why.isEmpty())
-        qCWarning(lcConv).noquote() << message << why;
+    // The reason goes to the log and under the message, the engine's or the
+    // system's own words to the log only; the reader's reasons name tables
+    // and rows, never a password.
+    if (!why.isEmpty() || !detail.isEmpty())
+        qCWarning(lcConv).noquote() << message << why << detail;
     if (!message.isEmpty())
         messageBox(m_owner, why.isEmpty() ? message : message + u'\n' + why, MsgButtons::Ok, MsgIcon::Error,
             kCaption);
@@ -112,10 +125,10 @@ bool CHrbConverter::fail(const QString &message, const QString &why)
     return false;
 }
 
-bool CHrbConverter::notPlaced(const Status &why)
+bool CHrbConverter::notPlaced(const Status &why, const QString &cause)
 {
-    qCWarning(lcConv).noquote() << why.error();
-    return fail(kNotPlaced);
+    return fail(
+        kNotPlaced, cause.isEmpty() ? outputFailureCause(m_workFile, why.error()) : cause, why.error());
 }
 
 bool CHrbConverter::Convert(const QString &input, const QString &output)
@@ -136,13 +149,19 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
     const QString password = databasePassword();
     {
         CHrbDaoRecordSet db(m_workFile.toUtf8().constData(), password.toUtf8().constData());
-        if (db.InitDB() != 1)
-            return fail(QStringLiteral("データベースの初期化に失敗しました。"));
+        if (db.InitDB() != 1) {
+            const QString engine = QString::fromUtf8(db.GetErrorMsg());
+            return fail(QStringLiteral("データベースの初期化に失敗しました。"),
+                outputFailureCause(
+                    m_workFile, engine, db.LastStartupReport().fault == db::DataFileFault::NoSpace),
+                engine);
+        }
     }
 
     show(QStringLiteral("テーブル作成中"));
+    // The genres' own code says nothing of why: the folder may tell.
     if (const QString failure = createAllTables(m_workFile, password); !failure.isEmpty())
-        return fail(failure);
+        return fail(failure, outputFailureCause(m_workFile));
 
     if (!ConvertAllGenres(input, m_workFile))
         return false;
@@ -183,14 +202,14 @@ bool CHrbConverter::PlaceResult(
 {
     if (!inPlace) {
         const Status placed = files::renameNoReplace(workFile, output);
-        return placed ? true : notPlaced(placed);
+        return placed ? true : notPlaced(placed, alreadyThere(output));
     }
     // The input keeps its data under ".old" as well before the new file
     // takes its name in one step: at no moment is there no data file (the
     // input may be the program's own).
     const QString old = input + QStringLiteral(".old");
     if (const Status kept = files::copyNoReplace(input, old); !kept)
-        return notPlaced(kept);
+        return notPlaced(kept, alreadyThere(old));
     if (const Status placed = files::renameReplace(workFile, input); !placed) {
         (void)files::remove(old);
         return notPlaced(placed);

@@ -26,11 +26,12 @@ public:
 
 private:
     // Shows the message, with the reason on a second line, and removes the
-    // work file; always false.
-    bool fail(const QString &message, const QString &why = QString());
-    // The new file could not be put in place: the file layer's reason goes
-    // to the log only; always false.
-    bool notPlaced(const Status &why);
+    // work file; the detail goes to the log only. Always false.
+    bool fail(const QString &message, const QString &why = QString(), const QString &detail = QString());
+    // The new file could not be put in place: the cause given, or what the
+    // output folder shows, under the message; the file layer's reason goes
+    // to the log only. Always false.
+    bool notPlaced(const Status &why, const QString &cause = QString());
     bool ConvertAllGenres(const QString &input, const QString &workFile);
     bool PlaceResult(const QString &input, const QString &output, const QString &workFile, bool inPlace);
     void show(const QString &stage);

@@ -283,15 +283,23 @@ QString missingText(const QString &name)
     return QStringLiteral("テーブル %1 がありません。").arg(name);
 }
 
-class MdbEarlierFile final : public EarlierFile
+// The file read by libmdb, in a reading child: its tables go back as the
+// frames of the child's answer.
+class MdbEarlierFile final
 {
 public:
-    ~MdbEarlierFile() override { close(); }
+    using OpenResult = EarlierFile::OpenResult;
 
-    OpenResult open(const QString &path, const QString &password) override;
-    bool hasTable(const QString &name) const override { return entryOf(name) != nullptr; }
-    std::optional<JetTable> readTable(const QString &name, QString *error) override;
+    MdbEarlierFile() = default;
+    ~MdbEarlierFile() { close(); }
+    MdbEarlierFile(const MdbEarlierFile &) = delete;
+    MdbEarlierFile &operator=(const MdbEarlierFile &) = delete;
+
+    OpenResult open(const QString &path, const QString &password);
     QStringList tableNames() const;
+    // The table's frame: every row, or why it cannot be read (missing, or a
+    // row that cannot be read: never a short table).
+    QByteArray tableFrame(const QString &name);
 
 private:
     bool memoIsWhole(const QString &text, qint64 stored) const
@@ -304,11 +312,14 @@ private:
     }
     bool catalogReadable();
     void close();
+    void mapFile(const QString &path);
     MdbCatalogEntry *entryOf(const QString &name) const;
-    std::optional<JetTable> read(MdbTableDef *table, const QString &name, QString *error);
+    std::optional<QByteArray> read(MdbTableDef *table, const QString &name, QString *error);
 
     MdbHandle *m_mdb = nullptr;
-    QByteArray m_bytes; // the file, while libmdb reads it from memory
+    // The file mapped, while libmdb reads it through a memory stream.
+    void *m_map = MAP_FAILED;
+    size_t m_mapBytes = 0;
     bool m_jet4 = false;
 };
 
@@ -317,10 +328,13 @@ void MdbEarlierFile::close()
     if (m_mdb)
         mdb_close(m_mdb);
     m_mdb = nullptr;
-    m_bytes.clear();
+    if (m_map != MAP_FAILED)
+        ::munmap(m_map, m_mapBytes);
+    m_map = MAP_FAILED;
+    m_mapBytes = 0;
 }
 
-EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
+MdbEarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString &password)
 {
     close();
     Header header;
@@ -346,11 +360,12 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
     if (!m_mdb)
         return OpenResult::Damaged;
     // libmdb asks the file for its size before every page it reads, and
-    // reads a page for every row: pages come from memory instead.
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
-    if (FILE *memory = m_bytes.isEmpty() ? nullptr : fmemopen(m_bytes.data(), size_t(m_bytes.size()), "rb")) {
+    // reads a page for every row: pages come from a map of the file instead.
+    // A map costs nothing before a page is read; a copy of the whole file
+    // took longer than the limit on a busy machine before any row was read,
+    // and was the reader's largest cost in page faults.
+    mapFile(path);
+    if (FILE *memory = m_map == MAP_FAILED ? nullptr : fmemopen(m_map, m_mapBytes, "rb")) {
         std::fclose(m_mdb->f->stream);
         m_mdb->f->stream = memory;
     }
@@ -360,6 +375,26 @@ EarlierFile::OpenResult MdbEarlierFile::open(const QString &path, const QString 
         return OpenResult::Damaged;
     }
     return OpenResult::Ok;
+}
+
+void MdbEarlierFile::mapFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st
+    { };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Read only: the memory stream never writes to its buffer. A file
+        // cut short meanwhile ends this child (a bus error), and the file
+        // counts as damaged.
+        void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            m_map = map;
+            m_mapBytes = size_t(st.st_size);
+        }
+    }
+    ::close(fd);
 }
 
 // The catalog is a table at page 2. libmdb reads it without checking its
@@ -406,30 +441,36 @@ QStringList MdbEarlierFile::tableNames() const
     return names;
 }
 
-std::optional<JetTable> MdbEarlierFile::readTable(const QString &name, QString *error)
+QByteArray MdbEarlierFile::tableFrame(const QString &name)
 {
     MdbCatalogEntry *entry = entryOf(name);
     if (!entry)
-        return failed(error, missingText(name));
+        return reply::failureFrame(missingText(name));
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
-        return failed(error, QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
-    std::optional<JetTable> result = read(table, name, error);
+        return reply::failureFrame(QStringLiteral("テーブル %1 の定義を読み込めません。").arg(name));
+    QString why = reply::damagedText(name);
+    std::optional<QByteArray> frame = read(table, name, &why);
     mdb_free_tabledef(table);
-    return result;
+    return frame ? std::move(*frame) : reply::failureFrame(why);
 }
 
-std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
+std::optional<QByteArray> MdbEarlierFile::read(MdbTableDef *table, const QString &name, QString *error)
 {
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::optional<QByteArray>();
+    };
     const QString damaged = reply::damagedText(name);
     // libmdb walks the usage map without looking: a table whose map it could
     // not read would crash it.
     if (!table->usage_map || table->map_sz < 1)
-        return failed(error, damaged);
+        return failed(damaged);
     if (!mdb_read_columns(table) || !table->columns || table->columns->len != table->num_cols)
-        return failed(error, damaged);
+        return failed(damaged);
 
-    JetTable out;
+    std::vector<JetColumn> columns;
     struct Bound
     {
         MdbColumn *col;
@@ -442,7 +483,7 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
     for (guint i = 0; i < table->num_cols; ++i) {
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
         const JetType type = jetTypeOfCode(col->col_type);
-        out.columns.push_back({QString::fromUtf8(col->name), type});
+        columns.push_back({QString::fromUtf8(col->name), type});
         cols.push_back({col, type, jetTypeCode(type).fixedSize, nullptr});
     }
     mdb_rewind_table(table);
@@ -456,53 +497,54 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             continue;
         b.text = std::make_unique<char[]>(kBooleanBuffer);
         if (mdb_bind_column(table, int(i) + 1, b.text.get(), &b.length) == -1)
-            return failed(error, damaged);
+            return failed(damaged);
     }
 
+    // Each row goes into the answer as it is read; the table is never held
+    // whole beside it.
+    reply::TableFrame out(columns);
     const unsigned char *page = m_mdb->pg_buf;
     const int pageSize = m_jet4 ? 4096 : 2048;
     while (mdb_fetch_row(table)) {
         // More rows than the definition holds: the pages loop.
-        if (out.rows.size() >= table->num_rows)
-            return failed(error, damaged);
+        if (out.rows() >= qsizetype(table->num_rows))
+            return failed(damaged);
         progress::made();
-        std::vector<QVariant> row;
-        row.reserve(cols.size());
         for (const Bound &b : cols) {
             const int start = b.col->cur_value_start;
             const int len = b.col->cur_value_len;
             const int size = b.size;
             if (size > 0) {
                 if (len == 0) {
-                    row.emplace_back();
+                    out.null();
                     continue;
                 }
                 if (len != size || start < 0 || start + size > pageSize)
-                    return failed(error, damaged);
+                    return failed(damaged);
                 const uchar *p = page + start;
                 switch (b.type) {
                 case JetType::Byte:
-                    row.emplace_back(qint64(p[0]));
+                    out.integer(qint64(p[0]));
                     break;
                 case JetType::Integer:
-                    row.emplace_back(qint64(qint16(p[0] | (p[1] << 8))));
+                    out.integer(qint64(qint16(p[0] | (p[1] << 8))));
                     break;
                 case JetType::Long:
-                    row.emplace_back(qint64(qint32(le32(p))));
+                    out.integer(qint64(qint32(le32(p))));
                     break;
                 case JetType::Currency:
-                    row.emplace_back(qint64(quint64(le32(p)) | (quint64(le32(p + 4)) << 32)));
+                    out.integer(qint64(quint64(le32(p)) | (quint64(le32(p + 4)) << 32)));
                     break;
                 case JetType::Single: {
                     float f;
                     std::memcpy(&f, p, 4);
-                    row.emplace_back(singleValue(f));
+                    out.real(singleValue(f));
                     break;
                 }
                 case JetType::Double: {
                     double d;
                     std::memcpy(&d, p, 8);
-                    row.emplace_back(d);
+                    out.real(d);
                     break;
                 }
                 case JetType::DateTime: {
@@ -510,8 +552,8 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                     std::memcpy(&d, p, 8);
                     const std::optional<QDateTime> dt = jetDate(d);
                     if (!dt)
-                        return failed(error, damaged);
-                    row.emplace_back(*dt);
+                        return failed(damaged);
+                    out.date(*dt);
                     break;
                 }
                 default:
@@ -523,11 +565,11 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             const auto tooLong
                 = [&] { return QStringLiteral("テーブル %1 に長すぎる値があります。").arg(name); };
             if (b.type == JetType::Boolean) {
-                row.emplace_back(b.text[0] == '1');
+                out.boolean(b.text[0] == '1');
                 continue;
             }
             if (len == 0) {
-                row.emplace_back();
+                out.null();
                 continue;
             }
             // The memo's stored length says what must come back: a broken
@@ -535,26 +577,26 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
             qint64 stored = len;
             if (b.type == JetType::Memo) {
                 if (len < 12 || start < 0 || start + 12 > pageSize)
-                    return failed(error, damaged);
+                    return failed(damaged);
                 stored = le32(page + start) & 0x3fffffff;
                 if (stored > kMaxMemoBytes)
-                    return failed(error, tooLong());
+                    return failed(tooLong());
             }
             const size_t buffer = textBufferFor(stored);
             mdb_set_bind_size(m_mdb, buffer);
             char *converted = mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, b.col->col_type, len);
             mdb_set_bind_size(m_mdb, MDB_BIND_SIZE);
             if (!converted)
-                return failed(error, damaged);
+                return failed(damaged);
             const size_t length = std::strlen(converted);
             const QString text = QString::fromUtf8(converted, qsizetype(length));
             g_free(converted);
             if (length >= buffer - 1)
-                return failed(error, tooLong());
+                return failed(tooLong());
             if (b.type == JetType::Memo && !memoIsWhole(text, stored))
-                return failed(error, damaged);
+                return failed(damaged);
             if (b.type == JetType::Other) {
-                row.emplace_back(text);
+                out.text(text);
                 continue;
             }
             // Bytes in the row itself (a text, a memo kept in its row) are
@@ -566,19 +608,18 @@ std::optional<JetTable> MdbEarlierFile::read(MdbTableDef *table, const QString &
                 qCWarning(lcReader).noquote() << QStringLiteral(
                     "テーブル %1 の %2 行目、列 %3 に読めない文字があり、「?」になりました。")
                                                      .arg(name)
-                                                     .arg(out.rows.size() + 1)
+                                                     .arg(out.rows() + 1)
                                                      .arg(QString::fromUtf8(b.col->name));
-            row.emplace_back(text);
+            out.text(text);
         }
-        out.rows.push_back(std::move(row));
+        out.endRow();
     }
-    if (out.rows.size() != table->num_rows)
-        return failed(error,
-            QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
-                .arg(name)
-                .arg(table->num_rows)
-                .arg(out.rows.size()));
-    return out;
+    if (out.rows() != qsizetype(table->num_rows))
+        return failed(QStringLiteral("テーブル %1 が壊れています（%2 行のうち %3 行しか読めません）。")
+                          .arg(name)
+                          .arg(table->num_rows)
+                          .arg(out.rows()));
+    return std::move(out).finish();
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -595,7 +636,7 @@ constexpr bool kAddressSanitizer = false;
 
 // Memory of a child beyond what it had when it began: a base for the
 // reading library and the program's own code, and a few times the file,
-// which a child holds whole and turns into values (a small value takes
+// which a child maps whole and turns into values (a small value takes
 // several times its stored bytes). A damaged file that makes the library
 // allocate without end fails at this limit, in a fraction of a second.
 constexpr qint64 kChildMemoryBase = qint64(256) << 20;
@@ -664,7 +705,13 @@ public:
         : m_limitMs(std::max<qint64>(noProgressMs, 0))
     {
         m_sinceProgress.start();
-        m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC);
+        // The parent maps what the child wrote: a child that ran wild could
+        // otherwise cut its answer short under the parent's map.
+        m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        if (m_out >= 0 && ::fcntl(m_out, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
+            ::close(m_out);
+            m_out = -1;
+        }
         int notes[2];
         if (m_out < 0 || ::pipe2(notes, O_CLOEXEC) != 0)
             return;
@@ -703,31 +750,21 @@ public:
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         while (m_end == End::Running && !ready()) {
+            if (sinceEvents.elapsed() >= 50) {
+                keepEventsFlowing();
+                sinceEvents.restart();
+            }
+            // Notes written while nobody read them (the caller was writing
+            // records, or handling events) are progress all the same: they
+            // count before the limit is looked at.
+            if (takeNotes(0) || m_end != End::Running)
+                continue;
             const qint64 left = m_limitMs - m_sinceProgress.elapsed();
             if (left <= 0) {
                 finish(End::TimedOut);
                 return;
             }
-            if (sinceEvents.elapsed() >= 50) {
-                keepEventsFlowing();
-                sinceEvents.restart();
-            }
-            pollfd p {m_notes, POLLIN, 0};
-            const int n = ::poll(&p, 1, int(std::min<qint64>(left, 50)));
-            if (n < 0 && errno != EINTR) {
-                finish(End::Failed);
-                return;
-            }
-            if (n <= 0)
-                continue;
-            char notes[256];
-            const ssize_t got = ::read(m_notes, notes, sizeof notes);
-            if (got > 0)
-                m_sinceProgress.restart();
-            else if (got == 0)
-                finish(End::Complete);
-            else if (errno != EINTR && errno != EAGAIN)
-                finish(End::Failed);
+            takeNotes(int(std::min<qint64>(left, 50)));
         }
     }
     void waitForEnd()
@@ -748,6 +785,42 @@ public:
         { };
         return m_out >= 0 && ::fstat(m_out, &st) == 0 ? qint64(st.st_size) : 0;
     }
+    // Bytes the child has written, mapped rather than copied (a table's
+    // frame can be large); copied where they cannot be mapped.
+    class Part final
+    {
+    public:
+        Part(const Child &child, qint64 at, qint64 n)
+        {
+            const qint64 page = ::sysconf(_SC_PAGESIZE);
+            const qint64 start = page > 0 ? at / page * page : at;
+            m_length = size_t(at + n - start);
+            void *map = n > 0 ? ::mmap(nullptr, m_length, PROT_READ, MAP_SHARED, child.m_out, off_t(start))
+                              : MAP_FAILED;
+            if (map != MAP_FAILED) {
+                m_map = map;
+                m_bytes = QByteArrayView(static_cast<const char *>(map) + (at - start), qsizetype(n));
+            } else {
+                m_copy = child.read(at, n);
+                m_bytes = m_copy;
+            }
+        }
+        ~Part()
+        {
+            if (m_map)
+                ::munmap(m_map, m_length);
+        }
+        Part(const Part &) = delete;
+        Part &operator=(const Part &) = delete;
+        QByteArrayView bytes() const { return m_bytes; }
+
+    private:
+        void *m_map = nullptr;
+        size_t m_length = 0;
+        QByteArray m_copy;
+        QByteArrayView m_bytes;
+    };
+
     QByteArray read(qint64 at, qint64 n) const
     {
         QByteArray bytes(qsizetype(n), Qt::Uninitialized);
@@ -809,6 +882,29 @@ private:
             return sent;
         });
         ::_exit(sent ? 0 : 1);
+    }
+
+    // Reads the notes waiting, or the first to come within timeoutMs;
+    // whether any came. The pipe's end ends the child's run.
+    bool takeNotes(int timeoutMs)
+    {
+        pollfd p {m_notes, POLLIN, 0};
+        const int n = ::poll(&p, 1, timeoutMs);
+        if (n < 0 && errno != EINTR)
+            finish(End::Failed);
+        if (n <= 0)
+            return false;
+        char notes[256];
+        const ssize_t got = ::read(m_notes, notes, sizeof notes);
+        if (got > 0) {
+            m_sinceProgress.restart();
+            return true;
+        }
+        if (got == 0)
+            finish(End::Complete);
+        else if (errno != EINTR && errno != EAGAIN)
+            finish(End::Failed);
+        return false;
     }
 
     void finish(End how)
@@ -912,11 +1008,11 @@ public:
                 readUnknown(key);
             if (m_reading) {
                 m_reading->waitUntil([&] {
-                    takeArrived();
+                    takeArrived(key);
                     return m_results.contains(key);
                 });
-                takeArrived();
-                if (m_reading && m_reading->end() != Child::End::Running)
+                takeArrived(key);
+                if (!m_settled && m_reading->end() != Child::End::Running)
                     settle();
             }
         }
@@ -933,11 +1029,14 @@ public:
     }
 
 private:
+    // The child reading now (or the one that ended with frames not yet
+    // taken) will hand the table over.
     bool beingRead(const QString &key) const
     {
         if (!m_reading)
             return false;
-        for (qsizetype i = m_next; i < m_readingNames.size(); ++i) {
+        const qsizetype end = m_settled ? m_arrived : m_readingNames.size();
+        for (qsizetype i = m_next; i < end; ++i) {
             if (m_readingNames[i].toUpper() == key)
                 return true;
         }
@@ -949,11 +1048,14 @@ private:
     // order.
     void readUnknown(const QString &wanted)
     {
-        // One child at a time, within one time limit.
+        // One child at a time, within one time limit; what the last one
+        // handed over is taken before it goes.
         if (m_reading) {
             m_reading->waitForEnd();
             takeArrived();
-            settle();
+            if (!m_settled)
+                settle();
+            m_reading.reset();
         }
         QStringList names;
         for (const QString &table : std::as_const(m_tables)) {
@@ -971,6 +1073,9 @@ private:
         m_readingNames = names;
         m_next = 0;
         m_at = 0;
+        m_arrived = 0;
+        m_arrivedEnd = 0;
+        m_settled = false;
         m_reading = std::make_unique<Child>(
             [path = m_path, password = m_password, names](const Send &send) {
                 MdbEarlierFile file;
@@ -978,65 +1083,84 @@ private:
                 if (file.open(path, password) != OpenResult::Ok)
                     return;
                 for (const QString &table : names) {
-                    QString why = reply::damagedText(table);
-                    const std::optional<JetTable> read = file.readTable(table, &why);
-                    if (!send(reply::encodeTable(read, why)))
+                    if (!send(file.tableFrame(table)))
                         return;
                 }
             },
             m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
     }
 
-    // Takes the tables whose frames the child has written whole.
-    void takeArrived()
+    // Notes the frames the child has written whole, and makes the tables
+    // of them in order up to the one of `wanted` (all of them when it is
+    // empty). A table is made when it is asked for: the ones the child read
+    // ahead wait in its answer, not as values in this process.
+    void takeArrived(const QString &wanted = QString())
     {
         if (!m_reading)
             return;
         const qint64 written = m_reading->size();
-        while (m_next < m_readingNames.size() && written - m_at >= 8) {
-            const QByteArray head = m_reading->read(m_at, 8);
-            const quint64 size = head.size() == 8 ? qFromBigEndian<quint64>(head.constData()) : ~quint64(0);
-            if (size > quint64(written - m_at - 8))
-                return;
-            bool wild = false;
-            std::vector<reply::TableResult> results = reply::decodeTables(
-                m_reading->read(m_at, 8 + qint64(size)), {m_readingNames[m_next]}, &wild);
-            if (results.size() != 1)
-                return;
-            m_results.emplace(m_readingNames[m_next].toUpper(), std::move(results.front()));
-            m_at += 8 + qint64(size);
-            ++m_next;
-            // A frame that does not hold what it claims: the child ran wild,
-            // and nothing after it is believed.
-            if (wild) {
-                m_reading->stop();
-                for (; m_next < m_readingNames.size(); ++m_next)
-                    m_results.insert(m_readingNames[m_next].toUpper(),
-                        {std::nullopt, reply::damagedText(m_readingNames[m_next])});
-            }
+        while (m_arrived < m_readingNames.size() && written - m_arrivedEnd >= 8) {
+            const quint64 size = frameSize(m_arrivedEnd);
+            if (size > quint64(written - m_arrivedEnd - 8))
+                break;
+            m_arrivedEnd += 8 + qint64(size);
+            ++m_arrived;
+        }
+        while (m_next < m_arrived && (wanted.isEmpty() || !m_results.contains(wanted)))
+            takeNext();
+    }
+
+    quint64 frameSize(qint64 at) const
+    {
+        const QByteArray head = m_reading->read(at, 8);
+        return head.size() == 8 ? qFromBigEndian<quint64>(head.constData()) : ~quint64(0);
+    }
+
+    // Makes the table of the next frame that arrived whole.
+    void takeNext()
+    {
+        const qint64 size = qint64(frameSize(m_at));
+        bool wild = false;
+        std::vector<reply::TableResult> results = reply::decodeTables(
+            Child::Part(*m_reading, m_at, 8 + size).bytes(), {m_readingNames[m_next]}, &wild);
+        m_results.emplace(m_readingNames[m_next].toUpper(),
+            results.size() == 1
+                ? std::move(results.front())
+                : reply::TableResult {std::nullopt, reply::damagedText(m_readingNames[m_next])});
+        m_at += 8 + size;
+        ++m_next;
+        // A frame that does not hold what it claims: the child ran wild, and
+        // nothing after it is believed.
+        if (wild) {
+            m_reading->stop();
+            for (; m_next < m_readingNames.size(); ++m_next)
+                m_results.insert(m_readingNames[m_next].toUpper(),
+                    {std::nullopt, reply::damagedText(m_readingNames[m_next])});
+            m_arrived = m_next;
+            m_settled = true;
         }
     }
 
-    // After the child ended: the table it stopped at gets the reason; the
-    // ones after it are read by another child when asked for, within what
-    // is left of the time.
+    // After the child ended: the table it stopped at (the first whose frame
+    // did not arrive whole) gets the reason; the ones after it are read by
+    // another child when asked for, within what is left of the time. The
+    // frames that arrived are still taken when asked for.
     void settle()
     {
+        m_settled = true;
         const Child::End end = m_reading->end();
-        if (m_next < m_readingNames.size()) {
-            const QString stopped = m_readingNames[m_next];
+        if (m_arrived < m_readingNames.size()) {
+            const QString stopped = m_readingNames[m_arrived];
             if (end == Child::End::TimedOut)
                 m_timedOut = noProgressText(stopped, m_limitMs);
             m_results.insert(stopped.toUpper(),
                 {std::nullopt, end == Child::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
             if (end == Child::End::Complete) {
-                for (qsizetype i = m_next + 1; i < m_readingNames.size(); ++i)
+                for (qsizetype i = m_arrived + 1; i < m_readingNames.size(); ++i)
                     m_results.insert(
                         m_readingNames[i].toUpper(), {std::nullopt, reply::damagedText(m_readingNames[i])});
             }
         }
-        m_reading.reset();
-        m_readingNames.clear();
     }
 
     // What a child may hand back: a table's values take a few times the
@@ -1051,12 +1175,17 @@ private:
     QHash<QString, reply::TableResult> m_results; // by upper-cased table name
     QSet<QString> m_handedOver;
     QString m_timedOut; // why every table unread when the time ran out
-    // The child reading now, the tables it reads, the next one to arrive and
-    // where its frame starts.
+    // The child reading now (or ended with frames not yet taken), the
+    // tables it reads, the next one to take and where its frame starts, how
+    // many arrived whole and where the next one starts, and whether the
+    // child's end was seen to.
     std::unique_ptr<Child> m_reading;
     QStringList m_readingNames;
     qsizetype m_next = 0;
     qint64 m_at = 0;
+    qsizetype m_arrived = 0;
+    qint64 m_arrivedEnd = 0;
+    bool m_settled = false;
 };
 
 } // namespace

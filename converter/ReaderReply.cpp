@@ -56,37 +56,57 @@ public:
         m_out.resize(at + s.size() * 2);
         qToBigEndian<char16_t>(s.utf16(), s.size(), m_out.data() + at);
     }
+    // A value and its tag.
+    void nullValue() { byte(Null); }
+    void boolValue(bool v)
+    {
+        byte(Bool);
+        byte(v);
+    }
+    void intValue(qint64 v)
+    {
+        byte(Int);
+        number(v);
+    }
+    void realValue(double v)
+    {
+        byte(Real);
+        real(v);
+    }
+    void textValue(const QString &v)
+    {
+        byte(Text);
+        text(v);
+    }
+    void dateValue(const QDateTime &v)
+    {
+        // Dates are read as UTC: day and time of day carry them whole.
+        byte(Date);
+        number(qint64(v.date().toJulianDay()));
+        number(qint32(v.time().msecsSinceStartOfDay()));
+    }
     // False, with nothing written, for a value of a kind without a tag.
     bool value(const QVariant &v)
     {
         switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType:
-            byte(Null);
+            nullValue();
             break;
         case QMetaType::Bool:
-            byte(Bool);
-            byte(v.toBool());
+            boolValue(v.toBool());
             break;
         case QMetaType::LongLong:
-            byte(Int);
-            number(qint64(v.toLongLong()));
+            intValue(v.toLongLong());
             break;
         case QMetaType::Double:
-            byte(Real);
-            real(v.toDouble());
+            realValue(v.toDouble());
             break;
         case QMetaType::QString:
-            byte(Text);
-            text(*static_cast<const QString *>(v.constData()));
+            textValue(*static_cast<const QString *>(v.constData()));
             break;
-        case QMetaType::QDateTime: {
-            // Dates are read as UTC: day and time of day carry them whole.
-            const QDateTime dt = v.toDateTime();
-            byte(Date);
-            number(qint64(dt.date().toJulianDay()));
-            number(qint32(dt.time().msecsSinceStartOfDay()));
+        case QMetaType::QDateTime:
+            dateValue(v.toDateTime());
             break;
-        }
         default:
             return false;
         }
@@ -231,33 +251,86 @@ QString damagedText(const QString &name)
     return QStringLiteral("テーブル %1 が壊れています。").arg(name);
 }
 
-QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
+QByteArray failureFrame(const QString &why)
 {
     QByteArray frame(8, '\0');
     FrameWriter out(frame);
-    const auto whole = [&] {
-        out.byte(1);
-        out.number(quint64(table->columns.size()));
-        for (const JetColumn &c : table->columns) {
-            out.text(c.name);
-            out.number(qint32(c.type));
-        }
-        out.number(quint64(table->rows.size()));
-        for (const std::vector<QVariant> &row : table->rows) {
-            for (const QVariant &v : row) {
-                if (!out.value(v))
-                    return false;
-            }
-        }
-        return true;
-    };
-    if (!table || !whole()) {
-        frame.truncate(8);
-        out.byte(0);
-        out.text(why);
-    }
+    out.byte(0);
+    out.text(why);
     qToBigEndian(quint64(frame.size() - 8), frame.data());
     return frame;
+}
+
+TableFrame::TableFrame(const std::vector<JetColumn> &columns)
+    : m_frame(8, '\0')
+{
+    FrameWriter out(m_frame);
+    out.byte(1);
+    out.number(quint64(columns.size()));
+    for (const JetColumn &c : columns) {
+        out.text(c.name);
+        out.number(qint32(c.type));
+    }
+    // The count is known at the end.
+    m_rowCountAt = m_frame.size();
+    out.number(quint64(0));
+}
+
+void TableFrame::null()
+{
+    FrameWriter(m_frame).nullValue();
+}
+
+void TableFrame::boolean(bool v)
+{
+    FrameWriter(m_frame).boolValue(v);
+}
+
+void TableFrame::integer(qint64 v)
+{
+    FrameWriter(m_frame).intValue(v);
+}
+
+void TableFrame::real(double v)
+{
+    FrameWriter(m_frame).realValue(v);
+}
+
+void TableFrame::text(const QString &v)
+{
+    FrameWriter(m_frame).textValue(v);
+}
+
+void TableFrame::date(const QDateTime &v)
+{
+    FrameWriter(m_frame).dateValue(v);
+}
+
+bool TableFrame::value(const QVariant &v)
+{
+    return FrameWriter(m_frame).value(v);
+}
+
+QByteArray TableFrame::finish() &&
+{
+    qToBigEndian(m_rows, m_frame.data() + m_rowCountAt);
+    qToBigEndian(quint64(m_frame.size() - 8), m_frame.data());
+    return std::move(m_frame);
+}
+
+QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why)
+{
+    if (!table)
+        return failureFrame(why);
+    TableFrame frame(table->columns);
+    for (const std::vector<QVariant> &row : table->rows) {
+        for (const QVariant &v : row) {
+            if (!frame.value(v))
+                return failureFrame(why);
+        }
+        frame.endRow();
+    }
+    return std::move(frame).finish();
 }
 
 std::vector<TableResult> decodeTables(QByteArrayView bytes, const QStringList &names, bool *wild)

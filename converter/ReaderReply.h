@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,39 @@ QString damagedText(const QString &name);
 // A table holding a value of a kind the reader never yields (see JetTable)
 // goes as the reason instead.
 QByteArray encodeTable(const std::optional<JetTable> &table, const QString &why);
+
+// The frame of a table that cannot be read: its size and the reason.
+QByteArray failureFrame(const QString &why);
+
+// A table's frame written row by row as the reader reads it, so the table
+// is never held whole beside its frame: the very frame encodeTable makes.
+class TableFrame
+{
+public:
+    explicit TableFrame(const std::vector<JetColumn> &columns);
+
+    // The values of a row, in the columns' order.
+    void null();
+    void boolean(bool v);
+    void integer(qint64 v);
+    void real(double v);
+    void text(const QString &v);
+    // A date as the reader yields it (UTC).
+    void date(const QDateTime &v);
+    // Any of them; false, with nothing written, for a kind the reader never
+    // yields.
+    bool value(const QVariant &v);
+    void endRow() { ++m_rows; }
+    qsizetype rows() const { return qsizetype(m_rows); }
+
+    // The frame of the rows written.
+    QByteArray finish() &&;
+
+private:
+    QByteArray m_frame;
+    qsizetype m_rowCountAt = 0;
+    quint64 m_rows = 0;
+};
 
 // The frames of a reply for the tables in names, in order; it stops at the
 // first frame that is cut off or does not hold what it claims, so only

@@ -1,5 +1,8 @@
 #include "converter/RecordSteps.h"
 
+#include "converter/ConvSource.h"
+#include "converter/OutputFault.h"
+
 #include "db/HrbCnvType.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/dao/Connection.h"
@@ -43,9 +46,12 @@ QString valueText(const QVariant &value, JetType type)
         v = Variant::r8(value.toDouble());
         break;
     case JetType::DateTime: {
+        // The calendar's parts worked out once, not once for each.
         const QDateTime dt = value.toDateTime();
-        v = Variant::date(dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
-            dt.time().minute(), dt.time().second());
+        int year = 0, month = 0, day = 0;
+        dt.date().getDate(&year, &month, &day);
+        const QTime time = dt.time();
+        v = Variant::date(year, month, day, time.hour(), time.minute(), time.second());
         break;
     }
     case JetType::Text:
@@ -75,7 +81,7 @@ struct Source
     enum Kind { Old, Cut, Fixed, Zodiac } kind;
     int column = -1; // old column (0-based)
     int bytes = 0; // byte limit of a cut
-    const char *text = nullptr; // fixed text
+    QString text = {}; // fixed text, made once rather than for every row
 };
 
 Source old(int column)
@@ -92,10 +98,10 @@ Source zodiacOf(int column)
 {
     return {Source::Zodiac, column};
 }
-const Source T {Source::Fixed, -1, 0, "TRUE"};
-const Source F {Source::Fixed, -1, 0, "FALSE"};
-const Source Z {Source::Fixed, -1, 0, "0"};
-const Source E {Source::Fixed, -1, 0, ""};
+const Source T {Source::Fixed, -1, 0, QStringLiteral("TRUE")};
+const Source F {Source::Fixed, -1, 0, QStringLiteral("FALSE")};
+const Source Z {Source::Fixed, -1, 0, QStringLiteral("0")};
+const Source E {Source::Fixed, -1, 0, QStringLiteral("")};
 
 using Mapping = std::vector<Source>;
 
@@ -134,7 +140,7 @@ public:
                 texts.append(cutToSjisBytes(text(s.column), s.bytes));
                 break;
             case Source::Fixed:
-                texts.append(QString::fromLatin1(s.text));
+                texts.append(s.text);
                 break;
             case Source::Zodiac:
                 texts.append(twelveZodiac(text(s.column)));
@@ -318,8 +324,10 @@ public:
     {
         m_sets.clear();
         m_inTransaction = false;
-        if (!m_db.m_pDaoDB->connection()->commit())
-            return fail(error, QStringLiteral("変換したレコードを書き込めません。"));
+        if (const hrb::dao::Result r = m_db.m_pDaoDB->connection()->commit(); !r)
+            return fail(error,
+                isEngineWriteFailure(r.text()) ? r.text()
+                                               : QStringLiteral("変換したレコードを書き込めません。"));
         return true;
     }
 
@@ -524,16 +532,29 @@ bool convertRecords(int step, EarlierFile &earlier, const QString &workFile, con
 {
     QString ignored;
     QString *why = error ? error : &ignored;
-    WorkTables work(workFile, password);
-    if (step == 1)
-        return convertFamily(earlier, work, progress, why);
-    if (step == 14)
-        return convertPreciousAndArt(earlier, work, progress, why);
-    for (const MappedStep &s : mappedSteps()) {
-        if (s.step == step)
-            return convertMapped(s, earlier, work, progress, why);
+    const auto converted = [&] {
+        WorkTables work(workFile, password);
+        if (step == 1)
+            return convertFamily(earlier, work, progress, why);
+        if (step == 14)
+            return convertPreciousAndArt(earlier, work, progress, why);
+        for (const MappedStep &s : mappedSteps()) {
+            if (s.step == step)
+                return convertMapped(s, earlier, work, progress, why);
+        }
+        return WorkTables::fail(why, QStringLiteral("コンバートの手順 %1 はありません。").arg(step));
+    };
+    if (converted())
+        return true;
+    // The engine's own words for a write that failed ("database or disk is
+    // full") go to the log; the user reads the cause in Japanese. Looked
+    // for once the step's tables are closed and its journal is gone.
+    if (isEngineWriteFailure(*why)) {
+        qCWarning(lcConv).noquote() << *why;
+        if (const QString cause = outputFailureCause(workFile, *why); !cause.isEmpty())
+            *why = cause;
     }
-    return WorkTables::fail(why, QStringLiteral("コンバートの手順 %1 はありません。").arg(step));
+    return false;
 }
 
 } // namespace hrb::conv

@@ -11,7 +11,9 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+namespace {
 Q_LOGGING_CATEGORY(lcEra, "hrb.datectrl", QtWarningMsg)
+} // namespace
 
 namespace {
 

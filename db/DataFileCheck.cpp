@@ -1,6 +1,7 @@
 #include "db/DataFileCheck.h"
 
 #include "platform/dao/Connection.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/dao/KeyCache.h"
 #include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
@@ -12,16 +13,23 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
 Q_LOGGING_CATEGORY(lcDataFile, "hrb.db")
+} // namespace
 
 namespace hrb::db {
 
@@ -58,6 +66,20 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+DataFileFault faultOfOpen(const dao::Result &r)
+{
+    switch (r.code()) {
+    case dao::WrongPassword:
+        return DataFileFault::NoKey;
+    case dao::Busy:
+        return DataFileFault::Busy;
+    case dao::UnfinishedJournal:
+        return DataFileFault::UnfinishedChange;
+    default:
+        return DataFileFault::Damaged;
+    }
+}
+
 // Opens the file and runs the schema allow-list and the table check; a
 // sound file stays open in c.
 DataFileFault openAndCheck(
@@ -65,7 +87,7 @@ DataFileFault openAndCheck(
 {
     if (const dao::Result r = c.open(path, password); !r) {
         qCWarning(lcDataFile) << "does not open:" << path << r.text();
-        return r.code() == dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
+        return faultOfOpen(r);
     }
     const DataFileFault fault = [&] {
         if (const dao::Result r = dao::checkSchema(c); !r) {
@@ -84,16 +106,66 @@ DataFileFault openAndCheck(
     return fault;
 }
 
-qint64 virtualSize()
+// What the parent hands the child, made before the fork: the child runs the
+// engine and nothing of Qt's or the program's own, whose locks another
+// thread may have held at the fork (the child would wait on one for ever).
+struct ProbeRequest
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    QByteArray path; // as the system names it
+    QByteArray key; // the key literal; empty for a file without one
+};
+
+// The child's answer: its code, then the engine's text.
+struct ProbeReply
+{
+    int code = -1;
+    char text[508] = {};
+};
+
+// The engine's process-wide locks the child's open takes (the cipher table,
+// the system layer's list of open files, the random numbers), held across
+// the fork: another thread inside the engine at that moment would otherwise
+// leave one of them taken in the child for good. Taken in the engine's own
+// order, and let go on both sides of the fork (they are not recursive, so
+// the child may let go of them). The encryption's own list has a lock of
+// its own layer's: the child opens through a layer nothing else uses.
+class EngineLocksHeld final
+{
+public:
+    EngineLocksHeld()
+    {
+        for (sqlite3_mutex *m : m_locks)
+            sqlite3_mutex_enter(m);
+    }
+    ~EngineLocksHeld()
+    {
+        for (auto m = std::rbegin(m_locks); m != std::rend(m_locks); ++m)
+            sqlite3_mutex_leave(*m);
+    }
+    EngineLocksHeld(const EngineLocksHeld &) = delete;
+    EngineLocksHeld &operator=(const EngineLocksHeld &) = delete;
+
+private:
+    sqlite3_mutex *const m_locks[3] = {sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_PRNG),
+        sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_MAIN), sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1)};
+};
+
+// The process's address space from /proc, with system calls only.
+rlim_t addressSpace()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    return statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    char buffer[64] = {};
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    rlim_t pages = 0;
+    for (ssize_t i = 0; i < n && buffer[i] >= '0' && buffer[i] <= '9'; ++i)
+        pages = pages * 10 + rlim_t(buffer[i] - '0');
+    return pages * rlim_t(::sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void runProbe(
-    const QString &path, const QByteArray &password, bool tablesRequired, int answer, pid_t parent)
+[[noreturn]] void runProbe(const ProbeRequest &request, int answer, pid_t parent, int limitMs)
 {
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
         ::_exit(1);
@@ -102,20 +174,22 @@ qint64 virtualSize()
     if (!kSanitized) {
         for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
             ::signal(sig, SIG_DFL);
-        const rlim_t space = rlim_t(virtualSize()) + ProbeHeadroom;
+        const rlim_t space = addressSpace() + ProbeHeadroom;
         const rlimit memory {space, space};
         ::setrlimit(RLIMIT_AS, &memory);
     }
     const rlimit noCore {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    const rlim_t seconds = rlim_t(probeLimitMs() / 1000 + 1);
+    const rlim_t seconds = rlim_t(limitMs / 1000 + 1);
     const rlimit cpu {seconds, seconds + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);
     if (probeSeam().inChild)
         probeSeam().inChild();
-    dao::Connection c;
-    const char fault = char(openAndCheck(path, password, tablesRequired, c));
-    const bool sent = ::write(answer, &fault, 1) == 1;
+    ProbeReply reply;
+    reply.code = dao::probeOpen(request.path.constData(), request.key.constData(), int(request.key.size()),
+        reply.text, int(sizeof reply.text));
+    const size_t length = offsetof(ProbeReply, text) + ::strnlen(reply.text, sizeof reply.text);
+    const bool sent = ::write(answer, &reply, length) == ssize_t(length);
     ::_exit(sent ? 0 : 1);
 }
 
@@ -123,17 +197,27 @@ qint64 virtualSize()
 // statement; a fault of the engine there (a crafted file) cannot be caught
 // in the same process. So a child opens the file first, and the program
 // itself opens only a file the child found sound. A child that dies or takes
-// too long leaves a damaged file.
-DataFileFault probeInChild(const QString &path, const QByteArray &password, bool tablesRequired)
+// too long leaves a damaged file. The child only opens; what it found is
+// logged here.
+DataFileFault probeInChild(const QString &path, const QByteArray &password, const QByteArray &header)
 {
+    ProbeRequest request;
+    request.path = QFile::encodeName(path);
+    if (!password.isEmpty() && !dao::isPlainHeader(header))
+        request.key = dao::keys::rawKeyLiteral(password, header);
     int answer[2];
     if (::pipe2(answer, O_CLOEXEC) != 0)
         return DataFileFault::CannotWrite;
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const int limitMs = probeLimitMs();
+    pid_t pid = -1;
+    {
+        const EngineLocksHeld held;
+        pid = ::fork();
+    }
     if (pid == 0) {
         ::close(answer[0]);
-        runProbe(path, password, tablesRequired, answer[1], parent);
+        runProbe(request, answer[1], parent, limitMs);
     }
     ::close(answer[1]);
     if (pid < 0) {
@@ -142,29 +226,46 @@ DataFileFault probeInChild(const QString &path, const QByteArray &password, bool
     }
     QElapsedTimer timer;
     timer.start();
-    char fault = -1;
+    ProbeReply reply;
+    size_t received = 0;
     for (;;) {
-        const qint64 left = probeLimitMs() - timer.elapsed();
+        const qint64 left = limitMs - timer.elapsed();
         if (left <= 0)
             break;
         pollfd p {answer[0], POLLIN, 0};
         const int n = ::poll(&p, 1, int(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n > 0 && ::read(answer[0], &fault, 1) != 1)
-            fault = -1;
-        break;
+        if (n <= 0)
+            break;
+        const ssize_t got
+            = ::read(answer[0], reinterpret_cast<char *>(&reply) + received, sizeof reply - 1 - received);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // the child is gone: its whole answer is in
+        received += size_t(got);
+        if (received >= sizeof reply - 1)
+            break;
     }
     ::close(answer[0]);
     ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    if (fault < int(DataFileFault::None) || fault > int(DataFileFault::CannotWrite)) {
+    if (received < offsetof(ProbeReply, text) || reply.code < 0) {
         qCWarning(lcDataFile) << "refused:" << path << "the engine did not survive reading it"
                               << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << timer.elapsed() << "ms";
         return DataFileFault::Damaged;
     }
-    return DataFileFault(fault);
+    if (reply.code == dao::NoError)
+        return DataFileFault::None;
+    const QString text = QString::fromUtf8(reply.text);
+    qCWarning(lcDataFile) << "does not open:" << path << text;
+    // A key that signs the first page is the right one: the header is
+    // damaged or crafted.
+    if (reply.code == dao::WrongPassword && dao::keySignsFile(path, password))
+        return DataFileFault::Damaged;
+    return faultOfOpen(dao::Result::failure(text, reply.code));
 }
 
 } // namespace
@@ -183,12 +284,19 @@ DataFileFault inspectDataFile(
     // With a password, a file that reads without one was never ours.
     if (!password.isEmpty() && dao::isPlainHeader(header))
         return DataFileFault::NotADataFile;
-    // The key is derived here, once: the child finds it ready, and so does
-    // the open that follows.
-    if (!password.isEmpty())
-        (void)dao::keys::rawKeyLiteral(password, header);
-    if (const DataFileFault fault = probeInChild(path, password, tablesRequired);
-        fault != DataFileFault::None)
+    // A change another program left cut short is rolled back first, as it
+    // would itself; a file it is still writing is not ours to copy or move.
+    int pagesPut = 0;
+    if (const dao::Result r = dao::settleJournal(path, password, true, &pagesPut); !r) {
+        qCWarning(lcDataFile) << "not opened:" << path << r.text();
+        return r.code() == dao::CannotWrite ? DataFileFault::CannotWrite
+            : r.code() == dao::DiskFull     ? DataFileFault::NoSpace
+                                            : faultOfOpen(r);
+    }
+    if (pagesPut > 0)
+        qCInfo(lcDataFile) << "rolled back a change the sqlcipher tool left cut short in" << path << ":"
+                           << pagesPut << "pages";
+    if (const DataFileFault fault = probeInChild(path, password, header); fault != DataFileFault::None)
         return fault;
     dao::Connection own;
     return openAndCheck(path, password, tablesRequired, opened ? *opened : own);
@@ -208,17 +316,12 @@ void setProbeSeam(ProbeSeam seam)
 void removeLeftoverCopies(const QString &file)
 {
     const QFileInfo info(file);
-    const QString name = QRegularExpression::escape(info.fileName());
-    static const QString hex = QStringLiteral("[0-9a-f]{8}");
-    // At least one of the temporary parts: the file's own journal stays.
-    const QRegularExpression leftover(QStringLiteral("^%1(?:(?:\\.new-%2|\\.tmp|\\.%2\\.tmp)(?:\\.tmp-%2)?"
-                                                     "|\\.tmp-%2)(?:-journal)?$")
-                                          .arg(name, hex));
     const QDir folder = info.absoluteDir();
-    const QStringList candidates = folder.entryList(
-        {info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList candidates
+        = folder.entryList({info.fileName() + QLatin1String(files::TemporaryMarker) + u'*'},
+            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &candidate : candidates) {
-        if (!leftover.match(candidate).hasMatch())
+        if (!files::isTemporaryOf(candidate, info.fileName()))
             continue;
         if (const Status s = files::remove(folder.filePath(candidate)); !s)
             qCWarning(lcDataFile) << "leftover copy not removed:" << candidate << s.error();

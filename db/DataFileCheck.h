@@ -12,7 +12,7 @@ class Connection;
 namespace hrb::db {
 
 // Why the start-up check of a data file failed. Only the first three are the
-// file's own fault; for the others the file is sound and stays in place.
+// file's own fault; for the others the file stays in place as it is.
 enum class DataFileFault {
     None,
     NotADataFile, // empty, too short, or a plain file that opens without the key
@@ -20,6 +20,8 @@ enum class DataFileFault {
     Damaged, // opens, but its contents cannot be read whole
     NoSpace, // the disk has no room for the compacted copy
     CannotWrite, // the folder or a file step refused (read-only, permissions)
+    Busy, // another program holds the file locked, or is writing it
+    UnfinishedChange, // a change cut short is left in its journal, and cannot be rolled back here
 };
 
 inline bool isTheFilesFault(DataFileFault fault)
@@ -49,6 +51,12 @@ struct StartupReport
 // through it before it is used: at start-up, restored, converted, backed up.
 // A sound file is left open in *opened when one is given, for the caller's
 // next reads.
+//
+// Before the engine reads it, a change the sqlcipher tool left cut short is
+// rolled back in that tool's own form (this engine would take its journal
+// for an empty one); a journal that cannot be rolled back here leaves the
+// file as it is (UnfinishedChange). A file another program holds locked, or
+// is in the middle of writing, is Busy.
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened = nullptr);
 
@@ -67,9 +75,10 @@ struct ProbeSeam
 void setProbeSeam(ProbeSeam seam);
 
 // Removes the temporary copies a cut-short compaction, restore or backup
-// left beside file (its name followed by ".new-xxxxxxxx", ".tmp" or
-// ".xxxxxxxx.tmp", then perhaps ".tmp-xxxxxxxx", then perhaps "-journal").
-// Nothing else goes: not the file, not its own journal, not its start-up copy.
+// left beside file (files::isTemporaryOf). Nothing else goes: not the file,
+// not its own journal, not its start-up copy, and no name a person could
+// have given, such as those of earlier builds' temporaries (".tmp",
+// ".new-xxxxxxxx"): which of those are the program's cannot be known.
 void removeLeftoverCopies(const QString &file);
 
 } // namespace hrb::db

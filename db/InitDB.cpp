@@ -13,7 +13,6 @@
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -23,16 +22,6 @@ namespace {
 
 const QString kNoDatabase = QStringLiteral("データベース情報がありません");
 const QString kBadName = QStringLiteral("データベース情報に誤りがあります");
-
-QString temporaryBeside(const QString &file)
-{
-    QString name;
-    do {
-        name = file
-            + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (hrb::files::exists(name));
-    return name;
-}
 
 // Free bytes for an unprivileged writer in the file's folder; -1 unknown.
 qint64 freeSpaceBeside(const QString &file)
@@ -67,11 +56,23 @@ hrb::db::DataFileFault faultOfCompaction(
         return DataFileFault::NoKey;
     if (r.code() == hrb::dao::DiskFull)
         return DataFileFault::NoSpace;
+    if (r.code() == hrb::dao::Busy)
+        return DataFileFault::Busy;
     hrb::dao::Connection c;
     if (const hrb::dao::Result opened = c.open(file, password); !opened)
-        return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey : DataFileFault::Damaged;
-    if (!c.passesQuickCheck())
+        return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey
+            : opened.code() == hrb::dao::Busy           ? DataFileFault::Busy
+                                                        : DataFileFault::Damaged;
+    // Another program's lock met while reading the pages is not damage.
+    switch (c.checkEveryPage()) {
+    case hrb::dao::Connection::PageCheck::Sound:
+        break;
+    case hrb::dao::Connection::PageCheck::SteppedAside:
+        return DataFileFault::Busy;
+    case hrb::dao::Connection::PageCheck::Damaged:
+    case hrb::dao::Connection::PageCheck::Failed:
         return DataFileFault::Damaged;
+    }
     // The file is sound: the copy could not be written.
     const qint64 room = freeSpaceBeside(file);
     if (room >= 0 && room < QFileInfo(file).size())
@@ -144,7 +145,19 @@ int CHrbDaoRecordSet::InitDB()
                     noteWhetherCopyOpens();
                     return failed(QStringLiteral("パスワードが違います。"), 0, f);
                 }
-                return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
+                switch (f) {
+                case DataFileFault::Busy:
+                    return failed(
+                        QStringLiteral("データファイルは他のプログラムが使用中です: %1").arg(file), 0, f);
+                case DataFileFault::UnfinishedChange:
+                    return failed(
+                        QStringLiteral("データファイルの中断された変更を元に戻せません: %1").arg(file), 0, f);
+                case DataFileFault::NoSpace:
+                case DataFileFault::CannotWrite:
+                    return failed(QStringLiteral("データファイルを確認できません: %1").arg(file), 0, f);
+                default:
+                    return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);
+                }
             }
             bool tagged = true;
             if (!hrb::files::exists(copy) && !needsCompaction(c, &tagged)) {
@@ -164,30 +177,32 @@ int CHrbDaoRecordSet::InitDB()
                 if (!tagged) {
                     if (const hrb::dao::Result r = c.setOrder(hrb::dao::GeneralOrder); !r)
                         return failed(QStringLiteral("データファイルに書き込めません: %1").arg(r.text()), 0,
-                            r.code() == hrb::dao::DiskFull ? DataFileFault::NoSpace
-                                                           : DataFileFault::CannotWrite);
+                            r.code() == hrb::dao::DiskFull   ? DataFileFault::NoSpace
+                                : r.code() == hrb::dao::Busy ? DataFileFault::Busy
+                                                             : DataFileFault::CannotWrite);
                 }
                 m_startupReport.pagesUnread = true;
                 hrb::db::removeLeftoverCopies(file);
                 return 1;
             }
-            // An older start-up copy (a session cut short) may be the only
-            // sound data left: the compaction would push it out with a file
-            // whose damage the export never reads (free list, shared pages,
-            // looping overflow chains). Every page is read first; a damaged
-            // file goes the way of one that does not open, and the recovery
-            // takes the older copy.
-            if (hrb::files::exists(copy) && !c.passesQuickCheck())
-                return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(file), 0,
-                    DataFileFault::Damaged);
+            // The compaction reads every page first: the export would carry
+            // damage it never notices (a looping overflow chain, a table
+            // sharing another's pages) into a file every later check calls
+            // sound, and push out an older start-up copy (a session cut
+            // short) that may be the only sound data left. A damaged file
+            // goes the way of one that does not open; the recovery takes the
+            // older copy where there is one.
             c.close();
-            const QString compacted = temporaryBeside(file);
+            const QString compacted = hrb::files::temporaryBeside(file);
             const hrb::dao::Result r
                 = hrb::dao::compactFile(file, compacted, password, hrb::dao::GeneralOrder);
             if (!r) {
                 removeQuietly(compacted);
                 if (r.code() == hrb::dao::EngineUnavailable)
                     return failed(r.text(), 2);
+                if (r.code() == hrb::dao::Damaged)
+                    return failed(QStringLiteral("データファイルの一部が読み込めません: %1").arg(r.text()), 0,
+                        DataFileFault::Damaged);
                 const DataFileFault fault = faultOfCompaction(r, file, password);
                 if (fault == DataFileFault::NoKey)
                     noteWhetherCopyOpens();
@@ -217,7 +232,7 @@ int CHrbDaoRecordSet::InitDB()
         }
 
         // No data at all: a new empty file, created aside and compacted into place.
-        const QString fresh = temporaryBeside(file);
+        const QString fresh = hrb::files::temporaryBeside(file);
         if (!CreateDataFile(fresh, m_pDaoDB->GetPassword())) {
             CopyDbError();
             removeQuietly(fresh);

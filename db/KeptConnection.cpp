@@ -3,6 +3,7 @@
 #include "platform/dao/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThread>
@@ -11,7 +12,11 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
+namespace {
 Q_LOGGING_CATEGORY(lcKept, "hrb.dao.kept")
+} // namespace
 
 namespace hrb::db {
 
@@ -30,6 +35,9 @@ struct Kept
     QThread *thread = nullptr;
     int closedDepth = 0;
     std::shared_ptr<dao::Connection> connection;
+    // The file the connection opened, whatever is under its name later.
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 qint64 measuredCacheLimitKb = 0;
@@ -50,6 +58,8 @@ void closeConnection()
     Kept &k = kept();
     if (k.connection)
         k.connection->close();
+    k.device = 0;
+    k.inode = 0;
 }
 
 } // namespace
@@ -127,6 +137,10 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
             qCInfo(lcKept) << "data file not kept open:" << r.text();
             return nullptr;
         }
+        if (struct stat st = {}; ::stat(QFile::encodeName(k.file).constData(), &st) == 0) {
+            k.device = st.st_dev;
+            k.inode = st.st_ino;
+        }
         const qint64 fileKb = QFileInfo(k.file).size() / 1024;
         const qint64 maxKb = measuredCacheLimitKb > 0 ? measuredCacheLimitKb : MaxCacheKb;
         const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, std::min(MinCacheKb, maxKb), maxKb);
@@ -135,6 +149,21 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
             nullptr);
     }
     return k.connection;
+}
+
+bool KeptConnection::holds(dev_t device, ino_t inode)
+{
+    const Kept &k = kept();
+    return isOpen() && k.thread == QThread::currentThread() && k.inode != 0 && k.device == device
+        && k.inode == inode;
+}
+
+dao::Connection::ReadableCopy KeptConnection::exportOpenFile(const QString &target, dev_t device, ino_t inode)
+{
+    if (!holds(device, inode))
+        return {dao::Result::failure(QStringLiteral("the kept connection is not open on that file")), false};
+    const Kept &k = kept();
+    return k.connection->exportReadable(target, k.password, dao::GeneralOrder);
 }
 
 } // namespace hrb::db

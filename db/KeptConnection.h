@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/dao/Connection.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
+#include <sys/types.h>
 
-namespace hrb::dao {
-class Connection;
-}
+#include <memory>
 
 namespace hrb::db {
 
@@ -43,6 +43,15 @@ public:
     // and nothing has it closed; else null and the caller opens its own
     // (which then meets any failure to open itself).
     static std::shared_ptr<dao::Connection> borrow(const QString &file, const QByteArray &password);
+
+    // Whether the kept connection is open on the file with this device and
+    // inode (the file it opened, whatever is under its name now).
+    static bool holds(dev_t device, ino_t inode);
+    // Writes what the kept connection has open to target (as
+    // Connection::exportReadable) when that is the file with this device and
+    // inode: it still reads after another file took its name or it was
+    // deleted. Fails when it is closed or open on another file.
+    static dao::Connection::ReadableCopy exportOpenFile(const QString &target, dev_t device, ino_t inode);
 };
 
 // The kept connection closed for a scope.

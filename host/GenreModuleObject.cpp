@@ -9,7 +9,9 @@
 #include <cstring>
 #include <type_traits>
 
+namespace {
 Q_LOGGING_CATEGORY(lcHost, "hrb.host")
+} // namespace
 
 namespace {
 

@@ -200,8 +200,11 @@ void applyDecimals(QStringList &column, int coordinate)
 
 bool isDetailCaption(const QString &moduleId, const QString &caption)
 {
-    static const QStringList amfw
-        = {QStringLiteral("対象者"), QStringLiteral("支払額"), QStringLiteral("受取額")};
+    // The genre's own caption of the gift's person is 「対象」; 「対象者」 is
+    // kept for a file whose print table says so. Either way the person is
+    // printed on every gift row, never blanked as a repeated master value.
+    static const QStringList amfw = {
+        QStringLiteral("対象"), QStringLiteral("対象者"), QStringLiteral("支払額"), QStringLiteral("受取額")};
     static const QStringList hospital
         = {QStringLiteral("通院日付"), QStringLiteral("通院内容"), QStringLiteral("備考")};
     static const QStringList golf = {QStringLiteral("月日"), QStringLiteral("コンペ名称"),

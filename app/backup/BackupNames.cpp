@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <unistd.h>
@@ -56,12 +55,7 @@ bool isSameFile(const QString &a, const QString &b)
 
 QString temporarySibling(const QString &target)
 {
-    QString name = target + QStringLiteral(".tmp");
-    while (files::exists(name)) {
-        name = target
-            + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    }
-    return name;
+    return files::temporaryBeside(target);
 }
 
 std::optional<QString> writeProtectedFolder(const QString &path)

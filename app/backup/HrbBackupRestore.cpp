@@ -20,7 +20,9 @@
 
 #include <utility>
 
+namespace {
 Q_LOGGING_CATEGORY(lcBackup, "hrb.app.backup")
+} // namespace
 
 namespace hrb::app {
 
@@ -35,6 +37,8 @@ const QString kSourceMissing = QStringLiteral("読み込むファイルが存在
 const QString kSourceIsOpen = QStringLiteral("読み込もうとするファイルは既に開いています。");
 const QString kSourceUnreadable
     = QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。");
+const QString kSourceBusy = QStringLiteral("読み込むファイルは他のプログラムが使用中です。\n"
+                                           "そのプログラムを終了してから、もう一度読み込んでください。");
 const QString kWrongPassword = QStringLiteral("パスワードが違います。");
 const QString kRestoreFailed = QStringLiteral("読み込み処理に失敗しました。");
 
@@ -222,12 +226,27 @@ bool CHrbBackupRestore::OnRestore()
 
     // The chosen file must be a data file of ours before anything else
     // happens: an empty or foreign file, or one without the tables every
-    // backup holds, would replace the records with nothing.
-    if (const db::DataFileFault fault = db::inspectDataFile(source, m_host.password.toUtf8(), true);
-        fault != db::DataFileFault::None) {
-        qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
-        error(kSourceUnreadable);
-        return false;
+    // backup holds, would replace the records with nothing. Its every page
+    // is read too: the copy would take a damaged page's wrong contents (a
+    // memo repeating itself, another table's rows) for data.
+    {
+        dao::Connection opened;
+        if (const db::DataFileFault fault
+            = db::inspectDataFile(source, m_host.password.toUtf8(), true, &opened);
+            fault != db::DataFileFault::None) {
+            qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
+            error(fault == db::DataFileFault::Busy ? kSourceBusy : kSourceUnreadable);
+            return false;
+        }
+        QString why;
+        if (const dao::Connection::PageCheck check = opened.checkEveryPage(&why);
+            check != dao::Connection::PageCheck::Sound) {
+            qCWarning(lcBackup).noquote()
+                << "restore source refused, it does not read whole:" << source << why;
+            // A lock another program took meanwhile is not damage.
+            error(check == dao::Connection::PageCheck::SteppedAside ? kSourceBusy : kSourceUnreadable);
+            return false;
+        }
     }
     const std::optional<QString> stored
         = m_host.login.read ? m_host.login.read(source, m_host.password) : std::optional<QString>(QString());

@@ -332,8 +332,12 @@ bool CMainFrame::OnClose()
         m_app.commands().closeCalendar();
 
     ModuleAgentPort &agent = m_app.agent();
-    if (agent.ChangeCheck() == 0 && !endWithoutTheCard())
+    if (cardCannotBeSaved()) {
+        if (!endWithoutTheCard())
+            return false;
+    } else if (agent.ChangeCheck() == 0) {
         return false;
+    }
     if (agent.ActiveIndex() >= 0)
         agent.ActiveDatabaseClose();
     // Folds the active module's own changed mark into the data-changed flag.
@@ -346,9 +350,16 @@ bool CMainFrame::OnClose()
     // writing into a replaced file would lose its writes without a sign.
     const int active = agent.ActiveIndex();
     agent.ChangeActiveModule(-1);
+    hrb::app::DataFileLife *life = m_app.dataFileLife();
+    // A file replaced or deleted from outside lives on only in the kept
+    // connection: what it holds is written out before that closes.
+    if (life && !life->writeOutHeldFile(choice, this)) {
+        if (active >= 0)
+            agent.ChangeActiveModule(active);
+        return false;
+    }
     hrb::db::KeptConnection::closeAll();
     const QString &dataFile = m_app.m_settings.dataFile;
-    hrb::app::DataFileLife *life = m_app.dataFileLife();
     const hrb::Status s = life ? life->swapAtExit(choice, agent.dataChanged(), this)
                                : hrb::app::applyExitChoice(choice, dataFile, agent.dataChanged(), this);
     if (!s) {
@@ -366,25 +377,40 @@ bool CMainFrame::OnClose()
     return true;
 }
 
+bool CMainFrame::cardCannotBeSaved() const
+{
+    // The file cannot be written where it is (moved away, replaced, or in a
+    // folder that cannot be written): saving the card again would only
+    // repeat the failure the user already saw, and it never succeeds.
+    const hrb::app::DataFileLife *life = m_app.dataFileLife();
+    return life && m_app.agent().cardChanged() && !life->writable();
+}
+
 bool CMainFrame::endWithoutTheCard()
 {
-    // A card that could not be saved because the file cannot be written
-    // where it is (moved away, replaced, or in a folder that cannot be
-    // written) never will be: the window would never close. The user hears
-    // which card is lost, and the program ends.
+    // One box names the card and lets the user go back to it (to copy what
+    // was typed) or end without it.
     ModuleAgentPort &agent = m_app.agent();
-    const hrb::app::DataFileLife *life = m_app.dataFileLife();
-    if (!life || life->writable() || !agent.cardChanged())
-        return false;
     const QList<ModuleAgentPort::ModuleInfo> modules = agent.Modules();
     const int active = agent.ActiveIndex();
     const QString genre = active >= 0 && active < modules.size()
         ? CHrbGenreModuleAgent::GenreOf(modules[active].name)
         : QString();
-    hrb::messageBox(this,
-        QStringLiteral("「%1」のカードを保存できなかったため、入力した内容を保存せずに終了します。")
-            .arg(genre),
-        hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
+    const QString why = m_app.dataFileLife()->replacedOrGone()
+        ? QStringLiteral("データファイルが起動後に移動されたか置き換えられたため、保存できません。")
+        : QStringLiteral("データフォルダに書き込めないため、保存できません。");
+    hrb::MessageBoxRequest ask;
+    ask.owner = this;
+    ask.caption = hrb::appCaption();
+    ask.icon = hrb::MsgIcon::Warning;
+    ask.buttons = hrb::MsgButtons::YesNo;
+    ask.defaultButton = 1;
+    ask.text = QStringLiteral("「%1」のカードに入力した内容は保存されていません。\n").arg(genre) + why
+        + QStringLiteral("\n\n保存せずに終了しますか？\n"
+                         "「いいえ」を選ぶとカードに戻ります。入力した内容を書き留めるかコピーしてから、"
+                         "もう一度終了してください。");
+    if (hrb::messageBox(ask) != hrb::IdYes)
+        return false;
     agent.ClearChange();
     return true;
 }

@@ -56,8 +56,10 @@ protected:
 private:
     // The shut-down: false keeps the program running.
     bool OnClose();
-    // After a failed save at close: true when the card cannot be saved
-    // where the file is now, said so and dropped.
+    // At close: a changed card that cannot be saved where the file is now.
+    bool cardCannotBeSaved() const;
+    // Asks whether to end without that card: true when the user chose to,
+    // and the card's changes are dropped.
     bool endWithoutTheCard();
     // The window's last words: placement and settings into the INI file.
     void OnDestroy();

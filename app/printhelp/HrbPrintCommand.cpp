@@ -6,7 +6,9 @@
 
 #include <utility>
 
+namespace {
 Q_LOGGING_CATEGORY(lcPrint, "hrb.app.print")
+} // namespace
 
 namespace hrb::app {
 

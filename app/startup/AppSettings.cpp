@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -75,17 +74,13 @@ WindowPlacement WindowPlacement::read(const QString &iniFile, const QSize &creat
 
 void AppSettings::removeWriteLeftovers() const
 {
-    // The file layer writes a replacement as <name>.XXXXXX (six letters or
-    // digits) and renames it over the file.
     const QFileInfo ini(iniFile);
-    const QRegularExpression leftover(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(ini.fileName())));
     const QDir folder = ini.absoluteDir();
-    const QStringList candidates
-        = folder.entryList({ini.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    const QStringList candidates = folder.entryList(
+        {ini.fileName() + QLatin1String(files::TemporaryMarker) + u'*'}, QDir::Files | QDir::Hidden);
     for (const QString &name : candidates) {
         const QFileInfo candidate(folder.filePath(name));
-        if (!leftover.match(name).hasMatch() || candidate.ownerId() != ::getuid())
+        if (!files::isTemporaryOf(name, ini.fileName()) || candidate.ownerId() != ::getuid())
             continue;
         (void)files::remove(candidate.filePath());
     }

@@ -27,8 +27,8 @@ struct AppSettings
     // Writes them back; false when the file could not be written.
     bool writeSettings() const;
     // Removes the temporary files a settings write cut short left beside the
-    // settings file (Hrb.ini.XXXXXX, which may hold the database password):
-    // only this user's, only by that exact name.
+    // settings file (which may hold the database password): only this
+    // user's, only by the file layer's temporary names (files::isTemporaryOf).
     void removeWriteLeftovers() const;
 };
 

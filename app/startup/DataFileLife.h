@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -35,7 +36,10 @@ namespace hrb::app {
 //               start; it is in use again afterwards.
 //   swapped     swapAtExit(): keep or discard, carried out only on the file
 //               that was put in use; a file moved away or replaced from
-//               outside keeps both files.
+//               outside keeps both files. Before, while the kept connection
+//               still holds it, writeOutHeldFile() writes such a file out
+//               when its changes are to stay. A file found damaged but kept
+//               in use is replaced by what of it still reads.
 //
 // Whoever holds a connection on the data file for longer than one command
 // closes it in leaveUse() and opens it again in enterUse().
@@ -71,15 +75,31 @@ public:
     };
     AsideOutcome setAside(QWidget *owner);
 
+    // Damage was found in the file in use, but it stays in use (changes
+    // were made, or its start-up copy could not go). At exit the file that
+    // stays under the name goes aside and what of it still reads takes its
+    // place.
+    void keepDamagedInUse();
+
+    // At exit, before the kept connection closes. The file put in use may
+    // no longer be under the data file's name (another file took the name,
+    // or it was deleted or moved) while the kept connection still holds it,
+    // with every save of this run. When the changes are to stay it is
+    // written out: under the data file's name when that is free, else beside
+    // it under a name the restore dialog lists. A failure is told to the
+    // user, and the program stays.
+    Status writeOutHeldFile(ExitChoice choice, QWidget *owner);
     Status swapAtExit(ExitChoice choice, bool dataChanged, QWidget *owner);
 
     // Whether a write can reach the file in use: it is still under its
     // name and its folder may be written.
     bool writable() const;
+    // Whether the file in use is no longer under the data file's name.
+    bool replacedOrGone() const { return underTheName() != UnderTheName::Same; }
 
-    // Removes what a start cut short left of the file layer's own
+    // Removes what a write cut short left of the file layer's own
     // temporaries in the data folder: the start-up copy's, the era file's
-    // and the company lists' (<name>.XXXXXX), this user's only.
+    // and the company lists' (files::isTemporaryOf), this user's only.
     void removeWriteLeftovers() const;
 
     Step step() const { return m_step; }
@@ -94,6 +114,8 @@ private:
     enum class UnderTheName { Same, Missing, Other };
     UnderTheName underTheName() const;
     CheckOutcome runCheck(const QString &dataFile);
+    Status keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner);
+    void carryReadableData(QWidget *owner);
 
     QString m_programFolder;
     QString m_dataFile;
@@ -107,6 +129,17 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     std::unique_ptr<DataFileReadCheck> m_readCheck;
+    // The file in use, and its start-up copy, are known not to read whole.
+    bool m_fileDamaged = false;
+    bool m_copyDamaged = false;
+    // What writeOutHeldFile() wrote at this exit.
+    struct HeldCopy
+    {
+        QString file;
+        bool whole = false;
+        bool replaced = false; // another file has the data file's name
+    };
+    std::optional<HeldCopy> m_held;
 };
 
 } // namespace hrb::app

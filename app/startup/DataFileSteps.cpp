@@ -1,6 +1,7 @@
 #include "app/startup/DataFileSteps.h"
 
 #include "db/StartupCopy.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
@@ -12,7 +13,9 @@
 
 #include <unistd.h>
 
+namespace {
 Q_LOGGING_CATEGORY(lcStartup, "hrb.app.startup")
+} // namespace
 
 namespace hrb::app {
 
@@ -40,6 +43,17 @@ QString recoveredFileName(const QString &programFolder)
         t.minute(), t.second(), t.msec());
 }
 
+QString keptFileName(const QString &dataFile, const QString &what)
+{
+    const QFileInfo data(dataFile);
+    const QString stem = data.absoluteDir().filePath(
+        data.completeBaseName() + u'.' + what + Clock::now().toString(QStringLiteral("-yyyyMMdd-hhmmss")));
+    QString name = stem + QStringLiteral(".hrb");
+    for (int n = 2; files::exists(name); ++n)
+        name = stem + QStringLiteral("-%1.hrb").arg(n);
+    return name;
+}
+
 namespace {
 
 using db::DataFileFault;
@@ -49,9 +63,33 @@ void tell(QWidget *owner, const QString &text, MsgIcon icon = MsgIcon::Error)
     hrb::messageBox(owner, text, MsgButtons::Ok, icon);
 }
 
+QString passwordHint()
+{
+    return QStringLiteral("Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。");
+}
+
 // The file was not at fault: nothing was moved, and the program ends.
 void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &dataFile)
 {
+    if (fault == DataFileFault::Busy) {
+        tell(owner,
+            QStringLiteral("データファイル\n\"%1\"\nは他のプログラムが使用中のため、開けませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "そのプログラムを終了してから、もう一度起動してください。")
+                .arg(dataFile));
+        return;
+    }
+    if (fault == DataFileFault::UnfinishedChange) {
+        tell(owner,
+            QStringLiteral(
+                "データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
+                "設定されたパスワードが違うか、変更の記録が壊れているため、元に戻せませんでした。\n")
+                    .arg(dataFile)
+                + passwordHint()
+                + QStringLiteral("\nデータファイルと変更の記録\n\"%1\"\nはそのまま残してあります。")
+                      .arg(dao::journalOf(dataFile)));
+        return;
+    }
     if (fault == DataFileFault::NoSpace) {
         tell(owner,
             QStringLiteral("ディスクの空き容量が不足しているため、データファイルを確認できませんでした。\n"
@@ -62,13 +100,8 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
     tell(owner,
         QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、データファイルを確認できませんでした。\n"
                        "データファイルはそのまま残してあります。\n"
-                       "フォルダに書き込めるか確認してから、もう一度起動してください。")
+                       "データフォルダに書き込めるか確認してから、もう一度起動してください。")
             .arg(QFileInfo(dataFile).absolutePath()));
-}
-
-QString passwordHint()
-{
-    return QStringLiteral("Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。");
 }
 
 // A new file has no start-up copy of its own; without one, discarding at
@@ -143,11 +176,25 @@ StartupFiles prepareDataFile(
     return recoverDataFile(programFolder, dataFile, check, owner);
 }
 
-StartupFiles recoverDataFile(
-    const QString &programFolder, const QString &dataFile, const DataFileCheck &check, QWidget *owner)
+StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFile,
+    const DataFileCheck &check, QWidget *owner, FoundWhen when)
 {
     const QString target = recoveredFileName(programFolder);
-    if (const Status s = files::renameNoReplace(dataFile, target); !s) {
+    // A journal left beside the file holds the file's pages as they were
+    // before a change cut short: it goes with the file, never to the file
+    // that takes its place.
+    const QString journal = dao::journalOf(dataFile);
+    const bool withJournal = files::exists(journal);
+    const Status moved = [&] {
+        Status s = files::renameNoReplace(dataFile, target);
+        if (s && withJournal) {
+            s = files::renameNoReplace(journal, dao::journalOf(target));
+            if (!s)
+                (void)files::renameNoReplace(target, dataFile);
+        }
+        return s;
+    }();
+    if (const Status &s = moved; !s) {
         // The file stays where it is: no new file may take its place.
         qCWarning(lcStartup) << "unreadable data file not moved aside:" << s.error();
         tell(owner,
@@ -175,7 +222,21 @@ StartupFiles recoverDataFile(
     }
     const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n") + u'"' + target + u'"'
         + QStringLiteral("\nというファイル名でバックアップされています。");
-    if (fromCopy) {
+    if (when == FoundWhen::InUse && !fromCopy) {
+        // The records were on the screen a moment ago: the box says where
+        // they are and what can bring them back.
+        tell(owner,
+            QStringLiteral(
+                "データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                "というファイル名で残し、新しいデータファイルを作成しました。\n"
+                "これまで表示していたデータは残したファイルに入っていますが、"
+                "ファイルが壊れているため「復元」では読み込めません。\n"
+                "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                "バックアップした時点のデータに戻せます。")
+                .arg(target),
+            MsgIcon::Warning);
+        keepEmptyStartupCopy(dataFile, owner);
+    } else if (fromCopy) {
         tell(owner,
             QStringLiteral("データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
                            "読み込みました。")

@@ -53,15 +53,24 @@ enum class StartupFiles {
 StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFile,
     const DataFileCheck &check, QWidget *owner = nullptr);
 
+// When a file's damage came to light: at start, or while its records were
+// on the screen.
+enum class FoundWhen { AtStart, InUse };
+
 // Moves the data file aside under a time-stamped name and has the check take
 // the start-up copy or create a new file; says which. Stops when the file
 // cannot be moved.
 StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFile,
-    const DataFileCheck &check, QWidget *owner = nullptr);
+    const DataFileCheck &check, QWidget *owner = nullptr, FoundWhen when = FoundWhen::AtStart);
 
 // The name an unreadable file is kept under:
 // <folder>data/default.hrb.<yyyyMMddhhmmss><milliseconds>.
 QString recoveredFileName(const QString &programFolder);
+
+// A free name beside the data file for a whole data file kept for the user,
+// one the restore dialog lists (it ends in ".hrb"):
+// <folder>/default.<what>-<yyyyMMdd>-<hhmmss>[-<n>].hrb.
+QString keptFileName(const QString &dataFile, const QString &what);
 
 enum class ExitChoice {
     Keep, // the changes stay; the start-up copy goes

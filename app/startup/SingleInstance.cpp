@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
 Q_LOGGING_CATEGORY(lcInstance, "hrb.app.instance")
+} // namespace
 
 namespace {
 constexpr int kAnswerWaitMs = 2000;

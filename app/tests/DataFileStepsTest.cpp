@@ -6,6 +6,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,35 @@ TEST_F(DataFileSteps, UnreadableFileIsMovedAsideUnderATimeStampAndReplaced)
                        "なかったファイルは\n\"")
             + aside + QStringLiteral("\"\nというファイル名でバックアップされています。"));
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+}
+
+// A journal beside an unreadable file holds that file's pages as they were
+// before a change: left behind, the engine would have played them into the
+// file that took the name.
+TEST_F(DataFileSteps, UnreadableFileGoesAsideWithItsJournal)
+{
+    hrb::test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45)));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb-journal"), "pages before"));
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Ready);
+    const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");
+    EXPECT_EQ(readAll(aside), "garbage");
+    EXPECT_EQ(readAll(aside + QStringLiteral("-journal")), "pages before");
+    EXPECT_FALSE(hrb::files::exists(folder.dataFile() + QStringLiteral("-journal")));
+    EXPECT_EQ(readAll(folder.dataFile()), "empty");
+}
+
+TEST_F(DataFileSteps, JournalThatCannotGoAlongKeepsTheFileInPlace)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb-journal"), "pages before"));
+    hrb::files::setFaultHook([](const QString &step, const QString &path) {
+        return step == QLatin1String("rename") && path.endsWith(QLatin1String("-journal"));
+    });
+    EXPECT_EQ(prepareDataFile(folder.path(), folder.dataFile(), fakeCheck), StartupFiles::Stop);
+    EXPECT_EQ(readAll(folder.dataFile()), "garbage");
+    EXPECT_EQ(readAll(folder.dataFile() + QStringLiteral("-journal")), "pages before");
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "nothing else made";
 }
 
 TEST_F(DataFileSteps, UnreadableFileThatCannotBeMovedStopsWithoutANewFile)

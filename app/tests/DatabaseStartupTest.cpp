@@ -5,13 +5,16 @@
 #include "app/tests/FakeDataFile.h"
 #include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
+#include "db/KeptConnection.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedPages.h"
 #include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/LogCapture.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PageSize.h"
 #include "platform/testing/TempProgramFolder.h"
@@ -22,6 +25,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -237,7 +241,30 @@ QStringList dataFolderEntries(const hrb::test::TempProgramFolder &folder)
     return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-enum class Bad { ZeroBytes, PlainSqlite, Damaged, Crafted };
+// A file of rows in T, a fifth of its pages free (so the start compacts
+// it), with damage that reads without an error.
+void makeFileWithCraftedPages(const QString &file, hrb::test::CraftedPages kind)
+{
+    makeRows(file, 3);
+    hrb::dao::Connection c;
+    auto run = [&](const char *sql) {
+        ASSERT_TRUE(c.open(file, kStartKey).ok());
+        ASSERT_EQ(sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        c.close();
+    };
+    run("CREATE TABLE \"Z\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300)"
+        " INSERT INTO Z SELECT hex(randomblob(100)) FROM n");
+    QString why;
+    ASSERT_TRUE(hrb::test::addCraftedPages(file, kStartKey, kind, &why)) << why.toStdString();
+    run("DROP TABLE Z");
+    ASSERT_TRUE(c.open(file, kStartKey).ok());
+    qint64 pages = 0, free = 0;
+    ASSERT_TRUE(c.pragmaNumber("page_count", &pages) && c.pragmaNumber("freelist_count", &free));
+    ASSERT_GE(free * 5, pages) << "the start compacts the file";
+}
+
+enum class Bad { ZeroBytes, PlainSqlite, Damaged, Crafted, CraftedPages };
 
 struct BadFileCase
 {
@@ -245,6 +272,7 @@ struct BadFileCase
     Bad kind;
     bool withCopy;
     hrb::test::CraftedSchema crafted = hrb::test::CraftedSchema::Trigger;
+    hrb::test::CraftedPages pages = hrb::test::CraftedPages::LoopingMemo;
 };
 
 HRB_CASE_FIXTURE(BadDataFile, DatabaseStartup, BadFileCase)
@@ -273,6 +301,13 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         makeRows(folder.dataFile(), 1);
         ASSERT_TRUE(hrb::test::addCraftedSchema(folder.dataFile(), kStartKey, c.crafted));
         break;
+    // Damage that reads without an error was compacted into a file every
+    // later check called sound (a memo's last 4 KB repeated, another
+    // table's rows), unless an older start-up copy was there.
+    case Bad::CraftedPages:
+        makeFileWithCraftedPages(folder.dataFile(), c.pages);
+        ASSERT_FALSE(HasFatalFailure());
+        break;
     }
     if (c.withCopy)
         makeRows(copy(), 2);
@@ -293,8 +328,12 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
         EXPECT_EQ(readAll(copy()), copyBytes) << "the start-up copy survives";
         EXPECT_EQ(rowsIn(folder.dataFile()), 2);
     } else {
-        EXPECT_TRUE(boxes.texts()[0].startsWith(
-            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")));
+        // A damaged file opens and is copied as it is: the read of its pages
+        // finds the damage once the window shows, and that box says so.
+        EXPECT_TRUE(boxes.texts()[0].startsWith(c.kind == Bad::Damaged
+                ? QStringLiteral("データファイルの一部が読み込めないことがわかったため")
+                : QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")))
+            << boxes.texts()[0].toStdString();
         EXPECT_EQ(rowsIn(folder.dataFile()), 0);
         EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
     }
@@ -324,7 +363,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
             "HeaderPageSizeWithoutCopy", Bad::Crafted, false, hrb::test::CraftedSchema::HeaderPageSize},
         BadFileCase {
             "VersionStatisticsWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionStatistics},
-        BadFileCase {"VersionViewWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionView}),
+        BadFileCase {"VersionViewWithCopy", Bad::Crafted, true, hrb::test::CraftedSchema::VersionView},
+        BadFileCase {
+            "LoopingMemoWithCopy", Bad::CraftedPages, true, {}, hrb::test::CraftedPages::LoopingMemo},
+        BadFileCase {
+            "LoopingMemoWithoutCopy", Bad::CraftedPages, false, {}, hrb::test::CraftedPages::LoopingMemo},
+        BadFileCase {"SharedRootWithCopy", Bad::CraftedPages, true, {}, hrb::test::CraftedPages::SharedRoot},
+        BadFileCase {
+            "SharedRootWithoutCopy", Bad::CraftedPages, false, {}, hrb::test::CraftedPages::SharedRoot}),
     hrb::test::byCaseName);
 
 // Changes made before the read found the damage would go with the file.
@@ -496,8 +542,8 @@ TEST_P(NotTheFilesFault, KeepsTheDataFileInPlaceAndSaysWhyInJapanese)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotTheFilesFault,
-    ::testing::Values(
-        KeptInPlaceCase {"DiskFullDuringTheCompaction", "write", "^default\\.hrb\\.new-", "空き容量が不足"},
+    ::testing::Values(KeptInPlaceCase {"DiskFullDuringTheCompaction", "write", "^default\\.hrb\\.hrbtmp-",
+                          "空き容量が不足"},
         KeptInPlaceCase {"FolderRefusesTheRename", "rename", "^default\\.hrb$", "書き込めない"}),
     hrb::test::byCaseName);
 
@@ -509,7 +555,7 @@ TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)
     ASSERT_TRUE(QDir(folder.dataFolder()).removeRecursively());
     QFileDevice::Permissions temporary;
     hrb::files::setFaultHook([&](const QString &step, const QString &path) {
-        static const QRegularExpression temp(QStringLiteral("\\.(new|tmp)-[0-9a-f]{8}"));
+        static const QRegularExpression temp(QStringLiteral("\\.hrbtmp-[0-9a-f]{8}"));
         if (step == QLatin1String("rename") && temp.match(path).hasMatch())
             temporary = QFileInfo(path).permissions();
         return false;
@@ -584,19 +630,97 @@ TEST(InstalledSettingsFile, IsTheOwnersOnly)
 
 } // namespace
 
-// A settings write cut short left Hrb.ini.XXXXXX, holding the database
-// password, for good: a successful start removes exactly those.
-TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatASettingsWriteLeft)
+namespace {
+
+// What a write of the file layer leaves when it is cut short after its
+// bytes went to the temporary file: the write is made for real, the name and
+// bytes of its temporary file are noted, the target is put back as it was
+// and the temporary file is written again under its name. Returns that
+// name, relative to folder.
+QString leftoverOfAWrite(const hrb::test::TempProgramFolder &folder, const QString &target,
+    const std::function<hrb::Status()> &write)
 {
-    const QStringList leftovers {QStringLiteral("Hrb.ini.a1B2c3"), QStringLiteral("Hrb.ini.ZZZZZZ")};
-    const QStringList notOurs {QStringLiteral("Hrb.ini.bak"), QStringLiteral("Hrb.ini.a1B2c3d"),
-        QStringLiteral("Hrb.ini.a1-2c3"), QStringLiteral("Other.ini.a1B2c3")};
-    for (const QString &name : leftovers + notOurs)
+    const bool existed = hrb::files::exists(target);
+    const QByteArray before = readAll(target);
+    QString temporary;
+    QByteArray written;
+    const auto previous = hrb::files::setOpRecorder([&](const hrb::files::FileOp &op) {
+        if (op.kind == hrb::files::FileOp::Create && temporary.isEmpty())
+            temporary = op.path;
+        else if (op.kind == hrb::files::FileOp::Write && op.path == temporary)
+            written.append(op.bytes);
+    });
+    const hrb::Status done = write();
+    hrb::files::setOpRecorder(previous);
+    EXPECT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_FALSE(temporary.isEmpty());
+    if (existed)
+        EXPECT_TRUE(folder.writeFile(QDir(folder.path()).relativeFilePath(target), before));
+    else
+        EXPECT_TRUE(QFile::remove(target));
+    const QString name = QDir(folder.path()).relativeFilePath(temporary);
+    EXPECT_TRUE(folder.writeFile(name, written));
+    return name;
+}
+
+// Names a user gives copies of the files beside the program's own, some
+// the earlier builds' temporaries looked like.
+const QStringList kUsersOwnSettingsFiles {QStringLiteral("Hrb.ini.backup"), QStringLiteral("Hrb.ini.202612"),
+    QStringLiteral("Hrb.ini.a1B2c3"), QStringLiteral("Hrb.ini.bak"), QStringLiteral("Hrb.ini.hrbtmp-"),
+    QStringLiteral("Other.ini.hrbtmp-a1B2c3")};
+const QStringList kUsersOwnDataFolderFiles {QStringLiteral("data/default.BAK.202612"),
+    QStringLiteral("data/default.BAK.a1B2c3"), QStringLiteral("data/default.BAK.old"),
+    QStringLiteral("data/era.dat.backup"), QStringLiteral("data/era.dat.ZZ9yy8"),
+    QStringLiteral("data/Company1.dat.backup"), QStringLiteral("data/CompanyLoan.dat.q1W2e3"),
+    QStringLiteral("data/default.hrb.backup"), QStringLiteral("data/default.hrb.tmp"),
+    QStringLiteral("data/notes.txt.hrbtmp-a1B2c3"), QStringLiteral("data/era.dat.hrbtmp-a1B2c3.txt")};
+
+} // namespace
+
+// A settings write cut short leaves its temporary file, holding the
+// database password, for good: a successful start removes exactly that.
+// The sweep once took any Hrb.ini.<six letters or digits>: the user's
+// Hrb.ini.backup went without a word.
+TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatASettingsWriteLeftAndNothingOfTheUsers)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDoNotNotify=1\n"));
+    const QString leftover = leftoverOfAWrite(folder, folder.iniFile(), [&] {
+        return hrb::files::writeTextAtomically(
+            folder.iniFile(), QStringLiteral("[Setting]\nDatabasePassword=x\n"));
+    });
+    ASSERT_FALSE(HasFailure());
+    for (const QString &name : kUsersOwnSettingsFiles)
         ASSERT_TRUE(folder.writeFile(name, "[Setting]\nDatabasePassword=x\n"));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_FALSE(hrb::files::exists(folder.filePath(leftover))) << leftover.toStdString();
+    for (const QString &name : kUsersOwnSettingsFiles)
+        EXPECT_TRUE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
+}
+
+// A kill during the start-up copy leaves a whole or partial copy of the
+// household's file, a power cut during the era file's or a company list's
+// write its temporary file: a successful start removes exactly those. The
+// sweep once took any default.BAK., era.dat. or Company*.dat. followed by six
+// letters or digits: default.BAK.202612 and era.dat.backup went without a
+// word.
+TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatACopyCutShortLeftInTheDataFolderAndNothingOfTheUsers)
+{
+    makeRows(folder.dataFile(), 1);
+    const QString era = folder.filePath(QStringLiteral("data/era.dat"));
+    const QString companies = folder.filePath(QStringLiteral("data/CompanyLoan.dat"));
+    const QStringList leftovers {
+        leftoverOfAWrite(folder, copy(), [&] { return hrb::files::copyReplace(folder.dataFile(), copy()); }),
+        leftoverOfAWrite(
+            folder, era, [&] { return hrb::files::writeTextAtomically(era, QStringLiteral("x")); }),
+        leftoverOfAWrite(folder, companies,
+            [&] { return hrb::files::writeTextAtomically(companies, QStringLiteral("1,a")); })};
+    ASSERT_FALSE(HasFailure());
+    for (const QString &name : kUsersOwnDataFolderFiles)
+        ASSERT_TRUE(folder.writeFile(name, "x"));
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     for (const QString &name : leftovers)
         EXPECT_FALSE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
-    for (const QString &name : notOurs)
+    for (const QString &name : kUsersOwnDataFolderFiles)
         EXPECT_TRUE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
 }
 
@@ -642,34 +766,7 @@ void damageLastPage(const QString &file)
     ASSERT_TRUE(hrb::test::overwritePage(file, hrb::test::pageCount(file)));
 }
 
-// What the program wrote to its log under a category, while it lives.
-class LogCapture final
-{
-public:
-    explicit LogCapture(const char *category)
-        : m_category(category)
-    {
-        s_capture = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_capture = nullptr;
-    }
-    QString text() const { return m_lines.join(u'\n'); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_capture && context.category && qstrcmp(context.category, s_capture->m_category) == 0)
-            s_capture->m_lines << message;
-    }
-    static inline LogCapture *s_capture = nullptr;
-    const char *m_category;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+using hrb::test::LogCapture;
 
 } // namespace
 
@@ -709,7 +806,9 @@ HRB_CASE_FIXTURE(DataFileChangedFromOutside, DatabaseStartup, ForeignFileCase)
 
 // The file under the data file's name was moved or replaced from outside
 // while the program ran: Yes deleted the start-up copy and kept a foreign
-// file, No overwrote the foreign file, both without a word.
+// file, No overwrote the foreign file, both without a word. Here nothing
+// held the file open any more (no genre read it), so only the start-up
+// copy is left to keep.
 TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
 {
     const ForeignFileCase &c = GetParam();
@@ -721,6 +820,8 @@ TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
     const QByteArray atStart = readAll(copy());
     const QByteArray inUse = readAll(folder.dataFile());
     app->agent().setDataChanged(true);
+    // Nothing holds the file any more, so there is nothing to write out.
+    hrb::db::KeptConnection::forget();
 
     const QString elsewhere = folder.filePath(QStringLiteral("moved.hrb"));
     ASSERT_TRUE(hrb::files::renameNoReplace(folder.dataFile(), elsewhere).ok());
@@ -738,12 +839,25 @@ TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
     EXPECT_EQ(boxes.texts().first(), QStringLiteral("変更を保存しますか？"));
     if (c.replaced) {
         EXPECT_EQ(readAll(folder.dataFile()), foreign) << "the replacement stays";
-        const QString aside = folder.filePath(QStringLiteral("data/default.hrb.202501020304056"));
+        // A name the restore dialog lists.
+        const QString aside = folder.filePath(QStringLiteral("data/default.start-20250102-030405.hrb"));
         EXPECT_EQ(readAll(aside), atStart) << "the start-up copy stays, under a name of its own";
         EXPECT_FALSE(hrb::files::exists(copy()));
         ASSERT_EQ(boxes.boxes().size(), 2);
-        EXPECT_TRUE(boxes.texts()[1].contains(QStringLiteral("別のファイルに置き換えられました")));
-        EXPECT_TRUE(boxes.texts()[1].contains(aside));
+        EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral("データファイル\n\"%1\"\nが、ドミバの起動中に別のファイルに置き換えられました。\n"
+                           "今その名前にあるファイルには手を付けず、そのまま残してあります。\n\n")
+                    .arg(folder.dataFile())
+                + (c.answer == hrb::IdYes
+                        ? QStringLiteral(
+                            "この起動中に保存した内容は、書き出せませんでした。\n起動時のデータは")
+                        : QStringLiteral("起動時のデータ（この起動中の変更は含みません）は"))
+                + QStringLiteral("\n\"%1\"\nに残しました。\n"
+                                 "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを"
+                                 "読み込んでください。")
+                      .arg(aside));
     } else {
         // The start-up state goes under the name; the moved file keeps the
         // changes where it was put.
@@ -833,33 +947,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExitWhileThePagesAreRead,
         ExitDuringReadCase {"BeforeTheReadBegins", false}, ExitDuringReadCase {"WhileTheReadRuns", true}),
     hrb::test::byCaseName);
 
-// A kill during the start-up copy left default.BAK.XXXXXX (a whole copy of
-// the household's file) and a power cut during the era file's write
-// era.dat.XXXXXX, for good: a successful start removes exactly those.
-TEST_F(DatabaseStartup, ASuccessfulStartRemovesWhatACopyCutShortLeftInTheDataFolder)
-{
-    makeRows(folder.dataFile(), 1);
-    const QStringList leftovers {QStringLiteral("data/default.BAK.a1B2c3"),
-        QStringLiteral("data/era.dat.ZZ9yy8"), QStringLiteral("data/CompanyLoan.dat.q1W2e3")};
-    const QStringList notOurs {QStringLiteral("data/default.BAK.a1B2c3d"),
-        QStringLiteral("data/default.BAK.old"), QStringLiteral("data/default.hrb.backup"),
-        QStringLiteral("data/era.dat.a1-2c3"), QStringLiteral("data/notes.txt.a1B2c3")};
-    for (const QString &name : leftovers + notOurs)
-        ASSERT_TRUE(folder.writeFile(name, "x"));
-    ASSERT_EQ(start(), CHrbApp::Start::Run);
-    for (const QString &name : leftovers)
-        EXPECT_FALSE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
-    for (const QString &name : notOurs)
-        EXPECT_TRUE(hrb::files::exists(folder.filePath(name))) << name.toStdString();
-}
-
 // The start-up check wrote its cause into its error text, but only the
 // result was kept: a start on a damaged file left the log empty.
 TEST_F(DatabaseStartup, TheCauseOfAFailedStartupCheckReachesTheLog)
 {
     makeFileWithDamagedFreeList(folder.dataFile());
     makeRows(copy(), 2);
-    LogCapture log("hrb.app.datafile");
+    LogCapture log({"hrb.app.datafile"});
     ASSERT_EQ(start(), CHrbApp::Start::Run);
     EXPECT_TRUE(log.text().contains(QStringLiteral("damaged"))) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains(QStringLiteral("データファイルの一部が読み込めません")))
@@ -867,4 +961,29 @@ TEST_F(DatabaseStartup, TheCauseOfAFailedStartupCheckReachesTheLog)
     // The box stays the Part's own.
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("damaged")));
+}
+
+// A start that cannot make the start-up copy in the data folder moves
+// nothing and names the folder, in the one word every box uses for it.
+TEST_F(DatabaseStartup, AStartThatCannotWriteTheDataFolderMovesNothingAndSaysWhichFolder)
+{
+    makeRows(folder.dataFile(), 2);
+    const QByteArray before = readAll(folder.dataFile());
+    const QString dataFolder = folder.dataFolder();
+    hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+        return (step == QLatin1String("copy") || step == QLatin1String("create"))
+            && path.startsWith(dataFolder);
+    });
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データフォルダ\n\"%1\"\nに書き込めないため、データファイルを確認できませんでした。\n"
+                       "データファイルはそのまま残してあります。\n"
+                       "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+            .arg(dataFolder));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(readAll(folder.dataFile()), before);
+    EXPECT_EQ(dataFolderEntries(folder), QStringList {QStringLiteral("default.hrb")});
 }

@@ -4,12 +4,14 @@
 #include "app/HrbApp.h"
 #include "app/frame/HostAgent.h"
 #include "app/frame/RightFrame.h"
+#include "app/startup/DataFileReadCheck.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/tests/ProgramFolderTest.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
 #include "gui/controls/EditBar.h"
 #include "gui/controls/GenreListView.h"
+#include "gui/controls/MenuBar.h"
 #include "gui/controls/TabView.h"
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
@@ -19,7 +21,10 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/LogCapture.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PageSize.h"
+#include "platform/testing/PrintText.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
@@ -31,9 +36,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,12 +50,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using hrb::test::whenModal;
 
@@ -280,9 +292,12 @@ protected:
         boxes.clear();
         app.reset();
     }
+    enum class Where { Rows, Index };
     // A table of the program's form that no genre reads, its last page
-    // (the last of the file) overwritten: the start sees nothing wrong.
-    void damageAPageNoGenreReads()
+    // (the last of the file) overwritten: the start sees nothing wrong. The
+    // page holds some of its rows, or, when the table has an index made
+    // after its rows, part of that index only.
+    void damageAPageNoGenreReads(Where where = Where::Rows)
     {
         {
             hrb::dao::Connection c;
@@ -293,8 +308,69 @@ protected:
                           " INSERT INTO T SELECT hex(randomblob(100)) FROM n",
                           nullptr, nullptr, nullptr),
                 SQLITE_OK);
+            if (where == Where::Index)
+                ASSERT_EQ(sqlite3_exec(c.handle(), "CREATE INDEX \"T_Name\" ON \"T\" (\"Name\")", nullptr,
+                              nullptr, nullptr),
+                    SQLITE_OK);
         }
         ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), hrb::test::pageCount(folder.dataFile())));
+    }
+    // Rows of table T of a data file; -1 when it does not read whole.
+    int rowsOfT(const QString &file)
+    {
+        hrb::dao::Connection c;
+        if (!c.open(file, kRoadKey))
+            return -1;
+        sqlite3_stmt *stmt = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(c.handle(), "SELECT count(*) FROM T", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return n;
+    }
+    // 復元 from the tool bar through the real open dialog: the file is
+    // picked from the dialog's list once it shows there. False when it
+    // never did (the dialog is then cancelled).
+    bool restoreFromTheList(const QString &file)
+    {
+        bool listed = false;
+        int waited = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+            auto *model = view ? qobject_cast<QFileSystemModel *>(view->model()) : nullptr;
+            if (!model)
+                return;
+            // The list fills in the background; a file its filter leaves
+            // out is not shown, or shown greyed out.
+            const QModelIndex entry = model->index(file);
+            listed = entry.isValid() && (model->flags(entry) & Qt::ItemIsEnabled)
+                && !view->isRowHidden(entry.row(), entry.parent());
+            if (!listed && (waited += 20) < 10000)
+                return;
+            poll.stop();
+            if (!listed) {
+                dialog->reject();
+                return;
+            }
+            // A box of the dialog's own refusing the file goes, so that a
+            // failing test ends.
+            QTimer::singleShot(2000, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept(); // the open button
+        });
+        poll.start(20);
+        QAbstractButton *restore = frame().toolBar().FindButton(app->m_MenuBarIDs.nRestoreID);
+        EXPECT_NE(restore, nullptr);
+        if (restore)
+            QTest::mouseClick(restore, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return listed;
     }
     QStringList setAside() const
     {
@@ -337,18 +413,33 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
         }
     });
     giveUp.start(60000);
-    start(CHrbApp::databaseServices());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    QString restoreFrom;
+    services.dialogs.backup.chooseSource
+        = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(restoreFrom); };
+    start(services);
     watch.stop();
     giveUp.stop();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+    // The box says where the records just shown are, and what brings
+    // them back.
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.texts()[0].startsWith(
-        QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")));
     ASSERT_EQ(setAside().size(), 1);
-    EXPECT_EQ(readAll(folder.dataFolder() + u'/' + setAside()[0]), damaged);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged);
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                       "というファイル名で残し、新しいデータファイルを作成しました。\n"
+                       "これまで表示していたデータは残したファイルに入っていますが、"
+                       "ファイルが壊れているため「復元」では読み込めません。\n"
+                       "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                       "バックアップした時点のデータに戻せます。")
+            .arg(aside));
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
 
     // Every genre's lists are empty, as on a new file.
     select(kHealth);
@@ -357,16 +448,26 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
     EXPECT_EQ(count(kDiary), 0);
     EXPECT_EQ(frame().recordPane().text(), CHrbGenreModuleAgent::RecordPositionText(0, -1));
 
+    // As the box says, 復元 does not take the file set aside.
+    restoreFrom = aside;
+    QAbstractButton *restore = frame().toolBar().FindButton(app->m_MenuBarIDs.nRestoreID);
+    ASSERT_NE(restore, nullptr);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(count(kDiary), 0);
+    EXPECT_EQ(readAll(aside), damaged);
+
     // A card saves, and a typed card is saved at 終了, which ends.
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
     clickEditBar(app->m_EditBarIDs.nWriteID);
     EXPECT_EQ(count(kDiary), 1);
     select(kHealth);
     type(field<QLineEdit>(kHealthWeight), QStringLiteral("62.5"));
-    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
     boxes.answer(hrb::IdYes);
     ASSERT_TRUE(frame().close());
-    EXPECT_EQ(boxes.texts().mid(1), QStringList {QStringLiteral("変更を保存しますか？")});
+    EXPECT_EQ(boxes.texts().mid(2), QStringList {QStringLiteral("変更を保存しますか？")});
     app.reset();
 
     CHrbApp::Services quiet = CHrbApp::databaseServices();
@@ -386,6 +487,7 @@ struct UnsavableCase
     const char *name;
     Gone gone;
     const char *cause; // the second line of the save's failure
+    const char *why; // the second line of the box at 終了
 };
 
 HRB_CASE_FIXTURE(CardThatCannotBeSaved, DataFileRoad, UnsavableCase)
@@ -393,7 +495,9 @@ HRB_CASE_FIXTURE(CardThatCannotBeSaved, DataFileRoad, UnsavableCase)
 // With the data file moved or replaced from outside, 保存 said the data
 // folder could not be written though it could; and with a typed card the
 // window could not be closed at all (also on a really read-only folder).
-TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitEndsAfterNamingTheCard)
+// Then 終了 showed the save's failure again, and a last box with only OK
+// ended without the card: the typed text could not be copied first.
+TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitAsksToGoBackOrEndWithoutTheCard)
 {
     const UnsavableCase &c = GetParam();
     CHrbApp::Services services = CHrbApp::databaseServices();
@@ -430,18 +534,697 @@ TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitEndsAfterNamingTheCard
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("新規登録に失敗しました。\n") + QString::fromUtf8(c.cause));
 
+    // One box names the card; いいえ (the default) goes back to it as typed.
+    const QString question = QStringLiteral("「日記・予定」のカードに入力した内容は保存されていません。\n")
+        + QString::fromUtf8(c.why)
+        + QStringLiteral("\n\n保存せずに終了しますか？\n"
+                         "「いいえ」を選ぶとカードに戻ります。入力した内容を書き留めるかコピーしてから、"
+                         "もう一度終了してください。");
     boxes.clear();
+    boxes.answer(hrb::IdNo);
+    EXPECT_FALSE(frame().close());
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0], question);
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.boxes()[0].defaultButton, 1);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    EXPECT_TRUE(frame().isVisible());
+    ASSERT_NE(field<QPlainTextEdit>(kDiaryContents), nullptr);
+    EXPECT_EQ(field<QPlainTextEdit>(kDiaryContents)->toPlainText(), QStringLiteral("歯医者の予約"));
+    EXPECT_TRUE(host().IsCardChanged());
+
+    // はい ends without it; nothing was saved, so nothing more is asked.
+    boxes.clear();
+    boxes.answer(hrb::IdYes);
     ASSERT_TRUE(frame().close()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.texts().contains(
-        QStringLiteral("「日記・予定」のカードを保存できなかったため、入力した内容を保存せずに終了します。")))
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts()[0], question);
+    // A replaced file is told of after it, as at every exit.
+    EXPECT_EQ(boxes.boxes().size(), c.gone == Gone::Replaced ? 2 : 1)
         << boxes.texts().join(u'\n').toStdString();
+    if (c.gone == Gone::Replaced && boxes.boxes().size() == 2) {
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral(
+                "データファイル\n\"%1\"\nが、ドミバの起動中に別のファイルに置き換えられました。\n"
+                "今その名前にあるファイルには手を付けず、そのまま残してあります。\n\n"
+                "ドミバが使っていたデータ（この起動中の変更はありません）は\n\"%2\"\nに残しました。\n"
+                "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを"
+                "読み込んでください。")
+                .arg(folder.dataFile(),
+                    folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"))));
+    }
+    for (const QString &text : boxes.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("に失敗しました"))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardThatCannotBeSaved,
     ::testing::Values(UnsavableCase {"DataFileMoved", Gone::Moved,
-                          "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
+                          "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。",
+                          "データファイルが起動後に移動されたか置き換えられたため、保存できません。"},
         UnsavableCase {"DataFileReplaced", Gone::Replaced,
-            "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。"},
+            "データファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。",
+            "データファイルが起動後に移動されたか置き換えられたため、保存できません。"},
         UnsavableCase {"FolderNotWritable", Gone::FolderNotWritable,
-            "データフォルダに書き込めないため、書き込めませんでした。"}),
+            "データフォルダに書き込めないため、書き込めませんでした。",
+            "データフォルダに書き込めないため、保存できません。"}),
     hrb::test::byCaseName);
+
+enum class FromOutside { Replaced, Deleted, Moved };
+
+struct OutsideCase
+{
+    const char *name;
+    FromOutside what;
+    int answer; // to 「変更を保存しますか？」
+    bool noRoomFirst = false; // the first 終了 finds the disk full
+};
+
+namespace {
+const QString kHowToRestore = QStringLiteral(
+    "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを読み込んでください。");
+} // namespace
+
+HRB_CASE_FIXTURE(SavedThenChangedFromOutside, DataFileRoad, OutsideCase)
+
+// After 保存 of a card another file was moved over the data file, or the
+// file was deleted; at 終了 the card was in neither the other file nor the
+// start-up copy, though the program still held the file it was saved in,
+// and the box said both files were kept. The start-up copy was kept under a
+// name the 復元 dialog did not list.
+TEST_P(SavedThenChangedFromOutside, ExitKeepsEverySaveAndSaysWhereAndHowToGetItBack)
+{
+    const OutsideCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    // Another household file: this one as it was at start, kept elsewhere.
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+
+    select(kDiary);
+    ASSERT_EQ(count(kDiary), 1);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+
+    const QString moved = folder.filePath(QStringLiteral("moved.hrb"));
+    switch (c.what) {
+    case FromOutside::Replaced:
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+        break;
+    case FromOutside::Deleted:
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+        break;
+    case FromOutside::Moved:
+        ASSERT_TRUE(hrb::files::renameNoReplace(folder.dataFile(), moved).ok());
+        break;
+    }
+    const bool replaced = c.what == FromOutside::Replaced;
+    const QByteArray underTheName = readAll(folder.dataFile());
+    const QByteArray movedAway = readAll(moved);
+    const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    const QString happened = replaced
+        ? QStringLiteral("データファイル\n\"%1\"\nが、ドミバの起動中に別のファイルに置き換えられました。\n"
+                         "今その名前にあるファイルには手を付けず、そのまま残してあります。")
+              .arg(folder.dataFile())
+        : QStringLiteral(
+            "データファイル\n\"%1\"\nが、ドミバの起動中に削除されたか、別の場所に移動されました。")
+              .arg(folder.dataFile());
+
+    if (c.noRoomFirst) {
+        // Nothing can be written out: the program stays, as the box says.
+        hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+            return step == QLatin1String("write") && path.startsWith(exitFile);
+        });
+        boxes.answer(hrb::IdYes);
+        EXPECT_FALSE(frame().close());
+        hrb::files::setFaultHook(nullptr);
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.texts()[1],
+            happened
+                + QStringLiteral(
+                    "\n\nドミバが使っていたデータ（この起動中に保存した内容を含みます）を\n\"%1\"\n"
+                    "に書き出せませんでした。\nディスクの空き容量が不足しています。\n"
+                    "空き容量やデータフォルダを確かめてから、もう一度終了してください。\n"
+                    "書き出さずに終了するには、「変更を保存しますか？」で「いいえ」を選んでください"
+                    "（起動時のデータを残して終了します）。")
+                      .arg(exitFile));
+        EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
+        EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
+        EXPECT_TRUE(frame().isVisible());
+        EXPECT_EQ(count(kDiary), 2);
+        EXPECT_TRUE(hrb::files::exists(copy()));
+        EXPECT_EQ(QDir(folder.dataFolder()).entryList({QStringLiteral("default.exit*")}, QDir::Files),
+            QStringList());
+        boxes.clear();
+    }
+
+    boxes.answer(c.answer);
+    ASSERT_TRUE(frame().close());
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("変更を保存しますか？"));
+    QStringList told;
+    if (replaced && c.answer == hrb::IdYes)
+        told << happened
+                + QStringLiteral("\n\nドミバが使っていたデータは、この起動中に保存した内容も含めて\n\"%1\"\n"
+                                 "に書き出しました。\n")
+                      .arg(exitFile)
+                + kHowToRestore;
+    else if (replaced)
+        told << happened
+                + QStringLiteral(
+                    "\n\n起動時のデータ（この起動中の変更は含みません）は\n\"%1\"\nに残しました。\n")
+                      .arg(startFile)
+                + kHowToRestore;
+    else if (c.answer == hrb::IdYes)
+        told << happened
+                + QStringLiteral("\n\nドミバが使っていたデータを、この起動中に保存した内容も含めて、"
+                                 "データファイルとして同じ名前で書き出しました。");
+    EXPECT_EQ(boxes.texts().mid(1), told) << boxes.texts().join(u'\n').toStdString();
+    for (const hrb::MessageBoxRequest &box : boxes.boxes().mid(1)) {
+        EXPECT_EQ(box.icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(box.buttons, hrb::MsgButtons::Ok);
+    }
+    // The file someone put there, or moved away, is left alone; the
+    // start-up copy is never left where the next start takes it for its own.
+    if (replaced)
+        EXPECT_EQ(readAll(folder.dataFile()), underTheName);
+    if (c.what == FromOutside::Moved)
+        EXPECT_EQ(readAll(moved), movedAway);
+    EXPECT_FALSE(hrb::files::exists(copy()));
+    if (replaced && c.answer == hrb::IdNo)
+        EXPECT_EQ(readAll(startFile), atStart);
+    if (!replaced && c.answer == hrb::IdNo)
+        EXPECT_EQ(readAll(folder.dataFile()), atStart);
+    app.reset();
+
+    // The next start: what the box said is where it said, and 復元 lists it.
+    boxes.clear();
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    select(kDiary);
+    const int kept = c.answer == hrb::IdYes ? 2 : 1;
+    if (replaced) {
+        EXPECT_EQ(count(kDiary), 1) << "the other file is the data file now";
+        ASSERT_TRUE(restoreFromTheList(c.answer == hrb::IdYes ? exitFile : startFile));
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(count(kDiary), kept);
+    if (kept == 2) {
+        frame().recordPane();
+        const QStringList comments = [&] {
+            QStringList all;
+            for (int i = 0; i < 2; ++i) {
+                host().CommandSelect(i);
+                if (auto *contents = field<QPlainTextEdit>(kDiaryContents))
+                    all << contents->toPlainText();
+            }
+            return all;
+        }();
+        EXPECT_TRUE(comments.contains(QStringLiteral("眼科の予約"))) << comments.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedThenChangedFromOutside,
+    ::testing::Values(OutsideCase {"ReplacedThenYes", FromOutside::Replaced, hrb::IdYes},
+        OutsideCase {"ReplacedThenNo", FromOutside::Replaced, hrb::IdNo},
+        OutsideCase {"DeletedThenYes", FromOutside::Deleted, hrb::IdYes},
+        OutsideCase {"DeletedThenNo", FromOutside::Deleted, hrb::IdNo},
+        OutsideCase {"MovedAwayThenYes", FromOutside::Moved, hrb::IdYes},
+        OutsideCase {"ReplacedNoRoomFirstThenYes", FromOutside::Replaced, hrb::IdYes, true}),
+    hrb::test::byCaseName);
+
+enum class DamagedPart { Rows, Index };
+
+struct DamagedExitCase
+{
+    const char *name;
+    DamagedPart part;
+    int answer; // to 「変更を保存しますか？」
+    bool noRoom = false; // for the new file
+};
+
+HRB_CASE_FIXTURE(DamageFoundAfterAChange, DataFileRoad, DamagedExitCase)
+
+// Damage found after a change kept the file in use, with a box that said
+// so; but the next start set the whole file aside for an empty one, and
+// 復元 refused the file set aside: the records of this run and of before
+// were out of reach.
+TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
+{
+    const DamagedExitCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(c.part == DamagedPart::Rows ? Where::Rows : Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
+            "この起動中に変更したデータがあるため、終了するまでこのデータファイルを使い続けます。\n"
+            "終了するときに、読み込めるデータを新しいデータファイルに移し、"
+            "壊れたファイルは別の名前で残します。\n"
+            "壊れたファイルはバックアップできない場合があります。"
+            "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+    EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    EXPECT_EQ(count(kDiary), 2) << "the records stay on the screen";
+    EXPECT_TRUE(setAside().isEmpty());
+
+    // What stays under the name at exit: the file with the changes, or
+    // the start-up state.
+    const QByteArray stays = c.answer == hrb::IdYes ? readAll(folder.dataFile()) : readAll(copy());
+    if (c.noRoom) {
+        hrb::files::setFaultHook([](const QString &step, const QString &path) {
+            return step == QLatin1String("write")
+                && path.contains(QLatin1String(hrb::files::TemporaryMarker));
+        });
+    }
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    boxes.clear();
+    boxes.answer(c.answer);
+    ASSERT_TRUE(frame().close());
+    hrb::files::setFaultHook(nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("変更を保存しますか？"));
+    EXPECT_EQ(boxes.boxes()[1].buttons, hrb::MsgButtons::Ok);
+    EXPECT_FALSE(hrb::files::exists(copy()));
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+    const QString backupAdvice
+        = QStringLiteral("バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                         "バックアップした時点のデータに戻せます。");
+    if (c.noRoom) {
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral("データファイルの一部が読み込めないため、読み込めるデータを新しいデータファイルに"
+                           "移そうとしましたが、できませんでした。\n"
+                           "ディスクの空き容量が不足しています。\n"
+                           "データファイルはそのまま残してあります。次回の起動時に、このファイルは別の名前で"
+                           "残され、新しいデータファイルが作成されます。\n")
+                + backupAdvice);
+        EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
+        EXPECT_TRUE(setAside().isEmpty());
+        EXPECT_EQ(readAll(folder.dataFile()), stays);
+    } else {
+        ASSERT_EQ(setAside().size(), 1);
+        const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+        EXPECT_EQ(readAll(aside), stays) << "the damaged file is kept as it was";
+        const bool whole = c.part == DamagedPart::Index;
+        EXPECT_EQ(boxes.texts()[1],
+            (whole ? QStringLiteral(
+                 "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
+                 "移しました。次回からは新しいデータファイルを使います。\n")
+                   : QStringLiteral(
+                         "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータ"
+                         "ファイルに移しました。次回からは新しいデータファイルを使います。\n"
+                         "一部のデータは読み込めなかったため、移せませんでした。")
+                        + backupAdvice + u'\n')
+                + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
+        EXPECT_EQ(boxes.boxes()[1].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
+        hrb::dao::Connection carried;
+        ASSERT_TRUE(carried.open(folder.dataFile(), kRoadKey).ok());
+        EXPECT_TRUE(carried.passesQuickCheck());
+        carried.close();
+        // The table no genre reads lost the rows of its damaged page only.
+        const int rows = rowsOfT(folder.dataFile());
+        if (whole)
+            EXPECT_EQ(rows, 300);
+        else
+            EXPECT_TRUE(rows > 250 && rows < 300) << rows;
+    }
+    app.reset();
+
+    // The next start finds a sound file with every diary entry kept, or,
+    // as the box said, sets the damaged one aside.
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    select(kDiary);
+    if (c.noRoom) {
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith(
+            QStringLiteral("データファイルの一部が読み込めないことがわかったため")));
+        EXPECT_EQ(count(kDiary), 0);
+    } else {
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(count(kDiary), c.answer == hrb::IdYes ? 2 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamageFoundAfterAChange,
+    ::testing::Values(DamagedExitCase {"RowsDamagedThenYes", DamagedPart::Rows, hrb::IdYes},
+        DamagedExitCase {"RowsDamagedThenNo", DamagedPart::Rows, hrb::IdNo},
+        DamagedExitCase {"IndexDamagedThenYes", DamagedPart::Index, hrb::IdYes},
+        DamagedExitCase {"NoRoomForTheNewFileThenYes", DamagedPart::Rows, hrb::IdYes, true}),
+    hrb::test::byCaseName);
+
+// Damage found with nothing changed, when the start-up copy (a plain copy
+// of the same damaged file) cannot be removed: the file stays in use, and
+// at exit what of it reads becomes the data file.
+TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverAtExit)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    const QString startupCopy = copy();
+    hrb::files::setFaultHook([startupCopy](const QString &step, const QString &path) {
+        return step == QLatin1String("remove") && path == startupCopy;
+    });
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    hrb::files::setFaultHook(nullptr);
+
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
+                       "終了するまでこのデータファイルを使い続けます。\n"
+                       "終了するときに、読み込めるデータを新しいデータファイルに移し、"
+                       "壊れたファイルは別の名前で残します。\n"
+                       "壊れたファイルはバックアップできない場合があります。"
+                       "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+
+    // Nothing changed: no question, and the start-up state is carried over.
+    boxes.clear();
+    ASSERT_TRUE(frame().close());
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral(
+        "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに移しました。")))
+        << boxes.texts()[0].toStdString();
+    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_EQ(readAll(folder.dataFolder() + u'/' + setAside()[0]), atStart);
+    app.reset();
+
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+namespace {
+
+struct EarlierFileCase
+{
+    const char *name;
+    int pageSize; // of the file as the earlier build left it
+};
+
+HRB_CASE_FIXTURE(FileOfAnEarlierBuild, DataFileRoad, EarlierFileCase)
+
+} // namespace
+
+// A file from before the calendar's indexes: the first start makes them,
+// an exit without changes keeps them (the start-up copy has them too) and
+// the records are those the file had; the next start finds them there. A
+// change thrown away at the exit after takes nothing else with it.
+TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString data = folder.dataFile();
+    auto query = [&](const char *sql) {
+        hrb::dao::Connection c;
+        QStringList rows;
+        if (!c.open(data, kRoadKey))
+            return QStringList({QStringLiteral("<failed>")});
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return QStringList({QStringLiteral("<failed>")});
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int k = 0; k < sqlite3_column_count(stmt); ++k)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, k)));
+            rows << row.join(u'|');
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    };
+    auto indexes = [&] {
+        return query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    };
+    auto records = [&] {
+        return query("SELECT * FROM DIALY") + query("SELECT * FROM DIALY_SORT")
+            + query("SELECT * FROM HEALTH") + query("SELECT * FROM HEALTH_SORT")
+            + query("SELECT * FROM VERSIONMANAGE");
+    };
+    const QStringList calendarIndexes = indexes();
+    ASSERT_EQ(calendarIndexes, QStringList({"DIALY_Date", "DIALY_SORT_SortIndex", "HEALTH_SORT_SortIndex"}));
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(data, kRoadKey).ok());
+        for (const QString &name : calendarIndexes)
+            ASSERT_TRUE(c.execute(QStringLiteral("DROP INDEX [%1]").arg(name)).ok());
+    }
+    if (GetParam().pageSize != hrb::dao::CipherPageSize) {
+        ASSERT_TRUE(hrb::test::rewriteInPageSize(data, kRoadKey, GetParam().pageSize));
+    }
+    const QStringList stored = records();
+    ASSERT_TRUE(stored.join(u'\n').contains(QStringLiteral("歯医者の予約")));
+    ASSERT_EQ(indexes(), QStringList());
+
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(indexes(), calendarIndexes);
+    const QStringList shown = notifyComments();
+    EXPECT_EQ(shown.size(), 1);
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    app.reset();
+    EXPECT_FALSE(QFile::exists(copy()));
+    EXPECT_EQ(indexes(), calendarIndexes);
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(hrb::test::readWithKey(data, kRoadKey, "PRAGMA page_size;", GetParam().pageSize),
+        QByteArray::number(GetParam().pageSize));
+    const QByteArray afterFirst = readAll(data);
+
+    // The second start takes its copy with the indexes in it; a diary entry
+    // typed and thrown away at the exit leaves the file as it was.
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(readAll(copy()), afterFirst);
+    EXPECT_EQ(notifyComments(), shown);
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_EQ(count(kDiary), 2);
+    boxes.answer(hrb::IdNo);
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("変更を保存しますか？")});
+    app.reset();
+    EXPECT_EQ(readAll(data), afterFirst);
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(indexes(), calendarIndexes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FileOfAnEarlierBuild,
+    ::testing::Values(
+        EarlierFileCase {"FourKilobytePages", 4096}, EarlierFileCase {"OneKilobytePages", 1024}),
+    hrb::test::byCaseName);
+
+namespace {
+
+// Runs the program's event loop until done() holds, 30 s at most.
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// The sqlcipher tool, started on file with the key, runs sql and stays there
+// with its transaction open. True once it has.
+bool toolHolds(QProcess &tool, const QString &file, const QByteArray &key, const QByteArray &sql)
+{
+    tool.start(QStringLiteral("sqlcipher"), {file});
+    if (!tool.waitForStarted())
+        return false;
+    tool.write("PRAGMA key='" + key + "';\nPRAGMA cipher_page_size=4096;\n" + sql + "\nSELECT 'held';\n");
+    QByteArray out;
+    while (!out.contains("held") && tool.waitForReadyRead(30000))
+        out += tool.readAllStandardOutput();
+    return out.contains("held");
+}
+
+} // namespace
+
+// The read of every page after the window shows held one read transaction
+// for as long as it lasted (about 10 s on a 1 GB file): a save in that time
+// waited the 2 s the engine waits for a lock and failed with
+// 「更新登録に失敗しました。」. Here the read holds its transaction until it is
+// asked to step aside, as a file that takes that long to read would.
+TEST_F(DataFileRoad, SavesWhileThePagesAreReadGoThroughAndTheReadStillAnswers)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    std::atomic<bool> inside {false}; // the read holds the file
+    std::atomic<bool> release {false};
+    hrb::app::DataFileReadCheck::setReadSeam([&](const std::function<bool()> &stepAside) {
+        inside = true;
+        QElapsedTimer held;
+        held.start();
+        while (!release && !stepAside() && held.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (stepAside())
+            inside = false;
+    });
+    const auto unseam = qScopeGuard([] { hrb::app::DataFileReadCheck::setReadSeam(nullptr); });
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not begin";
+
+    // The entry changed (an update), then a new entry (an insert), each
+    // while the read holds the file.
+    select(kDiary);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(inside) << "the read stepped aside for the save";
+    ASSERT_TRUE(runUntil([&] { return inside.load(); })) << "the read did not start again";
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(kDiary), 2);
+    EXPECT_GE(read->timesSteppedAside(), 2);
+
+    // Left alone, the read goes to the end and finds the file sound.
+    release = true;
+    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    boxes.clear();
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+// A save another program kept out of the file failed after the 2-second
+// wait, and nothing reached the log: the log names what held the file.
+TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    select(kDiary);
+
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN; SELECT count(*) FROM sqlite_master;"));
+    const auto endTool = qScopeGuard([&tool] {
+        tool.kill();
+        tool.waitForFinished();
+    });
+    hrb::test::LogCapture log({"hrb.dao.lock", "hrb.genre.engine"});
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("更新登録に失敗しました。")))
+        << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("(sqlcipher)"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(folder.dataFile())) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QStringLiteral("saving a record of DIALY failed: database is locked")))
+        << log.text().toStdString();
+
+    // Once the other program lets go, the card the box left saves.
+    tool.kill();
+    tool.waitForFinished();
+    boxes.clear();
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+// The read of every page found the file held by another program (the tool
+// in a change) and took it for damaged: the household's file went aside and
+// the program went on with an empty one. Busy is not damage: the read waits
+// for the file and then answers.
+TEST_F(DataFileRoad, TheReadOfThePagesWaitsForAFileAnotherProgramHolds)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray kept = readAll(folder.dataFile());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    hrb::app::DataFileReadCheck *read = app->readCheck();
+    ASSERT_NE(read, nullptr);
+    ASSERT_FALSE(read->begun()) << "the read begins a moment after the window shows";
+
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN EXCLUSIVE;"));
+    const auto endTool = qScopeGuard([&tool] {
+        tool.kill();
+        tool.waitForFinished();
+    });
+    // The read tries, finds the file held, and waits.
+    ASSERT_TRUE(runUntil([&] { return read->timesSteppedAside() > 0 || !boxes.boxes().isEmpty(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(read->answered());
+
+    tool.kill();
+    tool.waitForFinished();
+    ASSERT_TRUE(runUntil([&] { return read->answered(); }));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(app->dataFileLife()->step(), hrb::app::DataFileLife::Step::InUse);
+    EXPECT_EQ(readAll(folder.dataFile()), kept);
+    EXPECT_TRUE(setAside().isEmpty());
+}

@@ -134,9 +134,13 @@ TEST(SecondStart, RefusedOnADataFolderAnotherProgramFolderWorksIn)
         working = readAll(folder.dataFile());
         // Nothing of this user's runs there: the box says whose the file is.
         const QString refused = runSecondStart(secondUser.path(), folder.dataFolder());
-        EXPECT_TRUE(
-            refused.contains(QStringLiteral("別のフォルダーのドミバか別のユーザーのドミバが使用中です")))
+        // The one box, in the words every other box uses.
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("データファイル\n\"")) && refused.count(u'|') == 0
+            && refused.endsWith(QStringLiteral("/data/default.hrb\"\nは、別の場所から起動したドミバか、"
+                                               "別のユーザーのドミバが使用中です。\n"
+                                               "そのドミバを終了してから、もう一度起動してください。")))
             << refused.toStdString();
+        EXPECT_FALSE(refused.contains(QStringLiteral("フォルダー")));
         EXPECT_NE(refused, QStringLiteral("ドミバはすでに起動しています。"));
         EXPECT_EQ(readAll(folder.dataFile()), working);
     }

@@ -16,6 +16,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/Controls.h"
+#include "platform/testing/CraftedPages.h"
 #include "platform/testing/IniText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/Screenshot.h"
@@ -192,6 +193,33 @@ TEST_F(ToolBarCommands, RestoreStopsTheReadOfTheOldFilesPagesAndItsFileIsKeptAtE
     EXPECT_EQ(names(folder.dataFile()),
         (QStringList {QStringLiteral("b0"), QStringLiteral("b1"), QStringLiteral("b2")}));
     EXPECT_FALSE(hrb::files::exists(folder.filePath(QStringLiteral("data/default.BAK"))));
+}
+
+// A backup whose damage reads without an error (a memo's overflow pages
+// looping) was restored: its memo came in with its last 4 KB repeated, as
+// data every later check called sound.
+TEST_F(ToolBarCommands, RestoreRefusesABackupThatDoesNotReadWholeAndTheRecordsStay)
+{
+    const QString backup = folder.filePath(QStringLiteral("looping.hrb"));
+    ASSERT_TRUE(addRows(backup, 3, QStringLiteral("b")));
+    QString why;
+    ASSERT_TRUE(hrb::test::addCraftedPages(backup, utf8(kKey), hrb::test::CraftedPages::LoopingMemo, &why))
+        << why.toStdString();
+    auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray data = bytes(folder.dataFile());
+    const QString shown = frame().recordPane().text();
+
+    source = backup;
+    click(app->m_MenuBarIDs.nRestoreID);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("バージョンが異なるかデータファイルが壊れている可能性があります。")});
+    EXPECT_EQ(bytes(folder.dataFile()), data);
+    EXPECT_EQ(names(folder.dataFile()), (QStringList {QStringLiteral("r0"), QStringLiteral("r1")}));
+    EXPECT_FALSE(host().m_bDataChanged);
+    EXPECT_EQ(frame().recordPane().text(), shown);
 }
 
 TEST_F(ToolBarCommands, RestoreAsksTheFilesPasswordWithTheLoginDialogsConfirmation)

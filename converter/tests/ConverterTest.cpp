@@ -10,6 +10,7 @@
 #include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -46,8 +47,8 @@ struct FakeSource final : hrb::conv::ConversionSource
         if (addTrigger && step == 15) {
             hrb::dao::Connection c;
             if (!c.open(work, QByteArray(convtest::kPassword))
-                || sqlite3_exec(c.handle(), "CREATE TRIGGER t AFTER INSERT ON FAMILY BEGIN SELECT 1; END", nullptr,
-                       nullptr, nullptr)
+                || sqlite3_exec(c.handle(), "CREATE TRIGGER t AFTER INSERT ON FAMILY BEGIN SELECT 1; END",
+                       nullptr, nullptr, nullptr)
                     != SQLITE_OK)
                 return hrb::Status::failure(QStringLiteral("no trigger"));
         }
@@ -164,7 +165,161 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterFailure,
         FailCase {"StepFailsInPlace", SourceKind::Earlier, 15, true, false,
             "借入金ジャンルのコンバートに失敗しました。\nテーブル 15 が壊れています。", 15},
         FailCase {"OldFileAlreadyThere", SourceKind::Earlier, 0, true, true,
-            "変換したファイルを置けませんでした。入力ファイルはそのままです。", 15}),
+            "変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+            "「default.hrb.old」が既にあります。",
+            15}),
+    hrb::test::byCaseName);
+
+// The stage the progress dialog shows now; empty when none is open.
+QString stageShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w); dialog && dialog->isVisible())
+            return dialog->stage();
+    }
+    return QString();
+}
+
+// Warnings logged while it lives.
+class LogRecorder final
+{
+public:
+    LogRecorder()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { s_lines.append(text); });
+    }
+    ~LogRecorder() { qInstallMessageHandler(m_previous); }
+    LogRecorder(const LogRecorder &) = delete;
+    LogRecorder &operator=(const LogRecorder &) = delete;
+    QString text() const { return s_lines.join(u'\n'); }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// What the output folder does to the new file, as the file layer's seam
+// stands for it: a refused "create" is a folder that takes no new file, a
+// refused "write" a full disk.
+enum class Refuses { Nothing, Create, Write, WriteWhileTablesAreMade };
+
+struct OutputCase
+{
+    const char *name;
+    const char *folder; // the output folder, in the program folder
+    Refuses refuses;
+    const char *message; // %1: the output folder
+    const char *logged; // the engine's words, in the log only
+};
+HRB_CASE_FIXTURE(ConverterOutputFailure, ConverterRun, OutputCase)
+
+// The Part's message stays the first line; the cause follows in Japanese,
+// and the log keeps the engine's own words. Nothing is left in the folder.
+TEST_P(ConverterOutputFailure, SaysWhyTheFolderTookNoFile)
+{
+    const OutputCase &c = GetParam();
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("notafolder"), "x"));
+    const QString out = folder.filePath(QString::fromLatin1(c.folder));
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        if (!path.startsWith(out + u'/'))
+            return false;
+        switch (c.refuses) {
+        case Refuses::Nothing:
+            return false;
+        case Refuses::Create:
+            return step == QLatin1String("create");
+        case Refuses::Write:
+            return step == QLatin1String("write");
+        case Refuses::WriteWhileTablesAreMade:
+            return step == QLatin1String("write") && stageShown() == QStringLiteral("テーブル作成中");
+        }
+        return false;
+    });
+    const QStringList before = entries(QString::fromLatin1(c.folder));
+    LogRecorder log;
+    EXPECT_TRUE(start(out, factory()));
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(boxes.texts(), QStringList {QString::fromUtf8(c.message).arg(out)});
+    EXPECT_EQ(boxes.boxes().value(0).icon, hrb::MsgIcon::Error);
+    EXPECT_TRUE(log.text().contains(QString::fromUtf8(c.logged))) << log.text().toStdString();
+    EXPECT_EQ(steps.size(), 0);
+    EXPECT_EQ(entries(QString::fromLatin1(c.folder)), before);
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterOutputFailure,
+    testing::Values(
+        OutputCase {"MissingFolder", "nowhere", Refuses::Nothing,
+            "データベースの初期化に失敗しました。\n出力先フォルダ「%1」がありません。", "出力先フォルダ"},
+        OutputCase {"FileInsteadOfAFolder", "notafolder", Refuses::Nothing,
+            "データベースの初期化に失敗しました。\n出力先「%1」はフォルダではありません。",
+            "はフォルダではありません"},
+        OutputCase {"FolderTakesNoNewFile", "out", Refuses::Create,
+            "データベースの初期化に失敗しました。\n出力先フォルダ「%1」に書き込めません。",
+            "unable to open database file"},
+        OutputCase {"FullDisk", "out", Refuses::Write,
+            "データベースの初期化に失敗しました。\n出力先のディスクに空きがありません。",
+            "データベースの初期化に失敗しました。"},
+        OutputCase {"DiskFillsWhileTablesAreMade", "out", Refuses::WriteWhileTablesAreMade,
+            "家族ジャンルのテーブル作成に失敗しました。\n出力先のディスクに空きがありません。",
+            "家族ジャンルのテーブル作成に失敗しました。"}),
+    hrb::test::byCaseName);
+
+// A folder the user may not write (the mode says so; the superuser writes
+// it all the same, so there the case cannot be made).
+TEST_F(ConverterRun, AFolderTheUserMayNotWriteSaysSo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes every folder";
+    const QString out = folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_TRUE(start(out, factory()));
+    QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral(
+            "データベースの初期化に失敗しました。\n出力先フォルダ「%1」に書き込む権限がありません。")
+                         .arg(out)});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
+}
+
+struct TypedCase
+{
+    const char *name;
+    const char *current; // the current folder, in the program folder
+    const char *input;
+    const char *output;
+    const char *made; // the new file, in the program folder
+};
+HRB_CASE_FIXTURE(ConverterTypedPaths, ConverterRun, TypedCase)
+
+// Paths typed as a user types them in a terminal's folder: a bare file
+// name or a relative folder is taken from the current folder. The current
+// folder is not the program's.
+TEST_P(ConverterTypedPaths, AreTakenFromTheCurrentFolder)
+{
+    const TypedCase &c = GetParam();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.filePath(QString::fromLatin1(c.current))));
+    hrb::conv::CHrbConvDlg dlg(
+        QString::fromLatin1(c.input), QString::fromLatin1(c.output), factory(), nullptr, 0);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mouseClick(qobject_cast<QPushButton *>(hrb::controlById(&dlg, 1)), Qt::LeftButton);
+    QDir::setCurrent(before);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    const QString made = folder.filePath(QString::fromLatin1(c.made));
+    EXPECT_EQ(column(made, QStringLiteral("SELECT count(*) FROM VERSIONMANAGE")), QStringList {"99"});
+    EXPECT_EQ(QFileInfo(made).absolutePath() == QFileInfo(input).absolutePath(),
+        QFile::exists(input + QStringLiteral(".old")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/default.hrb")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterTypedPaths,
+    testing::Values(TypedCase {"BareInputFromItsFolder", "in", "default.hrb", "../out", "out/default.hrb"},
+        TypedCase {"BareOutputFolder", ".", "in/default.hrb", "out", "out/default.hrb"},
+        TypedCase {"BothBareConvertInPlace", "in", "default.hrb", ".", "in/default.hrb"}),
     hrb::test::byCaseName);
 
 TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
@@ -193,8 +348,9 @@ TEST_F(ConverterRun, OutputThatIsNotTheProgramsOwnIsNotPlaced)
     };
     EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), tampering));
     EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
-                                    "変換したファイルがこのプログラムのデータファイルの形になっていません。")});
+        QStringList {
+            QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+                           "変換したファイルがこのプログラムのデータファイルの形になっていません。")});
     EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
     EXPECT_EQ(bytes(input), QByteArray("earlier"));
 }
@@ -230,7 +386,8 @@ HRB_CASE_FIXTURE(ConverterLeftovers, ConverterRun, LeftoverCase)
 TEST_P(ConverterLeftovers, OwnWorkFilesGoAtTheNextStartThere)
 {
     const QStringList own {QStringLiteral("ver2-0123abcd.hrb"), QStringLiteral("ver2-0123abcd.hrb-journal"),
-        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff")};
+        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff"), QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff"),
+        QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff.hrbtmp-11aa22bb")};
     const QStringList others {QStringLiteral("ver2-notmine.hrb"), QStringLiteral("ver2-0123abcd.hrb.keep"),
         QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK")};
     for (const QString &name : own + others)

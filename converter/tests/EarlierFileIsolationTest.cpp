@@ -2,6 +2,7 @@
 #include "converter/tests/jet/JetWriter.h"
 #include "platform/testing/ChildProcesses.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -241,6 +242,62 @@ TEST(EarlierFileIsolation, ASoundTableReadsWholePastTheLimitWhileRowsArrive)
     const std::optional<hrb::conv::JetTable> read = reader->readTable(QStringLiteral("MANY"), &error);
     ASSERT_TRUE(read.has_value()) << qPrintable(error);
     EXPECT_EQ(read->rows.size(), size_t(rows));
+}
+
+// The caller is away longer than the limit (it writes another step's
+// records) while the child reads on: the child's progress notes wait for
+// it, and they count before the limit is looked at. Here the child is
+// held back meanwhile, paused again and again, so that it is still reading
+// when the caller comes back, and has said so all along.
+TEST(EarlierFileIsolation, AChildPausedPastTheLimitWhileItsNotesWaitIsNotEnded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.hrb"));
+    const int rows = 200000;
+    {
+        jettest::FileOptions options;
+        options.password = kPassword;
+        // Rows wide enough that the child, held back, is far from done when
+        // the caller comes back.
+        const std::vector<jettest::Column> columns {{QStringLiteral("ID"), JetType::Long},
+            {QStringLiteral("Name"), JetType::Text}, {QStringLiteral("Reading"), JetType::Text},
+            {QStringLiteral("Address"), JetType::Text}, {QStringLiteral("Born"), JetType::DateTime}};
+        jettest::Table many {QStringLiteral("MANY"), columns, {}};
+        for (int i = 0; i < rows; ++i)
+            many.rows.push_back({qint64(i), QStringLiteral("山田太郎%1").arg(i),
+                QStringLiteral("やまだたろう"), QStringLiteral("東京都千代田区%1番地").arg(i % 100),
+                QDateTime(QDate(1960, 1, 1).addDays(i % 9000), QTime(0, 0), Qt::UTC)});
+        const jettest::Table first {QStringLiteral("FIRST"), columns,
+            {{qint64(1), QStringLiteral("一"), QVariant(), QVariant(), QVariant()}}};
+        ASSERT_TRUE(jettest::writeJetFile(path, {first, many}, options).error.isEmpty());
+    }
+    ::malloc_trim(0);
+
+    const int limitMs = 1500;
+    const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader(limitMs);
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+    ASSERT_TRUE(reader->readTable(QStringLiteral("FIRST"), nullptr).has_value());
+    // The child that opened the file has ended: the one running reads MANY.
+    const pid_t reading = childOf(::getpid());
+    ASSERT_GT(reading, 0);
+
+    // A tenth of the time running, never paused for long: the child's own
+    // clock (set afresh at its rows) never runs out, while the caller's
+    // does.
+    QElapsedTimer away;
+    away.start();
+    while (away.elapsed() < limitMs * 3 / 2) {
+        ::kill(reading, SIGSTOP);
+        ::usleep(90000);
+        ::kill(reading, SIGCONT);
+        ::usleep(10000);
+    }
+    ::kill(reading, SIGCONT);
+
+    QString error;
+    const std::optional<hrb::conv::JetTable> many = reader->readTable(QStringLiteral("MANY"), &error);
+    ASSERT_TRUE(many.has_value()) << qPrintable(error);
+    EXPECT_EQ(many->rows.size(), size_t(rows));
 }
 
 // A damaged definition claiming 4,000 columns, read from a definition page

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -20,8 +21,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -283,8 +287,167 @@ TEST_P(EndToEnd, AFailedStepStopsTheReadingChildBeforeItsMessage)
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
+// The command line as a user types it in a terminal: a bare file name and
+// a relative folder are taken from the current folder (which is not the
+// program's), also when the conversion replaces the input in place.
+TEST_P(EndToEnd, BareNamesOnTheCommandLineAreTakenFromTheCurrentFolder)
+{
+    struct Case
+    {
+        const char *name;
+        const char *out;
+        const char *made; // in the program folder
+    };
+    for (const Case &c : {Case {"into a folder beside", "../out", "out/default.hrb"},
+             Case {"in place", ".", "in/default.hrb"}}) {
+        SCOPED_TRACE(c.name);
+        write([](const OldTable &t) { return convtest::everydayTable(t, 2); });
+        QFile::remove(output);
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.filePath(QStringLiteral("in"))));
+        hrb::test::MessageBoxRecorder boxes;
+        const int code = hrb::conv::runHrbConv(
+            {QStringLiteral("-in"), QStringLiteral("default.hrb"), QStringLiteral("-out"),
+                QString::fromLatin1(c.out), QStringLiteral("-setup")},
+            0);
+        QDir::setCurrent(before);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+        EXPECT_EQ(column(folder.filePath(QString::fromLatin1(c.made)),
+                      QStringLiteral("SELECT count(*) FROM FAMILY")),
+            QStringList {"2"});
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/default.hrb")));
+    }
+    EXPECT_TRUE(QFile::exists(input + QStringLiteral(".old")));
+}
+
+// The stage the progress dialog shows now; empty when none is open.
+QString stageShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w); dialog && dialog->isVisible())
+            return dialog->stage();
+    }
+    return QString();
+}
+
+// The output disk fills while the diary's records are written (the file
+// layer's seam fails the engine's writes as a full disk does): the step's
+// message says so in Japanese, not in the engine's English, and nothing is
+// left in the output folder.
+TEST_P(EndToEnd, ADiskFillingDuringAStepSaysSoInJapanese)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 3); });
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && path.startsWith(out + u'/')
+            && stageShown() == QStringLiteral("日記・予定");
+    });
+    hrb::test::MessageBoxRecorder boxes;
+    runSetup();
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral(
+            "日記・予定ジャンルのコンバートに失敗しました。\n出力先のディスクに空きがありません。")});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Other threads keeping every processor busy while it lives, as the other
+// programs of a loaded machine do.
+class CpuHog final
+{
+public:
+    CpuHog()
+    {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+        for (unsigned i = 0; i < n; ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) { }
+            });
+    }
+    ~CpuHog()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    CpuHog(const CpuHog &) = delete;
+    CpuHog &operator=(const CpuHog &) = delete;
+
+private:
+    std::atomic<bool> m_stop {false};
+    std::vector<std::thread> m_threads;
+};
+
+// The most memory any ended child of this test process held, in bytes.
+qint64 largestChild()
+{
+    rusage usage {};
+    return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? qint64(usage.ru_maxrss) * 1024 : -1;
+}
+
+// A gigabyte: free pages at the end, a multiple of both page sizes.
+constexpr qint64 kLargeFile = qint64(1) << 30;
+
+class BusyMachine : public EndToEnd
+{ };
+
+// A large sound file on a busy machine: the reader once copied the whole
+// file into memory before it read a row, and a copy slower than the time
+// limit made a sound file unreadable. It maps the file now: the conversion
+// succeeds under a short limit, and no reading child holds the file.
+TEST_P(BusyMachine, ALargeSoundFileConverts)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 2); });
+    ASSERT_TRUE(QFile::resize(input, kLargeFile));
+    hrb::test::MessageBoxRecorder boxes;
+    {
+        const CpuHog hog;
+        hrb::conv::StartConversion(
+            input, folder.filePath(QStringLiteral("out")), nullptr,
+            [] {
+                return std::make_unique<hrb::conv::FileSource>(
+                    hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 1500);
+            },
+            0);
+    }
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(column(output, QStringLiteral("SELECT count(*) FROM FAMILY")), QStringList {"2"});
+    EXPECT_LT(largestChild(), kLargeFile / 4) << "a reading child held the file";
+}
+
+// A large file the reading library loops on fails once the reader has made
+// no progress for the limit; no time goes to copying the file first (that
+// took twice the copy and the limit), and no child holds it.
+TEST_P(EndToEnd, ALoopingLargeFileFailsWithinTheLimit)
+{
+    ASSERT_NO_FATAL_FAILURE(writeLooping("FAMILY", 21, QStringLiteral("長いメモ").repeated(3000)));
+    ASSERT_TRUE(QFile::resize(input, kLargeFile));
+    hrb::test::MessageBoxRecorder boxes;
+    QElapsedTimer took;
+    took.start();
+    hrb::conv::StartConversion(
+        input, folder.filePath(QStringLiteral("out")), nullptr,
+        [] {
+            return std::make_unique<hrb::conv::FileSource>(
+                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 1500);
+        },
+        0);
+    // Not a measure of speed: far above the limit, far below a hang.
+    EXPECT_LT(took.elapsed(), 60000);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {
+            QStringLiteral("家族ジャンルのコンバートに失敗しました。\n"
+                           "入力ファイルの読み込みが 2 秒間進みません（テーブル FAMILY で止まりました）。")});
+    EXPECT_LT(largestChild(), kLargeFile / 4) << "a reading child held the file";
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Jet, EndToEnd, testing::Values(jettest::JetVersion::Jet3, jettest::JetVersion::Jet4),
     [](const auto &info) { return info.param == jettest::JetVersion::Jet3 ? "Jet3" : "Jet4"; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Jet, BusyMachine, testing::Values(jettest::JetVersion::Jet4), [](const auto &) { return "Jet4"; });
 
 class ProgressPicture : public EndToEnd
 { };

@@ -6,10 +6,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,8 @@ using hrb::db::DataFileFault;
 using hrb::test::CraftedSchema;
 
 const QByteArray kKey = "kopfet-7.3";
+
+Q_LOGGING_CATEGORY(lcNoise, "hrb.test.noise")
 
 // A data file in the program's own forms: VERSIONMANAGE with its row.
 QString makeDataFile(const QTemporaryDir &dir, int rows = 1)
@@ -112,5 +119,80 @@ INSTANTIATE_TEST_SUITE_P(Ways, ChildThatFails,
     ::testing::Values(ChildCase {"Killed", [] { ::raise(SIGKILL); }},
         ChildCase {"EndsWithoutAnswer", [] { ::_exit(3); }}, ChildCase {"Stalls", [] { ::pause(); }}),
     hrb::test::byCaseName);
+
+// The child inherited the program's memory and locks as they stood at the
+// fork: forked while another thread was inside a log call, it waited on the
+// logging lock until its limit, and a file under another password was taken
+// for a damaged one (set aside without the password question).
+TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
+{
+    QTemporaryDir dir;
+    const QString file = makeDataFile(dir);
+    std::atomic<bool> stop {false};
+    std::atomic<long> lines {0};
+    // Every line is formatted (under the logging lock) and dropped.
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+              (void)qFormatLogMessage(type, context, text);
+          });
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < 3; ++t) {
+        loggers.emplace_back([&, t] {
+            while (!stop.load()) {
+                QStringList words;
+                for (int i = 0; i < 20; ++i)
+                    words << QString::number(i * t);
+                qCWarning(lcNoise) << "busy logging" << words.join(u',');
+                std::vector<char> block(size_t(4096 + t * 512));
+                lines.fetch_add(long(block.size() > 0));
+            }
+        });
+    }
+    // And one inside the engine, opening and reading another file: the
+    // child's open takes the engine's own process-wide locks too.
+    QTemporaryDir otherDir;
+    const QString other = makeDataFile(otherDir);
+    loggers.emplace_back([&] {
+        while (!stop.load()) {
+            hrb::dao::Connection c;
+            bool exists = false;
+            if (c.open(other, kKey).ok() && c.tableExists(QStringLiteral("VERSIONMANAGE"), &exists).ok()
+                && exists)
+                lines.fetch_add(1);
+        }
+    });
+    // Sized by time, so that a loaded or small machine runs fewer rounds
+    // rather than for longer: about 8 seconds, between 30 and 300 rounds.
+    constexpr int MinRounds = 30, MaxRounds = 300;
+    constexpr qint64 Budget = 8'000;
+    constexpr qint64 Limit = 10'000; // the child's own limit
+    qint64 slowest = 0;
+    QStringList wrong;
+    QElapsedTimer running;
+    running.start();
+    int round = 0;
+    for (; round < MaxRounds && (round < MinRounds || running.elapsed() < Budget); ++round) {
+        for (const auto &[key, expected] : {std::pair {kKey, DataFileFault::None},
+                 std::pair {QByteArray("another"), DataFileFault::NoKey}}) {
+            QElapsedTimer timer;
+            timer.start();
+            const DataFileFault fault = hrb::db::inspectDataFile(file, key, true);
+            slowest = std::max(slowest, timer.elapsed());
+            if (fault != expected)
+                wrong << QStringLiteral("round %1 with %2: %3")
+                             .arg(round)
+                             .arg(QString::fromLatin1(key))
+                             .arg(int(fault));
+        }
+    }
+    stop = true;
+    for (std::thread &t : loggers)
+        t.join();
+    qInstallMessageHandler(previous);
+    RecordProperty("rounds", round);
+    EXPECT_GT(lines.load(), 0);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    EXPECT_LT(slowest, Limit / 2) << "no child waited on a lock toward its limit";
+}
 
 } // namespace

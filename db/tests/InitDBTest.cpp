@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, StartupCheck,
         Flow {"file_missing_creates_empty", -1, -1, nullptr, 1, 0, -1},
         Flow {"only_startup_copy_left_is_recovered", -1, 2, nullptr, 1, 2, 2},
         Flow {"unreadable_file_kept", -2, -1, nullptr, 0, -1, -1},
-        Flow {"compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.new-[0-9a-f]+$", 0, 3, -1},
+        Flow {"compacted_copy_cannot_be_placed", 3, 1, "rename:^default\\.hrb\\.hrbtmp-[0-9a-f]+$", 0, 3, -1},
         Flow {"startup_copy_cannot_be_written", 3, -1, "copy:^default\\.hrb$", 0, 3, -1},
         Flow {"old_copy_cannot_be_replaced", 3, 1, "rename:^default\\.hrb$", 0, 3, 1},
         Flow {"recovery_rename_fails", -1, 2, "rename:^default\\.BAK$", 0, -1, 2}),
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupCheckFault,
                 ASSERT_TRUE(hrb::test::damageAfterFirstPage(f, 1024));
             },
             nullptr, DataFileFault::Damaged, false},
-        FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.new-",
+        FaultCase {"disk_full", [](const QString &f) { makeData(f, 3); }, "^default\\.hrb\\.hrbtmp-",
             DataFileFault::NoSpace, false},
         // A crafted file whose statistics made the engine divide by zero at
         // every start, after it had been compacted over the start-up copy.
@@ -464,7 +464,7 @@ TEST(StartupCheckFile, AStartKilledDuringTheCompactionLeavesNothingAfterTheNextS
     // With an older start-up copy in place, the start compacts.
     ASSERT_TRUE(QFile::copy(data, folder.filePath(QStringLiteral("data/default.BAK"))));
     for (const char *killedAt :
-        {"^default\\.hrb\\.new-[0-9a-f]{8}\\.tmp-", "^default\\.hrb\\.new-[0-9a-f]{8}$"}) {
+        {"^default\\.hrb\\.hrbtmp-[0-9a-f]{8}\\.hrbtmp-", "^default\\.hrb\\.hrbtmp-[0-9a-f]{8}$"}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -496,15 +496,20 @@ TEST(StartupCheckFile, AStartKilledDuringTheCompactionLeavesNothingAfterTheNextS
     EXPECT_EQ(rowsIn(data), 50);
 }
 
+// Names an earlier build gave its temporaries (".tmp", ".new-xxxxxxxx") are
+// names a person gives too: default.hrb.tmp or a backup's 20261215.hrb.tmp
+// went at the next start or backup. Only the marked names go.
 TEST(LeftoverCopies, OnlyTheProgramsOwnTemporaryNamesGo)
 {
     hrb::test::TempProgramFolder folder;
-    const QStringList ours {"default.hrb.new-0123abcd", "default.hrb.new-0123abcd.tmp-89abcdef",
-        "default.hrb.new-0123abcd.tmp-89abcdef-journal", "default.hrb.tmp-89abcdef", "default.hrb.tmp",
-        "default.hrb.tmp.tmp-89abcdef", "default.hrb.0123abcd.tmp", "default.hrb.new-0123abcd-journal"};
+    const QStringList ours {"default.hrb.hrbtmp-0123abcd", "default.hrb.hrbtmp-0123abcd.hrbtmp-89abcdef",
+        "default.hrb.hrbtmp-0123abcd.hrbtmp-89abcdef-journal", "default.hrb.hrbtmp-0123abcd-journal",
+        "default.hrb.hrbtmp-a1B2c3"};
     const QStringList notOurs {"default.hrb", "default.hrb-journal", "default.BAK",
-        "default.hrb.20250102030405", "default.hrb.new-xyz", "default.hrb.tmp-0123", "other.hrb.tmp",
-        "default.hrb.mine.tmp", "default.hrb.NEW-0123ABCD"};
+        "default.hrb.20250102030405", "default.hrb.tmp", "default.hrb.new-20261215",
+        "default.hrb.new-0123abcd.tmp-89abcdef", "default.hrb.0123abcd.tmp", "default.hrb.backup",
+        "default.hrb.hrbtmp-", "default.hrb.hrbtmp-0123abcd.txt", "default.hrb.hrbtmp-a1-2c3",
+        "other.hrb.hrbtmp-0123abcd", "default.BAK.hrbtmp-0123abcd"};
     for (const QString &name : ours + notOurs)
         writeBytes(folder.filePath(QStringLiteral("data/") + name), "x");
     hrb::db::removeLeftoverCopies(folder.dataFile());

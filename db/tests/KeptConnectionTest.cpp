@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using hrb::db::KeptConnection;
@@ -199,6 +201,78 @@ TEST_P(NotKept, GetsAConnectionOfItsOwn)
 INSTANTIATE_TEST_SUITE_P(KeptConnection, NotKept,
     ::testing::Values(OtherCase {"AnotherFile", Other::File}, OtherCase {"AnotherPassword", Other::Password},
         OtherCase {"Exclusive", Other::Exclusive}, OtherCase {"AnotherThread", Other::Thread}),
+    hrb::test::byCaseName);
+
+enum class Gone { Replaced, Deleted, ClosedFirst, OpenOnTheNewFile };
+struct HeldCase
+{
+    const char *name;
+    Gone gone;
+    bool written; // the rows saved before come out
+};
+HRB_CASE_NAME(HeldCase)
+
+class HeldFile : public Kept, public ::testing::WithParamInterface<HeldCase>
+{ };
+
+// Another file renamed over the data file, or the data file deleted, while
+// the kept connection held it: what was saved in it was in neither file at
+// exit, though the connection could still read it. Only the file the
+// connection opened is written out, never one that took its name since.
+TEST_P(HeldFile, WhatItHoldsIsWrittenOutOnlyWhenItIsTheFilePutInUse)
+{
+    const HeldCase &c = GetParam();
+    struct stat inUse = {};
+    ASSERT_EQ(::stat(path.constData(), &inUse), 0);
+    {
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(path.constData(), kPassword));
+        ASSERT_TRUE(rs.m_pDaoDB->ExceteSQL("INSERT INTO DIALY (Contents) VALUES ('saved')"));
+        rs.CloseDB();
+    }
+    ASSERT_TRUE(KeptConnection::isOpen());
+    if (c.gone == Gone::ClosedFirst || c.gone == Gone::OpenOnTheNewFile)
+        KeptConnection::closeAll();
+    const QString other = folder.filePath(QStringLiteral("data/other.hrb"));
+    {
+        CHrbDaoRecordSet rs;
+        ASSERT_TRUE(rs.OpenDB(hrb::test::utf8(other).constData(), kPassword));
+        ASSERT_TRUE(hrb::test::createTable(rs, "DIALY", {{"ID", 4, 0, 0x10}, {"Contents", 12, 0, 0}}));
+        rs.CloseDB();
+    }
+    if (c.gone == Gone::Deleted)
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+    else
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+    if (c.gone == Gone::ClosedFirst || c.gone == Gone::OpenOnTheNewFile)
+        KeptConnection::reopen();
+    if (c.gone == Gone::OpenOnTheNewFile) {
+        EXPECT_EQ(rows(), 0);
+        ASSERT_TRUE(KeptConnection::isOpen());
+    }
+
+    const QString target = folder.filePath(QStringLiteral("data/held.hrb"));
+    const hrb::dao::Connection::ReadableCopy copy
+        = KeptConnection::exportOpenFile(target, inUse.st_dev, inUse.st_ino);
+    EXPECT_EQ(copy.result.ok(), c.written) << copy.result.text().toStdString();
+    ASSERT_EQ(hrb::files::exists(target), c.written);
+    if (!c.written)
+        return;
+    EXPECT_TRUE(copy.whole);
+    CHrbDaoRecordSet rs;
+    ASSERT_TRUE(rs.OpenDB(hrb::test::utf8(target).constData(), kPassword));
+    ASSERT_TRUE(rs.OpenRS(QStringLiteral("SELECT * FROM DIALY")));
+    long n = 0;
+    rs.GetRecCount(&n);
+    EXPECT_EQ(n, 2);
+    rs.CloseDB();
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptConnection, HeldFile,
+    ::testing::Values(HeldCase {"ReplacedByAnotherFile", Gone::Replaced, true},
+        HeldCase {"Deleted", Gone::Deleted, true},
+        HeldCase {"ClosedBeforeItWasReplaced", Gone::ClosedFirst, false},
+        HeldCase {"OpenOnTheFileThatTookTheName", Gone::OpenOnTheNewFile, false}),
     hrb::test::byCaseName);
 
 } // namespace

@@ -334,6 +334,11 @@ TEST_F(GenreCommands, DiaryEntriesAreCalendarItemsAndTheirFlagCanBeReset)
     EXPECT_EQ(items(0), QStringList({"1 2024-04-10 予定（歯医者）", "2 2024-04-10 予定（買い物）"}));
     EXPECT_EQ(items(1), QStringList({"1 2024-04-10 予定（歯医者）"}));
     EXPECT_EQ(items(0, QDate(2024, 4, 11), QDate(2024, 5, 1)), QStringList());
+    // A date a file edited elsewhere holds without its time, on the first
+    // day of the month and of the day asked.
+    ASSERT_NO_FATAL_FAILURE(execute("UPDATE DIALY SET Date = '2024-04-01' WHERE Contents = '買い物'"));
+    EXPECT_EQ(items(0), QStringList({"2 2024-04-01 予定（買い物）", "1 2024-04-10 予定（歯医者）"}));
+    EXPECT_EQ(items(0, QDate(2024, 4, 1), QDate(2024, 4, 1)), QStringList({"2 2024-04-01 予定（買い物）"}));
 
     const int diary = agent->IndexOfName(kDiary);
     agent->ChangeNotifyState(diary, 1, 0, 0);

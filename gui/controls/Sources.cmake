@@ -1,4 +1,7 @@
 # Bars, genre tree and list, tab view and colours of libHrbGUI.
+# Compiled alone, outside the library's batches: its command table has the
+# name of the menu bar's.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/EditBar.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 hrb_sources(HRB_GUI
   IniColor.h
   IniColor.cpp

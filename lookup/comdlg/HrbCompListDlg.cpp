@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QValidator>
 
+namespace {
 Q_LOGGING_CATEGORY(lcComDlg, "hrb.comdlg")
+} // namespace
 
 using hrb::comdlg::CompanyListEditor;
 using hrb::comdlg::CompanyListFile;

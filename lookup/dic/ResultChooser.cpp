@@ -4,7 +4,9 @@
 
 #include <QLoggingCategory>
 
+namespace {
 Q_LOGGING_CATEGORY(lcDic, "hrb.dic")
+} // namespace
 
 namespace hrb::dic {
 

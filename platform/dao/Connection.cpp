@@ -1,16 +1,19 @@
 #include "platform/dao/Connection.h"
 
 #include "platform/dao/GuardedVfs.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/KeyCache.h"
+#include "platform/dao/LockWait.h"
 #include "platform/files/FileOps.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
 #include <cstring>
+#include <set>
+#include <vector>
 
 namespace hrb::dao {
 
@@ -94,6 +97,35 @@ bool firstPageSigned(const QString &path, const QByteArray &password)
     return false;
 }
 
+// A full disk and a damaged file call for different answers to the user.
+int codeOf(sqlite3 *db)
+{
+    // The engine refuses to write a file whose name now leads elsewhere: its
+    // journal would be beside the wrong file. Not a folder that is read-only.
+    if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+        return FileMoved;
+    switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
+    case SQLITE_FULL:
+        return DiskFull;
+    case SQLITE_NOMEM:
+        return OutOfMemory;
+    case SQLITE_CORRUPT:
+        return Damaged;
+    // The journal could not be made beside the file, or the file is
+    // read-only: the data folder cannot be written.
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return CannotWrite;
+    // Another program holds the file: waiting longer or later may pass.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Busy;
+    default:
+        return EngineError;
+    }
+}
+
 } // namespace
 
 bool isPlainHeader(const QByteArray &header)
@@ -128,8 +160,12 @@ Result Connection::openHandle(const QString &path)
     if (sqlite3_open_v2(name.constData(), &m_db,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
             == SQLITE_OK
-        && guardHandle(m_db))
+        && guardHandle(m_db)) {
+        // Also the first read waits a moment for another program's
+        // transaction to end, rather than failing at once.
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         return Result::success();
+    }
     const Result r = Result::failure(lastError());
     close();
     return r;
@@ -157,6 +193,10 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         return r;
     if (!files::exists(path))
         return Result::failure(notFound(path));
+    // A change the other engine left cut short goes back before this engine
+    // reads the file: it would take the journal for an empty one.
+    if (Result r = settleJournal(path, password, false); !r)
+        return r;
     QByteArray header;
     if (Result r = readHeader(path, &header); !r)
         return r;
@@ -219,7 +259,6 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
                 Damaged);
         }
     }
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     Result r = durableCommits();
     if (r)
         r = exec(PageCache);
@@ -230,9 +269,79 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
         return r;
     }
     registerJetFunctions(m_db);
+    // From here on a long read of this program steps aside for its writes.
+    waitForLocks(m_db);
     m_path = path;
     m_salt = salt;
     return Result::success();
+}
+
+bool keySignsFile(const QString &path, const QByteArray &password)
+{
+    return !password.isEmpty() && firstPageSigned(path, password);
+}
+
+int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize)
+{
+    sqlite3 *db = nullptr;
+    auto answer = [&](int code) {
+        if (text && textSize > 0) {
+            const char *message = code == NoError ? "" : db ? sqlite3_errmsg(db) : "out of memory";
+            int n = 0;
+            for (; message[n] && n < textSize - 1; ++n)
+                text[n] = message[n];
+            text[n] = 0;
+        }
+        if (db)
+            sqlite3_close_v2(db);
+        return code;
+    };
+    // As open() does it, step by step.
+    auto openAndRead = [&](int pageSize) {
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+        if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, ChildVfsName) != SQLITE_OK
+            || !guardHandle(db))
+            return SQLITE_CANTOPEN;
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        if (keyLength > 0
+            && (!selectCipher(db, pageSize) || sqlite3_key(db, keyLiteral, keyLength) != SQLITE_OK))
+            return SQLITE_INTERNAL;
+        return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    };
+    int pageSize = keyLength > 0 ? CipherPageSize : 0;
+    int rc = openAndRead(CipherPageSize);
+    if (rc == SQLITE_NOTADB && keyLength > 0) {
+        pageSize = FormerCipherPageSize;
+        rc = openAndRead(pageSize);
+    }
+    switch (rc) {
+    case SQLITE_OK:
+        break;
+    case SQLITE_NOTADB:
+        return answer(WrongPassword);
+    case SQLITE_CORRUPT:
+        return answer(Damaged);
+    case SQLITE_CANTOPEN:
+        return answer(EngineError);
+    case SQLITE_INTERNAL:
+        return answer(EngineUnavailable);
+    default:
+        return answer(codeOf(db));
+    }
+    if (pageSize > 0) {
+        sqlite3_stmt *stmt = nullptr;
+        const bool same = sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == pageSize;
+        sqlite3_finalize(stmt);
+        if (!same)
+            return answer(Damaged);
+    }
+    if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return answer(codeOf(db));
+    return answer(NoError);
 }
 
 Result Connection::create(const QString &path, const QByteArray &password, int order)
@@ -261,6 +370,8 @@ Result Connection::create(const QString &path, const QByteArray &password, int o
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     registerJetFunctions(m_db);
+    // From here on a long read of this program steps aside for its writes.
+    waitForLocks(m_db);
     m_path = path;
     m_salt = salt;
     return Result::success();
@@ -306,29 +417,9 @@ Result Connection::exec(const char *sql)
     return Result::success();
 }
 
-// A full disk and a damaged file call for different answers to the user.
 int Connection::errorCode() const
 {
-    // The engine refuses to write a file whose name now leads elsewhere: its
-    // journal would be beside the wrong file. Not a folder that is read-only.
-    if (m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
-        return FileMoved;
-    switch (m_db ? sqlite3_errcode(m_db) : SQLITE_ERROR) {
-    case SQLITE_FULL:
-        return DiskFull;
-    case SQLITE_NOMEM:
-        return OutOfMemory;
-    case SQLITE_CORRUPT:
-        return Damaged;
-    // The journal could not be made beside the file, or the file is
-    // read-only: the data folder cannot be written.
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return CannotWrite;
-    default:
-        return EngineError;
-    }
+    return codeOf(m_db);
 }
 
 Result Connection::execute(const QString &jetSql)
@@ -389,15 +480,25 @@ Result Connection::tableCount(int *count)
 
 Result Connection::exportTo(const QString &target, const QByteArray &password, int order)
 {
+    return exportWith(target, password, order, nullptr);
+}
+
+Connection::ReadableCopy Connection::exportReadable(
+    const QString &target, const QByteArray &password, int order)
+{
+    bool whole = true;
+    Result r = exportWith(target, password, order, &whole);
+    return {std::move(r), whole};
+}
+
+// whole: null for a copy that fails at the first page that does not read.
+Result Connection::exportWith(const QString &target, const QByteArray &password, int order, bool *whole)
+{
     if (!m_db)
         return Result::failure(QStringLiteral("データベースが開かれていません。"));
     if (files::exists(target))
         return Result::failure(alreadyExists(target));
-    QString temp;
-    do {
-        temp = target
-            + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (files::exists(temp));
+    const QString temp = files::temporaryBeside(target);
 
     // The copy keeps this file's salt: it holds the same data under the same
     // password, and its key is then derived already.
@@ -433,16 +534,25 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
     Result r = exec("PRAGMA hrb_export.journal_mode=MEMORY");
     if (r)
         r = exec("PRAGMA hrb_export.synchronous=OFF");
-    if (r)
+    const QByteArray tagOrder = "PRAGMA hrb_export.user_version=" + QByteArray::number(order);
+    if (r && whole) {
+        // Step by step, each its own transaction: a page that does not read
+        // leaves the engine's reading of this file failing until the
+        // transaction that met it ends.
+        r = copyReadableInto("hrb_export", whole);
+        if (r)
+            r = exec(tagOrder.constData());
+    } else if (r) {
         r = begin();
-    if (r) {
-        r = copyInto("hrb_export");
-        if (r)
-            r = exec(QByteArray("PRAGMA hrb_export.user_version=" + QByteArray::number(order)).constData());
-        if (r)
-            r = commit();
-        else
-            rollback();
+        if (r) {
+            r = copyInto("hrb_export");
+            if (r)
+                r = exec(tagOrder.constData());
+            if (r)
+                r = commit();
+            else
+                rollback();
+        }
     }
     const Result detached = exec("DETACH DATABASE hrb_export");
     if (r && !detached)
@@ -548,6 +658,181 @@ Result Connection::copyInto(const char *schema)
     return Result::success();
 }
 
+namespace {
+
+// A failure of the copy's own writing: going on cannot help.
+bool writeFailed(const Result &r)
+{
+    return r.code() == DiskFull || r.code() == CannotWrite;
+}
+
+// The row numbers a statement lists, as far as it reads.
+void collectRowNumbers(sqlite3 *db, const QByteArray &sql, std::set<qint64> *rows)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            rows->insert(sqlite3_column_int64(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+// As copyInto, going on past what does not read; each step is a
+// transaction of its own.
+Result Connection::copyReadableInto(const char *schema, bool *whole)
+{
+    const QByteArray target = quoted(schema);
+    QList<QByteArray> tables, tableNames, indexes, indexNames;
+    if (Result r = definitionsIn(m_db, "table", target, &tables, &tableNames); !r)
+        return r;
+    if (Result r = definitionsIn(m_db, "index", target, &indexes, &indexNames); !r)
+        return r;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (Result r = exec(tables[i].constData()); !r)
+            return r;
+        const QByteArray name = quoted(tableNames[i]);
+        const Result copied = exec(
+            QByteArray("INSERT INTO " + target + '.' + name + " SELECT * FROM main." + name).constData());
+        if (copied)
+            continue;
+        if (writeFailed(copied))
+            return copied;
+        *whole = false;
+        if (Result r = copyRowsThatRead(target, tableNames[i], whole); !r)
+            return r;
+    }
+    bool counted = false;
+    if (Result r = tableExists(QStringLiteral("sqlite_sequence"), &counted);
+        r && counted && !tables.isEmpty()) {
+        // Counters that do not read leave those the rows copied set.
+        const QByteArray sequence = target + ".sqlite_sequence";
+        Result moved = begin();
+        if (moved)
+            moved = exec(QByteArray("DELETE FROM " + sequence + "; INSERT INTO " + sequence
+                + " SELECT * FROM main.sqlite_sequence")
+                             .constData());
+        if (moved)
+            moved = commit();
+        else
+            rollback();
+        if (!moved && writeFailed(moved))
+            return moved;
+    }
+    for (const QByteArray &sql : std::as_const(indexes)) {
+        if (Result r = exec(sql.constData()); !r)
+            return r;
+    }
+    return Result::success();
+}
+
+// The rows of a table whose tree does not read whole, one by one: those a
+// walk forwards meets before the first page that does not read, those a
+// walk backwards meets after the last, and those an index of the table
+// points to in between.
+Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &table, bool *whole)
+{
+    const QByteArray name = quoted(table);
+    std::set<qint64> rows;
+    collectRowNumbers(m_db, "SELECT rowid FROM main." + name + " ORDER BY rowid", &rows);
+    collectRowNumbers(m_db, "SELECT rowid FROM main." + name + " ORDER BY rowid DESC", &rows);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM main.sqlite_master WHERE type='index' AND tbl_name=?1", -1,
+            &stmt, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.constData(), int(table.size()), SQLITE_STATIC);
+        QList<QByteArray> indexes;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            indexes.append(QByteArray(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
+        sqlite3_finalize(stmt);
+        for (const QByteArray &index : std::as_const(indexes))
+            collectRowNumbers(m_db, "SELECT rowid FROM main." + name + " INDEXED BY " + quoted(index), &rows);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+
+    sqlite3_stmt *read = nullptr;
+    const QByteArray select = "SELECT * FROM main." + name + " WHERE rowid=?1";
+    if (sqlite3_prepare_v2(m_db, select.constData(), -1, &read, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return Result::success();
+    }
+    const int columns = sqlite3_column_count(read);
+    QByteArray insert = "INSERT INTO " + schema + '.' + name + " VALUES (?";
+    for (int c = 1; c < columns; ++c)
+        insert += ",?";
+    insert += ')';
+    sqlite3_stmt *write = nullptr;
+    if (sqlite3_prepare_v2(m_db, insert.constData(), -1, &write, nullptr) != SQLITE_OK) {
+        const Result r = Result::failure(lastError(), errorCode());
+        sqlite3_finalize(write);
+        sqlite3_finalize(read);
+        return r;
+    }
+    // Each row is read in a transaction of its own; the rows read are
+    // written in batches, each a transaction of the copy alone (a write per
+    // row took ten seconds for a table of 100,000).
+    constexpr std::size_t BatchRows = 500;
+    std::vector<sqlite3_value *> batch; // the values of the rows in turn
+    auto writeBatch = [&]() {
+        Result w = batch.empty() ? Result::success() : begin();
+        for (std::size_t at = 0; w && at < batch.size(); at += std::size_t(columns)) {
+            for (int c = 0; c < columns; ++c)
+                sqlite3_bind_value(write, c + 1, batch[at + std::size_t(c)]);
+            if (sqlite3_step(write) != SQLITE_DONE)
+                w = Result::failure(lastError(), errorCode());
+            sqlite3_reset(write);
+        }
+        if (!batch.empty()) {
+            if (w)
+                w = commit();
+            else
+                rollback();
+        }
+        for (sqlite3_value *v : batch)
+            sqlite3_value_free(v);
+        batch.clear();
+        return w;
+    };
+    Result r = Result::success();
+    for (const qint64 row : rows) {
+        sqlite3_bind_int64(read, 1, row);
+        const int rc = sqlite3_step(read);
+        bool held = true;
+        if (rc == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                batch.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+                held = held && batch.back();
+            }
+        } else if (rc != SQLITE_DONE) {
+            // A row on a page that does not read (one only a stale index
+            // still lists is no loss).
+            *whole = false;
+        }
+        // The read ends before anything is written: its transaction must
+        // not outlast it.
+        sqlite3_reset(read);
+        if (!held) {
+            r = Result::failure(QStringLiteral("out of memory"));
+            break;
+        }
+        if (batch.size() >= BatchRows * std::size_t(columns)) {
+            r = writeBatch();
+            if (!r)
+                break;
+        }
+    }
+    if (r)
+        r = writeBatch();
+    for (sqlite3_value *v : batch)
+        sqlite3_value_free(v);
+    sqlite3_finalize(write);
+    sqlite3_finalize(read);
+    return r;
+}
+
 Result Connection::changePassword(const QByteArray &newPassword)
 {
     if (!m_db)
@@ -599,20 +884,40 @@ qint64 Connection::lastRowNumber() const
 
 bool Connection::passesQuickCheck()
 {
+    return checkEveryPage() == PageCheck::Sound;
+}
+
+Connection::PageCheck Connection::checkEveryPage(QString *why)
+{
     if (!m_db)
-        return false;
+        return PageCheck::Failed;
     // Every page is read once: a large cache would only fill with decrypted
     // pages nobody reads again (about half the check's processor time at
     // 30 MB, mostly in memory handed out for them).
     (void)exec(ReadOncePageCache);
     sqlite3_stmt *stmt = nullptr;
-    bool ok = false;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        ok = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    PageCheck outcome = PageCheck::Damaged;
+    QString words;
+    if (rc == SQLITE_ROW) {
+        words = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        if (words == QLatin1String("ok"))
+            outcome = PageCheck::Sound;
+    } else {
+        words = lastError();
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_INTERRUPT)
+            outcome = PageCheck::SteppedAside;
+        else if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+            outcome = PageCheck::Failed;
+    }
     sqlite3_finalize(stmt);
     (void)exec(PageCache);
-    return ok;
+    if (why)
+        *why = outcome == PageCheck::Sound ? QString() : words;
+    return outcome;
 }
 
 Result Connection::pragmaNumber(const char *pragma, qint64 *value)
@@ -701,6 +1006,19 @@ Result compactFile(const QString &source, const QString &target, const QByteArra
     Connection c;
     if (Result r = c.open(source, password); !r)
         return r;
+    QString why;
+    switch (c.checkEveryPage(&why)) {
+    case Connection::PageCheck::Sound:
+        break;
+    case Connection::PageCheck::Damaged:
+        return Result::failure(
+            QStringLiteral("ファイル '%1' の一部が読み込めません: %2").arg(source, why), Damaged);
+    case Connection::PageCheck::SteppedAside:
+        // Another program's lock, not the file's fault.
+        return Result::failure(why, Busy);
+    case Connection::PageCheck::Failed:
+        return Result::failure(why);
+    }
     return c.exportTo(target, password, order);
 }
 

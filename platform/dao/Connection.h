@@ -52,6 +52,16 @@ public:
     // under the same password, tagged with order: written beside the target
     // under a temporary name, then renamed into place.
     Result exportTo(const QString &target, const QByteArray &password, int order);
+    // As exportTo, for a file that may be damaged: every row that still
+    // reads goes over, the rows of a table that does not read whole one by
+    // one. Fails only when the copy cannot be written or the file's list of
+    // tables does not read.
+    struct ReadableCopy
+    {
+        Result result;
+        bool whole = false; // nothing was left behind
+    };
+    ReadableCopy exportReadable(const QString &target, const QByteArray &password, int order);
     Result changePassword(const QByteArray &newPassword);
     // Tags the file with a collating order (user_version), one durable write.
     Result setOrder(int order);
@@ -65,6 +75,15 @@ public:
     // Reads every page of the file's tables and indexes once; false when
     // one of them is damaged or cannot be read.
     bool passesQuickCheck();
+    // The same read, telling a damaged file from one that was not read to
+    // the end. why gets the engine's words for anything but Sound.
+    enum class PageCheck {
+        Sound,
+        Damaged,
+        SteppedAside, // interrupted (sqlite3_interrupt), or the file locked by a writer
+        Failed, // another failure of the engine (memory, the disk): nothing is known
+    };
+    PageCheck checkEveryPage(QString *why = nullptr);
     // The number a pragma of ours reads ("page_count", "freelist_count",
     // "user_version", "page_size": from the header page alone). Never
     // outside text.
@@ -89,6 +108,9 @@ private:
     Result key(const QByteArray &key, int pageSize);
     Result exec(const char *sql);
     Result copyInto(const char *schema);
+    Result exportWith(const QString &target, const QByteArray &password, int order, bool *whole);
+    Result copyReadableInto(const char *schema, bool *whole);
+    Result copyRowsThatRead(const QByteArray &schema, const QByteArray &table, bool *whole);
 
     sqlite3 *m_db = nullptr;
     int m_depth = 0; // open transactions, the outer one first
@@ -107,7 +129,24 @@ void noteWrite();
 // the file has no key (a shorter start counts as one too).
 bool isPlainHeader(const QByteArray &header);
 
-// Compacts source (opened with password) into target.
+// Whether the password's key signs the file's first page: a file that does
+// not open with it is then damaged rather than locked with another password.
+bool keySignsFile(const QString &path, const QByteArray &password);
+
+// The engine's open of an existing file and its first read, as open() makes
+// them, for a process that may not take a lock someone else may hold: a
+// forked child. Only the engine runs, through a file layer of the child's
+// own; the caller prepares the path and the key literal (keyLength 0 for
+// none). The answer is open()'s error code,
+// NoError when the file opened (WrongPassword whatever keySignsFile says);
+// the engine's text goes into text. The file is closed again.
+int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize);
+
+// Compacts source (opened with password) into target. Every page of source
+// is read first: a copy carries over what a damaged file reads as (an
+// overflow chain that loops repeats a memo's pages, a table that shares
+// another's root reads the other's rows) into a file every later check
+// calls sound. A source that does not read whole is refused (Damaged).
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order);
 
 } // namespace hrb::dao

@@ -258,27 +258,35 @@ bool installGuardedVfs()
         sqlite3_vfs *below = sqlite3_vfs_find("unix");
         if (!below)
             return false;
+        auto layer = [below](sqlite3_vfs &v, const char *name) {
+            v.iVersion = 2;
+            v.szOsFile = int(sizeof(GuardedFile)) + below->szOsFile;
+            v.mxPathname = below->mxPathname;
+            v.zName = name;
+            v.pAppData = below;
+            v.xOpen = guardedOpen;
+            v.xDelete = guardedDelete;
+            v.xAccess = Below<&sqlite3_vfs::xAccess>::call;
+            v.xFullPathname = Below<&sqlite3_vfs::xFullPathname>::call;
+            v.xDlOpen = Below<&sqlite3_vfs::xDlOpen>::call;
+            v.xDlError = Below<&sqlite3_vfs::xDlError>::call;
+            v.xDlSym = Below<&sqlite3_vfs::xDlSym>::call;
+            v.xDlClose = Below<&sqlite3_vfs::xDlClose>::call;
+            v.xRandomness = Below<&sqlite3_vfs::xRandomness>::call;
+            v.xSleep = Below<&sqlite3_vfs::xSleep>::call;
+            v.xCurrentTime = Below<&sqlite3_vfs::xCurrentTime>::call;
+            v.xGetLastError = Below<&sqlite3_vfs::xGetLastError>::call;
+            v.xCurrentTimeInt64 = guardedCurrentTimeInt64;
+            return sqlite3_vfs_register(&v, 0) == SQLITE_OK;
+        };
         static sqlite3_vfs guarded {};
-        guarded.iVersion = 2;
-        guarded.szOsFile = int(sizeof(GuardedFile)) + below->szOsFile;
-        guarded.mxPathname = below->mxPathname;
-        guarded.zName = "hrb-guarded";
-        guarded.pAppData = below;
-        guarded.xOpen = guardedOpen;
-        guarded.xDelete = guardedDelete;
-        guarded.xAccess = Below<&sqlite3_vfs::xAccess>::call;
-        guarded.xFullPathname = Below<&sqlite3_vfs::xFullPathname>::call;
-        guarded.xDlOpen = Below<&sqlite3_vfs::xDlOpen>::call;
-        guarded.xDlError = Below<&sqlite3_vfs::xDlError>::call;
-        guarded.xDlSym = Below<&sqlite3_vfs::xDlSym>::call;
-        guarded.xDlClose = Below<&sqlite3_vfs::xDlClose>::call;
-        guarded.xRandomness = Below<&sqlite3_vfs::xRandomness>::call;
-        guarded.xSleep = Below<&sqlite3_vfs::xSleep>::call;
-        guarded.xCurrentTime = Below<&sqlite3_vfs::xCurrentTime>::call;
-        guarded.xGetLastError = Below<&sqlite3_vfs::xGetLastError>::call;
-        guarded.xCurrentTimeInt64 = guardedCurrentTimeInt64;
-        return sqlite3_vfs_register(&guarded, 0) == SQLITE_OK
-            && sqlite3mc_vfs_create(guarded.zName, 1) == SQLITE_OK;
+        static sqlite3_vfs child {};
+        // The encryption keeps a list of the files it has open under a lock
+        // of each layer's own; the child's layer is never used in this
+        // process, so a forked child finds its lock free.
+        return layer(guarded, GuardedVfsName) && sqlite3mc_vfs_create(guarded.zName, 1) == SQLITE_OK
+            && layer(child, "hrb-guarded-child") && sqlite3mc_vfs_create(child.zName, 0) == SQLITE_OK
+            && sqlite3_vfs_find(ChildVfsName) != nullptr;
     }();
     return installed;
 }

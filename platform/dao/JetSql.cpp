@@ -182,6 +182,37 @@ void formatFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// What the token before a date literal makes of it. Dates are stored as
+// 'yyyy-mm-dd hh:mm:ss', but a file written elsewhere may hold 'yyyy-mm-dd'
+// for midnight, which sorts before the day's 'yyyy-mm-dd 00:00:00'. A
+// literal of a whole day that bounds from below (x >= d, x < d, the start
+// of a between) is written as the day alone, which sorts before both forms;
+// one that bounds from above (x <= d, x > d, the end of a between) keeps
+// its time, which sorts after both. Both forms then compare as the same
+// date, and the comparison stays one an index serves.
+enum class Bound { None, Below, Above };
+
+Bound boundAfterOperator(QStringView op)
+{
+    return op == u"<" || op == u">=" ? Bound::Below : Bound::Above;
+}
+
+// A literal not after an operator may stand before one (d <= x is x >= d).
+Bound boundBeforeOperator(const QString &jet, qsizetype i)
+{
+    while (i < jet.size() && jet[i].isSpace())
+        ++i;
+    const QStringView rest = QStringView(jet).mid(i);
+    if (rest.startsWith(u"<=") || (rest.startsWith(u'>') && !rest.startsWith(u">=")))
+        return Bound::Below;
+    return Bound::None;
+}
+
+bool isOperatorChar(QChar c)
+{
+    return c == u'<' || c == u'>' || c == u'=' || c == u'!';
+}
+
 } // namespace
 
 QString quoteIdentifier(const QString &name)
@@ -196,6 +227,11 @@ Result translateJetSql(const QString &jet, QString *sql)
 {
     QString out;
     out.reserve(jet.size() + 16);
+    // Parenthesis depth and the depths of betweens still waiting for their
+    // AND, so that a between's end is told from any other AND.
+    int depth = 0;
+    QList<int> betweens;
+    Bound bound = Bound::None;
     qsizetype i = 0;
     while (i < jet.size()) {
         const QChar c = jet[i];
@@ -205,16 +241,19 @@ Result translateJetSql(const QString &jet, QString *sql)
             if (!readDelimited(jet, i, u'\'', &body))
                 return Result::failure(QStringLiteral("文字列が閉じられていません: %1").arg(jet.mid(begin)));
             out.append(jet.mid(begin, i - begin));
+            bound = Bound::None;
         } else if (c == u'"') {
             QString body;
             if (!readDelimited(jet, i, u'"', &body))
                 return Result::failure(QStringLiteral("文字列が閉じられていません: %1").arg(jet));
             out.append(singleQuoted(body));
+            bound = Bound::None;
         } else if (c == u'[') {
             QString body;
             if (!readDelimited(jet, i, u']', &body))
                 return Result::failure(QStringLiteral("角かっこが閉じられていません: %1").arg(jet));
             out.append(quoteIdentifier(body));
+            bound = Bound::None;
         } else if (c == u'#') {
             QString body;
             if (!readDelimited(jet, i, u'#', &body))
@@ -222,7 +261,14 @@ Result translateJetSql(const QString &jet, QString *sql)
             DateTime dt;
             if (!dt.parseDateTime(body.trimmed()))
                 return Result::failure(QStringLiteral("日付の書式が正しくありません: #%1#").arg(body));
-            out.append(singleQuoted(dateToStorage(dt)));
+            QString text = dateToStorage(dt);
+            const bool wholeDay = dt.hour() == 0 && dt.minute() == 0 && dt.second() == 0;
+            if (bound == Bound::None)
+                bound = boundBeforeOperator(jet, i);
+            if (wholeDay && bound == Bound::Below)
+                text.truncate(10);
+            out.append(singleQuoted(text));
+            bound = Bound::None;
         } else if (isIdentStart(c)) {
             const qsizetype begin = i;
             while (i < jet.size() && isIdentChar(jet[i]))
@@ -236,7 +282,34 @@ Result translateJetSql(const QString &jet, QString *sql)
                 out.append(u'0');
             else
                 out.append(word);
+            bound = Bound::None;
+            if (qualified)
+                continue;
+            if (word.compare(u"BETWEEN", Qt::CaseInsensitive) == 0) {
+                betweens.append(depth);
+                bound = Bound::Below;
+            } else if (word.compare(u"AND", Qt::CaseInsensitive) == 0 && !betweens.isEmpty()
+                && betweens.last() == depth) {
+                betweens.removeLast();
+                bound = Bound::Above;
+            }
+        } else if (isOperatorChar(c)) {
+            const qsizetype begin = i;
+            while (i < jet.size() && isOperatorChar(jet[i]))
+                ++i;
+            const QStringView op = QStringView(jet).mid(begin, i - begin);
+            out.append(op);
+            bound = boundAfterOperator(op);
         } else {
+            if (c == u'(') {
+                ++depth;
+            } else if (c == u')') {
+                while (!betweens.isEmpty() && betweens.last() >= depth)
+                    betweens.removeLast();
+                --depth;
+            }
+            if (!c.isSpace())
+                bound = Bound::None;
             out.append(c);
             ++i;
         }

@@ -10,8 +10,9 @@ namespace hrb::dao {
 
 // The callers write the SQL dialect of the original engine. It is translated
 // here, and only here: "text" literals become 'text', [name] becomes "name",
-// #yyyy/mm/dd# becomes the file's date text, True/False become 1/0. Format()
-// is a registered function.
+// #yyyy/mm/dd# becomes the file's date text (the day alone where it bounds
+// a comparison from below, so that a date stored without its time compares
+// as the same day), True/False become 1/0. Format() is a registered function.
 Result translateJetSql(const QString &jet, QString *sql);
 
 // What the record set needs to know of a translated SELECT.

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +16,9 @@
 #include <unistd.h>
 #include <utility>
 
+namespace {
 Q_LOGGING_CATEGORY(lcFiles, "hrb.files")
+} // namespace
 
 namespace hrb::files {
 
@@ -88,15 +92,16 @@ std::optional<Status> linkFailure(const QString &to)
 }
 
 // A new file created owner-only and exclusively before any byte lands, so no
-// other user can open it while it is written: beside target as
-// target.XXXXXX, or under target's own name.
+// other user can open it while it is written: beside target under a
+// temporary name, or under target's own name.
 class NewFile final
 {
 public:
     enum Kind { Beside, Named };
 
     NewFile(const QString &target, Kind kind)
-        : m_name(QFile::encodeName(target) + (kind == Beside ? QByteArrayLiteral(".XXXXXX") : QByteArray()))
+        : m_name(QFile::encodeName(target)
+            + (kind == Beside ? QByteArray(TemporaryMarker) + "XXXXXX" : QByteArray()))
     {
         m_fd = kind == Beside ? ::mkostemp(m_name.data(), O_CLOEXEC)
                               : ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -235,6 +240,26 @@ bool exists(const QString &path)
     if (path.isEmpty())
         return false;
     return QFileInfo::exists(path);
+}
+
+QString temporaryBeside(const QString &target)
+{
+    QString name;
+    do {
+        name = target + QLatin1String(TemporaryMarker)
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    } while (exists(name));
+    return name;
+}
+
+bool isTemporaryOf(const QString &name, const QString &fileName)
+{
+    if (fileName.isEmpty() || !name.startsWith(fileName))
+        return false;
+    static const QRegularExpression parts(
+        QStringLiteral("^(?:%1[0-9A-Za-z]{6,8})+(?:-journal)?$")
+            .arg(QRegularExpression::escape(QLatin1String(TemporaryMarker))));
+    return parts.match(QStringView(name).mid(fileName.size())).hasMatch();
 }
 
 Status replaceAtomically(const QString &target, const QByteArray &bytes)

@@ -16,6 +16,18 @@ namespace files {
 // Exact test: the name is never taken as a pattern.
 bool exists(const QString &path);
 
+// Every temporary file the program makes beside a file is named
+// <file>.hrbtmp-<letters or digits>, a name no person picks: what a write
+// cut short leaves is then told apart from the user's own files by its name
+// alone (default.BAK.202612 or Hrb.ini.backup are the user's).
+inline constexpr char TemporaryMarker[] = ".hrbtmp-";
+// A name for a temporary file beside target that nothing uses yet.
+QString temporaryBeside(const QString &target);
+// Whether name (without folder) is one the program gives a temporary of
+// fileName: fileName, one or more temporary parts (a temporary of a
+// temporary), then perhaps the engine's "-journal".
+bool isTemporaryOf(const QString &name, const QString &fileName);
+
 // Writes bytes to a temporary file beside the target, flushes it to disk and
 // renames it over the target, so a failure leaves the old file as it was.
 Status replaceAtomically(const QString &target, const QByteArray &bytes);

@@ -209,8 +209,15 @@ public:
     {
         QStyleOptionViewItem opt(option);
         const bool highlight = m_grid->m_highLight == 1 || (m_grid->m_highLight == 2 && m_grid->hasFocus());
-        if (!highlight)
+        if (!highlight && (opt.state & QStyle::State_Selected)) {
+            // The view has already filled a selected row's panel with the
+            // system's highlight: the cell gets the background it has unselected.
             opt.state &= ~QStyle::State_Selected;
+            painter->fillRect(option.rect,
+                option.palette.brush(option.features & QStyleOptionViewItem::Alternate
+                        ? QPalette::AlternateBase
+                        : QPalette::Base));
+        }
         // A grid that never highlights shows no current cell either.
         if (m_grid->m_highLight == 0)
             opt.state &= ~QStyle::State_HasFocus;

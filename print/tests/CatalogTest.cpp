@@ -445,3 +445,25 @@ TEST(CatalogArrangement, WithoutDetailColumnsOneRowPerRecord)
         QStringList({QStringLiteral("名前"), QStringLiteral("太郎"), QStringLiteral("花子")}));
     EXPECT_EQ(data.m_rowKeys.size(), 2);
 }
+
+// A ceremony's gift rows: the person is a detail column under the genre's
+// caption and under the catalog's older one, so a person repeated within
+// one occasion is printed on each of its rows.
+TEST(CatalogArrangement, GiftPersonIsPrintedOnEveryRowOfItsOccasion)
+{
+    for (const QString &caption : {QStringLiteral("対象"), QStringLiteral("対象者")}) {
+        CHrbCatalogData data;
+        data.m_recordIds = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")};
+        data.m_columns = {
+            {QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")},
+            {QStringLiteral("氏名"), QStringLiteral("花子"), QStringLiteral("花子"), QStringLiteral("太郎")},
+            {caption, QStringLiteral("山田"), QStringLiteral("山田"), QStringLiteral("山田")}};
+        arrangeMasterDetail(QStringLiteral("AMFW"), true, &data);
+        EXPECT_EQ(data.m_columns[1],
+            QStringList({QStringLiteral("氏名"), QStringLiteral("花子"), QString(), QStringLiteral("太郎")}))
+            << caption.toStdString();
+        EXPECT_EQ(data.m_columns[2],
+            QStringList({caption, QStringLiteral("山田"), QStringLiteral("山田"), QStringLiteral("山田")}))
+            << caption.toStdString();
+    }
+}

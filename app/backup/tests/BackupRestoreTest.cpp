@@ -8,7 +8,9 @@
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/CraftedPages.h"
 #include "platform/testing/CraftedSchema.h"
+#include "platform/testing/CutShortWrite.h"
 #include "platform/testing/DamagedFile.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -241,27 +243,65 @@ TEST_P(CopyFailureTest, FailedRestoreLeavesTheWorkingFile)
 INSTANTIATE_TEST_SUITE_P(Steps, CopyFailureTest,
     ::testing::Values(FailingStep {"export",
                           [](const QString &step, const QString &path) {
-                              return step == QLatin1String("rename") && path.contains(QLatin1String(".tmp-"));
+                              // The export's own temporary file beside the command's.
+                              return step == QLatin1String("rename")
+                                  && path.count(QLatin1String(".hrbtmp-")) == 2;
                           }},
         FailingStep {"swap",
             [](const QString &step, const QString &path) {
-                return step == QLatin1String("rename") && path.endsWith(QLatin1String(".tmp"));
+                return step == QLatin1String("rename") && path.count(QLatin1String(".hrbtmp-")) == 1;
             }},
         // A small removable disk fills up while the copy is written.
         FailingStep {"disk_full",
             [](const QString &step, const QString &path) {
-                return step == QLatin1String("write") && path.contains(QLatin1String(".tmp"));
+                return step == QLatin1String("write") && path.contains(QLatin1String(".hrbtmp-"));
             },
             "\nディスクの空き容量が不足しているため、書き込めませんでした。"}),
     hrb::test::byCaseName);
 
-// Each backup cut short left its temporary copy beside the target for good.
+// A backup the sqlcipher tool was cut off in the middle of changing: the
+// tool's half-written change went into the data file as data.
+TEST_F(BackupRestoreTest, RestoreRollsBackWhatTheToolLeftCutShortInTheBackup)
+{
+    ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
+    ASSERT_TRUE(addLedger(backupFile(), utf8(kKey)));
+    ASSERT_TRUE(toolCutShort(backupFile(), utf8(kKey)));
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnRestore()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), utf8(kKey)), committedLedger());
+    EXPECT_EQ(ledgerAmounts(backupFile(), utf8(kKey)), committedLedger());
+}
+
+// A backup another program holds locked was refused as damaged.
+TEST_F(BackupRestoreTest, RestoreFromABackupAnotherProgramHoldsSaysSoAndChangesNothing)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("b")));
+    QProcess tool;
+    ASSERT_TRUE(toolHolds(tool, backupFile(), utf8(kKey), "BEGIN EXCLUSIVE;"));
+    const QByteArray before = readAll(folder.dataFile());
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    tool.kill();
+    tool.waitForFinished();
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("読み込むファイルは他のプログラムが使用中です。\n"
+                                    "そのプログラムを終了してから、もう一度読み込んでください。")});
+    EXPECT_EQ(readAll(folder.dataFile()), before);
+    EXPECT_EQ(names(startupCopy()), kStartRows);
+    EXPECT_FALSE(dataChanged);
+}
+
+// Each backup cut short left its temporary copy beside the target for good;
+// and the sweep once took b.hrb.tmp, a name a user gives a file too.
 TEST_F(BackupRestoreTest, ABackupRemovesWhatACutShortOneLeftBesideItsTarget)
 {
-    const QStringList leftovers {QStringLiteral("b.hrb.tmp"), QStringLiteral("b.hrb.tmp.tmp-0123abcd"),
-        QStringLiteral("b.hrb.tmp.tmp-0123abcd-journal"), QStringLiteral("b.hrb.89abcdef.tmp")};
+    const QStringList leftovers {QStringLiteral("b.hrb.hrbtmp-0123abcd"),
+        QStringLiteral("b.hrb.hrbtmp-0123abcd.hrbtmp-89abcdef"),
+        QStringLiteral("b.hrb.hrbtmp-0123abcd.hrbtmp-89abcdef-journal")};
     const QStringList notOurs {QStringLiteral("b.hrb.txt"), QStringLiteral("b.hrb-journal"),
-        QStringLiteral("c.hrb.tmp"), QStringLiteral("b.hrb.tmp-xyz"), QStringLiteral("b.hrb.old.tmp")};
+        QStringLiteral("b.hrb.tmp"), QStringLiteral("b.hrb.89abcdef.tmp"),
+        QStringLiteral("b.hrb.tmp.tmp-0123abcd"), QStringLiteral("c.hrb.hrbtmp-0123abcd"),
+        QStringLiteral("b.hrb.tmp-xyz"), QStringLiteral("b.hrb.old.tmp")};
     for (const QString &name : leftovers + notOurs)
         ASSERT_TRUE(folder.writeFile(QStringLiteral("backups/") + name, "x"));
     paths.enqueue(backupFile());
@@ -342,6 +382,18 @@ TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
     const QString pageSize = crafted("pagesize.hrb", hrb::test::CraftedSchema::HeaderPageSize);
     const QString statistics = crafted("stat1.hrb", hrb::test::CraftedSchema::VersionStatistics);
     const QString view = crafted("view.hrb", hrb::test::CraftedSchema::VersionView);
+    // Damage that reads without an error: the copy took it for data (a
+    // memo's last 4 KB repeated, a table reading another's rows), and every
+    // later check called the data file sound.
+    auto craftedPages = [&](const char *name, hrb::test::CraftedPages kind) {
+        const QString file = backupFile(QString::fromUtf8(name));
+        EXPECT_TRUE(addRows(file, 2));
+        QString why;
+        EXPECT_TRUE(hrb::test::addCraftedPages(file, utf8(kKey), kind, &why)) << name << why.toStdString();
+        return file;
+    };
+    const QString loopingMemo = craftedPages("memo.hrb", hrb::test::CraftedPages::LoopingMemo);
+    const QString sharedRoot = craftedPages("root.hrb", hrb::test::CraftedPages::SharedRoot);
     const struct
     {
         const char *name;
@@ -361,6 +413,8 @@ TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
         {"header page size 512", pageSize, unreadable},
         {"statistics dividing by zero", statistics, unreadable},
         {"version table a view", view, unreadable},
+        {"memo looping on its pages", loopingMemo, unreadable},
+        {"table sharing another's root page", sharedRoot, unreadable},
     };
     const QByteArray working = readAll(folder.dataFile());
     const QByteArray copy = readAll(startupCopy());
@@ -374,6 +428,27 @@ TEST_F(BackupRestoreTest, RefusedRestoreSourcesLeaveTheWorkingFile)
     }
     EXPECT_FALSE(dataChanged);
     EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+// A data file whose damage reads without an error was backed up as sound
+// data: the backup then restored as a file every check calls sound.
+TEST_F(BackupRestoreTest, BackupOfADataFileThatDoesNotReadWholeIsRefused)
+{
+    ASSERT_TRUE(addRows(backupFile(), 1, QStringLiteral("old")));
+    const QByteArray older = readAll(backupFile());
+    for (const hrb::test::CraftedPages kind :
+        {hrb::test::CraftedPages::LoopingMemo, hrb::test::CraftedPages::SharedRoot}) {
+        ASSERT_TRUE(hrb::files::copyReplace(startupCopy(), folder.dataFile()));
+        QString why;
+        ASSERT_TRUE(hrb::test::addCraftedPages(folder.dataFile(), utf8(kKey), kind, &why))
+            << why.toStdString();
+        boxes.clear();
+        paths.enqueue(backupFile());
+        EXPECT_FALSE(command().OnBackup());
+        EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("バックアップファイル処理に失敗しました。")});
+        EXPECT_EQ(readAll(backupFile()), older) << "the older backup stays";
+        EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList {QStringLiteral("b.hrb")});
+    }
 }
 
 TEST_F(BackupRestoreTest, RestoreAsksForTheChosenFilesLoginPassword)

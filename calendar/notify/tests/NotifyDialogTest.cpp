@@ -6,6 +6,7 @@
 #include "platform/testing/Screenshot.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -141,6 +142,53 @@ TEST_F(NotifyDialog, RowsShowGenreAndCommentWithCheckedBoxes)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, text.center());
     EXPECT_EQ(grid->editWindow(), nullptr);
     EXPECT_EQ(grid->textMatrix(2, 2), QStringLiteral("日記\r\n    通院 午後から"));
+}
+
+// The list never highlights a row: a click leaves the row, its text and its
+// box on the grid's own background, as the rows beside it; the selection
+// colour is the light grey the list is set up with.
+TEST_F(NotifyDialog, ClickedRowKeepsTheColoursOfTheOthers)
+{
+    fx.setRecords(1, {{2, 2026, 5, 12, "通院", 1, 0}, {3, 2026, 5, 14, "結婚記念日", 1, 0}});
+    CHrbNotifyDlg dlg(nullptr, HrbNotifySettings {0, 7});
+    ASSERT_EQ(dlg.CollectItems(), 2);
+    CNotifyGrid *grid = dlg.Grid();
+    EXPECT_EQ(grid->highLight(), 0);
+    EXPECT_EQ(grid->backColorSel(), QColor(230, 230, 230));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // The colours of a row's cells from firstCol on: every pixel, counted.
+    auto colours = [&](int row, int firstCol) {
+        const QImage image = grid->viewport()->grab().toImage();
+        QMap<QRgb, int> counts;
+        for (int col = firstCol; col < 3; ++col) {
+            const QRect cell = grid->visualRect(grid->model()->index(row - 1, col)).adjusted(1, 1, -1, -1);
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    ++counts[image.pixel(x, y)];
+            }
+        }
+        return counts;
+    };
+    const QRgb background = grid->palette().color(QPalette::Base).rgb();
+    const QRgb highlight = grid->palette().color(QPalette::Highlight).rgb();
+    const QRgb grey = qRgb(230, 230, 230);
+    // A click on the text, on the icon, then on the box (which changes the
+    // box itself: the other cells are compared).
+    for (int col : {2, 1, 0}) {
+        const int firstCol = col == 0 ? 1 : 0;
+        const QMap<QRgb, int> before = colours(1, firstCol);
+        ASSERT_GT(before.value(background), 0);
+        const QRect cell = grid->visualRect(grid->model()->index(0, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+        const QMap<QRgb, int> after = colours(1, firstCol);
+        EXPECT_EQ(after.value(background), before.value(background)) << "column " << col;
+        EXPECT_EQ(after.value(highlight), before.value(highlight)) << "column " << col;
+        EXPECT_EQ(after.value(grey), before.value(grey)) << "column " << col;
+    }
+    EXPECT_EQ(grid->GetCell(CVSFlexGrid::CellChecked, 1, 0), 2);
+    EXPECT_FALSE(hrb::test::saveScreenshot(&dlg, QStringLiteral("notify_dialog_clicked")).isEmpty());
 }
 
 TEST_F(NotifyDialog, ConfirmSwitchesOffTheClearedItemsThroughTheAgent)

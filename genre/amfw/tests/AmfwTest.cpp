@@ -4,8 +4,10 @@
 
 #include "datectrl/HrbCalNormNotify.h"
 #include "host/CalendarDataInfo.h"
+#include "host/GenreModuleObject.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/Screenshot.h"
+#include "print/CatalogData.h"
 
 #include <QClipboard>
 #include <QPushButton>
@@ -138,6 +140,43 @@ TEST_F(Amfw, OccasionsAppearInTheCalendarByKindAndPerson)
     };
     EXPECT_EQ(items(0), QStringList({"2024-04-10 入学祝い（花子）", "2024-04-20 冠婚葬祭（太郎）"}));
     EXPECT_EQ(items(1), QStringList({"2024-04-10 入学祝い（花子）"}));
+}
+
+// The catalog prints each occasion once, above its gift rows, and every
+// gift row with its person: a person given to twice on one occasion is on
+// paper twice, not left blank the second time.
+TEST_F(Amfw, CatalogPrintsThePersonOfEveryGiftRow)
+{
+    openCard();
+    combo(NAME)->setEditText(QStringLiteral("花子"));
+    combo(DIVISION)->setEditText(QStringLiteral("結婚祝い"));
+    addGift(QStringLiteral("山田"), QStringLiteral("10000"), QString());
+    addGift(QStringLiteral("山田"), QString(), QStringLiteral("3000"));
+    addGift(QStringLiteral("佐藤"), QStringLiteral("5000"), QString());
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+    newCard();
+    combo(NAME)->setEditText(QStringLiteral("太郎"));
+    combo(DIVISION)->setEditText(QStringLiteral("葬儀"));
+    addGift(QStringLiteral("佐藤"), QStringLiteral("2000"), QString());
+    ASSERT_EQ(agent->CommandWrite(), 0) << boxes.texts().join(u'/').toStdString();
+
+    const CHrbGenreModuleObject &module = (*agent)[agent->IndexOfName(kAmfw)];
+    hrb::print::CHrbCatalogData data;
+    ASSERT_TRUE(hrb::print::readCatalogColumns(module.ID(), QString::fromLocal8Bit(dataFile),
+        QString::fromLatin1(password), module.CatalogSQL(), std::nullopt, &data));
+    hrb::print::arrangeMasterDetail(module.ID(), true, &data);
+    auto printed = [&](const QString &caption) {
+        for (const QStringList &column : std::as_const(data.m_columns)) {
+            if (column.first() == caption)
+                return column.mid(1);
+        }
+        return QStringList({QStringLiteral("<no column>")});
+    };
+    EXPECT_EQ(printed(QStringLiteral("No")), QStringList({"1", "", "", "2"}));
+    EXPECT_EQ(printed(QStringLiteral("氏名")), QStringList({"花子", "", "", "太郎"}));
+    EXPECT_EQ(printed(QStringLiteral("種別")), QStringList({"結婚祝い", "", "", "葬儀"}));
+    EXPECT_EQ(printed(QStringLiteral("対象")), QStringList({"山田", "山田", "佐藤", "佐藤"}));
+    EXPECT_EQ(printed(QStringLiteral("受取額")).value(1), QStringLiteral("3,000"));
 }
 
 TEST_F(Amfw, PasteBringsBackTheCopiedGiftRows)

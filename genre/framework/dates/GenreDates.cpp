@@ -246,14 +246,19 @@ QString CHrbGenreModuleDates::NarrowToPeriod(
         = baseFromEnd > 0 && baseFromEnd < columns ? storedField(column(columns - baseFromEnd)) : date;
     const QString interval = column(columns - 2);
     const QString intervalBase = storedField(column(columns - 3));
-    const QDate last = QDate(to.year(), to.month(), to.day()).addDays(1);
-    const QString end = HrbDayText(last.year(), last.month(), last.day());
+    // Before the day after the period, any time of its last day included;
+    // after 9999/12/31 there is no date, and no such day to write.
+    const QDate after = QDate(to.year(), to.month(), to.day()).addDays(1);
+    const auto beforeEnd = [&](const QString &field) {
+        return after.year() > 9999
+            ? QStringLiteral("%1 IS NOT NULL").arg(field)
+            : QStringLiteral("%1 < #%2#").arg(field, HrbDayText(after.year(), after.month(), after.day()));
+    };
     const QString condition
-        = QStringLiteral(
-            "((%1 <> 0 AND (%6 IS NULL OR %6 = '' OR %6 < #%3#) AND %4) OR %2 IS NULL OR %2 = '' "
-            "OR (%2 >= #%5# AND %2 < #%3#))")
-              .arg(interval, date, end, RecursInto(base, interval, intervalBase, from, to), HrbDayText(from),
-                  base);
+        = QStringLiteral("((%1 <> 0 AND (%5 IS NULL OR %5 = '' OR %6) AND %3) OR %2 IS NULL OR %2 = '' "
+                         "OR (%2 >= #%4# AND %7))")
+              .arg(interval, date, RecursInto(base, interval, intervalBase, from, to), HrbDayText(from), base,
+                  beforeEnd(base), beforeEnd(date));
     return query + (shape.where < 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
 }
 

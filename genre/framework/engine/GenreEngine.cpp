@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcGenreEngine, "hrb.genre.engine")
 
 // Closes the record set's open query on every path out of a command.
 class QueryGuard
@@ -628,6 +631,8 @@ int CHrbGenreEngine::CommandWrite(int index)
         return WriteDetails(m_recordSet, writtenId, &failure);
     });
     if (!done) {
+        // The box names no engine words; the log does.
+        qCWarning(lcGenreEngine).noquote() << "saving a record of" << t << "failed:" << done.text();
         // The card keeps its texts, so the user can save again once there is room.
         ShowMessage(
             withCause(failure.isEmpty() ? (record ? kUpdateFailed : kInsertFailed) : failure, done.code()));
@@ -668,6 +673,7 @@ int CHrbGenreEngine::CommandErase(int index)
         return EraseDetails(m_recordSet, record->id, &failure);
     });
     if (!done) {
+        qCWarning(lcGenreEngine).noquote() << "deleting a record of" << t << "failed:" << done.text();
         ShowMessage(withCause(failure.isEmpty() ? kDeleteFailed : failure, done.code()));
         return HRBGM_FAILED;
     }

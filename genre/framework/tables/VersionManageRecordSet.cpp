@@ -3,6 +3,8 @@
 #include "platform/dao/Connection.h"
 #include "platform/datetime/DateTime.h"
 
+#include <sqlite3.h>
+
 CHrbVersionManageRecordSet::~CHrbVersionManageRecordSet() = default;
 
 int CHrbVersionManageRecordSet::CreateVersionTable()
@@ -59,9 +61,13 @@ hrb::dao::Result CHrbVersionManageRecordSet::InTransaction(const std::function<b
     if (hrb::dao::Result r = connection->begin(); !r)
         return r;
     if (!work()) {
+        // Read before the rollback clears them; a step that failed on its
+        // own (no row found) leaves the engine without words.
         const int cause = connection->errorCode();
+        const bool engineFailed = connection->handle() && sqlite3_errcode(connection->handle()) != SQLITE_OK;
+        const QString text = engineFailed ? connection->lastError() : QString();
         connection->rollback();
-        return hrb::dao::Result::failure(QString(), cause);
+        return hrb::dao::Result::failure(text, cause);
     }
     // A failed commit has rolled back already.
     return connection->commit();

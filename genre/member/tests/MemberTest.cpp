@@ -87,6 +87,11 @@ TEST_F(Member, RecurringRenewalCountsFromTheAdmissionDate)
             "1 2003-02-25 会員更新日（生協）"}));
     EXPECT_EQ(items(QDate(2002, 1, 1), QDate(2002, 6, 30), 1),
         QStringList({"1 2002-02-25 会員更新日（生協）", "1 2002-05-25 会員更新日（生協）"}));
+    // The last year the calendar can show.
+    const QStringList lastYear {"1 9999-02-25 会員更新日（生協）", "1 9999-05-25 会員更新日（生協）",
+        "1 9999-08-25 会員更新日（生協）", "1 9999-11-25 会員更新日（生協）"};
+    EXPECT_EQ(items(QDate(9999, 1, 1), QDate(9999, 12, 31)), lastYear);
+    EXPECT_EQ(items(QDate(9999, 1, 1), QDate(9999, 12, 31), 1), lastYear);
     restart();
     ASSERT_EQ(activate(kMember), 0);
     EXPECT_EQ(listed(1).mid(5, 3), QStringList({"2002/02/10", "2002/02/10", "3ヶ月に1回の25日に通知する"}));

@@ -41,13 +41,81 @@ INSTANTIATE_TEST_SUITE_P(Constructs, JetDialect,
         Translation {"brackets_quote_and_trim", "SELECT [Name ], [Eyesight-R] FROM [T]",
             "SELECT \"Name\", \"Eyesight-R\" FROM \"T\""},
         Translation {"date_literal", "Date between #2004/01/01# and #2004/12/31#",
-            "Date between '2004-01-01 00:00:00' and '2004-12-31 00:00:00'"},
+            "Date between '2004-01-01' and '2004-12-31 00:00:00'"},
         Translation {"true_false_words", "a = True AND b = false", "a = 1 AND b = 0"},
         Translation {"qualified_name_stays", "T.True, TrueName", "T.True, TrueName"},
         Translation {"impossible_date", "#2004/13/01#", std::nullopt},
         Translation {"unclosed_text", "x = \"abc", std::nullopt},
         Translation {"unclosed_date", "x = #2004/01/01", std::nullopt}),
     hrb::test::byCaseName);
+
+// A literal of a whole day that bounds a comparison from below is the day
+// alone, one that bounds from above keeps its time: a date stored either
+// way then compares as its day. A literal with a time, or one that bounds
+// nothing (a value written), is the stored form.
+INSTANTIATE_TEST_SUITE_P(DateBounds, JetDialect,
+    ::testing::Values(Translation {"at_least", "x >= #2024/03/01#", "x >= '2024-03-01'"},
+        Translation {"before", "x<#2024/03/01#", "x<'2024-03-01'"},
+        Translation {"at_most", "x <= #2024/03/01#", "x <= '2024-03-01 00:00:00'"},
+        Translation {"after", "x > #2024/03/01#", "x > '2024-03-01 00:00:00'"},
+        Translation {"day_first_at_most", "#2024/03/01# <= x", "'2024-03-01' <= x"},
+        Translation {"day_first_after", "(#2024/03/01# > x)", "('2024-03-01' > x)"},
+        Translation {"day_first_at_least", "#2024/03/01# >= x", "'2024-03-01 00:00:00' >= x"},
+        Translation {"with_time", "x >= #2024/03/01 10:30:00#", "x >= '2024-03-01 10:30:00'"},
+        Translation {"not_between", "x NOT BETWEEN #2024/03/01# AND #2024/03/31#",
+            "x NOT BETWEEN '2024-03-01' AND '2024-03-31 00:00:00'"},
+        Translation {"between_then_and",
+            "(x Between #2024/03/01# and #2024/03/31#) AND y >= #2024/01/01# AND z = 1",
+            "(x Between '2024-03-01' and '2024-03-31 00:00:00') AND y >= '2024-01-01' AND z = 1"},
+        Translation {"and_inside_the_lower_end", "x between (a and #2024/01/01#) and #2024/02/01#",
+            "x between (a and '2024-01-01 00:00:00') and '2024-02-01 00:00:00'"},
+        Translation {"value_written", "UPDATE T SET x = #2024/03/01#, y = 1 WHERE z < #2024/03/01#",
+            "UPDATE T SET x = '2024-03-01 00:00:00', y = 1 WHERE z < '2024-03-01'"},
+        Translation {"values_inserted", "INSERT INTO T VALUES (#2024/03/01#, #2024/03/02#)",
+            "INSERT INTO T VALUES ('2024-03-01 00:00:00', '2024-03-02 00:00:00')"},
+        Translation {"last_day_there_is", "x between #9999/12/31# and #9999/12/31#",
+            "x between '9999-12-31' and '9999-12-31 00:00:00'"},
+        Translation {"after_the_last_day", "x < #10000/01/01#", std::nullopt}),
+    hrb::test::byCaseName);
+
+// The translated bounds on a table of dates in both forms: each day's rows
+// are found or left out together.
+TEST(JetDateBounds, BothFormsOfADayCompareAsTheSameDate)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "CREATE TABLE T (ID INTEGER, x DATETIME); CREATE INDEX T_x ON T (x);"
+                  "INSERT INTO T VALUES (1, '2024-02-29'), (2, '2024-02-29 00:00:00'), (3, '2024-03-01'),"
+                  " (4, '2024-03-01 00:00:00'), (5, '2024-03-02'), (6, '2024-03-02 00:00:00')",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const struct
+    {
+        const char *where, *ids;
+    } cases[] = {
+        {"x >= #2024/03/01#", "3 4 5 6"},
+        {"x < #2024/03/01#", "1 2"},
+        {"x <= #2024/03/01#", "1 2 3 4"},
+        {"x > #2024/03/01#", "5 6"},
+        {"x between #2024/03/01# and #2024/03/01#", "3 4"},
+        {"#2024/03/01# <= x AND #2024/03/01# >= x", "3 4"},
+    };
+    for (const auto &c : cases) {
+        QString sql;
+        ASSERT_TRUE(translateJetSql(
+            QStringLiteral("SELECT group_concat(ID, ' ') FROM (SELECT ID FROM T WHERE %1 ORDER BY ID)")
+                .arg(QString::fromLatin1(c.where)),
+            &sql)
+                        .ok());
+        sqlite3_stmt *stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), c.ids) << c.where;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+}
 
 TEST(QueryShape, TellsSingleTablesFromJoinsAndGroups)
 {

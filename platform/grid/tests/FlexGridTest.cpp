@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void textsOfARowShareOneBaseline();
     void sortMarkNeverCutsACaption();
     void centredCheckBoxDrawnAndToggledInTheMiddle();
+    void selectedRowShowsTheSelectionColourOnlyWhenHighlighted_data();
+    void selectedRowShowsTheSelectionColourOnlyWhenHighlighted();
     void cellsChangedWhileNotDrawingAreShownOnceDrawingResumes();
     void growthWithoutMemoryLeavesTheGridAsItWas_data();
     void growthWithoutMemoryLeavesTheGridAsItWas();
@@ -220,6 +223,63 @@ void FlexGridTest::centredCheckBoxDrawnAndToggledInTheMiddle()
     QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 0).toInt(), 1);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(grid.cell(FlexGrid::CellChecked, 1, 0).toInt(), 2);
+}
+
+void FlexGridTest::selectedRowShowsTheSelectionColourOnlyWhenHighlighted_data()
+{
+    QTest::addColumn<int>("highLight");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("never") << 0 << true << false;
+    QTest::newRow("with the focus, focused") << 2 << true << true;
+    QTest::newRow("with the focus, without it") << 2 << false << false;
+    QTest::newRow("always, without the focus") << 1 << false << true;
+}
+
+// A selected row is drawn in the grid's selection colour where the grid
+// highlights, and on the plain background everywhere else: never in the
+// system's own highlight.
+void FlexGridTest::selectedRowShowsTheSelectionColourOnlyWhenHighlighted()
+{
+    QFETCH(int, highLight);
+    QFETCH(bool, focused);
+    QFETCH(bool, shown);
+    QWidget window;
+    window.resize(420, 200);
+    FlexGrid grid(&window);
+    QLineEdit other(&window);
+    grid.setGeometry(0, 0, 400, 160);
+    other.setGeometry(0, 170, 100, 20);
+    fill(grid, {{"a", "1", "x"}, {"b", "2", "y"}});
+    grid.setGridSelectionMode(1);
+    grid.setHighLight(highLight);
+    const QColor selection(230, 230, 230);
+    grid.setBackColorSel(selection);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (focused)
+        grid.setFocus();
+    else
+        other.setFocus();
+    grid.select(1, 1);
+    QVERIFY(grid.isSelected(1));
+    QCOMPARE(grid.hasFocus(), focused);
+
+    const QRect row = grid.visualRect(grid.model()->index(0, 0))
+                          .united(grid.visualRect(grid.model()->index(0, 2)))
+                          .adjusted(1, 1, -1, -1);
+    const QImage image = grid.viewport()->grab(row).toImage();
+    int selectionPixels = 0, systemPixels = 0;
+    const QRgb system = grid.palette().color(QPalette::Highlight).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            selectionPixels += image.pixel(x, y) == selection.rgb();
+            systemPixels += image.pixel(x, y) == system;
+        }
+    }
+    QCOMPARE(systemPixels, 0);
+    QCOMPARE(selectionPixels > image.width() * image.height() / 2, shown);
 }
 
 void FlexGridTest::headerClickSortsRowsWithTheirDataAndSettings()

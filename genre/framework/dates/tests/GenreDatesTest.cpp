@@ -4,6 +4,7 @@
 #include "db/HrbDaoRecordSet.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/FixedClock.h"
+#include "platform/testing/PrintText.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -201,10 +202,12 @@ TEST(NarrowToPeriod, KeepsWhatCanFallIntoThePeriod)
 }
 
 // Every kind of recurrence, base dates at month ends and leap days, interval
-// bases in other months or missing, over periods of a day, a week across
-// two months, a month, a quarter across a year's end and two years: the
-// narrowed query leaves out only records that have no date in the period,
-// so the calendar shows what it showed reading them all.
+// bases in other months or missing, dates written elsewhere without their
+// time, over periods of a day, a week across two months, a month, a quarter
+// across a year's end and two years, and the last day, week, month and year
+// the calendar can show: the narrowed query leaves out only records that
+// have no date in the period, so the calendar shows what it showed reading
+// them all.
 TEST(NarrowToPeriod, LeavesOutOnlyRecordsWithoutADateInThePeriod)
 {
     hrb::test::FixedClock clock(QDate(2024, 3, 15));
@@ -214,9 +217,10 @@ TEST(NarrowToPeriod, LeavesOutOnlyRecordsWithoutADateInThePeriod)
     ASSERT_TRUE(set.OpenDB(file.constData(), "pw"));
     ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("CREATE TABLE EV (ID INTEGER PRIMARY KEY, Day DATETIME, Name "
                                         "VARCHAR(20), Base DATETIME, Kind INTEGER, Flag INTEGER)"));
+    // '2024-03-01' is a date as a file edited outside the program holds it.
     const QStringList days {"#2023/01/31#", "#2023/11/15#", "#2024/02/29#", "#2024/03/10#", "#2024/06/30#",
-        "#2025/01/01#", "NULL"};
-    const QStringList bases {"", "#2020/02/29#", "#2019/12/31#", "#2022/07/04#", "NULL"};
+        "#2025/01/01#", "'2024-03-01'", "'2024-02-01'", "#9999/12/31#", "#9999/11/30#", "NULL"};
+    const QStringList bases {"", "#2020/02/29#", "#2019/12/31#", "#2022/07/04#", "'2023-03-01'", "NULL"};
     int id = 0;
     QStringList inserts;
     for (int kind : {0, 1, 2, 3, 5, 6, 12, -1, 13}) {
@@ -261,7 +265,9 @@ TEST(NarrowToPeriod, LeavesOutOnlyRecordsWithoutADateInThePeriod)
     {
         const char *from, *to;
     } periods[] = {{"2024/03/31", "2024/03/31"}, {"2024/02/26", "2024/03/03"}, {"2024/03/01", "2024/03/31"},
-        {"2024/11/01", "2025/01/31"}, {"2023/01/01", "2024/12/31"}, {"2024/02/01", "2024/02/29"}};
+        {"2024/11/01", "2025/01/31"}, {"2023/01/01", "2024/12/31"}, {"2024/02/01", "2024/02/29"},
+        {"2024/03/01", "2024/03/01"}, {"2024/03/01", "2024/03/07"}, {"9999/12/31", "9999/12/31"},
+        {"9999/12/27", "9999/12/31"}, {"9999/12/01", "9999/12/31"}, {"9999/01/01", "9999/12/31"}};
     for (const auto &p : periods) {
         const DateTime from = d(p.from), to = d(p.to);
         const QMap<int, QStringList> shown = datesOf(all, from, to);
@@ -271,9 +277,58 @@ TEST(NarrowToPeriod, LeavesOutOnlyRecordsWithoutADateInThePeriod)
         long read = 0;
         ASSERT_TRUE(set.OpenRS(narrowed) && set.GetRecCount(&read));
         set.CloseRS();
-        if (from.year() == to.year()) {
+        // By 9999 every recurring record has begun and most can fall in.
+        if (from.year() == to.year() && to.year() < 9999) {
             EXPECT_LT(read, id / 2) << "most records are left in the file";
         }
+    }
+    set.CloseDB();
+}
+
+// A period query finds a date on its first and its last day whether the
+// file holds it with its time or, written elsewhere, without.
+TEST(PeriodQuery, FindsDatesStoredWithOrWithoutTheirTime)
+{
+    QTemporaryDir dir;
+    const QByteArray file = dir.filePath(QStringLiteral("p.hrb")).toUtf8();
+    CHrbDaoRecordSet set;
+    ASSERT_TRUE(set.OpenDB(file.constData(), "pw"));
+    ASSERT_TRUE(set.m_pDaoDB->ExceteSQL("CREATE TABLE EV (ID INTEGER PRIMARY KEY, Day DATETIME);"
+                                        "INSERT INTO EV VALUES (1, '2024-03-01');"
+                                        "INSERT INTO EV VALUES (2, '2024-03-01 00:00:00');"
+                                        "INSERT INTO EV VALUES (3, '2024-03-31');"
+                                        "INSERT INTO EV VALUES (4, '2024-03-31 00:00:00');"
+                                        "INSERT INTO EV VALUES (5, '2024-02-29');"
+                                        "INSERT INTO EV VALUES (6, '2024-04-01 00:00:00');"
+                                        "INSERT INTO EV VALUES (7, '9999-12-31');"
+                                        "INSERT INTO EV VALUES (8, '9999-12-31 00:00:00');"))
+        << set.m_pDaoDB->GetErrorMsg();
+    const struct
+    {
+        const char *name, *from, *to;
+        QStringList found;
+    } cases[] = {
+        {"month", "2024/03/01", "2024/03/31", {"1", "2", "3", "4"}},
+        {"first day", "2024/03/01", "2024/03/01", {"1", "2"}},
+        {"last day", "2024/03/31", "2024/03/31", {"3", "4"}},
+        {"across the month's start", "2024/02/29", "2024/03/01", {"1", "2", "5"}},
+        {"last day there is", "9999/12/31", "9999/12/31", {"7", "8"}},
+    };
+    for (const auto &c : cases) {
+        const QString sql = CHrbGenreModuleDates::ReplaceDateParameter(
+            QStringLiteral("SELECT ID, Format(Day, \"yyyy/mm/dd\") FROM EV where Day between [FromDate] and "
+                           "[ToDate] ORDER BY ID"),
+            HrbDayText(d(c.from)), HrbDayText(d(c.to)));
+        QStringList found;
+        long n = 0;
+        EXPECT_TRUE(set.OpenRS(sql) && set.GetRecCount(&n)) << c.name << ": " << set.GetErrorMsg();
+        QStringList row;
+        for (long k = 0; k < n; ++k) {
+            if (set.GetRecValue(k, &row, 0))
+                found.append(row[0]);
+        }
+        set.CloseRS();
+        EXPECT_EQ(found, c.found) << c.name;
     }
     set.CloseDB();
 }

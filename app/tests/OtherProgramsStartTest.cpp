@@ -1,0 +1,291 @@
+// The start over a data file as the household's other programs leave it:
+// the sqlcipher tool cut off in the middle of a change, the tool still in a
+// transaction, the tool looking into a file the program was cut off in.
+
+#include "app/HrbApp.h"
+#include "app/tests/ProgramFolderTest.h"
+#include "db/HrbDaoRecordSet.h"
+#include "platform/dao/HotJournal.h"
+#include "platform/files/FileOps.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/CutShortWrite.h"
+#include "platform/testing/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hrb::test::committedLedger;
+using hrb::test::ledgerAmounts;
+using hrb::test::readBytes;
+
+const QByteArray kStartKey = "kopfet-7.3";
+
+class OtherPrograms : public ProgramFolderTest<>
+{
+protected:
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    QString journal() const { return hrb::dao::journalOf(folder.dataFile()); }
+
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        services.wait = [](int) {};
+        // A data file as a run of the program leaves it, with the ledger.
+        {
+            CHrbDaoRecordSet init(folder.dataFile().toUtf8().constData(), kStartKey.constData());
+            ASSERT_EQ(init.InitDB(), 1);
+        }
+        ASSERT_FALSE(hrb::files::exists(folder.filePath(QStringLiteral("data/default.BAK"))));
+        ASSERT_TRUE(hrb::test::addLedger(folder.dataFile(), kStartKey));
+    }
+    CHrbApp::Start start() { return app->InitInstance({QStringLiteral("Hrb")}, folder.path(), services); }
+    QStringList dataFolderEntries() const
+    {
+        return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+} // namespace
+
+// The tool was cut off in the middle of a change; the engine took its
+// journal for an empty one, deleted it, and the start-up copy was made of
+// the half-changed file (rows 25 where 5 was committed).
+TEST_F(OtherPrograms, ChangeTheToolWasCutOffInIsRolledBackAtStart)
+{
+    ASSERT_TRUE(hrb::test::toolCutShort(folder.dataFile(), kStartKey));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(hrb::files::exists(journal()));
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+    ASSERT_TRUE(app->mainFrame()->close());
+    // Without changes the start-up copy came back: it too is the committed state.
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+}
+
+namespace {
+
+// A command line split as the shell splits it: words apart at blanks, quoted
+// parts in one.
+QStringList shellWords(const QString &line)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (const QChar c : line) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                word += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            inWord = true;
+        } else if (c == u' ') {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
+}
+
+// The inspection the README gives, as written: its command line, run in a
+// folder where its relative path leads to file, and its lines at the
+// tool's prompt with the password put in.
+QByteArray runReadmeInspection(const QString &file, const QByteArray &password, const QByteArray &query)
+{
+    QFile readme(hrb::test::sourcePath(QStringLiteral("README.md")));
+    if (!readme.open(QIODevice::ReadOnly))
+        return "<no README>";
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QRegularExpression block(QStringLiteral("\n    (sqlcipher [^\n]*)\n((?:    sqlite> [^\n]*\n)+)"));
+    const QRegularExpressionMatch m = block.match(text);
+    if (!m.hasMatch())
+        return "<no inspection in the README>";
+    QStringList arguments = shellWords(m.captured(1));
+    const QString program = arguments.takeFirst();
+    QByteArray input;
+    for (const QString &line : m.captured(2).split(u'\n', Qt::SkipEmptyParts))
+        input += line.mid(QStringLiteral("    sqlite> ").size()).toUtf8() + '\n';
+    input.replace("<the password>", password);
+    input += query + '\n';
+
+    // The default program folder, in a home folder of the test's own.
+    const QString path = QStringLiteral("$HOME/.local/share/domiba/data/default.hrb");
+    if (!arguments.join(u' ').contains(path))
+        return "<the README names another path>";
+    QTemporaryDir where;
+    QDir(where.path()).mkpath(QStringLiteral(".local/share"));
+    if (!QFile::link(QFileInfo(file).absolutePath() + QStringLiteral("/.."),
+            where.filePath(QStringLiteral(".local/share/domiba"))))
+        return "<no link>";
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("$HOME"), where.path());
+    QProcess tool;
+    tool.setWorkingDirectory(where.path());
+    tool.start(program, arguments);
+    tool.write(input);
+    tool.closeWriteChannel();
+    tool.waitForFinished();
+    return tool.readAllStandardOutput() + tool.readAllStandardError();
+}
+
+} // namespace
+
+// The README's inspection came before the next start: the tool took the
+// program's journal for an empty one and deleted it, and the half-written
+// save stayed in the file.
+TEST_F(OtherPrograms, ReadmeInspectionAfterACutOffSaveLeavesTheSaveToBeRolledBack)
+{
+    ASSERT_TRUE(hrb::test::engineCutShort(folder.dataFile(), kStartKey));
+    const QByteArray fileBytes = readBytes(folder.dataFile());
+    const QByteArray journalBytes = readBytes(journal());
+
+    const QByteArray seen = runReadmeInspection(
+        folder.dataFile(), kStartKey, "SELECT Amount, count(*) FROM LEDGER GROUP BY Amount;");
+    EXPECT_TRUE(seen.contains("attempt to write a readonly database")) << seen.toStdString();
+    EXPECT_FALSE(seen.contains("25|")) << "the half-written save is never shown as data";
+    EXPECT_TRUE(readBytes(folder.dataFile()) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal()) == journalBytes) << "the journal is untouched";
+
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+    ASSERT_TRUE(app->mainFrame()->close());
+
+    // Once the program has run, the same inspection reads the committed rows.
+    const QByteArray after = runReadmeInspection(
+        folder.dataFile(), kStartKey, "SELECT Amount || ':' || count(*) FROM LEDGER GROUP BY Amount;");
+    EXPECT_EQ(after.trimmed().toStdString(), committedLedger());
+}
+
+// A sound file the tool held in a transaction was taken for damaged, set
+// aside, and the program started on an empty file.
+struct HeldCase
+{
+    const char *name;
+    const char *sql;
+};
+HRB_CASE_FIXTURE(ToolHoldsTheDataFile, OtherPrograms, HeldCase)
+
+TEST_P(ToolHoldsTheDataFile, StartSaysSoAndMovesNothing)
+{
+    QProcess tool;
+    ASSERT_TRUE(hrb::test::toolHolds(tool, folder.dataFile(), kStartKey, GetParam().sql));
+    const QStringList entries = dataFolderEntries();
+    const QByteArray fileBytes = readBytes(folder.dataFile());
+
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    tool.kill();
+    tool.waitForFinished();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイル\n\"%1\"\nは他のプログラムが使用中のため、開けませんでした。\n"
+                       "データファイルはそのまま残してあります。\n"
+                       "そのプログラムを終了してから、もう一度起動してください。")
+            .arg(folder.dataFile()));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_TRUE(readBytes(folder.dataFile()) == fileBytes) << "the data file is untouched";
+    EXPECT_EQ(dataFolderEntries(), entries) << "nothing set aside, no start-up copy";
+
+    // The tool gone, the next start goes on over the committed rows.
+    renewApp();
+    boxes.clear();
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolHoldsTheDataFile,
+    ::testing::Values(HeldCase {"Exclusive", "BEGIN EXCLUSIVE;"},
+        HeldCase {"ReservedBeforeAnyWrite", "BEGIN IMMEDIATE;"},
+        HeldCase {"InTheMiddleOfAChange", "BEGIN; UPDATE LEDGER SET Amount = 25, Memo = Memo || 'changed';"}),
+    hrb::test::byCaseName);
+
+// A save the program was cut off in, met with another password in Hrb.ini:
+// the journal cannot be rolled back with it. The file was set aside without
+// its journal, which then stood beside the file that took its name.
+TEST_F(OtherPrograms, JournalTheSetPasswordCannotRollBackLeavesEverythingInPlace)
+{
+    ASSERT_TRUE(hrb::test::engineCutShort(folder.dataFile(), kStartKey));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDatabasePassword=another\n"));
+    const QStringList entries = dataFolderEntries();
+    const QByteArray fileBytes = readBytes(folder.dataFile());
+    const QByteArray journalBytes = readBytes(journal());
+
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
+                       "設定されたパスワードが違うか、変更の記録が壊れているため、元に戻せませんでした。\n"
+                       "Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。\n"
+                       "データファイルと変更の記録\n\"%2\"\nはそのまま残してあります。")
+            .arg(folder.dataFile(), journal()));
+    EXPECT_EQ(dataFolderEntries(), entries);
+    EXPECT_TRUE(readBytes(folder.dataFile()) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal()) == journalBytes) << "the journal is untouched";
+
+    // With the password put right, the save is rolled back.
+    ASSERT_TRUE(
+        folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDatabasePassword=" + kStartKey + "\n"));
+    renewApp();
+    boxes.clear();
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+}
+
+namespace {
+
+struct LogLine
+{
+    QString category;
+    QString text;
+};
+QList<LogLine> g_lines;
+QMutex g_linesMutex;
+
+void keepLine(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    const QMutexLocker lock(&g_linesMutex);
+    g_lines.append({QString::fromUtf8(context.category), text});
+}
+
+} // namespace
+
+// Two libraries each defined a category function of the same name: in the
+// program both bound to one, and the data-file check's lines came out under
+// the start's category, so a rule for "hrb.db" missed them.
+TEST_F(OtherPrograms, EachLogLineKeepsItsOwnCategory)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("Hrb.ini"), "[Setting]\nDatabasePassword=another\n"));
+    boxes.answer(hrb::IdNo);
+    g_lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    const CHrbApp::Start started = start();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(started, CHrbApp::Start::Exit);
+    auto categoryOf = [](const char *start) {
+        for (const LogLine &line : std::as_const(g_lines))
+            if (line.text.startsWith(QLatin1String(start)))
+                return line.category.toStdString();
+        return std::string("<no such line>");
+    };
+    EXPECT_EQ(categoryOf("does not open:"), "hrb.db");
+    EXPECT_EQ(categoryOf("start-up check of"), "hrb.app.datafile");
+}

@@ -1,0 +1,411 @@
+#include "platform/dao/HotJournal.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/GuardedVfs.h"
+#include "platform/dao/KeyCache.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace hrb::dao {
+
+namespace {
+
+constexpr unsigned char JournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr qint64 HeaderFields = 28; // magic, records, nonce, pages, sector, page size
+// The sector the reading engine assumes before the first header tells it
+// the writer's (files on disks that overwrite whole sectors safely).
+constexpr qint64 ReaderSector = 512;
+constexpr qint64 LockByte = 0x40000000; // the engine's first lock byte: its page is never written
+constexpr int LockWaitMs = 2000; // as long as a statement waits for a lock
+constexpr int LockRetryMs = 20;
+
+// The cipher's reserve at the end of each page: the IV, then the HMAC.
+constexpr int Reserve = 48;
+constexpr int IvSize = 16;
+constexpr int SaltSize = keys::SaltSize;
+
+quint32 bigEndian(const unsigned char *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+// The engine's checksum of a journal record: the segment's nonce plus every
+// 200th byte of the page from its end.
+quint32 recordSum(quint32 nonce, const unsigned char *page, int pageSize)
+{
+    quint32 sum = nonce;
+    for (int i = pageSize - 200; i > 0; i -= 200)
+        sum += page[i];
+    return sum;
+}
+
+// One file of the engine's file layer, below the encryption: the bytes as
+// they lie on disk, and the engine's own locks, so that neither this process's
+// connections nor another program's are passed by.
+class LayerFile final
+{
+public:
+    explicit LayerFile(sqlite3_vfs *vfs)
+        : m_vfs(vfs)
+        , m_space(new char[size_t(vfs->szOsFile)]())
+    { }
+    ~LayerFile() { close(); }
+    LayerFile(const LayerFile &) = delete;
+    LayerFile &operator=(const LayerFile &) = delete;
+
+    int open(const char *name, int flags)
+    {
+        int out = 0;
+        const int rc = m_vfs->xOpen(m_vfs, name, file(), flags, &out);
+        m_open = rc == SQLITE_OK;
+        m_readOnly = (out & SQLITE_OPEN_READONLY) != 0;
+        return rc;
+    }
+    void close()
+    {
+        if (!m_open)
+            return;
+        if (m_lock > SQLITE_LOCK_NONE)
+            file()->pMethods->xUnlock(file(), SQLITE_LOCK_NONE);
+        file()->pMethods->xClose(file());
+        m_open = false;
+        m_lock = SQLITE_LOCK_NONE;
+    }
+    bool readOnly() const { return m_readOnly; }
+    qint64 size()
+    {
+        sqlite3_int64 size = 0;
+        return file()->pMethods->xFileSize(file(), &size) == SQLITE_OK ? qint64(size) : -1;
+    }
+    int read(void *into, int amount, qint64 offset)
+    {
+        return file()->pMethods->xRead(file(), into, amount, offset);
+    }
+    int write(const void *bytes, int amount, qint64 offset)
+    {
+        return file()->pMethods->xWrite(file(), bytes, amount, offset);
+    }
+    int truncate(qint64 size) { return file()->pMethods->xTruncate(file(), size); }
+    int sync() { return file()->pMethods->xSync(file(), SQLITE_SYNC_FULL); }
+    // Waits for the lock as a statement would, then gives up.
+    int lock(int level)
+    {
+        int rc = SQLITE_BUSY;
+        for (int waited = 0;; waited += LockRetryMs) {
+            rc = file()->pMethods->xLock(file(), level);
+            if (rc != SQLITE_BUSY || waited >= LockWaitMs)
+                break;
+            ::usleep(LockRetryMs * 1000);
+        }
+        // A failed exclusive lock may still hold the step before it.
+        m_lock = std::max(m_lock, rc == SQLITE_OK ? level : SQLITE_LOCK_SHARED);
+        return rc;
+    }
+    bool reservedByAnyone()
+    {
+        int reserved = 0;
+        return file()->pMethods->xCheckReservedLock(file(), &reserved) != SQLITE_OK || reserved;
+    }
+
+private:
+    sqlite3_file *file() { return reinterpret_cast<sqlite3_file *>(m_space.get()); }
+
+    sqlite3_vfs *m_vfs;
+    std::unique_ptr<char[]> m_space;
+    bool m_open = false;
+    bool m_readOnly = false;
+    int m_lock = SQLITE_LOCK_NONE;
+};
+
+// A page of the cipher's form, decrypted in place of its encrypted bytes
+// (the first page keeps its salt in front). False when the key does not
+// decrypt it.
+bool decryptPage(const QByteArray &key, const unsigned char *page, int pageSize, quint32 pageNumber,
+    std::vector<unsigned char> *plain)
+{
+    const int offset = pageNumber == 1 ? SaltSize : 0;
+    const int length = pageSize - Reserve - offset;
+    if (length <= 0 || length % 16 != 0)
+        return false;
+    plain->assign(page, page + pageSize);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
+        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    int written = 0, last = 0;
+    return ctx
+        && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+               reinterpret_cast<const unsigned char *>(key.constData()), page + pageSize - Reserve)
+        == 1
+        && EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1
+        && EVP_DecryptUpdate(ctx.get(), plain->data() + offset, &written, page + offset, length) == 1
+        && EVP_DecryptFinal_ex(ctx.get(), plain->data() + offset + written, &last) == 1
+        && written + last == length;
+    static_assert(IvSize == 16);
+}
+
+struct Record
+{
+    quint32 page;
+    qint64 at; // where its page bytes lie in the journal
+};
+
+// The journal as the engine plays it back: the records it would write, in
+// order, up to the first it would stop at.
+struct Playback
+{
+    bool hasHeader = false; // a first header the engine reads
+    bool sizesValid = true;
+    int pageSize = 0;
+    quint32 originalPages = 0; // the file's size before the change
+    bool namesSuperJournal = false;
+    std::vector<Record> records;
+    std::vector<quint32> nonces; // per record, of its segment
+    std::vector<quint32> sums; // per record, as written
+};
+
+std::optional<Playback> readPlayback(LayerFile &journal)
+{
+    Playback p;
+    const qint64 size = journal.size();
+    if (size < 0)
+        return std::nullopt;
+    if (size >= 16) {
+        unsigned char tail[16];
+        if (journal.read(tail, 16, size - 16) != SQLITE_OK)
+            return std::nullopt;
+        const quint32 length = bigEndian(tail);
+        p.namesSuperJournal
+            = length > 0 && length <= size - 16 && std::memcmp(tail + 8, JournalMagic, 8) == 0;
+    }
+    qint64 sector = ReaderSector;
+    qint64 offset = 0;
+    std::vector<unsigned char> record;
+    for (bool first = true;; first = false) {
+        const qint64 header = offset == 0 ? 0 : ((offset - 1) / sector + 1) * sector;
+        if (header + sector > size)
+            break;
+        unsigned char fields[HeaderFields];
+        if (journal.read(fields, int(HeaderFields), header) != SQLITE_OK)
+            return std::nullopt;
+        if (std::memcmp(fields, JournalMagic, 8) != 0)
+            break;
+        quint32 count = bigEndian(fields + 8);
+        const quint32 nonce = bigEndian(fields + 12);
+        const quint32 pages = bigEndian(fields + 16);
+        if (first) {
+            p.hasHeader = true;
+            const quint32 sectorSize = bigEndian(fields + 20);
+            const quint32 pageSize = bigEndian(fields + 24);
+            if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) || sectorSize < 32
+                || sectorSize > 65536 || (sectorSize & (sectorSize - 1))) {
+                p.sizesValid = false;
+                return p;
+            }
+            sector = sectorSize;
+            p.pageSize = int(pageSize);
+            p.originalPages = pages;
+            record.resize(size_t(pageSize) + 8);
+        }
+        offset = header + sector;
+        const qint64 recordSize = p.pageSize + 8;
+        if (count == 0xffffffff)
+            count = quint32((size - offset) / recordSize);
+        const quint32 lockPage = quint32(LockByte / p.pageSize) + 1;
+        for (quint32 u = 0; u < count; ++u, offset += recordSize) {
+            if (offset + recordSize > size)
+                return p; // cut short: the engine stops here
+            if (journal.read(record.data(), int(recordSize), offset) != SQLITE_OK)
+                return std::nullopt;
+            const quint32 page = bigEndian(record.data());
+            if (page == 0 || page == lockPage)
+                return p;
+            if (page > p.originalPages)
+                continue; // beyond the file as it was: cut off by the truncation
+            p.records.push_back({page, offset + 4});
+            p.nonces.push_back(nonce);
+            p.sums.push_back(bigEndian(record.data() + 4 + p.pageSize));
+        }
+    }
+    return p;
+}
+
+enum class Form { None, Own, Other, Unknown };
+
+// Which engine wrote the journal, told by its first record that is played
+// back. The checksum stops the playback of the other engine at once.
+Form formOf(LayerFile &journal, const Playback &p, const QByteArray &key)
+{
+    if (!p.hasHeader)
+        return Form::None;
+    if (!p.sizesValid)
+        return Form::Unknown;
+    if (p.records.empty())
+        return Form::None;
+    std::vector<unsigned char> page(size_t(p.pageSize));
+    if (journal.read(page.data(), p.pageSize, p.records[0].at) != SQLITE_OK)
+        return Form::Unknown;
+    if (recordSum(p.nonces[0], page.data(), p.pageSize) == p.sums[0])
+        return p.namesSuperJournal ? Form::Unknown : Form::Other;
+    std::vector<unsigned char> plain;
+    if (!key.isEmpty() && decryptPage(key, page.data(), p.pageSize, p.records[0].page, &plain)
+        && recordSum(p.nonces[0], plain.data(), p.pageSize) == p.sums[0])
+        return Form::Own;
+    return Form::Unknown;
+}
+
+// Puts the pages back as the other engine would: the file cut back to its
+// size before the change, each record's page written in order up to the
+// first whose checksum fails, the file synced, and only then the journal
+// deleted (the folder synced), so that a cut here leaves it to be played
+// again.
+Result playBack(sqlite3_vfs *vfs, LayerFile &db, LayerFile &journal, const char *journalName,
+    const Playback &p, int *pagesPut)
+{
+    auto failed = [](int rc, const char *what) {
+        return Result::failure(QStringLiteral("中断された変更を元に戻せません (%1: %2)")
+                                   .arg(QLatin1String(what), QLatin1String(sqlite3_errstr(rc))),
+            rc == SQLITE_FULL ? DiskFull : CannotWrite);
+    };
+    const qint64 original = qint64(p.originalPages) * p.pageSize;
+    const qint64 now = db.size();
+    if (now > original) {
+        if (const int rc = db.truncate(original); rc != SQLITE_OK)
+            return failed(rc, "truncate");
+    } else if (now >= 0 && now + p.pageSize <= original) {
+        // As the engine does: the file reaches its former size.
+        const std::vector<unsigned char> zeros(size_t(p.pageSize));
+        if (const int rc = db.write(zeros.data(), p.pageSize, original - p.pageSize); rc != SQLITE_OK)
+            return failed(rc, "extend");
+    }
+    std::vector<unsigned char> page(size_t(p.pageSize));
+    int put = 0;
+    for (size_t i = 0; i < p.records.size(); ++i) {
+        if (const int rc = journal.read(page.data(), p.pageSize, p.records[i].at); rc != SQLITE_OK)
+            return failed(rc, "read journal");
+        if (recordSum(p.nonces[i], page.data(), p.pageSize) != p.sums[i])
+            break;
+        if (const int rc = db.write(page.data(), p.pageSize, qint64(p.records[i].page - 1) * p.pageSize);
+            rc != SQLITE_OK)
+            return failed(rc, "write");
+        ++put;
+    }
+    if (const int rc = db.sync(); rc != SQLITE_OK)
+        return failed(rc, "sync");
+    journal.close();
+    if (const int rc = vfs->xDelete(vfs, journalName, 1); rc != SQLITE_OK)
+        return failed(rc, "delete journal");
+    if (pagesPut)
+        *pagesPut = put;
+    return Result::success();
+}
+
+struct EngineName
+{
+    sqlite3_filename name = nullptr;
+    ~EngineName() { sqlite3_free_filename(name); }
+};
+
+} // namespace
+
+QString journalOf(const QString &file)
+{
+    return file + QStringLiteral("-journal");
+}
+
+Result settleJournal(const QString &path, const QByteArray &password, bool busyWhileWritten, int *pagesPut)
+{
+    if (pagesPut)
+        *pagesPut = 0;
+    if (Result r = Connection::checkEngine(); !r)
+        return r;
+    sqlite3_vfs *vfs = sqlite3_vfs_find(GuardedVfsName);
+    if (!vfs)
+        return Result::failure(QStringLiteral("file layer missing"), EngineUnavailable);
+    // The names the engine itself gives the file and its journal (links
+    // followed), so that the lock and the journal are the ones it uses.
+    std::vector<char> full(size_t(vfs->mxPathname) + 1);
+    if (vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data())
+        != SQLITE_OK)
+        return Result::success(); // the engine's open says what is wrong
+    const QByteArray journalName = QByteArray(full.data()) + "-journal";
+    int exists = 0;
+    if (!busyWhileWritten
+        && (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK
+            || !exists))
+        return Result::success();
+
+    EngineName name;
+    name.name = sqlite3_create_filename(full.data(), journalName.constData(), "", 0, nullptr);
+    if (!name.name)
+        return Result::failure(QStringLiteral("out of memory"));
+    LayerFile db(vfs);
+    if (db.open(name.name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB) != SQLITE_OK)
+        return Result::success(); // missing or unreadable: the engine's open says so
+    const QString busyText = QStringLiteral("ファイル '%1' は他のプログラムが使用中です。").arg(path);
+    if (db.lock(SQLITE_LOCK_SHARED) != SQLITE_OK)
+        return Result::failure(busyText, Busy);
+    // A writer holds the file: its journal is not left behind but in use.
+    if (db.reservedByAnyone())
+        return busyWhileWritten ? Result::failure(busyText, Busy) : Result::success();
+    if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
+        return Result::success();
+
+    LayerFile journal(vfs);
+    if (journal.open(journalName.constData(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' を読めません。").arg(QFile::decodeName(journalName)),
+            UnfinishedJournal);
+    // An empty journal, or one whose first byte is cleared, is no change at all.
+    unsigned char firstByte = 0;
+    if (journal.size() <= 0 || journal.read(&firstByte, 1, 0) != SQLITE_OK || firstByte == 0)
+        return Result::success();
+
+    // Only an encrypted file has two forms of journal; the key tells this
+    // engine's form from damage or another password.
+    unsigned char salt[SaltSize];
+    const bool encrypted = db.read(salt, SaltSize, 0) == SQLITE_OK
+        && !isPlainHeader(QByteArray(reinterpret_cast<const char *>(salt), SaltSize));
+    if (!encrypted)
+        return Result::success();
+    const QByteArray key = password.isEmpty()
+        ? QByteArray()
+        : keys::derivedKey(password, QByteArray(reinterpret_cast<const char *>(salt), SaltSize));
+
+    const std::optional<Playback> playback = readPlayback(journal);
+    if (!playback)
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' を読めません。").arg(QFile::decodeName(journalName)),
+            UnfinishedJournal);
+    switch (formOf(journal, *playback, key)) {
+    case Form::None:
+    case Form::Own:
+        return Result::success();
+    case Form::Unknown:
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' はこのパスワードでもほかの形でも元に戻せません。")
+                .arg(QFile::decodeName(journalName)),
+            UnfinishedJournal);
+    case Form::Other:
+        break;
+    }
+    if (db.readOnly())
+        return Result::failure(
+            QStringLiteral("ファイル '%1' に書き込めないため、中断された変更を元に戻せません。").arg(path),
+            CannotWrite);
+    // Nobody may read the half-written pages while they go back.
+    if (db.lock(SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
+        return Result::failure(busyText, Busy);
+    return playBack(vfs, db, journal, journalName.constData(), *playback, pagesPut);
+}
+
+} // namespace hrb::dao

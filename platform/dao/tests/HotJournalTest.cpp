@@ -1,0 +1,189 @@
+#include "platform/dao/HotJournal.h"
+#include "platform/dao/Connection.h"
+#include "platform/files/FileOps.h"
+#include "platform/testing/CaseName.h"
+#include "platform/testing/CutShortWrite.h"
+#include "platform/testing/PageSize.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using hrb::test::committedLedger;
+using hrb::test::ledgerAmounts;
+using hrb::test::readBytes;
+
+const QByteArray kKey = "kopfet-7.3";
+
+class HotJournal : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral("default.hrb"));
+    QString journal = hrb::dao::journalOf(file);
+
+    void SetUp() override
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.create(file, kKey, hrb::dao::GeneralOrder).ok());
+        c.close();
+        ASSERT_TRUE(hrb::test::addLedger(file, kKey));
+        ASSERT_EQ(ledgerAmounts(file, kKey), committedLedger());
+    }
+    void TearDown() override { hrb::files::setFaultHook(nullptr); }
+
+    // The ledger as the sqlcipher tool reads it.
+    std::string toolSees()
+    {
+        return hrb::test::readWithKey(file, kKey.constData(),
+            "SELECT Amount || ':' || count(*) FROM LEDGER GROUP BY Amount ORDER BY Amount;")
+            .toStdString();
+    }
+};
+
+// Each engine took the other's journal for an empty one and deleted it: the
+// half-written change stayed in the file (rows 25 where 5 was committed).
+TEST_F(HotJournal, ToolsCutShortChangeIsRolledBackInTheToolsForm)
+{
+    ASSERT_TRUE(hrb::test::toolCutShort(file, kKey));
+    int pages = 0;
+    const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true, &pages);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_GT(pages, 0);
+    EXPECT_FALSE(QFile::exists(journal)) << "deleted only once every page is back";
+    EXPECT_EQ(toolSees(), committedLedger()) << "as the tool itself would have rolled it back";
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+}
+
+TEST_F(HotJournal, OpeningWithTheEngineRollsBackTheToolsChangeToo)
+{
+    ASSERT_TRUE(hrb::test::toolCutShort(file, kKey));
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+TEST_F(HotJournal, EnginesOwnJournalIsLeftToTheEngine)
+{
+    ASSERT_TRUE(hrb::test::engineCutShort(file, kKey));
+    const QByteArray journalBytes = readBytes(journal);
+    int pages = -1;
+    ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true, &pages).ok());
+    EXPECT_EQ(pages, 0);
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A journal neither form explains is never deleted and nothing is written:
+// the right password, or whoever knows what it is, can still roll it back.
+struct UnexplainedCase
+{
+    const char *name;
+    bool byTool;
+    QByteArray password;
+    bool damageFirstRecord;
+};
+HRB_CASE_FIXTURE(UnexplainedJournal, HotJournal, UnexplainedCase)
+
+TEST_P(UnexplainedJournal, LeavesFileAndJournalAsTheyAre)
+{
+    const UnexplainedCase &c = GetParam();
+    ASSERT_TRUE(c.byTool ? hrb::test::toolCutShort(file, kKey) : hrb::test::engineCutShort(file, kKey));
+    if (c.damageFirstRecord) {
+        // A byte the checksum counts, in the first page of the first record.
+        QFile j(journal);
+        ASSERT_TRUE(j.open(QIODevice::ReadWrite));
+        const qint64 at = 512 + 4 + 4096 - 200;
+        ASSERT_TRUE(j.seek(at));
+        const char was = j.read(1).at(0);
+        ASSERT_TRUE(j.seek(at));
+        ASSERT_EQ(j.write(QByteArray(1, char(was ^ 0x5a))), 1);
+    }
+    const QByteArray fileBytes = readBytes(file);
+    const QByteArray journalBytes = readBytes(journal);
+    const hrb::dao::Result r = hrb::dao::settleJournal(file, c.password, true);
+    EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(file, c.password).code(), hrb::dao::UnfinishedJournal);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
+    if (!c.damageFirstRecord) {
+        EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger()) << "the right password rolls it back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnexplainedJournal,
+    ::testing::Values(UnexplainedCase {"EnginesJournalUnderAnotherPassword", false, "another", false},
+        UnexplainedCase {"EnginesJournalDamaged", false, kKey, true},
+        UnexplainedCase {"ToolsJournalDamaged", true, kKey, true}),
+    hrb::test::byCaseName);
+
+// The tool in a transaction: its journal is in use, not left behind.
+struct HeldCase
+{
+    const char *name;
+    const char *sql;
+    bool journal;
+};
+HRB_CASE_FIXTURE(ToolHoldsTheFile, HotJournal, HeldCase)
+
+TEST_P(ToolHoldsTheFile, IsBusyAndNothingIsTouched)
+{
+    const HeldCase &c = GetParam();
+    QProcess tool;
+    ASSERT_TRUE(hrb::test::toolHolds(tool, file, kKey, c.sql));
+    ASSERT_EQ(QFile::exists(journal), c.journal);
+    const QByteArray fileBytes = readBytes(file);
+    const QByteArray journalBytes = readBytes(journal);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::Busy);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
+    tool.kill();
+    tool.waitForFinished();
+    // Now it is left behind, and rolled back.
+    EXPECT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolHoldsTheFile,
+    ::testing::Values(HeldCase {"Exclusive", "BEGIN EXCLUSIVE;", false},
+        HeldCase {"ReservedBeforeAnyWrite", "BEGIN IMMEDIATE;", false},
+        HeldCase {
+            "InTheMiddleOfAChange", "BEGIN; UPDATE LEDGER SET Amount = 25, Memo = Memo || 'changed';", true}),
+    hrb::test::byCaseName);
+
+TEST_F(HotJournal, LockedFileOpensAsBusyNotDamaged)
+{
+    QProcess tool;
+    ASSERT_TRUE(hrb::test::toolHolds(tool, file, kKey, "BEGIN EXCLUSIVE;"));
+    hrb::dao::Connection c;
+    EXPECT_EQ(c.open(file, kKey).code(), hrb::dao::Busy);
+    tool.kill();
+    tool.waitForFinished();
+}
+
+// The roll-back itself cut short (a full disk, a kill): the journal stays,
+// and the next try puts every page back.
+TEST_F(HotJournal, RollBackThatFailsHalfwayIsDoneAgainWhole)
+{
+    ASSERT_TRUE(hrb::test::toolCutShort(file, kKey));
+    int writes = 0;
+    hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && path.endsWith(QLatin1String("default.hrb")) && ++writes > 3;
+    });
+    const hrb::dao::Result failed = hrb::dao::settleJournal(file, kKey, true);
+    hrb::files::setFaultHook(nullptr);
+    EXPECT_EQ(failed.code(), hrb::dao::DiskFull);
+    ASSERT_TRUE(QFile::exists(journal));
+    EXPECT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+}
+
+} // namespace
