@@ -46,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QMap>
 #include <QMessageBox>
@@ -154,10 +155,19 @@ void drain()
 }
 
 // The answering window painted as it shows, and the program quiet after.
+// Painted into an image kept from one action to the next, as a window
+// paints into its own kept backing store: a new image each time would add
+// the first touch of its memory, which the program never pays.
 void settle(QWidget *window)
 {
-    if (window)
-        window->grab();
+    if (window) {
+        static QImage painted;
+        const QSize size = window->size() * window->devicePixelRatio();
+        if (painted.size() != size)
+            painted = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(window->devicePixelRatio());
+        window->render(&painted);
+    }
     drain();
 }
 
