@@ -24,9 +24,13 @@ namespace {
 
 // Pages a household's lists and dated tables take, with room: the whole
 // file up to a limit, never less than a connection of its own is given.
-// The cache takes memory only for pages read.
+// The cache takes memory only for pages read. Measured at 100,000 to
+// 1,000,000 records, 64 MB holds what everyday use reads of a file of
+// 300,000; a larger cache on a larger file made the first reads slower
+// (every page a fresh allocation, its memory touched for the first time)
+// by more than it saved on reads again, and held hundreds of MB.
 constexpr qint64 MinCacheKb = 32 * 1024;
-constexpr qint64 MaxCacheKb = 256 * 1024;
+constexpr qint64 MaxCacheKb = 64 * 1024;
 
 struct Kept
 {
