@@ -66,6 +66,7 @@ class FlexGridTest : public QObject
 
 private Q_SLOTS:
     void wrappedRowsAreMeasuredOnSightAndWhenAsked();
+    void gridsInOtherFontsAreSizedEachInItsOwn();
     void headerClickSortsRowsWithTheirDataAndSettings();
     void sortReadsAmountsAsNumbers_data();
     void sortReadsAmountsAsNumbers();
@@ -1025,6 +1026,35 @@ void FlexGridTest::growthWithoutMemoryLeavesTheGridAsItWas()
     grid.setTextMatrix(grid.rows() - 1, 2, QStringLiteral("最後"));
     QCOMPARE(grid.textMatrix(grid.rows() - 1, 2), QStringLiteral("最後"));
     QCOMPARE(grid.model()->rowCount(), dataRows + 2);
+}
+
+// Grids in two fonts sized one after the other, the texts of one measured
+// again after the other: each column fits its own font's text.
+void FlexGridTest::gridsInOtherFontsAreSizedEachInItsOwn()
+{
+    const QList<QStringList> rows = {{QStringLiteral("東京海上日動火災"), QStringLiteral("1,234,567"),
+        QStringLiteral("更新の案内が届いたら手続き")}};
+    FlexGrid small, large;
+    fill(small, rows);
+    fill(large, rows);
+    small.setFontSize(9);
+    large.setFontSize(20);
+    small.autoSize(0, 2);
+    const int smallWidth = small.colWidth(2);
+    large.autoSize(0, 2);
+    const int largeWidth = large.colWidth(2);
+    QVERIFY2(
+        largeWidth > smallWidth * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(smallWidth).arg(largeWidth)));
+
+    // The same text written again is measured again, in each grid's font.
+    small.setTextMatrix(1, 2, QString());
+    small.setTextMatrix(1, 2, rows[0][2]);
+    small.autoSize(0, 2);
+    QCOMPARE(small.colWidth(2), smallWidth);
+    large.setTextMatrix(1, 2, QString());
+    large.setTextMatrix(1, 2, rows[0][2]);
+    large.autoSize(0, 2);
+    QCOMPARE(large.colWidth(2), largeWidth);
 }
 
 QTEST_MAIN(FlexGridTest)
