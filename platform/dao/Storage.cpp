@@ -433,11 +433,20 @@ QString textFromEngine(const char *utf8, int bytes)
     const unsigned char *const end = in + bytes;
     if (bytes >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF)
         return QString::fromUtf8(utf8, bytes);
-    QString text(bytes, Qt::Uninitialized);
+    // As many units as characters begin (one each, up to three bytes): the
+    // text is made to its size, not to its bytes. A list keeps each text it
+    // shows, and Japanese takes three bytes a character.
+    qsizetype units = 0;
+    for (const unsigned char *p = in; p < end; ++p)
+        units += (*p & 0xC0) != 0x80;
+    QString text(units, Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const last = out + units;
     char16_t *const first = out;
     while (in < end) {
         const unsigned c = *in;
+        if (out == last)
+            return QString::fromUtf8(utf8, bytes);
         if (c < 0x80) {
             *out++ = char16_t(c);
             ++in;

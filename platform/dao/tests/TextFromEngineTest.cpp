@@ -41,4 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextFromEngine,
         EngineText {"last_three_byte_character", QByteArray("\xEF\xBF\xBD\xEF\xBF\xBF")}),
     hrb::test::byCaseName);
 
+// A list keeps every text it shows: a Japanese text holds room for its
+// characters, not for its three times as many bytes.
+TEST(TextFromEngineSize, IsMadeToItsCharacters)
+{
+    const QByteArray bytes("定期健診の結果は良好、次回は三月。");
+    const QString text = hrb::dao::textFromEngine(bytes.constData(), int(bytes.size()));
+    ASSERT_EQ(text.size(), 17);
+    EXPECT_LE(text.capacity(), text.size() + 8) << "bytes " << bytes.size();
+}
+
 } // namespace
