@@ -8,7 +8,13 @@
 // empty data file and the household of bench/fixture. The figures are the
 // whole process's processor time (all threads) and the wall time.
 //
-//   action_bench [runs]      (5 runs on each file by default)
+//   action_bench [runs] [--records N,N...] [--pin processor] [--cache-kb N]
+//   action_bench --run-actions <program folder> [--keep] [--cache-kb N]
+//
+// 5 runs on each file by default, on a household of 100,000 records, or of
+// each size given (every genre grown in proportion). --cache-kb measures
+// another limit of the kept connection's page cache. --run-actions is one
+// child's run over a program folder made before.
 //
 // household_bench keeps the same steps timed function by function.
 
@@ -20,6 +26,7 @@
 #include "app/startup/AppSettings.h"
 #include "app/startup/DataFileReadCheck.h"
 #include "app/startup/JapaneseQt.h"
+#include "app/startup/MemoryUse.h"
 #include "calendar/window/CalendarMainFrame.h"
 #include "db/KeptConnection.h"
 #include "gui/controls/ColorPropertySheet.h"
@@ -38,6 +45,9 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
 #include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -53,8 +63,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <sched.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -143,10 +155,19 @@ void drain()
 }
 
 // The answering window painted as it shows, and the program quiet after.
+// Painted into an image kept from one action to the next, as a window
+// paints into its own kept backing store: a new image each time would add
+// the first touch of its memory, which the program never pays.
 void settle(QWidget *window)
 {
-    if (window)
-        window->grab();
+    if (window) {
+        static QImage painted;
+        const QSize size = window->size() * window->devicePixelRatio();
+        if (painted.size() != size)
+            painted = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(window->devicePixelRatio());
+        window->render(&painted);
+    }
     drain();
 }
 
@@ -214,8 +235,10 @@ void clickBarButton(CMainFrame &frame, unsigned int id)
 // processor time since the process began and the monotonic end in ns).
 int runActions(int argc, char **argv, const QString &folder, bool keep)
 {
+    hrb::app::reserveLessAddressSpace();
     hrb::app::useJapaneseSystemLocale();
     QApplication application(argc, argv);
+    hrb::app::keepPaintThreads();
     hrb::app::installJapaneseQtTexts(application);
     QTemporaryDir lock;
     ActionClock clock;
@@ -264,69 +287,92 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
     if (frame.size() != QSize(1280, 800))
         std::fprintf(stderr, "main window %dx%d\n", frame.width(), frame.height());
 
+    // What the kept connection read from the file (in MB) over a round.
+    auto readMb = [] { return hrb::db::KeptConnection::pagesRead() * 4096 / 1048576.0; };
+
     // 冠婚葬祭 → 日記・予定.
-    showGenre(frame, kFrom);
-    clock.start();
-    if (!clickGenre(frame, kDiary))
-        std::fprintf(stderr, "%s not in the tree\n", qPrintable(kDiary));
-    settle(&frame);
-    clock.report("switch");
+    auto switchGenre = [&](const char *action) {
+        showGenre(frame, kFrom);
+        clock.start();
+        if (!clickGenre(frame, kDiary))
+            std::fprintf(stderr, "%s not in the tree\n", qPrintable(kDiary));
+        settle(&frame);
+        clock.report(action);
+    };
 
     // The calendar command: its window on this month, opened and closed
-    // again (the same button) a few times.
+    // again (the same button).
     QList<QWidget *> before;
-    for (int open = 1; open <= kCalendarOpens; ++open) {
+    auto openCalendar = [&](const char *action) {
         before = QApplication::topLevelWidgets();
         clock.start();
         clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
         QWidget *calendar = newTopLevel(before, [](QWidget *w) { return w->inherits("CCalendarMainFrame"); });
         settle(calendar);
-        clock.report(open == 1 ? "calendar" : qPrintable(QStringLiteral("calendar%1").arg(open)));
+        clock.report(action);
         if (!calendar)
             std::fprintf(stderr, "no calendar window\n");
         clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
         drain();
-    }
+    };
 
     // The 健康状態 catalog: the sheet's OK until the preview shows, less the
     // printer dialog's wait for the user.
-    showGenre(frame, kHealth);
-    before = QApplication::topLevelWidgets();
-    bool sheetSeen = false, printerSeen = false;
-    QTimer answer;
-    answer.setInterval(1);
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *sheet = qobject_cast<CColorPropertySheet *>(modal); sheet && !sheetSeen) {
-            sheetSeen = true;
-            sheet->SetActivePage(0);
-            for (QCheckBox *box : sheet->findChildren<QCheckBox *>()) {
-                if (box->text() == QStringLiteral("印刷プレビュー(&V)"))
-                    box->setChecked(true);
+    auto preview = [&](const char *action) {
+        showGenre(frame, kHealth);
+        before = QApplication::topLevelWidgets();
+        bool sheetSeen = false, printerSeen = false;
+        QTimer answer;
+        answer.setInterval(1);
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *sheet = qobject_cast<CColorPropertySheet *>(modal); sheet && !sheetSeen) {
+                sheetSeen = true;
+                sheet->SetActivePage(0);
+                for (QCheckBox *box : sheet->findChildren<QCheckBox *>()) {
+                    if (box->text() == QStringLiteral("印刷プレビュー(&V)"))
+                        box->setChecked(true);
+                }
+                clock.start();
+                QTest::mouseClick(sheet->GetButton(CColorPropertySheet::IDOK), Qt::LeftButton);
+            } else if (auto *printer = qobject_cast<QPrintDialog *>(modal); printer && !printerSeen) {
+                printerSeen = true;
+                clock.pause();
+                answer.stop();
+                printer->grab();
+                clock.start();
+                printer->accept();
             }
-            clock.start();
-            QTest::mouseClick(sheet->GetButton(CColorPropertySheet::IDOK), Qt::LeftButton);
-        } else if (auto *printer = qobject_cast<QPrintDialog *>(modal); printer && !printerSeen) {
-            printerSeen = true;
-            clock.pause();
-            answer.stop();
-            printer->grab();
-            clock.start();
-            printer->accept();
-        }
-    });
-    answer.start();
-    clickBarButton(frame, app.m_MenuBarIDs.nPrintID);
-    answer.stop();
-    QWidget *preview
-        = newTopLevel(before, [](QWidget *w) { return hasButton(w, QStringLiteral("次ﾍﾟｰｼﾞ(&N)")); });
-    settle(preview);
-    clock.report("preview");
-    if (!preview)
-        std::fprintf(stderr, "no preview window (sheet %d, printer dialog %d)\n", sheetSeen, printerSeen);
-    else
-        preview->close();
-    drain();
+        });
+        answer.start();
+        clickBarButton(frame, app.m_MenuBarIDs.nPrintID);
+        answer.stop();
+        QWidget *shown
+            = newTopLevel(before, [](QWidget *w) { return hasButton(w, QStringLiteral("次ﾍﾟｰｼﾞ(&N)")); });
+        settle(shown);
+        clock.report(action);
+        if (!shown)
+            std::fprintf(stderr, "no preview window (sheet %d, printer dialog %d)\n", sheetSeen, printerSeen);
+        else
+            shown->close();
+        drain();
+    };
+
+    // The first round: each action the session's first; the calendar a few
+    // times over.
+    const double readAtStart = readMb();
+    switchGenre("switch");
+    for (int open = 1; open <= kCalendarOpens; ++open)
+        openCalendar(open == 1 ? "calendar" : qPrintable(QStringLiteral("calendar%1").arg(open)));
+    preview("preview");
+    const double readInRound = readMb();
+    // The same round again: what everyday use costs once the file has been
+    // read, and what it reads from the file again.
+    switchGenre("switch-again");
+    openCalendar("calendar-again");
+    preview("preview-again");
+    std::printf("read\t%.1f\t%.1f\n", readInRound - readAtStart, readMb() - readInRound);
+    std::fflush(stdout);
 
     // 終了 after a memo typed into a diary card a third down the list.
     showGenre(frame, kDiary);
@@ -414,6 +460,9 @@ QString cpuMHz()
     return n ? QString::number(sum / n, 'f', 0) : QStringLiteral("?");
 }
 
+// What every child is given besides its folder (a cache limit to measure).
+QStringList childOptions;
+
 // One run of the child over folder; false when it failed. A label prints
 // the run's figures on one line, with the load and the clock it met.
 bool runOnce(const QString &folder, Figures &figures, bool keep = false, const char *label = nullptr)
@@ -425,6 +474,7 @@ bool runOnce(const QString &folder, Figures &figures, bool keep = false, const c
     QStringList arguments {QStringLiteral("--run-actions"), folder};
     if (keep)
         arguments << QStringLiteral("--keep");
+    arguments << childOptions;
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::fprintf(stderr, "a run over %s failed\n", qPrintable(folder));
@@ -458,11 +508,11 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-QString runsOf(const QList<double> &values)
+QString runsOf(const QList<double> &values, int decimals = 0)
 {
     QStringList texts;
     for (double v : values)
-        texts << QString::number(v, 'f', 0);
+        texts << QString::number(v, 'f', decimals);
     return texts.join(QStringLiteral(" "));
 }
 
@@ -481,10 +531,19 @@ bool prepareFolder(const hrb::test::TempProgramFolder &folder)
 int main(int argc, char **argv)
 {
     hrb::test::prepareBenchProcess();
-    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "--run-actions") == 0)
-        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]), argc == 4);
+    if (argc >= 3 && qstrcmp(argv[1], "--run-actions") == 0) {
+        bool keep = false;
+        for (int i = 3; i < argc; ++i) {
+            if (qstrcmp(argv[i], "--keep") == 0)
+                keep = true;
+            else if (qstrcmp(argv[i], "--cache-kb") == 0 && i + 1 < argc)
+                hrb::db::KeptConnection::setCacheLimitKb(QByteArray(argv[++i]).toLongLong());
+        }
+        return runActions(argc, argv, QString::fromLocal8Bit(argv[2]), keep);
+    }
     QCoreApplication application(argc, argv);
     int runs = 5;
+    QList<int> sizes;
     const QStringList args = application.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--pin") && i + 1 < args.size()) {
@@ -496,45 +555,70 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "cannot run on processor %s\n", qPrintable(args[i]));
                 return 1;
             }
+        } else if (args[i] == QLatin1String("--cache-kb") && i + 1 < args.size()) {
+            childOptions << QStringLiteral("--cache-kb") << args[++i];
+        } else if (args[i] == QLatin1String("--records") && i + 1 < args.size()) {
+            for (const QString &n : args[++i].split(u',', Qt::SkipEmptyParts))
+                sizes << std::max(1000, n.toInt());
         } else {
             runs = std::max(1, args[i].toInt());
         }
     }
+    if (sizes.isEmpty())
+        sizes << 100000;
     std::printf("platform %s, processors %s, %d runs on each file\n",
         qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), qPrintable(allowedCpus()), runs);
 
-    hrb::test::TempProgramFolder empty, household;
-    if (!prepareFolder(empty) || !prepareFolder(household)) {
+    hrb::test::TempProgramFolder empty;
+    std::vector<std::unique_ptr<hrb::test::TempProgramFolder>> households;
+    QStringList sizeNames;
+    if (!prepareFolder(empty)) {
         std::fprintf(stderr, "program folders not made\n");
         return 1;
     }
-    QElapsedTimer made;
-    made.start();
-    QString error;
-    const hrb::bench::HouseholdFile file
-        = hrb::bench::makeHouseholdFile(household.path(), "kopfet-7.3", {}, &error);
-    if (file.tables.isEmpty()) {
-        std::fprintf(stderr, "household file: %s\n", qPrintable(error));
-        return 1;
+    for (int records : std::as_const(sizes)) {
+        households.push_back(std::make_unique<hrb::test::TempProgramFolder>());
+        if (!prepareFolder(*households.back())) {
+            std::fprintf(stderr, "program folders not made\n");
+            return 1;
+        }
+        QElapsedTimer made;
+        made.start();
+        QString error;
+        const hrb::bench::HouseholdFile file = hrb::bench::makeHouseholdFile(
+            households.back()->path(), "kopfet-7.3", hrb::bench::householdOf(records), &error);
+        if (file.tables.isEmpty()) {
+            std::fprintf(stderr, "household file: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("household data file: %d records in %lld tables, %.0f MB, made in %.1f s\n", file.total,
+            qint64(file.tables.size()), QFileInfo(file.dataFile).size() / 1e6, made.elapsed() / 1000.0);
+        sizeNames << QLocale(QLocale::English).toString(records);
     }
-    std::printf("household data file: %d records in %lld tables, made in %.1f s\n", file.total,
-        qint64(file.tables.size()), made.elapsed() / 1000.0);
 
     // A first run on each makes the empty file, fills the disk cache and
     // leaves 日記・予定 as the genre the next start opens on. The empty file's
     // first session is kept (its one diary entry with it): otherwise each
     // start would find a file without the genres' tables and make them anew,
     // which a user's empty file does only once.
-    Figures warm, onEmpty, onHousehold;
-    if (!runOnce(empty.path(), warm, true) || !runOnce(household.path(), warm))
+    Figures warm, onEmpty;
+    std::vector<Figures> onHousehold(sizes.size());
+    if (!runOnce(empty.path(), warm, true))
         return 1;
+    for (const auto &household : households) {
+        if (!runOnce(household->path(), warm))
+            return 1;
+    }
     std::printf("\nEach run, processor ms:\n");
     for (int i = 0; i < runs; ++i) {
         const QByteArray e = QStringLiteral("empty %1").arg(i + 1).toUtf8();
-        const QByteArray h = QStringLiteral("100k %1").arg(i + 1).toUtf8();
-        if (!runOnce(empty.path(), onEmpty, false, e.constData())
-            || !runOnce(household.path(), onHousehold, false, h.constData()))
+        if (!runOnce(empty.path(), onEmpty, false, e.constData()))
             return 1;
+        for (std::size_t k = 0; k < households.size(); ++k) {
+            const QByteArray h = QStringLiteral("%1 %2").arg(sizeNames[k]).arg(i + 1).toUtf8();
+            if (!runOnce(households[k]->path(), onHousehold[k], false, h.constData()))
+                return 1;
+        }
     }
 
     struct Row
@@ -543,47 +627,94 @@ int main(int argc, char **argv)
         const char *caption;
         double goalMs; // 0: the goal is a ratio to the empty file's; < 0: none
     };
+    // The goals hold for a household of 100,000 records (a tenth of them
+    // in each big genre).
     const Row rows[] = {
         {"start", "start until the main window shows", 0},
         {"check", "then the read of every page (own thread, not waited for)", -1},
-        {"switch", "冠婚葬祭 → 日記・予定 (10,000 records)", 100},
+        {"switch", "冠婚葬祭 → 日記・予定 (a tenth of the records)", 100},
         {"calendar", "カレンダー, month view, first open", 150},
         {"calendar2", "カレンダー, second open", -1},
         {"calendar3", "カレンダー, third open", -1},
         {"exit", "終了 after an unsaved memo edit, until 変更を保存しますか？", 30},
-        {"preview", "印刷 of the 健康状態 catalog (10,000 records) until the preview shows", 300},
+        {"preview", "印刷 of the 健康状態 catalog (a tenth of the records) until the preview shows", 300},
+        {"switch-again", "the switch again, after the calendar and the preview", -1},
+        {"calendar-again", "カレンダー again, after the preview", -1},
+        {"preview-again", "the preview again", -1},
     };
-    std::printf("\nMemory before 終了, MB: the data file's kept connection (empty file / 100,000 records) "
-                "%s / %s; the whole process %s / %s\n",
+    auto bySize = [&](const QString &key, bool cpu, int decimals = 0) {
+        QStringList texts;
+        for (const Figures &f : onHousehold)
+            texts << runsOf(cpu ? f.cpu[key] : f.wall[key], decimals);
+        return texts.join(QStringLiteral(" / "));
+    };
+    std::printf("\nHousehold sizes: %s records\n", qPrintable(sizeNames.join(QStringLiteral(" / "))));
+    std::printf("Memory before 終了, MB: the data file's kept connection (empty file / each size) %s / %s; "
+                "the whole process %s / %s\n",
         qPrintable(runsOf(onEmpty.cpu[QStringLiteral("memory")])),
-        qPrintable(runsOf(onHousehold.cpu[QStringLiteral("memory")])),
+        qPrintable(bySize(QStringLiteral("memory"), true)),
         qPrintable(runsOf(onEmpty.wall[QStringLiteral("memory")])),
-        qPrintable(runsOf(onHousehold.wall[QStringLiteral("memory")])));
+        qPrintable(bySize(QStringLiteral("memory"), false)));
+    std::printf(
+        "Read from the data file by its kept connection, MB, the first round (switch, calendar, preview) "
+        "%s; the same round again %s\n",
+        qPrintable(bySize(QStringLiteral("read"), true, 1)),
+        qPrintable(bySize(QStringLiteral("read"), false, 1)));
     std::printf(
         "\nWhole actions, process processor time, medians of %d runs (wall time in brackets):\n\n", runs);
-    std::printf("| action | empty file | 100,000 records | goal |\n|---|---|---|---|\n");
+    QString head = QStringLiteral("| action | empty file |"), rule = QStringLiteral("|---|---|");
+    for (qsizetype k = 0; k < sizes.size(); ++k) {
+        head += QStringLiteral(" %1 records |").arg(sizeNames[k]);
+        rule += QStringLiteral("---|");
+        if (k > 0) {
+            head += QStringLiteral(" × %1 |").arg(sizeNames[0]);
+            rule += QStringLiteral("---|");
+        }
+    }
+    const bool goalsApply = sizes.contains(100000);
+    if (goalsApply) {
+        head += QStringLiteral(" goal at 100,000 |");
+        rule += QStringLiteral("---|");
+    }
+    std::printf("%s\n%s\n", qPrintable(head), qPrintable(rule));
     bool allMet = true;
     for (const Row &row : rows) {
         const QString key = QString::fromLatin1(row.key);
-        const double e = median(onEmpty.cpu[key]), h = median(onHousehold.cpu[key]);
-        const double goal = row.goalMs > 0 ? row.goalMs : 1.3 * e;
-        const bool met = row.goalMs < 0 || h <= goal;
-        allMet = allMet && met;
-        const QString goalText = row.goalMs < 0 ? QStringLiteral("none")
-            : row.goalMs > 0                    ? QStringLiteral("≤ %1 ms").arg(row.goalMs)
-                             : QStringLiteral("≤ 1.3× the empty start (%1 ms)").arg(goal, 0, 'f', 0);
-        std::printf("| %s | %.0f ms (%.0f) | %.0f ms (%.0f) | %s%s |\n", row.caption, e,
-            median(onEmpty.wall[key]), h, median(onHousehold.wall[key]), qPrintable(goalText),
-            row.goalMs < 0 ? ""
-                : met      ? " met"
-                           : " NOT MET");
+        const double e = median(onEmpty.cpu[key]);
+        QString line = QStringLiteral("| %1 | %2 ms (%3) |")
+                           .arg(QString::fromUtf8(row.caption))
+                           .arg(e, 0, 'f', 0)
+                           .arg(median(onEmpty.wall[key]), 0, 'f', 0);
+        const double first = median(onHousehold[0].cpu[key]);
+        for (qsizetype k = 0; k < sizes.size(); ++k) {
+            const double h = median(onHousehold[k].cpu[key]);
+            line += QStringLiteral(" %1 ms (%2) |")
+                        .arg(h, 0, 'f', 0)
+                        .arg(median(onHousehold[k].wall[key]), 0, 'f', 0);
+            if (k > 0)
+                line += QStringLiteral(" %1× |").arg(first > 0 ? h / first : 0, 0, 'f', 2);
+        }
+        if (goalsApply) {
+            const double h = median(onHousehold[sizes.indexOf(100000)].cpu[key]);
+            const double goal = row.goalMs > 0 ? row.goalMs : 1.3 * e;
+            const bool met = row.goalMs < 0 || h <= goal;
+            allMet = allMet && met;
+            line += row.goalMs < 0
+                ? QStringLiteral(" none |")
+                : QStringLiteral(" %1%2 |").arg(row.goalMs > 0
+                        ? QStringLiteral("≤ %1 ms").arg(row.goalMs)
+                        : QStringLiteral("≤ 1.3× the empty start (%1 ms)").arg(goal, 0, 'f', 0),
+                    met ? QStringLiteral(" met") : QStringLiteral(" NOT MET"));
+        }
+        std::printf("%s\n", qPrintable(line));
     }
-    std::printf("\nEvery run, processor ms (empty file / 100,000 records):\n");
+    std::printf("\nEvery run, processor ms (empty file / each size):\n");
     for (const Row &row : rows) {
         const QString key = QString::fromLatin1(row.key);
-        std::printf("  %-9s %s / %s\n", row.key, qPrintable(runsOf(onEmpty.cpu[key])),
-            qPrintable(runsOf(onHousehold.cpu[key])));
+        std::printf("  %-14s %s / %s\n", row.key, qPrintable(runsOf(onEmpty.cpu[key])),
+            qPrintable(bySize(key, true)));
     }
-    std::printf("\n%s\n", allMet ? "every goal met" : "some goals not met");
+    if (goalsApply)
+        std::printf("\n%s\n", allMet ? "every goal met" : "some goals not met");
     return 0;
 }

@@ -15,6 +15,21 @@ void setErrorText(ErrorBuffer &buffer, const QString &text)
     buffer[size_t(n)] = '\0';
 }
 
+namespace {
+constexpr char kOutOfMemory[] = "メモリが不足しています。";
+static_assert(sizeof kOutOfMemory <= sizeof(ErrorBuffer));
+} // namespace
+
+void setOutOfMemory(ErrorBuffer &buffer) noexcept
+{
+    std::memcpy(buffer.data(), kOutOfMemory, sizeof kOutOfMemory);
+}
+
+bool isOutOfMemory(const ErrorBuffer &buffer) noexcept
+{
+    return std::strcmp(buffer.data(), kOutOfMemory) == 0;
+}
+
 void copyErrorText(ErrorBuffer &buffer, const char *text)
 {
     setErrorText(buffer, QString::fromUtf8(text ? text : ""));

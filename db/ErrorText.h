@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <new>
 
 namespace hrb::db {
 
@@ -15,12 +16,19 @@ using ErrorBuffer = std::array<char, 256>;
 void setErrorText(ErrorBuffer &buffer, const QString &text);
 void copyErrorText(ErrorBuffer &buffer, const char *text);
 
+// A failure for want of memory leaves this text, written without asking
+// for any; its callers tell the user why they failed.
+void setOutOfMemory(ErrorBuffer &buffer) noexcept;
+bool isOutOfMemory(const ErrorBuffer &buffer) noexcept;
+
 // Runs an operation so that no exception leaves the library: one that
 // carries a text leaves it in the buffer, and the result is 0.
 template<typename Operation> int guarded(ErrorBuffer &buffer, Operation &&operation) noexcept
 {
     try {
         return operation();
+    } catch (const std::bad_alloc &) {
+        setOutOfMemory(buffer);
     } catch (const std::exception &e) {
         try {
             setErrorText(buffer, QString::fromLocal8Bit(e.what()));

@@ -1,6 +1,7 @@
 #include "db/HrbCnvType.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -132,6 +133,40 @@ QString currencyText(std::int64_t tenThousandths)
     return negative ? u'-' + text : text;
 }
 
+// The rows of a list repeat their dates (thirty years of records share
+// about eleven thousand days) and their small numbers (kinds, flags): each
+// text is made once and shared, not made again for every row.
+QString dateText(int y, int m, int d)
+{
+    struct Known
+    {
+        int day = -1;
+        QString text;
+    };
+    thread_local std::array<Known, 4096> known;
+    const int day = (y * 16 + m) * 32 + d;
+    Known &slot = known[std::size_t(day) % known.size()];
+    if (slot.day != day) {
+        const char16_t text[10] = {char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
+            char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10), u'/', char16_t(u'0' + m / 10),
+            char16_t(u'0' + m % 10), u'/', char16_t(u'0' + d / 10), char16_t(u'0' + d % 10)};
+        slot.text = QString(reinterpret_cast<const QChar *>(text), 10);
+        slot.day = day;
+    }
+    return slot.text;
+}
+
+QString integerText(int value)
+{
+    thread_local std::array<QString, 1024> known;
+    if (value < 0 || value >= int(known.size()))
+        return QString::number(value);
+    QString &text = known[std::size_t(value)];
+    if (text.isNull())
+        text = QString::number(value);
+    return text;
+}
+
 } // namespace
 
 QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
@@ -151,9 +186,9 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     case hrb::dao::VT_NULL:
         return QString();
     case hrb::dao::VT_I2:
-        return QString::number(static_cast<short>(value.integer()));
+        return integerText(static_cast<short>(value.integer()));
     case hrb::dao::VT_I4:
-        return QString::number(static_cast<int>(value.integer()));
+        return integerText(static_cast<int>(value.integer()));
     case hrb::dao::VT_R4:
         return exponentialText(value.real());
     case hrb::dao::VT_R8: {
@@ -171,13 +206,8 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
             strKanma(&text);
         return text;
     }
-    case hrb::dao::VT_DATE: {
-        const int y = value.year(), m = value.month(), d = value.day();
-        const char16_t text[10] = { char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
-            char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10), u'/', char16_t(u'0' + m / 10),
-            char16_t(u'0' + m % 10), u'/', char16_t(u'0' + d / 10), char16_t(u'0' + d % 10) };
-        return QString(reinterpret_cast<const QChar *>(text), 10);
-    }
+    case hrb::dao::VT_DATE:
+        return dateText(value.year(), value.month(), value.day());
     case hrb::dao::VT_BSTR:
         return value.text();
     case hrb::dao::VT_BOOL:

@@ -1,5 +1,6 @@
 #include "db/HrbDaoRecordSet.h"
 
+#include "db/HrbCnvType.h"
 #include "db/HrbDaoTable.h"
 
 #include "platform/dao/Connection.h"
@@ -65,7 +66,10 @@ int CHrbDaoRecordSet::Fail(const Result &r)
 {
     if (r)
         return 1;
-    SetError(r.text());
+    if (r.code() == hrb::dao::OutOfMemory)
+        hrb::db::setOutOfMemory(m_pszErrorMsg);
+    else
+        SetError(r.text());
     return 0;
 }
 
@@ -190,6 +194,31 @@ int CHrbDaoRecordSet::OpenRS(const QString &sql)
         Result r = Result::success();
         m_set = hrb::dao::Dynaset::open(*m_pDaoDB->connection(), sql, &r);
         return Fail(r);
+    });
+}
+
+int CHrbDaoRecordSet::ReadRows(
+    const QString &sql, int bKanma, const std::function<bool(const QStringList &row)> &sink)
+{
+    return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
+        if (!RequireDB())
+            return 0;
+        if (!m_pDaoDB->IsOpen()) {
+            if (m_pDaoDB->GetDBFileName().isEmpty())
+                return 0;
+            if (!OpenOnDemand(m_pDaoDB->GetDBFileName(), nullptr))
+                return 0;
+        }
+        m_set.reset();
+        QStringList texts;
+        return Fail(hrb::dao::Dynaset::readEach(
+            *m_pDaoDB->connection(), sql, [&](const std::vector<hrb::dao::Variant> &row) {
+                texts.clear();
+                texts.reserve(qsizetype(row.size()));
+                for (const hrb::dao::Variant &value : row)
+                    texts.append(CHrbCnvType::strVARIANT(value, bKanma));
+                return sink(texts);
+            }));
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace hrb::dao {
@@ -56,6 +57,11 @@ public:
     // The record set.
     int OpenRS(const QString &sql);
     int CloseRS();
+    // The rows of a query handed to sink one by one, as GetRecValue gives
+    // them, in the one pass that reads them; none is kept, the set has no
+    // query open afterwards and nothing may be written meanwhile. Reading
+    // ends early when sink answers false. 1, or 0 with the error text.
+    int ReadRows(const QString &sql, int bKanma, const std::function<bool(const QStringList &row)> &sink);
     bool IsOpenRS() const { return m_set != nullptr; }
 
     int GetRecCount(long *plRecCnt);
@@ -114,6 +120,8 @@ public:
     int CloseTable();
 
     char *GetErrorMsg() { return m_pszErrorMsg.data(); }
+    // The last failure was for want of memory, not the file's fault.
+    bool OutOfMemory() const { return hrb::db::isOutOfMemory(m_pszErrorMsg); }
 
     CHrbDaoDB *m_pDaoDB = nullptr;
 

@@ -24,9 +24,13 @@ namespace {
 
 // Pages a household's lists and dated tables take, with room: the whole
 // file up to a limit, never less than a connection of its own is given.
-// The cache takes memory only for pages read.
+// The cache takes memory only for pages read. Measured at 100,000 to
+// 1,000,000 records, 64 MB holds what everyday use reads of a file of
+// 300,000; a larger cache on a larger file made the first reads slower
+// (every page a fresh allocation, its memory touched for the first time)
+// by more than it saved on reads again, and held hundreds of MB.
 constexpr qint64 MinCacheKb = 32 * 1024;
-constexpr qint64 MaxCacheKb = 256 * 1024;
+constexpr qint64 MaxCacheKb = 64 * 1024;
 
 struct Kept
 {
@@ -39,6 +43,8 @@ struct Kept
     dev_t device = 0;
     ino_t inode = 0;
 };
+
+qint64 measuredCacheLimitKb = 0;
 
 Kept &kept()
 {
@@ -110,6 +116,20 @@ qint64 KeptConnection::cacheBytes()
     return used;
 }
 
+qint64 KeptConnection::pagesRead()
+{
+    if (!isOpen())
+        return 0;
+    int misses = 0, unused = 0;
+    sqlite3_db_status(kept().connection->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &unused, 0);
+    return misses;
+}
+
+void KeptConnection::setCacheLimitKb(qint64 kb)
+{
+    measuredCacheLimitKb = std::max<qint64>(kb, 0);
+}
+
 std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, const QByteArray &password)
 {
     Kept &k = kept();
@@ -126,7 +146,8 @@ std::shared_ptr<dao::Connection> KeptConnection::borrow(const QString &file, con
             k.inode = st.st_ino;
         }
         const qint64 fileKb = QFileInfo(k.file).size() / 1024;
-        const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, MinCacheKb, MaxCacheKb);
+        const qint64 maxKb = measuredCacheLimitKb > 0 ? measuredCacheLimitKb : MaxCacheKb;
+        const qint64 cacheKb = std::clamp(fileKb + fileKb / 4, std::min(MinCacheKb, maxKb), maxKb);
         sqlite3_exec(k.connection->handle(),
             QByteArray("PRAGMA cache_size=-" + QByteArray::number(cacheKb)).constData(), nullptr, nullptr,
             nullptr);

@@ -33,6 +33,11 @@ public:
     static bool isOpen();
     // The memory its page cache holds now.
     static qint64 cacheBytes();
+    // Pages it has read from the file since it last opened.
+    static qint64 pagesRead();
+    // The page cache's upper limit in KB from the next open on, for
+    // measurements of other limits; 0 gives back the program's own.
+    static void setCacheLimitKb(qint64 kb);
 
     // The kept connection, open, when file and password are the kept ones
     // and nothing has it closed; else null and the caller opens its own

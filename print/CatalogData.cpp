@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <new>
+
 namespace hrb::print {
 
 namespace {
@@ -49,13 +51,13 @@ public:
         m_set.CloseRS();
         m_set.CloseDB();
     }
-    bool open() { return m_set.OpenDB(m_file.constData(), m_password.constData()) == 1; }
+    bool open() { return m_set.OpenDB(m_file.constData(), m_password.constData()) == 1 || outOfMemory(); }
     bool query(const QString &sql)
     {
         m_set.CloseRS();
         m_columns.clear();
         m_read = false;
-        return m_set.OpenRS(sql) == 1;
+        return m_set.OpenRS(sql) == 1 || outOfMemory();
     }
     // Column k of every row, or nothing. The rows are read once, in one
     // pass, whatever number of columns is asked for.
@@ -69,20 +71,29 @@ public:
     }
 
 private:
+    // False after a failure, unless memory ran out: that ends the whole
+    // preparation, whose caller says why.
+    bool outOfMemory() const
+    {
+        if (m_set.OutOfMemory())
+            throw std::bad_alloc();
+        return false;
+    }
+
     // Kept by column: a column is handed out shared, not copied row by row.
     bool readRows()
     {
         long count = 0;
         short fields = 0;
         if (m_set.GetRecCount(&count) != 1 || m_set.GetFldCount(&fields) != 1)
-            return false;
+            return outOfMemory();
         QList<QStringList> columns(fields);
         for (QStringList &column : columns)
             column.reserve(count);
         QStringList row;
         for (long j = 0; j < count; ++j) {
             if (m_set.GetRecValue(j, &row, 1) != 1)
-                return false;
+                return outOfMemory();
             for (qsizetype f = 0; f < columns.size(); ++f)
                 columns[f].append(f < row.size() ? std::move(row[f]) : QString());
         }

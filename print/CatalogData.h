@@ -52,7 +52,8 @@ struct CatalogChoice
 bool isSafeTableStem(const QString &moduleId);
 
 // Reads <T>_PRINT_CTRL and runs the catalog query, building one text column
-// per printed field. Shows the failure message and returns false on failure.
+// per printed field. Shows the failure message and returns false on failure;
+// throws std::bad_alloc when memory runs out.
 bool readCatalogColumns(const QString &moduleId, const QString &dataFile, const QString &password,
     const QString &catalogSql, const std::optional<CatalogChoice> &choice, CHrbCatalogData *data);
 

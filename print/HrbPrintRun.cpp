@@ -12,9 +12,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <memory>
+#include <new>
+
 namespace hrb::print {
 
 namespace {
+
+const QString kNoMemoryRead
+    = QStringLiteral("データ取得に失敗しました。\nメモリが不足しているため、読み込めませんでした。");
 
 struct PrintMemory
 {
@@ -155,24 +161,33 @@ int runHrbPrint(st_HrbPrintRequest *request)
         job->start = start;
         job->end = end;
         job->compactPrint = mem.compactPrint;
-        CHrbPrintDC dc(printer.get(), area.width(), area.height());
-        if (kind == CatalogKind) {
-            job->genreName = request->arrName.value(index);
-            if (!prepareCatalog(dc, *request, index, choice, *job))
-                continue;
-        } else {
-            job->entries = collectChronology(start, end, printServices().chronology);
-            if (!checkChronology(dc, job->entries, kind == CalendarKind))
-                continue;
-        }
+        try {
+            CHrbPrintDC dc(printer.get(), area.width(), area.height());
+            if (kind == CatalogKind) {
+                job->genreName = request->arrName.value(index);
+                if (!prepareCatalog(dc, *request, index, choice, *job))
+                    continue;
+            } else {
+                job->entries = collectChronology(start, end, printServices().chronology);
+                if (!checkChronology(dc, job->entries, kind == CalendarKind))
+                    continue;
+            }
 
-        if (preview) {
-            auto *window
-                = new CHrbPreviewWindow(std::move(job), std::move(printer), owner, request->hCalendarWnd);
-            window->start();
-            return 1;
+            if (preview) {
+                auto window = std::make_unique<CHrbPreviewWindow>(
+                    std::move(job), std::move(printer), owner, request->hCalendarWnd);
+                window->start();
+                // From here the window owns itself.
+                window.release();
+                return 1;
+            }
+            return CHrbDirectPrinter(printer.get()).Print(*job) ? 1 : 0;
+        } catch (const std::bad_alloc &) {
+            // What was read is let go before the message; then the sheet
+            // again, as after any failed read.
+            job.reset();
+            showMessage(kNoMemoryRead, MsgIcon::Error);
         }
-        return CHrbDirectPrinter(printer.get()).Print(*job) ? 1 : 0;
     }
 }
 

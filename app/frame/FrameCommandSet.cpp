@@ -12,8 +12,11 @@
 #include "db/KeptConnection.h"
 #include "gui/controls/GenreListView.h"
 #include "lookup/comdlg/HrbProfitLostDlg.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <QSplitter>
+
+#include <new>
 
 namespace hrb::app {
 
@@ -30,6 +33,11 @@ LoginPasswordAccess passwordTableAccess()
 } // namespace hrb::app
 
 using namespace hrb::app;
+
+namespace {
+const QString kNoMemoryRead
+    = QStringLiteral("データ取得に失敗しました。\nメモリが不足しているため、読み込めませんでした。");
+} // namespace
 
 CFrameCommandSet::CFrameCommandSet(CHrbApp &app, CMainFrame &frame, CommandDialogs dialogs)
     : QObject(&frame)
@@ -98,9 +106,15 @@ void CFrameCommandSet::OnCalendar()
         delete open;
         return;
     }
-    // A window of its own that goes with the main window.
-    m_calendar = new CCalendarMainFrame(m_app.m_settings.iniFile, &m_frame);
-    m_calendar->show();
+    // A window of its own that goes with the main window. Its month is read
+    // as it is made: when memory runs out meanwhile, no window and a word why.
+    try {
+        m_calendar = new CCalendarMainFrame(m_app.m_settings.iniFile, &m_frame);
+        m_calendar->show();
+    } catch (const std::bad_alloc &) {
+        delete m_calendar.data();
+        hrb::messageBox(&m_frame, kNoMemoryRead, hrb::MsgButtons::Ok, hrb::MsgIcon::Error);
+    }
 }
 
 BackupHost CFrameCommandSet::backupHost() const

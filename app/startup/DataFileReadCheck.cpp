@@ -6,6 +6,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <system_error>
+
 #include <sqlite3.h>
 
 namespace hrb::app {
@@ -93,12 +95,22 @@ void DataFileReadCheck::begin()
         });
         return;
     }
-    m_worker = std::thread([this] {
-        readUntilAnswered();
-        if (!m_stopRequested)
-            QMetaObject::invokeMethod(
-                this, [this] { finish(); }, Qt::QueuedConnection);
-    });
+    try {
+        m_worker = std::thread([this] {
+            readUntilAnswered();
+            if (!m_stopRequested)
+                QMetaObject::invokeMethod(
+                    this, [this] { finish(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had now (the memory is short): a while later.
+        m_connection->close();
+        m_begun = false;
+        QTimer::singleShot(kBeginAfterMs, this, [this] {
+            if (!m_stopRequested)
+                begin();
+        });
+    }
 }
 
 void DataFileReadCheck::readUntilAnswered()

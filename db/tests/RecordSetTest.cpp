@@ -6,10 +6,15 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dynaset.h"
 #include "platform/files/FileOps.h"
+#include "platform/testing/AddressSpaceLimit.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/TempProgramFolder.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using hrb::test::kPassword;
 
@@ -221,6 +226,46 @@ TEST_F(RecordSet, ValuesKeptFromTheOpenReadBackPastManyRowsAndMoveUpOnDelete)
     expectRows(rs, {{9, 10}, {10, 12}, {4095, 4097}, {4096, 4098}, {n - 2, n}});
     QStringList beyond;
     EXPECT_EQ(rs.GetRecValue(long(n - 1), &beyond, 0), 0);
+}
+
+TEST_F(RecordSet, RowsHandedOverOneByOneAreTheRowsReadAndNoneIsKept)
+{
+    addGolf({{"a", "2004/05/01", "1", ""}, {"", "", "0", "2004/12/31"}, {"c", "2005/01/01", "1", ""}});
+    const QString sql = QStringLiteral(
+        "SELECT GOLF.*, GOLF.ID * 2 AS Twice FROM GOLF_SORT INNER JOIN GOLF ON GOLF_SORT.SortIndex = GOLF.ID "
+        "ORDER BY GOLF_SORT.DataID");
+    QList<QStringList> expected;
+    ASSERT_TRUE(rs.OpenRS(sql));
+    for (long r = 0; r < count(rs); ++r) {
+        QStringList row;
+        ASSERT_TRUE(rs.GetRecValue(r, &row, 0));
+        expected.append(row);
+    }
+    ASSERT_EQ(expected.size(), 3);
+
+    QList<QStringList> handed;
+    EXPECT_EQ(rs.ReadRows(sql, 0,
+                  [&](const QStringList &row) {
+                      handed.append(row);
+                      return true;
+                  }),
+        1)
+        << rs.GetErrorMsg();
+    EXPECT_EQ(handed, expected);
+    EXPECT_FALSE(rs.IsOpenRS());
+
+    // The reader may stop after any row; a query that does not run says why.
+    handed.clear();
+    EXPECT_EQ(rs.ReadRows(sql, 0,
+                  [&](const QStringList &row) {
+                      handed.append(row);
+                      return false;
+                  }),
+        1);
+    EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(
+        rs.ReadRows(QStringLiteral("SELECT * FROM NOWHERE"), 0, [](const QStringList &) { return true; }), 0);
+    EXPECT_STRNE(rs.GetErrorMsg(), "");
 }
 
 TEST_F(RecordSet, AppendedRowIsLastAndNumbersAreNeverReused)
@@ -487,6 +532,54 @@ INSTANTIATE_TEST_SUITE_P(Dialect, CallerSql,
             "SELECT GOLF.*, GOLF_SORT.DataID FROM GOLF LEFT JOIN GOLF_SORT ON GOLF.ID = GOLF_SORT.SortIndex "
             "ORDER BY GOLF_SORT.DataID",
             3, "1"}),
+    hrb::test::byCaseName);
+
+// Reads of a large table with little memory left; either the set's own
+// memory or the engine's runs out.
+struct MemoryCase
+{
+    const char *name;
+    const char *sql;
+    bool readOnce; // the set keeps every value from its one pass
+};
+HRB_CASE_FIXTURE(ReadWithoutMemory, RecordSet, MemoryCase)
+
+TEST_P(ReadWithoutMemory, FailsSayingMemoryRanOutAndReadsOnceThereIsMemory)
+{
+    constexpr long n = 300000;
+    hrb::dao::Connection *connection = rs.m_pDaoDB->connection();
+    ASSERT_EQ(sqlite3_exec(connection->handle(),
+                  "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 300000) "
+                  "INSERT INTO GOLF (ID, Name, Date, SettingNotify) SELECT i, printf('コース%06d', "
+                  "i * 7919 % 300000), '2004/05/01', i % 2 FROM k",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const MemoryCase &c = GetParam();
+    auto read = [&](CHrbDaoRecordSet &set) {
+        std::optional<hrb::dao::ReadOnce> once;
+        if (c.readOnce)
+            once.emplace();
+        long rows = 0;
+        QStringList last;
+        return set.OpenRS(QString::fromUtf8(c.sql)) && set.GetRecCount(&rows) && rows == n
+            && set.GetRecValue(rows - 1, &last, 0) && !last.isEmpty();
+    };
+    CHrbDaoRecordSet set;
+    ASSERT_TRUE(set.OpenDB(path.constData(), kPassword));
+    {
+        const hrb::test::AddressSpaceLimit limit(8 << 20);
+        ASSERT_TRUE(limit.applied());
+        EXPECT_FALSE(read(set));
+    }
+    EXPECT_TRUE(set.OutOfMemory()) << set.GetErrorMsg();
+    EXPECT_STREQ(set.GetErrorMsg(), "メモリが不足しています。");
+    set.CloseRS();
+    EXPECT_TRUE(read(set)) << set.GetErrorMsg();
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, ReadWithoutMemory,
+    ::testing::Values(MemoryCase {"values_kept_by_the_set", "SELECT * FROM GOLF", true},
+        MemoryCase {"sort_by_the_engine", "SELECT Name FROM GOLF ORDER BY Name DESC", false}),
     hrb::test::byCaseName);
 
 } // namespace

@@ -107,6 +107,8 @@ int codeOf(sqlite3 *db)
     switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
     case SQLITE_FULL:
         return DiskFull;
+    case SQLITE_NOMEM:
+        return OutOfMemory;
     case SQLITE_CORRUPT:
         return Damaged;
     // The journal could not be made beside the file, or the file is

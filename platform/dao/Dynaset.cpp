@@ -20,6 +20,14 @@ Result noCurrentRecord()
     return Result::failure(QStringLiteral("カレント レコードがありません。"), NoCurrentRecord);
 }
 
+// The engine's failure; one for want of memory says so, as it is no fault
+// of the file.
+Result engineFailure(const Connection &connection)
+{
+    return Result::failure(
+        connection.lastError(), connection.errorCode() == OutOfMemory ? OutOfMemory : EngineError);
+}
+
 Result notUpdatable()
 {
     return Result::failure(QStringLiteral("このレコードセットは更新できません。"));
@@ -116,6 +124,19 @@ Dynaset::~Dynaset()
 
 std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &jetSql, Result *result)
 {
+    return open(connection, jetSql, result, nullptr);
+}
+
+Result Dynaset::readEach(Connection &connection, const QString &jetSql, const RowSink &sink)
+{
+    Result result = Result::success();
+    open(connection, jetSql, &result, &sink);
+    return result;
+}
+
+std::unique_ptr<Dynaset> Dynaset::open(
+    Connection &connection, const QString &jetSql, Result *result, const RowSink *sink)
+{
     *result = Result::success();
     if (!connection.isOpen()) {
         *result = Result::failure(QStringLiteral("データベースが開かれていません。"));
@@ -135,7 +156,7 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
         *result
             = Result::failure(probe.stmt ? connection.lastError() : QStringLiteral("SQL 文がありません。"));
         if (!probe.stmt && sqlite3_errcode(db) != SQLITE_OK)
-            *result = Result::failure(connection.lastError());
+            *result = engineFailure(connection);
         return nullptr;
     }
     const int columns = sqlite3_column_count(probe.stmt);
@@ -169,7 +190,7 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
     // The row key of every table a column comes from goes in front of the
     // caller's columns.
     Statement rows;
-    const bool once = ReadOnce::active();
+    const bool once = sink || ReadOnce::active();
     std::vector<bool> isTableColumn(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         isTableColumn[size_t(c)] = !origins[size_t(c)].isEmpty();
@@ -218,7 +239,24 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
     }
 
     int rc;
+    std::vector<Variant> row;
     while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+        if (sink) {
+            // Read once, every column a value of its own (no table keys).
+            row.clear();
+            for (int c = 0; c < columns; ++c) {
+                if (!typeKnown[size_t(c)] && sqlite3_column_type(rows.stmt, c) != SQLITE_NULL) {
+                    set->m_fields[size_t(c)].type = fieldTypeOfValue(rows.stmt, c);
+                    typeKnown[size_t(c)] = true;
+                }
+                row.push_back(readColumn(rows.stmt, c, set->m_fields[size_t(c)].type));
+            }
+            if (!(*sink)(row)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+            continue;
+        }
         for (int t = 0; t < k; ++t) {
             set->m_keys.push_back(sqlite3_column_type(rows.stmt, t) == SQLITE_NULL
                     ? NoKey
@@ -237,7 +275,7 @@ std::unique_ptr<Dynaset> Dynaset::open(Connection &connection, const QString &je
         ++set->m_rowCount;
     }
     if (rc != SQLITE_DONE) {
-        *result = Result::failure(connection.lastError());
+        *result = engineFailure(connection);
         return nullptr;
     }
     set->m_appendable = k == 1 && shape.singleTable;
@@ -319,13 +357,13 @@ Result Dynaset::find(FindType type, const QString &jetCriteria, bool *found)
                                .toUtf8();
     Statement s;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
-        return Result::failure(m_connection.lastError());
+        return engineFailure(m_connection);
     QSet<std::int64_t> matching;
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
         matching.insert(sqlite3_column_int64(s.stmt, 0));
     if (rc != SQLITE_DONE)
-        return Result::failure(m_connection.lastError());
+        return engineFailure(m_connection);
 
     const long n = long(m_rowCount);
     long from = 0, step = 1;
@@ -382,7 +420,7 @@ Result Dynaset::readBlock(long first)
             if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(stmt);
                 stmt = nullptr;
-                return Result::failure(m_connection.lastError());
+                return engineFailure(m_connection);
             }
         }
         for (long r = 0; r < BlockRows; ++r) {
@@ -424,8 +462,7 @@ Result Dynaset::readBlock(long first)
             }
             m_blockMissing[size_t(r)] |= missing[size_t(r)];
         }
-        const Result failed
-            = rc == SQLITE_DONE ? Result::success() : Result::failure(m_connection.lastError());
+        const Result failed = rc == SQLITE_DONE ? Result::success() : engineFailure(m_connection);
         sqlite3_reset(stmt);
         if (!failed)
             return failed;
@@ -562,7 +599,7 @@ Result Dynaset::update()
             if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &insert, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(insert);
                 m_inserts.erase(given);
-                return Result::failure(m_connection.lastError());
+                return engineFailure(m_connection);
             }
         }
         sqlite3_reset(insert);
@@ -571,7 +608,7 @@ Result Dynaset::update()
             bindCell(insert, int(i) + 1, *cells[i]);
         noteWrite();
         if (sqlite3_step(insert) != SQLITE_DONE) {
-            Result failed = Result::failure(m_connection.lastError());
+            Result failed = engineFailure(m_connection);
             sqlite3_reset(insert);
             return failed;
         }
@@ -622,12 +659,12 @@ Result Dynaset::update()
                                    .toUtf8();
         Statement s;
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
-            return fail(Result::failure(m_connection.lastError()));
+            return fail(engineFailure(m_connection));
         for (size_t i = 0; i < changed.size(); ++i)
             bindCell(s.stmt, int(i) + 1, *m_pending[size_t(changed[i])]);
         sqlite3_bind_int64(s.stmt, int(changed.size()) + 1, k);
         if (sqlite3_step(s.stmt) != SQLITE_DONE)
-            return fail(Result::failure(m_connection.lastError()));
+            return fail(engineFailure(m_connection));
         // A new value of the table's integer key moves the row's key with it.
         for (int f : changed) {
             int pk = 0, autoinc = 0, notNull = 0;
@@ -676,11 +713,11 @@ Result Dynaset::deleteCurrent()
               .toUtf8();
     Statement s;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
-        return Result::failure(m_connection.lastError());
+        return engineFailure(m_connection);
     sqlite3_bind_int64(s.stmt, 1, key(size_t(m_pos), 0));
     noteWrite();
     if (sqlite3_step(s.stmt) != SQLITE_DONE)
-        return Result::failure(m_connection.lastError());
+        return engineFailure(m_connection);
     m_keys.erase(m_keys.begin() + m_pos);
     if (m_computedCount > 0) {
         m_computed.erase(size_t(m_pos) * size_t(m_computedCount), size_t(m_computedCount));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ public:
     Dynaset &operator=(const Dynaset &) = delete;
 
     static std::unique_ptr<Dynaset> open(Connection &connection, const QString &jetSql, Result *result);
+    // The rows of a SELECT handed to sink one by one as the one pass over
+    // the query finds them, each row's values in column order; nothing is
+    // kept, nothing may be written meanwhile. Ends early when sink answers
+    // false. An exception of sink ends the read and passes on.
+    using RowSink = std::function<bool(const std::vector<Variant> &row)>;
+    static Result readEach(Connection &connection, const QString &jetSql, const RowSink &sink);
 
     int fieldCount() const { return int(m_fields.size()); }
     const FieldMeta &field(int index) const { return m_fields[size_t(index)]; }
@@ -115,6 +122,8 @@ public:
 
 private:
     Dynaset(Connection &connection);
+    static std::unique_ptr<Dynaset> open(
+        Connection &connection, const QString &jetSql, Result *result, const RowSink *sink);
     bool hasCurrent() const { return !m_currentDeleted && !isBOF() && !isEOF(); }
     std::int64_t key(size_t row, int table) const
     {

@@ -18,6 +18,7 @@ enum ErrorCode : int {
     FileMoved = 7, // the file was moved or replaced while open: writing it could lose data
     Busy = 8, // another program holds the file locked: not the file's fault
     UnfinishedJournal = 9, // a change cut short that cannot be rolled back here: left as it is
+    OutOfMemory = 10, // the engine could not have the memory it asked for: not the file's fault
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

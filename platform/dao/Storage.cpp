@@ -420,6 +420,54 @@ void bindCell(sqlite3_stmt *stmt, int index, const Cell &cell)
     }
 }
 
+QString textFromEngine(const char *utf8, int bytes)
+{
+    // Qt's decoder takes Japanese one character at a time with every check
+    // of a general decoder: a sixth of filling a long list. Well-formed
+    // sequences of one to three bytes are decoded here; anything else (four
+    // bytes, a broken or overlong sequence, a surrogate, a byte order mark)
+    // goes to Qt's decoder, so the text is always the one it would make.
+    if (bytes <= 0)
+        return QString::fromUtf8(utf8, bytes);
+    const auto *in = reinterpret_cast<const unsigned char *>(utf8);
+    const unsigned char *const end = in + bytes;
+    if (bytes >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF)
+        return QString::fromUtf8(utf8, bytes);
+    // As many units as characters begin (one each, up to three bytes): the
+    // text is made to its size, not to its bytes. A list keeps each text it
+    // shows, and Japanese takes three bytes a character.
+    qsizetype units = 0;
+    for (const unsigned char *p = in; p < end; ++p)
+        units += (*p & 0xC0) != 0x80;
+    QString text(units, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const last = out + units;
+    char16_t *const first = out;
+    while (in < end) {
+        const unsigned c = *in;
+        if (out == last)
+            return QString::fromUtf8(utf8, bytes);
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            ++in;
+        } else if (c >= 0xC2 && c < 0xE0 && end - in >= 2 && (in[1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (in[1] & 0x3F));
+            in += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && end - in >= 3 && (in[1] & 0xC0) == 0x80
+            && (in[2] & 0xC0) == 0x80) {
+            const unsigned point = ((c & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+            if (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))
+                return QString::fromUtf8(utf8, bytes);
+            *out++ = char16_t(point);
+            in += 3;
+        } else {
+            return QString::fromUtf8(utf8, bytes);
+        }
+    }
+    text.truncate(out - first);
+    return text;
+}
+
 Variant readColumn(sqlite3_stmt *stmt, int col, FieldType type)
 {
     const int storage = sqlite3_column_type(stmt, col);
@@ -427,7 +475,7 @@ Variant readColumn(sqlite3_stmt *stmt, int col, FieldType type)
         return Variant::null();
     auto text = [&] {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
+        return textFromEngine(p, sqlite3_column_bytes(stmt, col));
     };
     switch (type) {
     case FieldType::Boolean:

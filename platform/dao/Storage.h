@@ -44,6 +44,9 @@ Result toCell(const Variant &value, FieldType type, long size, Cell *out);
 void bindCell(sqlite3_stmt *stmt, int index, const Cell &cell);
 // Reads column col of the current row as a value of the field type.
 Variant readColumn(sqlite3_stmt *stmt, int col, FieldType type);
+// The engine's UTF-8 text as QString::fromUtf8 makes it, quicker for the
+// one- to three-byte characters a household's texts are made of.
+QString textFromEngine(const char *utf8, int bytes);
 // The field type a computed column's value suggests.
 FieldType fieldTypeOfValue(sqlite3_stmt *stmt, int col);
 

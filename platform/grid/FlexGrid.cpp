@@ -1470,8 +1470,15 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     // third of a second on a list of 10,000 records, and a list filled
     // again after a save has nearly all its texts unchanged.
     // Indexed by the UTF-16 unit: a hash lookup per character was most of
-    // the sizing of a long list.
-    std::vector<int> advances(0x10000, -1);
+    // the sizing of a long list. One table for the font last measured,
+    // shared by every grid (the user-interface thread's only) rather than
+    // made and filled anew at each sizing.
+    static QString tableFont;
+    static std::vector<int> advances;
+    if (advances.empty() || tableFont != font().key()) {
+        advances.assign(0x10000, -1);
+        tableFont = font().key();
+    }
     // The single-line width, or -2 when the text has line breaks: one pass.
     auto advance = [&](QStringView text) {
         int width = 0;

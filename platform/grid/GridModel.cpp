@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace hrb {
 
@@ -210,11 +211,19 @@ void GridModel::setRows(int newRows)
     newRows = std::max(0, newRows);
     if (newRows == rows())
         return;
-    beginResetModel();
+    // The new rows are made before anything changes: when memory runs out
+    // the grid stays as it was, whole, and the view is never left reset.
+    std::vector<std::vector<GridCell>> added;
     const auto old = m_cells.size();
-    m_cells.resize(std::size_t(newRows));
-    for (std::size_t r = old; r < m_cells.size(); ++r)
-        m_cells[r].resize(std::size_t(m_cols));
+    if (std::size_t(newRows) > old) {
+        added.reserve(std::size_t(newRows) - old);
+        for (std::size_t r = old; r < std::size_t(newRows); ++r)
+            added.emplace_back(std::size_t(m_cols));
+        m_cells.reserve(std::size_t(newRows));
+    }
+    beginResetModel();
+    m_cells.resize(std::min(old, std::size_t(newRows)));
+    std::move(added.begin(), added.end(), std::back_inserter(m_cells));
     m_fixedRows = std::min(m_fixedRows, newRows);
     endResetModel();
 }
@@ -224,11 +233,22 @@ void GridModel::setCols(int newCols)
     newCols = std::max(0, newCols);
     if (newCols == m_cols)
         return;
+    // Made aside first, as the rows above; nothing moves until all the
+    // memory is there.
+    std::vector<std::vector<GridCell>> cells(m_cells.size());
+    for (auto &row : cells)
+        row.reserve(std::size_t(newCols));
+    std::vector<GridColumn> columns = m_columns;
+    columns.resize(std::size_t(newCols));
+    for (std::size_t r = 0; r < m_cells.size(); ++r) {
+        for (int c = 0; c < newCols && c < m_cols; ++c)
+            cells[r].push_back(std::move(m_cells[r][std::size_t(c)]));
+        cells[r].resize(std::size_t(newCols));
+    }
     beginResetModel();
+    m_cells = std::move(cells);
+    m_columns = std::move(columns);
     m_cols = newCols;
-    for (auto &row : m_cells)
-        row.resize(std::size_t(newCols));
-    m_columns.resize(std::size_t(newCols));
     m_fixedCols = std::min(m_fixedCols, newCols);
     endResetModel();
 }
@@ -259,6 +279,9 @@ void GridModel::insertGridRow(int position, const QStringList &texts)
     std::vector<GridCell> cells(static_cast<std::size_t>(m_cols));
     for (int c = 0; c < m_cols && c < texts.size(); ++c)
         cells[std::size_t(c)].text = texts[c];
+    // Room first, so that the insert below cannot fail half-way.
+    if (m_cells.size() == m_cells.capacity())
+        m_cells.reserve(m_cells.size() + m_cells.size() / 2 + 1);
     if (position < m_fixedRows) {
         beginResetModel();
         m_cells.insert(m_cells.begin() + position, std::move(cells));
@@ -275,10 +298,15 @@ void GridModel::appendGridRows(int count)
 {
     if (count <= 0)
         return;
+    std::vector<std::vector<GridCell>> added;
+    added.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        added.emplace_back(static_cast<std::size_t>(m_cols));
+    if (m_cells.capacity() < m_cells.size() + added.size())
+        m_cells.reserve(std::max(m_cells.size() + added.size(), m_cells.size() + m_cells.size() / 2));
     const int first = rows() - m_fixedRows;
     beginInsertRows(QModelIndex(), first, first + count - 1);
-    for (int i = 0; i < count; ++i)
-        m_cells.emplace_back(static_cast<std::size_t>(m_cols));
+    std::move(added.begin(), added.end(), std::back_inserter(m_cells));
     endInsertRows();
 }
 
@@ -407,16 +435,17 @@ std::vector<int> GridModel::sortRows(int col, int order)
         return descending ? result > 0 : result < 0;
     });
 
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The memory first: the view is told of nothing a failure would undo.
     std::vector<std::vector<GridCell>> sorted;
     sorted.reserve(m_cells.size());
+    std::vector<int> newPosition(order_.size());
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     for (int from : order_)
         sorted.push_back(std::move(m_cells[std::size_t(from)]));
     m_cells = std::move(sorted);
 
     // Persistent indexes (current cell, selection, an open editor) follow
     // their rows.
-    std::vector<int> newPosition(order_.size());
     for (std::size_t to = 0; to < order_.size(); ++to)
         newPosition[std::size_t(order_[to])] = int(to);
     const QModelIndexList before = persistentIndexList();

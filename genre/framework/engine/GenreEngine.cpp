@@ -18,9 +18,13 @@
 #include <QDate>
 #include <QIcon>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,21 @@ std::optional<hrb::StoredDay> storedDay(const QString &text)
     return day;
 }
 
+// The list's row numbers, each made once while the genre is loaded and
+// shared by every fill of its list: a list of many records is filled again
+// at each switch to its genre. Lists are filled on the user-interface
+// thread only. (Not thread_local: that would keep the plug-in from ever
+// being unloaded.)
+QString rowNumberText(int r)
+{
+    static std::vector<QString> texts;
+    if (r < 0)
+        return QString::number(r);
+    while (texts.size() <= std::size_t(r))
+        texts.push_back(QString::number(texts.size()));
+    return texts[std::size_t(r)];
+}
+
 void sendToMainWindow(const char *message, hrb::LParam lParam = 0)
 {
     if (hrb::MainWindow::window())
@@ -76,6 +95,9 @@ const QString kSortDeleteFailed
 const QString kDeleteFailed = QStringLiteral("削除に失敗しました。");
 const QString kSortFailed = QStringLiteral("ソート準備に失敗しました。");
 const QString kNothingCopied = QStringLiteral("ｺﾋﾟｰされた情報はありません。");
+const QString kListReadFailed = QStringLiteral("データ取得に失敗しました。");
+// Why a read failed when the program, not the file, was at fault.
+const QString kNoMemory = QStringLiteral("\nメモリが不足しているため、読み込めませんでした。");
 
 // The Part's message, and on a second line why the file could not be
 // written when it was not the file's fault; nothing was written.
@@ -244,6 +266,23 @@ void CHrbGenreEngine::RememberNullDates(const QStringList &texts)
 
 int CHrbGenreEngine::Startup(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
 {
+    try {
+        return MakeWindows(parent, listWindow, cardWindow);
+    } catch (const std::bad_alloc &) {
+        // Windows made half-way go; the host then shows no genre.
+        delete m_card;
+        delete m_listWnd;
+        if (listWindow)
+            *listWindow = nullptr;
+        if (cardWindow)
+            *cardWindow = nullptr;
+        ShowMessage(kListReadFailed + kNoMemory);
+        return HRBGM_FAILED;
+    }
+}
+
+int CHrbGenreEngine::MakeWindows(QWidget *parent, QWidget **listWindow, QWidget **cardWindow)
+{
     delete m_card;
     delete m_listWnd;
     if (listWindow)
@@ -298,6 +337,15 @@ int CHrbGenreEngine::Shutdown()
     return HRBGM_OK;
 }
 
+// Texts a list derives from its records, kept while it is filled: the
+// records of a household share their days and their numbers, and each
+// shared text is made once instead of once a row.
+struct CHrbGenreEngine::ListTextMemo
+{
+    QHash<qint64, QString> eraDates; // display choice and day
+    QHash<QString, QString> fixed; // a number's text as stored
+};
+
 QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList &row) const
 {
     const QString text = row.value(column.field);
@@ -306,8 +354,18 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
         return text;
     case HrbListKind::EraDate: {
         const QString dateText = row.value(column.field2);
-        if (const std::optional<hrb::StoredDay> day = storedDay(dateText))
-            return m_dateText->FromEra(HrbAtoi(text), day->year, day->month, day->day);
+        if (const std::optional<hrb::StoredDay> day = storedDay(dateText)) {
+            const int choice = HrbAtoi(text);
+            if (!m_listMemo)
+                return m_dateText->FromEra(choice, day->year, day->month, day->day);
+            const qint64 key
+                = (qint64(choice) << 32) | quint32((day->year * 16 + day->month) * 32 + day->day);
+            auto known = m_listMemo->eraDates.constFind(key);
+            if (known == m_listMemo->eraDates.cend())
+                known = m_listMemo->eraDates.insert(
+                    key, m_dateText->FromEra(choice, day->year, day->month, day->day));
+            return *known;
+        }
         QString other = dateText;
         const hrb::DateTime date = HrbParseDateText(other);
         // A date the record does not hold (or that cannot be read) is no
@@ -318,8 +376,16 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
     }
     case HrbListKind::Notify:
         return CHrbCalCtrlUtil::FromSettingNotify(HrbAtoi(text) != 0);
-    case HrbListKind::Fixed1OrEmpty:
-        return text.isEmpty() ? QString() : HrbFormatFixed(HrbAtof(text), 1);
+    case HrbListKind::Fixed1OrEmpty: {
+        if (text.isEmpty())
+            return QString();
+        if (!m_listMemo)
+            return HrbFormatFixed(HrbAtof(text), 1);
+        auto known = m_listMemo->fixed.constFind(text);
+        if (known == m_listMemo->fixed.cend())
+            known = m_listMemo->fixed.insert(text, HrbFormatFixed(HrbAtof(text), 1));
+        return *known;
+    }
     case HrbListKind::Formatted:
         return column.format ? column.format(text) : text;
     case HrbListKind::NotifyInterval: {
@@ -374,13 +440,13 @@ bool CHrbGenreEngine::ReloadChangedRow(CHrbListGrid *grid, int *count)
         // The rows below move up one and take their new numbers.
         grid->removeItem(r);
         for (int k = r; k < grid->rows(); ++k)
-            grid->setTextMatrix(k, 0, QString::number(k));
+            grid->setTextMatrix(k, 0, rowNumberText(k));
     } else {
         if (changed->index < 0) {
             // A new record's sort row comes after every other: the list's last.
             r = grid->rows();
             grid->setRows(r + 1);
-            grid->setTextMatrix(r, 0, QString::number(r));
+            grid->setTextMatrix(r, 0, rowNumberText(r));
             grid->SetData(r, changed->id);
         }
         FillRow(grid, r, row);
@@ -396,6 +462,22 @@ bool CHrbGenreEngine::ReloadChangedRow(CHrbListGrid *grid, int *count)
 }
 
 int CHrbGenreEngine::ReloadList(int *count)
+{
+    try {
+        return FillList(count);
+    } catch (const std::bad_alloc &) {
+        // What the list holds so far goes, so that the program has its memory
+        // back; the list shows its captions only and the genre stays usable.
+        if (CHrbListGrid *grid = ListGrid()) {
+            grid->setRows(std::min(grid->rows(), 1));
+            grid->setRedraw(1);
+        }
+        ShowMessage(kListReadFailed + kNoMemory);
+        return HRBGM_FAILED;
+    }
+}
+
+int CHrbGenreEngine::FillList(int *count)
 {
     CHrbListGrid *grid = ListGrid();
     if (ReloadChangedRow(grid, count))
@@ -431,25 +513,39 @@ int CHrbGenreEngine::ReloadList(int *count)
     long n = 0;
     bool read = false;
     {
-        // The list is read whole and nothing is written meanwhile: each row
-        // is read in the pass that finds it. A card's later edit opens a set
-        // of its own, which can write.
-        const hrb::dao::ReadOnce readOnce;
+        m_listMemo = std::make_unique<ListTextMemo>();
+        const auto forget = qScopeGuard([this] { m_listMemo.reset(); });
+        // Each record goes into the list as the one pass over the query
+        // reads it, and nothing of it is kept but the list's texts. Nothing
+        // is written meanwhile: a card's later edit opens a set of its own.
         QueryGuard guard(m_recordSet);
-        read = m_recordSet.OpenRS(RecordQuery()) && m_recordSet.GetRecCount(&n);
-        if (read && grid) {
-            grid->setRows(int(1 + n));
+        if (grid) {
+            // Rows for as many records as the small sort table counts; the
+            // list then grows or shrinks to the records the query finds.
+            QStringList sorted;
+            long expected = 0;
+            if (m_recordSet.OpenRS(QStringLiteral("SELECT COUNT(*) FROM %1_SORT").arg(Table()))
+                && m_recordSet.GetRecValue(0L, &sorted, 0) && !sorted.isEmpty())
+                expected = std::max(0, HrbAtoi(sorted[0]));
+            m_recordSet.CloseRS();
+            grid->setRows(int(1 + expected));
             grid->setFixedRows(1);
-            QStringList row;
-            for (long j = 0; j < n; ++j) {
-                const int r = int(j + 1);
-                if (!m_recordSet.GetRecValue(j, &row, 0))
-                    continue;
-                grid->setTextMatrix(r, 0, QString::number(r));
-                grid->SetData(r, HrbAtoi(row.value(0)));
-                FillRow(grid, r, row);
-            }
         }
+        read = m_recordSet.ReadRows(RecordQuery(), 0, [&](const QStringList &row) {
+            const int r = int(++n);
+            if (!grid)
+                return true;
+            if (r >= grid->rows())
+                grid->setRows(r + std::max(r / 2, 1024));
+            grid->setTextMatrix(r, 0, rowNumberText(r));
+            grid->SetData(r, HrbAtoi(row.value(0)));
+            FillRow(grid, r, row);
+            return true;
+        });
+        if (!read && m_recordSet.OutOfMemory())
+            throw std::bad_alloc();
+        if (grid && grid->rows() != (read ? 1 + n : 1))
+            grid->setRows(read ? int(1 + n) : 1);
     }
     if (read && grid)
         FillListDetails(m_recordSet, grid, 0);
@@ -619,6 +715,16 @@ int CHrbGenreEngine::CommandPaste()
 
 int CHrbGenreEngine::CommandSelect(int index)
 {
+    try {
+        return SelectRecord(index);
+    } catch (const std::bad_alloc &) {
+        ShowMessage(kReadFailed + kNoMemory);
+        return HRBGM_FAILED;
+    }
+}
+
+int CHrbGenreEngine::SelectRecord(int index)
+{
     if (index == -1)
         return HRBGM_OK;
     if (CHrbListGrid *grid = ListGrid())
@@ -631,7 +737,7 @@ int CHrbGenreEngine::CommandSelect(int index)
         long count = 0;
         if (!m_recordSet.OpenRS(RecordQuery() + QStringLiteral(" LIMIT 1 OFFSET %1").arg(index))
             || !m_recordSet.GetRecCount(&count) || count < 1 || !m_recordSet.GetRecValue(0L, &row, 0)) {
-            ShowMessage(kReadFailed);
+            ShowMessage(m_recordSet.OutOfMemory() ? kReadFailed + kNoMemory : kReadFailed);
             return HRBGM_FAILED;
         }
     }
@@ -793,7 +899,7 @@ void CHrbGenreEngine::SaveSortOrder()
             SetDataCount(count);
     } else {
         for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, 0, QString::number(r));
+            grid->setTextMatrix(r, 0, rowNumberText(r));
     }
     m_recordSet.CloseDB();
     if (!ok)

@@ -110,6 +110,10 @@ private:
     // list. False when the list does not show what the command started
     // from; the caller fills it whole.
     bool ReloadChangedRow(CHrbListGrid *grid, int *count);
+    // Startup, ReloadList and CommandSelect; a failed allocation ends them.
+    int MakeWindows(QWidget *parent, QWidget **listWindow, QWidget **cardWindow);
+    int FillList(int *count);
+    int SelectRecord(int index);
     void FillRow(CHrbListGrid *grid, int r, const QStringList &record);
     // After texts (field 1 first) were put on the card: remembers the date
     // fields among them that hold no date, with the card's stand-in text.
@@ -125,6 +129,9 @@ private:
     QPointer<CHrbModuleListWnd> m_listWnd;
     QString m_clipFormat;
     std::unique_ptr<CHrbCalCtrlUtil> m_dateText;
+    struct ListTextMemo;
+    // While the whole list is filled.
+    std::unique_ptr<ListTextMemo> m_listMemo;
     // The record the last write stored or erase removed, until the list
     // shows it.
     struct Changed

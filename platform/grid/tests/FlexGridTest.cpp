@@ -1,6 +1,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/CHrbGrid.h"
 #include "platform/grid/GridFormat.h"
+#include "platform/testing/AddressSpaceLimit.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QAbstractButton>
@@ -65,6 +66,7 @@ class FlexGridTest : public QObject
 
 private Q_SLOTS:
     void wrappedRowsAreMeasuredOnSightAndWhenAsked();
+    void gridsInOtherFontsAreSizedEachInItsOwn();
     void headerClickSortsRowsWithTheirDataAndSettings();
     void sortReadsAmountsAsNumbers_data();
     void sortReadsAmountsAsNumbers();
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void selectedRowShowsTheSelectionColourOnlyWhenHighlighted_data();
     void selectedRowShowsTheSelectionColourOnlyWhenHighlighted();
     void cellsChangedWhileNotDrawingAreShownOnceDrawingResumes();
+    void growthWithoutMemoryLeavesTheGridAsItWas_data();
+    void growthWithoutMemoryLeavesTheGridAsItWas();
 };
 
 namespace {
@@ -965,6 +969,92 @@ void FlexGridTest::cellsChangedWhileNotDrawingAreShownOnceDrawingResumes()
         held.model()->headerData(1 - held.fixedCols(), Qt::Horizontal).toString(), QStringLiteral("価格"));
     QApplication::processEvents();
     QCOMPARE(held.grab().toImage(), direct.grab().toImage());
+}
+
+void FlexGridTest::growthWithoutMemoryLeavesTheGridAsItWas_data()
+{
+    QTest::addColumn<int>("dataRows"); // rows below the title before the growth
+    QTest::addColumn<int>("rows"); // what the growth asks for
+    QTest::addColumn<int>("cols");
+    // Two million rows: their row table fits in the margin, their cells do not.
+    QTest::newRow("rows for a grid of titles only") << 0 << 2000000 << 3;
+    QTest::newRow("rows added to data rows") << 3 << 2000000 << 3;
+    QTest::newRow("columns") << 3 << 4 << 10000000;
+}
+
+void FlexGridTest::growthWithoutMemoryLeavesTheGridAsItWas()
+{
+    QFETCH(int, dataRows);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    FlexGrid grid;
+    grid.resize(400, 300);
+    QList<QStringList> data;
+    for (int r = 0; r < dataRows; ++r)
+        data.append({QStringLiteral("名前%1").arg(r), QString::number(r * 100), QStringLiteral("備考")});
+    fill(grid, data);
+    grid.show();
+    QCoreApplication::processEvents();
+
+    bool ranOut = false;
+    {
+        const hrb::test::AddressSpaceLimit limit(64 << 20);
+        QVERIFY(limit.applied());
+        try {
+            if (cols != grid.cols())
+                grid.setCols(cols);
+            else
+                grid.setRows(rows);
+        } catch (const std::bad_alloc &) {
+            ranOut = true;
+        }
+    }
+    QVERIFY(ranOut);
+
+    // Every cell as before, the view told no more than it holds.
+    QCOMPARE(grid.rows(), 1 + dataRows);
+    QCOMPARE(grid.cols(), 3);
+    QCOMPARE(grid.model()->rowCount(), dataRows);
+    QCOMPARE(grid.model()->columnCount(), 3);
+    QCOMPARE(grid.textMatrix(0, 2), QStringLiteral("備考"));
+    for (int r = 0; r < dataRows; ++r)
+        QCOMPARE(grid.textMatrix(r + 1, 0), data[r][0]);
+    QVERIFY(!grid.grab().isNull());
+
+    // And it grows once there is memory.
+    grid.setRows(grid.rows() + 2);
+    grid.setTextMatrix(grid.rows() - 1, 2, QStringLiteral("最後"));
+    QCOMPARE(grid.textMatrix(grid.rows() - 1, 2), QStringLiteral("最後"));
+    QCOMPARE(grid.model()->rowCount(), dataRows + 2);
+}
+
+// Grids in two fonts sized one after the other, the texts of one measured
+// again after the other: each column fits its own font's text.
+void FlexGridTest::gridsInOtherFontsAreSizedEachInItsOwn()
+{
+    const QList<QStringList> rows = {{QStringLiteral("東京海上日動火災"), QStringLiteral("1,234,567"),
+        QStringLiteral("更新の案内が届いたら手続き")}};
+    FlexGrid small, large;
+    fill(small, rows);
+    fill(large, rows);
+    small.setFontSize(9);
+    large.setFontSize(20);
+    small.autoSize(0, 2);
+    const int smallWidth = small.colWidth(2);
+    large.autoSize(0, 2);
+    const int largeWidth = large.colWidth(2);
+    QVERIFY2(
+        largeWidth > smallWidth * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(smallWidth).arg(largeWidth)));
+
+    // The same text written again is measured again, in each grid's font.
+    small.setTextMatrix(1, 2, QString());
+    small.setTextMatrix(1, 2, rows[0][2]);
+    small.autoSize(0, 2);
+    QCOMPARE(small.colWidth(2), smallWidth);
+    large.setTextMatrix(1, 2, QString());
+    large.setTextMatrix(1, 2, rows[0][2]);
+    large.autoSize(0, 2);
+    QCOMPARE(large.colWidth(2), largeWidth);
 }
 
 QTEST_MAIN(FlexGridTest)
