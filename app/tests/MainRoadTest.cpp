@@ -335,33 +335,53 @@ protected:
     bool restoreFromTheList(const QString &file)
     {
         bool listed = false;
+        bool accepted = false;
         int waited = 0;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            waited += 20;
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
             auto *model = view ? qobject_cast<QFileSystemModel *>(view->model()) : nullptr;
-            if (!model)
+            // However the dialog went, it never stays open: a failing test ends.
+            if (waited >= 20000) {
+                poll.stop();
+                ADD_FAILURE() << "the file dialog is still open, showing "
+                              << (dialog ? dialog->directory().path().toStdString() : "no dialog")
+                              << (accepted ? ", after the open button" : "");
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
+            if (accepted || !model)
                 return;
             // The list fills in the background; a file its filter leaves
             // out is not shown, or shown greyed out.
             const QModelIndex entry = model->index(file);
             listed = entry.isValid() && (model->flags(entry) & Qt::ItemIsEnabled)
                 && !view->isRowHidden(entry.row(), entry.parent());
-            if (!listed && (waited += 20) < 10000)
+            if (!listed && waited < 10000)
                 return;
-            poll.stop();
             if (!listed) {
+                poll.stop();
                 dialog->reject();
                 return;
             }
             // A box of the dialog's own refusing the file goes, so that a
             // failing test ends.
             QTimer::singleShot(2000, [] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "the file dialog said: " << box->text().toStdString();
                     box->reject();
+                }
             });
+            accepted = true;
             dialog->selectFile(file);
+            // The name field keeps the name it had while it has the focus
+            // (on a busy machine the dialog has it by now): the name is
+            // typed there, as a user would.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(file).fileName());
             static_cast<QDialog *>(dialog)->accept(); // the open button
         });
         poll.start(20);
