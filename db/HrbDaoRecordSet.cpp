@@ -94,6 +94,16 @@ bool CHrbDaoRecordSet::RequireDB()
     return true;
 }
 
+bool CHrbDaoRecordSet::RequireReadableDB()
+{
+    if (!RequireDB())
+        return false;
+    // A database closed meanwhile opens again on the file it had.
+    if (m_pDaoDB->IsOpen())
+        return true;
+    return !m_pDaoDB->GetDBFileName().isEmpty() && OpenOnDemand(m_pDaoDB->GetDBFileName(), nullptr);
+}
+
 bool CHrbDaoRecordSet::RequireOpen()
 {
     // A set whose database was closed (or reopened) under it is gone.
@@ -182,14 +192,8 @@ int CHrbDaoRecordSet::FindFile(const char *path)
 int CHrbDaoRecordSet::OpenRS(const QString &sql)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireDB())
+        if (!RequireReadableDB())
             return 0;
-        if (!m_pDaoDB->IsOpen()) {
-            if (m_pDaoDB->GetDBFileName().isEmpty())
-                return 0;
-            if (!OpenOnDemand(m_pDaoDB->GetDBFileName(), nullptr))
-                return 0;
-        }
         m_set.reset();
         Result r = Result::success();
         m_set = hrb::dao::Dynaset::open(*m_pDaoDB->connection(), sql, &r);
@@ -201,14 +205,8 @@ int CHrbDaoRecordSet::ReadRows(
     const QString &sql, int bKanma, const std::function<bool(const QStringList &row)> &sink)
 {
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
-        if (!RequireDB())
+        if (!RequireReadableDB())
             return 0;
-        if (!m_pDaoDB->IsOpen()) {
-            if (m_pDaoDB->GetDBFileName().isEmpty())
-                return 0;
-            if (!OpenOnDemand(m_pDaoDB->GetDBFileName(), nullptr))
-                return 0;
-        }
         m_set.reset();
         QStringList texts;
         return Fail(hrb::dao::Dynaset::readEach(

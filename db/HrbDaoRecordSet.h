@@ -131,6 +131,8 @@ private:
     int CopyDbError();
     int CopyTableError();
     bool RequireDB();
+    // The database is open, opened again on its file where it was closed.
+    bool RequireReadableDB();
     bool RequireTable();
     // A field's name or an index's definition is given; else the error text
     // says the field information is missing.

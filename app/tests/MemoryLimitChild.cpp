@@ -21,6 +21,7 @@
 #include "gui/controls/TabView.h"
 #include "platform/grid/CardGridBase.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/testing/AddressSpaceLimit.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,27 +53,6 @@ void drain()
         if (!dispatcher->processEvents(QEventLoop::AllEvents))
             break;
     }
-}
-
-qint64 addressSpaceBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
-bool setSoftLimit(rlim_t bytes)
-{
-    rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
-    limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 class Child
@@ -235,15 +214,15 @@ int main(int argc, char **argv)
     if (hrb::app::DataFileReadCheck *check = app.readCheck())
         check->finish();
 
-    if (!setSoftLimit(rlim_t(addressSpaceBytes() + margin)))
-        return 3;
-    child.report("limited", child.select(kDiary));
-    child.report("calendar", child.calendar());
-    child.report("limited-other", child.select(kHealth));
-    child.report("preview", child.preview());
-
-    if (!setSoftLimit(RLIM_INFINITY))
-        return 3;
+    {
+        const hrb::test::AddressSpaceLimit limit(margin);
+        if (!limit.applied())
+            return 3;
+        child.report("limited", child.select(kDiary));
+        child.report("calendar", child.calendar());
+        child.report("limited-other", child.select(kHealth));
+        child.report("preview", child.preview());
+    }
     child.select(kOther);
     boxes.clear();
     child.report("lifted", child.select(kDiary));
