@@ -21,6 +21,19 @@ void copyErrorText(ErrorBuffer &buffer, const char *text);
 void setOutOfMemory(ErrorBuffer &buffer) noexcept;
 bool isOutOfMemory(const ErrorBuffer &buffer) noexcept;
 
+// Said after a read's own failure message when memory, not the file, was
+// short.
+inline QString outOfMemoryReason()
+{
+    return QStringLiteral("\nメモリが不足しているため、読み込めませんでした。");
+}
+
+// A read of data that failed so.
+inline QString dataReadOutOfMemory()
+{
+    return QStringLiteral("データ取得に失敗しました。") + outOfMemoryReason();
+}
+
 // Runs an operation so that no exception leaves the library: one that
 // carries a text leaves it in the buffer, and the result is 0.
 template<typename Operation> int guarded(ErrorBuffer &buffer, Operation &&operation) noexcept

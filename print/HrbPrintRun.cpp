@@ -1,5 +1,7 @@
 #include "print/HrbPrintRun.h"
 
+#include "db/ErrorText.h"
+
 #include "print/CatalogLayout.h"
 #include "print/DirectPrinter.h"
 #include "print/PreviewWindow.h"
@@ -18,9 +20,6 @@
 namespace hrb::print {
 
 namespace {
-
-const QString kNoMemoryRead
-    = QStringLiteral("データ取得に失敗しました。\nメモリが不足しているため、読み込めませんでした。");
 
 struct PrintMemory
 {
@@ -186,7 +185,7 @@ int runHrbPrint(st_HrbPrintRequest *request)
             // What was read is let go before the message; then the sheet
             // again, as after any failed read.
             job.reset();
-            showMessage(kNoMemoryRead, MsgIcon::Error);
+            showMessage(hrb::db::dataReadOutOfMemory(), MsgIcon::Error);
         }
     }
 }

@@ -34,11 +34,6 @@ LoginPasswordAccess passwordTableAccess()
 
 using namespace hrb::app;
 
-namespace {
-const QString kNoMemoryRead
-    = QStringLiteral("データ取得に失敗しました。\nメモリが不足しているため、読み込めませんでした。");
-} // namespace
-
 CFrameCommandSet::CFrameCommandSet(CHrbApp &app, CMainFrame &frame, CommandDialogs dialogs)
     : QObject(&frame)
     , m_app(app)
@@ -113,7 +108,7 @@ void CFrameCommandSet::OnCalendar()
         m_calendar->show();
     } catch (const std::bad_alloc &) {
         delete m_calendar.data();
-        hrb::messageBox(&m_frame, kNoMemoryRead, hrb::MsgButtons::Ok, hrb::MsgIcon::Error);
+        hrb::messageBox(&m_frame, hrb::db::dataReadOutOfMemory(), hrb::MsgButtons::Ok, hrb::MsgIcon::Error);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PageSize.h"
 #include "platform/testing/PrintText.h"
+#include "platform/testing/QueryRows.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
@@ -999,23 +1000,7 @@ TEST_P(FileOfAnEarlierBuild, StartedTwiceMakesTheCalendarIndexesOnce)
     keepADiaryEntry();
     ASSERT_FALSE(HasFatalFailure());
     const QString data = folder.dataFile();
-    auto query = [&](const char *sql) {
-        hrb::dao::Connection c;
-        QStringList rows;
-        if (!c.open(data, kRoadKey))
-            return QStringList({QStringLiteral("<failed>")});
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-            return QStringList({QStringLiteral("<failed>")});
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList row;
-            for (int k = 0; k < sqlite3_column_count(stmt); ++k)
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, k)));
-            rows << row.join(u'|');
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    };
+    auto query = [&](const char *sql) { return hrb::test::queryRows(data, kRoadKey, sql); };
     auto indexes = [&] {
         return query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
     };

@@ -6,6 +6,7 @@
 #include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
+#include "platform/testing/QueryRows.h"
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
@@ -33,21 +34,7 @@ QByteArray copyBytes(const QString &file)
 // The rows of a query on file, as "a|b|c" texts.
 QStringList queryRows(const QString &file, const char *sql)
 {
-    hrb::dao::Connection c;
-    if (!c.open(file, kPassword))
-        return {QStringLiteral("<failed>")};
-    sqlite3_stmt *stmt = nullptr;
-    QStringList rows;
-    if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return {QStringLiteral("<failed>")};
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int k = 0; k < sqlite3_column_count(stmt); ++k)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, k)));
-        rows << row.join(u'|');
-    }
-    sqlite3_finalize(stmt);
-    return rows;
+    return hrb::test::queryRows(file, kPassword, sql);
 }
 
 QStringList namedIndexes(const QString &file)

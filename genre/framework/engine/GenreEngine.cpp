@@ -95,9 +95,6 @@ const QString kSortDeleteFailed
 const QString kDeleteFailed = QStringLiteral("削除に失敗しました。");
 const QString kSortFailed = QStringLiteral("ソート準備に失敗しました。");
 const QString kNothingCopied = QStringLiteral("ｺﾋﾟｰされた情報はありません。");
-const QString kListReadFailed = QStringLiteral("データ取得に失敗しました。");
-// Why a read failed when the program, not the file, was at fault.
-const QString kNoMemory = QStringLiteral("\nメモリが不足しているため、読み込めませんでした。");
 
 // The Part's message, and on a second line why the file could not be
 // written when it was not the file's fault; nothing was written.
@@ -276,7 +273,7 @@ int CHrbGenreEngine::Startup(QWidget *parent, QWidget **listWindow, QWidget **ca
             *listWindow = nullptr;
         if (cardWindow)
             *cardWindow = nullptr;
-        ShowMessage(kListReadFailed + kNoMemory);
+        ShowMessage(hrb::db::dataReadOutOfMemory());
         return HRBGM_FAILED;
     }
 }
@@ -472,7 +469,7 @@ int CHrbGenreEngine::ReloadList(int *count)
             grid->setRows(std::min(grid->rows(), 1));
             grid->setRedraw(1);
         }
-        ShowMessage(kListReadFailed + kNoMemory);
+        ShowMessage(hrb::db::dataReadOutOfMemory());
         return HRBGM_FAILED;
     }
 }
@@ -718,7 +715,7 @@ int CHrbGenreEngine::CommandSelect(int index)
     try {
         return SelectRecord(index);
     } catch (const std::bad_alloc &) {
-        ShowMessage(kReadFailed + kNoMemory);
+        ShowMessage(kReadFailed + hrb::db::outOfMemoryReason());
         return HRBGM_FAILED;
     }
 }
@@ -737,7 +734,7 @@ int CHrbGenreEngine::SelectRecord(int index)
         long count = 0;
         if (!m_recordSet.OpenRS(RecordQuery() + QStringLiteral(" LIMIT 1 OFFSET %1").arg(index))
             || !m_recordSet.GetRecCount(&count) || count < 1 || !m_recordSet.GetRecValue(0L, &row, 0)) {
-            ShowMessage(m_recordSet.OutOfMemory() ? kReadFailed + kNoMemory : kReadFailed);
+            ShowMessage(m_recordSet.OutOfMemory() ? kReadFailed + hrb::db::outOfMemoryReason() : kReadFailed);
             return HRBGM_FAILED;
         }
     }
