@@ -75,6 +75,10 @@ DataFileFault faultOfOpen(const dao::Result &r)
         return DataFileFault::Busy;
     case dao::UnfinishedJournal:
         return DataFileFault::UnfinishedChange;
+    case dao::OutOfMemory:
+        return DataFileFault::NoMemory;
+    case dao::IoError:
+        return DataFileFault::ReadFailed;
     default:
         return DataFileFault::Damaged;
     }
@@ -264,6 +268,10 @@ DataFileFault probeInChild(const QString &path, const QByteArray &password, cons
     // A key that signs the first page is the right one: the header is
     // damaged or crafted.
     if (reply.code == dao::WrongPassword && dao::keySignsFile(path, password))
+        return DataFileFault::Damaged;
+    // A crafted file can make the engine ask for more memory than the child
+    // may have: there, memory that ran out is the file's doing.
+    if (reply.code == dao::OutOfMemory)
         return DataFileFault::Damaged;
     return faultOfOpen(dao::Result::failure(text, reply.code));
 }

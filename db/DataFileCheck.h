@@ -22,6 +22,8 @@ enum class DataFileFault {
     CannotWrite, // the folder or a file step refused (read-only, permissions)
     Busy, // another program holds the file locked, or is writing it
     UnfinishedChange, // a change cut short is left in its journal, and cannot be rolled back here
+    NoMemory, // the engine could not have the memory to read it: nothing is known of it
+    ReadFailed, // the system refused a read (a disk or its connection): nothing is known of it
 };
 
 inline bool isTheFilesFault(DataFileFault fault)

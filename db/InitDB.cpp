@@ -58,11 +58,26 @@ hrb::db::DataFileFault faultOfCompaction(
         return DataFileFault::NoSpace;
     if (r.code() == hrb::dao::Busy)
         return DataFileFault::Busy;
+    if (r.code() == hrb::dao::OutOfMemory)
+        return DataFileFault::NoMemory;
+    // The inspection opened this file a moment ago: only the engine's own
+    // word makes it damaged now; memory or a read the system refused says
+    // nothing of the file, and a sound file is never set aside on a guess.
     hrb::dao::Connection c;
-    if (const hrb::dao::Result opened = c.open(file, password); !opened)
-        return opened.code() == hrb::dao::WrongPassword ? DataFileFault::NoKey
-            : opened.code() == hrb::dao::Busy           ? DataFileFault::Busy
-                                                        : DataFileFault::Damaged;
+    if (const hrb::dao::Result opened = c.open(file, password); !opened) {
+        switch (opened.code()) {
+        case hrb::dao::WrongPassword:
+            return DataFileFault::NoKey;
+        case hrb::dao::Busy:
+            return DataFileFault::Busy;
+        case hrb::dao::Damaged:
+            return DataFileFault::Damaged;
+        case hrb::dao::OutOfMemory:
+            return DataFileFault::NoMemory;
+        default:
+            return DataFileFault::ReadFailed;
+        }
+    }
     // Another program's lock met while reading the pages is not damage.
     switch (c.checkEveryPage()) {
     case hrb::dao::Connection::PageCheck::Sound:
@@ -70,8 +85,11 @@ hrb::db::DataFileFault faultOfCompaction(
     case hrb::dao::Connection::PageCheck::SteppedAside:
         return DataFileFault::Busy;
     case hrb::dao::Connection::PageCheck::Damaged:
-    case hrb::dao::Connection::PageCheck::Failed:
         return DataFileFault::Damaged;
+    case hrb::dao::Connection::PageCheck::NoMemory:
+        return DataFileFault::NoMemory;
+    case hrb::dao::Connection::PageCheck::Failed:
+        return DataFileFault::ReadFailed;
     }
     // The file is sound: the copy could not be written.
     const qint64 room = freeSpaceBeside(file);
@@ -154,6 +172,8 @@ int CHrbDaoRecordSet::InitDB()
                         QStringLiteral("データファイルの中断された変更を元に戻せません: %1").arg(file), 0, f);
                 case DataFileFault::NoSpace:
                 case DataFileFault::CannotWrite:
+                case DataFileFault::NoMemory:
+                case DataFileFault::ReadFailed:
                     return failed(QStringLiteral("データファイルを確認できません: %1").arg(file), 0, f);
                 default:
                     return failed(QStringLiteral("データファイルではありません: %1").arg(file), 0, f);

@@ -42,6 +42,10 @@ const char *faultName(db::DataFileFault fault)
         return "held by another program";
     case db::DataFileFault::UnfinishedChange:
         return "a change cut short that cannot be rolled back here";
+    case db::DataFileFault::NoMemory:
+        return "no memory to read it";
+    case db::DataFileFault::ReadFailed:
+        return "a read the system refused";
     }
     return "unknown";
 }

@@ -156,6 +156,7 @@ void DataFileReadCheck::readUntilAnswered()
             m_result = Damaged;
             return;
         case dao::Connection::PageCheck::SteppedAside:
+        case dao::Connection::PageCheck::NoMemory:
         case dao::Connection::PageCheck::Failed:
             m_why = why;
             m_result = NoAnswer;

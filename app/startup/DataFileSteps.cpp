@@ -90,6 +90,23 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
                       .arg(dao::journalOf(dataFile)));
         return;
     }
+    if (fault == DataFileFault::NoMemory) {
+        tell(owner,
+            QStringLiteral("メモリが不足しているため、データファイル\n\"%1\"\nを確認できませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "ほかのプログラムを終了してから、もう一度起動してください。")
+                .arg(dataFile));
+        return;
+    }
+    if (fault == DataFileFault::ReadFailed) {
+        tell(owner,
+            QStringLiteral("データファイル\n\"%1\"\nを読み込む途中でディスクの読み込みエラーが起きたため、"
+                           "確認できませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "ディスクとその接続を確認してから、もう一度起動してください。")
+                .arg(dataFile));
+        return;
+    }
     if (fault == DataFileFault::NoSpace) {
         tell(owner,
             QStringLiteral("ディスクの空き容量が不足しているため、データファイルを確認できませんでした。\n"

@@ -111,6 +111,28 @@ TEST_F(DataFileSteps, MissingEngineEndsWithTheInstallMessage)
     EXPECT_EQ(readAll(folder.dataFile()), "records");
 }
 
+// Memory that ran out while the start read the file says nothing of the
+// file: it stays where it is, and the program ends saying why.
+TEST_F(DataFileSteps, NoMemoryToReadTheFileMovesNothingAndSaysSo)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "records"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), "at start"));
+    const auto check = [](const QString &) {
+        return CheckOutcome(0, {hrb::db::DataFileFault::NoMemory, false});
+    };
+    EXPECT_EQ(prepareDataFile(folder.path(), folder.dataFile(), check), StartupFiles::Stop);
+    EXPECT_EQ(readAll(folder.dataFile()), "records");
+    EXPECT_EQ(readAll(copy()), "at start");
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files),
+        (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb")}));
+    EXPECT_EQ(boxes.texts(),
+        QStringList {
+            QStringLiteral("メモリが不足しているため、データファイル\n\"%1\"\nを確認できませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "ほかのプログラムを終了してから、もう一度起動してください。")
+                .arg(folder.dataFile())});
+}
+
 struct ExitCase
 {
     const char *name;

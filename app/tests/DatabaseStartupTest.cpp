@@ -547,6 +547,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotTheFilesFault,
         KeptInPlaceCase {"FolderRefusesTheRename", "rename", "^default\\.hrb$", "書き込めない"}),
     hrb::test::byCaseName);
 
+struct RefusedReadCase
+{
+    const char *name;
+    bool fromTheStart; // else from the moment the compacted copy is made
+};
+
+HRB_CASE_FIXTURE(RefusedReadAtStart, DatabaseStartup, RefusedReadCase)
+
+// A read the system refused while the start read the file was taken for
+// damage: the sound file was set aside and the box called it damaged.
+TEST_P(RefusedReadAtStart, MovesNothingAndSaysTheDiskFailedToRead)
+{
+    makeRows(folder.dataFile(), 300);
+    makeRows(copy(), 2);
+    const QStringList before = dataFolderEntries(folder);
+    const QByteArray dataBytes = readAll(folder.dataFile());
+    const QByteArray copyBytes = readAll(copy());
+    {
+        bool refusing = GetParam().fromTheStart;
+        const QString dataFile = folder.dataFile();
+        hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+            if (step == QLatin1String("create") && path.startsWith(dataFile + QLatin1String(".hrbtmp-")))
+                refusing = true;
+            return refusing && step == QLatin1String("read") && path == dataFile;
+        });
+        const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+        EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    }
+    EXPECT_EQ(readAll(folder.dataFile()), dataBytes);
+    EXPECT_EQ(readAll(copy()), copyBytes);
+    EXPECT_EQ(dataFolderEntries(folder), before) << "nothing moved, no copy left behind";
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイル\n\"%1\"\nを読み込む途中でディスクの読み込みエラーが起きたため、"
+                       "確認できませんでした。\nデータファイルはそのまま残してあります。\n"
+                       "ディスクとその接続を確認してから、もう一度起動してください。")
+            .arg(folder.dataFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedReadAtStart,
+    ::testing::Values(RefusedReadCase {"FromTheStart", true}, RefusedReadCase {"DuringTheCompaction", false}),
+    hrb::test::byCaseName);
+
 // Files holding the household's data were created 0644 and the data folder
 // 0755, readable by every local user.
 TEST_F(DatabaseStartup, FilesAndTheDataFolderAreTheOwnersOnlyWhateverTheUmask)

@@ -50,7 +50,8 @@ protected:
             = [this](QWidget *, const QString &, const QString &) { return source; };
         services.dialogs.backup.wait = [](int) {};
         previous = hrb::files::setFaultHook([this](const QString &step, const QString &path) {
-            if (watching && step != QLatin1String("write") && step != QLatin1String("create")) {
+            if (watching && step != QLatin1String("write") && step != QLatin1String("create")
+                && step != QLatin1String("read")) {
                 steps << step + u' ' + QFileInfo(path).fileName();
                 if (openDescriptors(folder.dataFile()) > 0)
                     openAt << steps.last();

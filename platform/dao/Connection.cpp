@@ -104,11 +104,16 @@ int codeOf(sqlite3 *db)
     // journal would be beside the wrong file. Not a folder that is read-only.
     if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
         return FileMoved;
+    if (db && sqlite3_extended_errcode(db) == SQLITE_IOERR_NOMEM)
+        return OutOfMemory;
     switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
     case SQLITE_FULL:
         return DiskFull;
     case SQLITE_NOMEM:
         return OutOfMemory;
+    // A read or write the system refused says nothing of what the file holds.
+    case SQLITE_IOERR:
+        return IoError;
     case SQLITE_CORRUPT:
         return Damaged;
     // The journal could not be made beside the file, or the file is
@@ -200,6 +205,7 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     QByteArray header;
     if (Result r = readHeader(path, &header); !r)
         return r;
+    const int refusedBefore = refusedReadsOnThisThread();
     const bool plain = isPlainHeader(header);
     // The file exists (tested above); the create flag is for the files a
     // compaction attaches.
@@ -236,6 +242,12 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     // damaged or crafted.
     if (rc == SQLITE_NOTADB && !salt.isEmpty() && firstPageSigned(path, password))
         rc = SQLITE_CORRUPT;
+    // A page the system refused to read decrypts as no database at all: it
+    // says nothing of the key or the file.
+    if (rc != SQLITE_OK && refusedReadsOnThisThread() != refusedBefore) {
+        close();
+        return Result::failure(QStringLiteral("ファイル '%1' を読み込めません。").arg(path), IoError);
+    }
     if (rc != SQLITE_OK) {
         const Result r = rc == SQLITE_NOTADB
             ? Result::failure(QStringLiteral("パスワードが違います。"), WrongPassword)
@@ -284,7 +296,11 @@ bool keySignsFile(const QString &path, const QByteArray &password)
 int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize)
 {
     sqlite3 *db = nullptr;
+    const int refusedBefore = refusedReadsOnThisThread();
     auto answer = [&](int code) {
+        // A page the system refused to read decrypts as no database at all.
+        if (code != NoError && refusedReadsOnThisThread() != refusedBefore)
+            code = IoError;
         if (text && textSize > 0) {
             const char *message = code == NoError ? "" : db ? sqlite3_errmsg(db) : "out of memory";
             int n = 0;
@@ -895,6 +911,7 @@ Connection::PageCheck Connection::checkEveryPage(QString *why)
     // pages nobody reads again (about half the check's processor time at
     // 30 MB, mostly in memory handed out for them).
     (void)exec(ReadOncePageCache);
+    const int refusedBefore = refusedReadsOnThisThread();
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
     if (rc == SQLITE_OK)
@@ -910,9 +927,15 @@ Connection::PageCheck Connection::checkEveryPage(QString *why)
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_INTERRUPT)
             outcome = PageCheck::SteppedAside;
+        else if (primary == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM)
+            outcome = PageCheck::NoMemory;
         else if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
             outcome = PageCheck::Failed;
     }
+    // The check reports a page the system refused to read as a page it
+    // could not get, in the words it uses for damage.
+    if (outcome == PageCheck::Damaged && refusedReadsOnThisThread() != refusedBefore)
+        outcome = PageCheck::Failed;
     sqlite3_finalize(stmt);
     (void)exec(PageCache);
     if (why)
@@ -1001,7 +1024,9 @@ void noteWrite()
     ++generation;
 }
 
-Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order)
+namespace {
+
+Result compactReadSource(const QString &source, const QString &target, const QByteArray &password, int order)
 {
     Connection c;
     if (Result r = c.open(source, password); !r)
@@ -1016,10 +1041,26 @@ Result compactFile(const QString &source, const QString &target, const QByteArra
     case Connection::PageCheck::SteppedAside:
         // Another program's lock, not the file's fault.
         return Result::failure(why, Busy);
+    case Connection::PageCheck::NoMemory:
+        return Result::failure(why, OutOfMemory);
     case Connection::PageCheck::Failed:
-        return Result::failure(why);
+        return Result::failure(why, IoError);
     }
     return c.exportTo(target, password, order);
+}
+
+} // namespace
+
+Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order)
+{
+    const int refusedBefore = refusedReadsOnThisThread();
+    const Result r = compactReadSource(source, target, password, order);
+    // The engine reports a page the system refused to read as damage while
+    // it copies: it says nothing of the file.
+    if (r.code() == Damaged && refusedReadsOnThisThread() != refusedBefore)
+        return Result::failure(
+            QStringLiteral("ファイル '%1' を読み込めません: %2").arg(source, r.text()), IoError);
+    return r;
 }
 
 } // namespace hrb::dao

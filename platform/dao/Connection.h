@@ -81,7 +81,8 @@ public:
         Sound,
         Damaged,
         SteppedAside, // interrupted (sqlite3_interrupt), or the file locked by a writer
-        Failed, // another failure of the engine (memory, the disk): nothing is known
+        NoMemory, // the engine could not have the memory the read asked for: nothing is known
+        Failed, // another failure (the system refused a read): nothing is known
     };
     PageCheck checkEveryPage(QString *why = nullptr);
     // The number a pragma of ours reads ("page_count", "freelist_count",

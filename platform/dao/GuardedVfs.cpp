@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,8 +28,13 @@ struct GuardedFile
     // created, so the journal's name is durable before the data file
     // changes; the recorder notes that sync where it happens.
     bool syncsFolder;
+    // Opened through the forked child's layer: the child runs nothing of
+    // the program's own, the test seam included.
+    bool inChild;
 };
 static_assert(sizeof(GuardedFile) % 8 == 0);
+
+constexpr char ChildLayerName[] = "hrb-guarded-child";
 
 sqlite3_vfs *realVfs(sqlite3_vfs *vfs)
 {
@@ -79,6 +85,21 @@ QString folderOf(const char *name)
 {
     const QString path = QString::fromUtf8(name);
     return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1));
+}
+
+thread_local int t_refusedReads = 0;
+
+int guardedRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    const auto *g = reinterpret_cast<GuardedFile *>(file);
+    const int rc = g->name && !g->inChild && files::hasFaultHook()
+            && files::faultInjected(QStringLiteral("read"), QString::fromUtf8(g->name))
+        ? SQLITE_IOERR_READ
+        : Below<&sqlite3_io_methods::xRead>::call(file, buffer, amount, offset);
+    // A short read is the end of the file, which the engine reads as zeros.
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        ++t_refusedReads;
+    return rc;
 }
 
 int guardedWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
@@ -159,7 +180,7 @@ int guardedUnfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
 const sqlite3_io_methods guardedMethods = {
     3,
     guardedClose,
-    Below<&sqlite3_io_methods::xRead>::call,
+    guardedRead,
     guardedWrite,
     guardedTruncate,
     guardedSync,
@@ -185,6 +206,7 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
     g->real = reinterpret_cast<sqlite3_file *>(g + 1);
     g->name = name;
     g->syncsFolder = false;
+    g->inChild = std::strcmp(vfs->zName, ChildLayerName) == 0;
     g->real->pMethods = nullptr;
     // A refused "create" is a folder that cannot be written, as the layer
     // below reports it.
@@ -250,6 +272,11 @@ int guardedCurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
 
 } // namespace
 
+int refusedReadsOnThisThread()
+{
+    return t_refusedReads;
+}
+
 bool installGuardedVfs()
 {
     static const bool installed = [] {
@@ -285,7 +312,7 @@ bool installGuardedVfs()
         // of each layer's own; the child's layer is never used in this
         // process, so a forked child finds its lock free.
         return layer(guarded, GuardedVfsName) && sqlite3mc_vfs_create(guarded.zName, 1) == SQLITE_OK
-            && layer(child, "hrb-guarded-child") && sqlite3mc_vfs_create(child.zName, 0) == SQLITE_OK
+            && layer(child, ChildLayerName) && sqlite3mc_vfs_create(child.zName, 0) == SQLITE_OK
             && sqlite3_vfs_find(ChildVfsName) != nullptr;
     }();
     return installed;

@@ -14,4 +14,8 @@ constexpr char ChildVfsName[] = "multipleciphers-hrb-guarded-child";
 // refused write is a full disk). Returns false when it cannot be installed.
 bool installGuardedVfs();
 
+// How many reads the system refused on this thread so far (an I/O error,
+// not a short read): a check that met one cannot tell what the file holds.
+int refusedReadsOnThisThread();
+
 } // namespace hrb::dao

@@ -19,6 +19,7 @@ enum ErrorCode : int {
     Busy = 8, // another program holds the file locked: not the file's fault
     UnfinishedJournal = 9, // a change cut short that cannot be rolled back here: left as it is
     OutOfMemory = 10, // the engine could not have the memory it asked for: not the file's fault
+    IoError = 11, // the system refused a read or a write (a disk or its connection): not the file's contents
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

@@ -70,8 +70,9 @@ Status keepToOwner(const QString &path);
 // Test seam: a hook that sees each step before it happens and can make it
 // fail. Steps are "write", "rename", "remove" and "copy"; returns the
 // previous hook. A failed "write" acts as a full disk; the database engine
-// asks the same hook before each write to its files, and "create" before it
-// makes a file (refused: a folder that cannot be written).
+// asks the same hook before each write to its files, "create" before it
+// makes a file (refused: a folder that cannot be written) and "read" before
+// each read of one (refused: an I/O error, as a failing disk gives).
 using FaultHook = std::function<bool(const QString &step, const QString &path)>;
 FaultHook setFaultHook(FaultHook hook);
 bool hasFaultHook();

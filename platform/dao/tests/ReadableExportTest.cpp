@@ -170,4 +170,59 @@ TEST(ReadableExportWrite, AFullDiskFailsTheCopyAndLeavesNoFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("source.hrb")});
 }
 
+enum class Pages { Sound, OneOverwritten };
+
+struct RefusedReadCase
+{
+    const char *name;
+    Pages pages;
+    bool refused; // the system refuses every read of the file after it opened
+    Connection::PageCheck check;
+};
+HRB_CASE_SUITE(RefusedRead, RefusedReadCase)
+
+// The check reports a page it could not get in the words it uses for
+// damage: a sound file on a failing disk or a cut connection was taken for
+// a damaged one, and set aside.
+TEST_P(RefusedRead, IsNoDamage)
+{
+    const RefusedReadCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.hrb"));
+    makeSource(source);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.pages == Pages::OneOverwritten) {
+        ASSERT_TRUE(hrb::test::overwritePage(source, 15));
+    }
+    const auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+
+    Connection opened;
+    ASSERT_TRUE(opened.open(source, kExportKey).ok());
+    if (c.refused) {
+        hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+            return step == QLatin1String("read") && path == source;
+        });
+    }
+    QString why;
+    EXPECT_EQ(opened.checkEveryPage(&why), c.check) << why.toStdString();
+    opened.close();
+
+    // A compaction refuses such a file as one it could not read, not as damage.
+    const hrb::dao::Result compacted = hrb::dao::compactFile(
+        source, dir.filePath(QStringLiteral("copy.hrb")), kExportKey, hrb::dao::GeneralOrder);
+    if (c.check == Connection::PageCheck::Sound)
+        EXPECT_TRUE(compacted.ok()) << compacted.text().toStdString();
+    else
+        EXPECT_EQ(compacted.code(), c.refused ? hrb::dao::IoError : hrb::dao::Damaged)
+            << compacted.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRead,
+    ::testing::Values(RefusedReadCase {"SoundFile", Pages::Sound, false, Connection::PageCheck::Sound},
+        RefusedReadCase {"DamagedFile", Pages::OneOverwritten, false, Connection::PageCheck::Damaged},
+        RefusedReadCase {"SoundFileReadsRefused", Pages::Sound, true, Connection::PageCheck::Failed},
+        RefusedReadCase {
+            "DamagedFileReadsRefused", Pages::OneOverwritten, true, Connection::PageCheck::Failed}),
+    hrb::test::byCaseName);
+
 } // namespace
