@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using hrb::dao::Variant;
 
@@ -217,6 +218,13 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     default:
         return typeName(vt);
     }
+}
+
+QString CHrbCnvType::strVARIANT(Variant &&value, int bKanma)
+{
+    if (value.vt() == hrb::dao::VT_BSTR)
+        return value.takeText();
+    return strVARIANT(std::as_const(value), bKanma);
 }
 
 QString CHrbCnvType::strBOOL(int bValue)

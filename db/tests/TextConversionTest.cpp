@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 using hrb::dao::Variant;
 
@@ -30,6 +31,19 @@ TEST_P(ValueToText, PrintsTheFixedForm)
 {
     EXPECT_EQ(
         CHrbCnvType::strVARIANT(GetParam().value, GetParam().kanma), QString::fromUtf8(GetParam().text));
+}
+
+// A list's read hands its values over rather than copying them: the same
+// text, and a text value leaves its variant.
+TEST_P(ValueToText, HandedOverGivesTheSameText)
+{
+    Variant value = GetParam().value;
+    EXPECT_EQ(
+        CHrbCnvType::strVARIANT(std::move(value), GetParam().kanma), QString::fromUtf8(GetParam().text));
+    if (GetParam().value.vt() == hrb::dao::VT_BSTR)
+        EXPECT_TRUE(value.text().isNull());
+    else
+        EXPECT_EQ(value, GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ValueToText,

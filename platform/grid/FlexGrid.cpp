@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace hrb {
 
@@ -716,7 +717,7 @@ QString FlexGrid::textMatrix(int row, int col) const
     return cell ? cell->text : QString();
 }
 
-void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+template<typename Text> void FlexGrid::storeText(int row, int col, Text &&text)
 {
     GridCell *cell = m_model->cellAt(row, col);
     if (!cell)
@@ -724,10 +725,21 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
     // The same text again (a list formatted once more) changes nothing.
     if (cell->text == text)
         return;
-    cell->setText(text);
+    cell->setText(std::forward<Text>(text));
     m_model->cellsChanged(row, col, row, col);
     if (m_corner && row < fixedRows() && col < fixedCols())
         m_corner->update();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    storeText(row, col, text);
+}
+
+// A text made for the cell moves in: a long list is filled a text at a time.
+void FlexGrid::setTextMatrix(int row, int col, QString &&text)
+{
+    storeText(row, col, std::move(text));
 }
 
 qintptr FlexGrid::cellData(int row, int col) const

@@ -124,6 +124,7 @@ public:
     // Text and data.
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
+    void setTextMatrix(int row, int col, QString &&text);
     QString text() const { return textMatrix(m_row, m_col); }
     void setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
     QVariant cell(int setting, int row1, int col1, int row2 = -1, int col2 = -1) const;
@@ -251,6 +252,7 @@ private:
     int gridColOf(const QModelIndex &index) const;
     void updateMouseCell(const QPoint &viewportPos);
     void applyHeaders();
+    template<typename Text> void storeText(int row, int col, Text &&text);
     void paintCorner();
     void applyTriggers();
     void applySelectionBehaviour();
