@@ -253,6 +253,10 @@ private:
     void updateMouseCell(const QPoint &viewportPos);
     void applyHeaders();
     template<typename Text> void storeText(int row, int col, Text &&text);
+    bool measuresOnStore();
+    // Forgets the widths the cells keep when the font is not the one they
+    // were measured in.
+    void useAdvanceFont();
     void paintCorner();
     void applyTriggers();
     void applySelectionBehaviour();
@@ -312,6 +316,12 @@ private:
     int m_heightCol2 = -1;
     mutable bool m_measuring = false;
     QFont m_advanceFont;
+    // Whether the shared widths table is one for this grid's font, asked for
+    // m_storeFont and the table numbered m_storeTable: a text written then is
+    // measured at once, while it is at hand.
+    QFont m_storeFont;
+    quint64 m_storeTable = 0;
+    bool m_storeMeasures = false;
 };
 
 } // namespace hrb
