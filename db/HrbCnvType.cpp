@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -157,6 +158,26 @@ QString dateText(int y, int m, int d)
     return slot.text;
 }
 
+// Single-precision values (temperatures, rates) repeat along a list as its
+// days do: each text made once and shared.
+QString singleText(double v)
+{
+    struct Known
+    {
+        std::uint64_t bits = 0;
+        QString text; // null: the slot is empty
+    };
+    thread_local std::array<Known, 1024> known;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Known &slot = known[std::size_t((bits >> 29) * 0x9E3779B97F4A7C15ULL >> 54)];
+    if (slot.text.isNull() || slot.bits != bits) {
+        slot.text = exponentialText(v);
+        slot.bits = bits;
+    }
+    return slot.text;
+}
+
 QString integerText(int value)
 {
     thread_local std::array<QString, 1024> known;
@@ -191,7 +212,7 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     case hrb::dao::VT_I4:
         return integerText(static_cast<int>(value.integer()));
     case hrb::dao::VT_R4:
-        return exponentialText(value.real());
+        return singleText(value.real());
     case hrb::dao::VT_R8: {
         const double v = value.real();
         int decimals = std::max(6, fewestDecimals(v));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using hrb::dao::Variant;
 
@@ -121,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(Awkward, RealText,
         RealCase {"infinity", HUGE_VAL}, RealCase {"minus_infinity", -HUGE_VAL},
         RealCase {"not_a_number", std::nan("")}, RealCase {"negative_not_a_number", -std::nan("")}),
     hrb::test::byCaseName);
+
+// A list's single values repeat and their texts are kept for the next row:
+// more values than are kept, read over and over in another order, each
+// still reads as printf wrote it (zero and minus zero apart).
+TEST(RealText, RepeatedSinglesKeepTheirOwnTexts)
+{
+    std::vector<float> values;
+    for (int tenth = -600; tenth <= 600; ++tenth)
+        values.push_back(static_cast<float>(tenth) / 10);
+    values.push_back(-0.0f);
+    values.push_back(1e-45f);
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const float f
+                = values[round == 1 ? values.size() - 1 - i : (i * 7 + std::size_t(round)) % values.size()];
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::r4(f), 0), printfText(f, 6)) << f;
+        }
+    }
+}
 
 TEST(Grouping, InsertsCommasEveryThreeDigitsOfTheWholePart)
 {
