@@ -152,7 +152,13 @@ QString dateText(int y, int m, int d)
         const char16_t text[10] = {char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
             char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10), u'/', char16_t(u'0' + m / 10),
             char16_t(u'0' + m % 10), u'/', char16_t(u'0' + d / 10), char16_t(u'0' + d % 10)};
-        slot.text = QString(reinterpret_cast<const QChar *>(text), 10);
+        // A day that no row holds any more is written over where it lies (a
+        // list of many days turns its slots over row after row); one still
+        // held is left to its holders.
+        if (slot.text.size() == 10 && slot.text.isDetached())
+            std::copy(text, text + 10, reinterpret_cast<char16_t *>(slot.text.data()));
+        else
+            slot.text = QString(reinterpret_cast<const QChar *>(text), 10);
         slot.day = day;
     }
     return slot.text;

@@ -142,6 +142,26 @@ TEST(RealText, RepeatedSinglesKeepTheirOwnTexts)
     }
 }
 
+// Days eight years apart share a kept text's place: a text a caller still
+// holds keeps its day when the other day is read, one let go is reused.
+TEST(DateText, AHeldTextKeepsItsDay)
+{
+    const QString first = CHrbCnvType::strVARIANT(Variant::date(2004, 1, 1), 0);
+    EXPECT_EQ(CHrbCnvType::strVARIANT(Variant::date(2012, 1, 1), 0), QStringLiteral("2012/01/01"));
+    EXPECT_EQ(first, QStringLiteral("2004/01/01"));
+    for (int round = 0; round < 2; ++round) {
+        for (int year : {2004, 2012, 2020, 2004}) {
+            for (int month = 1; month <= 12; ++month) {
+                for (int day = 1; day <= 28; ++day) {
+                    const QString text = CHrbCnvType::strVARIANT(Variant::date(year, month, day), 0);
+                    ASSERT_EQ(text, QString::asprintf("%04d/%02d/%02d", year, month, day));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(first, QStringLiteral("2004/01/01"));
+}
+
 TEST(Grouping, InsertsCommasEveryThreeDigitsOfTheWholePart)
 {
     const struct
