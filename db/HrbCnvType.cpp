@@ -184,11 +184,36 @@ QString singleText(double v)
     return slot.text;
 }
 
+// A larger number (a record's key): its text is written over a kept one
+// that no row holds any more, as days are, rather than freed and made anew
+// for every row of a list.
+QString largeIntegerText(int value)
+{
+    struct Known
+    {
+        int value = 0;
+        QString text; // null: the slot is empty
+    };
+    thread_local std::array<Known, 256> known;
+    Known &slot = known[std::size_t(unsigned(value) % known.size())];
+    if (slot.text.isNull() || slot.value != value) {
+        char digits[16];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+        const int length = int(r.ptr - digits);
+        if (slot.text.size() == length && slot.text.isDetached())
+            std::copy(digits, r.ptr, reinterpret_cast<char16_t *>(slot.text.data()));
+        else
+            slot.text = QString::fromLatin1(digits, length);
+        slot.value = value;
+    }
+    return slot.text;
+}
+
 QString integerText(int value)
 {
     thread_local std::array<QString, 1024> known;
     if (value < 0 || value >= int(known.size()))
-        return QString::number(value);
+        return largeIntegerText(value);
     QString &text = known[std::size_t(value)];
     if (text.isNull())
         text = QString::number(value);

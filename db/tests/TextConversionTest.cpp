@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +161,25 @@ TEST(DateText, AHeldTextKeepsItsDay)
         }
     }
     EXPECT_EQ(first, QStringLiteral("2004/01/01"));
+}
+
+// Record keys share kept texts the same way: a held key keeps its digits,
+// and every number reads as it is, whatever it shared a place with.
+TEST(IntegerText, AHeldTextKeepsItsNumber)
+{
+    const QString first = CHrbCnvType::strVARIANT(Variant::i4(5000), 0);
+    EXPECT_EQ(CHrbCnvType::strVARIANT(Variant::i4(5256), 0), QStringLiteral("5256"));
+    EXPECT_EQ(first, QStringLiteral("5000"));
+    std::vector<int> values {INT_MIN, INT_MAX, -1, -1024, 1023, 1024, 99999, 100000};
+    for (int v = 900; v < 12000; v += 7)
+        values.push_back(v);
+    for (int round = 0; round < 2; ++round) {
+        for (int v : values) {
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i4(v), 0), QString::number(v));
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i2(-v % 32768), 0), QString::number(-v % 32768));
+        }
+    }
+    EXPECT_EQ(first, QStringLiteral("5000"));
 }
 
 TEST(Grouping, InsertsCommasEveryThreeDigitsOfTheWholePart)
