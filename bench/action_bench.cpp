@@ -84,6 +84,13 @@ qint64 monotonicNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+long minorFaults()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+
 double processCpuMs()
 {
     rusage r {};
@@ -101,6 +108,7 @@ public:
     {
         m_cpu = processCpuMs();
         m_wall = monotonicNs();
+        m_faultsAt = minorFaults();
         if (m_first == 0)
             m_first = m_wall;
         m_running = true;
@@ -111,6 +119,7 @@ public:
             return;
         m_cpuTotal += processCpuMs() - m_cpu;
         m_wallTotal += (monotonicNs() - m_wall) / 1e6;
+        m_faults += minorFaults() - m_faultsAt;
         m_running = false;
     }
     void report(const char *action)
@@ -118,16 +127,20 @@ public:
         pause();
         std::printf("%s\t%.2f\t%.2f\n", action, m_cpuTotal, m_wallTotal);
         std::fflush(stdout);
-        // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
+        // For a profiler's time filter (perf record -k CLOCK_MONOTONIC), with
+        // the pages the action touched first (minor faults).
         if (qEnvironmentVariableIsSet("HRB_ACTION_MARKS"))
-            std::fprintf(stderr, "mark %s %.6f,%.6f\n", action, m_first / 1e9, monotonicNs() / 1e9);
+            std::fprintf(stderr, "mark %s %.6f,%.6f faults %ld\n", action, m_first / 1e9,
+                monotonicNs() / 1e9, m_faults);
         m_cpuTotal = m_wallTotal = 0;
+        m_faults = 0;
         m_first = 0;
     }
 
 private:
     double m_cpu = 0, m_cpuTotal = 0, m_wallTotal = 0;
     qint64 m_wall = 0, m_first = 0;
+    long m_faultsAt = 0, m_faults = 0;
     bool m_running = false;
 };
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 using hrb::dao::Variant;
 
@@ -150,8 +152,59 @@ QString dateText(int y, int m, int d)
         const char16_t text[10] = {char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
             char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10), u'/', char16_t(u'0' + m / 10),
             char16_t(u'0' + m % 10), u'/', char16_t(u'0' + d / 10), char16_t(u'0' + d % 10)};
-        slot.text = QString(reinterpret_cast<const QChar *>(text), 10);
+        // A day that no row holds any more is written over where it lies (a
+        // list of many days turns its slots over row after row); one still
+        // held is left to its holders.
+        if (slot.text.size() == 10 && slot.text.isDetached())
+            std::copy(text, text + 10, reinterpret_cast<char16_t *>(slot.text.data()));
+        else
+            slot.text = QString(reinterpret_cast<const QChar *>(text), 10);
         slot.day = day;
+    }
+    return slot.text;
+}
+
+// Single-precision values (temperatures, rates) repeat along a list as its
+// days do: each text made once and shared.
+QString singleText(double v)
+{
+    struct Known
+    {
+        std::uint64_t bits = 0;
+        QString text; // null: the slot is empty
+    };
+    thread_local std::array<Known, 1024> known;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Known &slot = known[std::size_t((bits >> 29) * 0x9E3779B97F4A7C15ULL >> 54)];
+    if (slot.text.isNull() || slot.bits != bits) {
+        slot.text = exponentialText(v);
+        slot.bits = bits;
+    }
+    return slot.text;
+}
+
+// A larger number (a record's key): its text is written over a kept one
+// that no row holds any more, as days are, rather than freed and made anew
+// for every row of a list.
+QString largeIntegerText(int value)
+{
+    struct Known
+    {
+        int value = 0;
+        QString text; // null: the slot is empty
+    };
+    thread_local std::array<Known, 256> known;
+    Known &slot = known[std::size_t(unsigned(value) % known.size())];
+    if (slot.text.isNull() || slot.value != value) {
+        char digits[16];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+        const int length = int(r.ptr - digits);
+        if (slot.text.size() == length && slot.text.isDetached())
+            std::copy(digits, r.ptr, reinterpret_cast<char16_t *>(slot.text.data()));
+        else
+            slot.text = QString::fromLatin1(digits, length);
+        slot.value = value;
     }
     return slot.text;
 }
@@ -160,7 +213,7 @@ QString integerText(int value)
 {
     thread_local std::array<QString, 1024> known;
     if (value < 0 || value >= int(known.size()))
-        return QString::number(value);
+        return largeIntegerText(value);
     QString &text = known[std::size_t(value)];
     if (text.isNull())
         text = QString::number(value);
@@ -190,7 +243,7 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     case hrb::dao::VT_I4:
         return integerText(static_cast<int>(value.integer()));
     case hrb::dao::VT_R4:
-        return exponentialText(value.real());
+        return singleText(value.real());
     case hrb::dao::VT_R8: {
         const double v = value.real();
         int decimals = std::max(6, fewestDecimals(v));
@@ -217,6 +270,13 @@ QString CHrbCnvType::strVARIANT(const Variant &value, int bKanma)
     default:
         return typeName(vt);
     }
+}
+
+QString CHrbCnvType::strVARIANT(Variant &&value, int bKanma)
+{
+    if (value.vt() == hrb::dao::VT_BSTR)
+        return value.takeText();
+    return strVARIANT(std::as_const(value), bKanma);
 }
 
 QString CHrbCnvType::strBOOL(int bValue)

@@ -15,6 +15,8 @@ public:
     // dates "%04d/%02d/%02d", booleans "1"/"0", bytes "0x%02hX"; other types
     // by their type name.
     static QString strVARIANT(const hrb::dao::Variant &value, int bKanma);
+    // The same; a text value is taken from value, not copied.
+    static QString strVARIANT(hrb::dao::Variant &&value, int bKanma);
     static QString strBOOL(int bValue);
     // Groups the integer part of a number text with "," in place.
     static void strKanma(QString *pStr);

@@ -210,11 +210,11 @@ int CHrbDaoRecordSet::ReadRows(
         m_set.reset();
         QStringList texts;
         return Fail(hrb::dao::Dynaset::readEach(
-            *m_pDaoDB->connection(), sql, [&](const std::vector<hrb::dao::Variant> &row) {
+            *m_pDaoDB->connection(), sql, [&](std::vector<hrb::dao::Variant> &row) {
                 texts.clear();
                 texts.reserve(qsizetype(row.size()));
-                for (const hrb::dao::Variant &value : row)
-                    texts.append(CHrbCnvType::strVARIANT(value, bKanma));
+                for (hrb::dao::Variant &value : row)
+                    texts.append(CHrbCnvType::strVARIANT(std::move(value), bKanma));
                 return sink(texts);
             }));
     });

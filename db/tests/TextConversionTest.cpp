@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using hrb::dao::Variant;
 
@@ -30,6 +33,19 @@ TEST_P(ValueToText, PrintsTheFixedForm)
 {
     EXPECT_EQ(
         CHrbCnvType::strVARIANT(GetParam().value, GetParam().kanma), QString::fromUtf8(GetParam().text));
+}
+
+// A list's read hands its values over rather than copying them: the same
+// text, and a text value leaves its variant.
+TEST_P(ValueToText, HandedOverGivesTheSameText)
+{
+    Variant value = GetParam().value;
+    EXPECT_EQ(
+        CHrbCnvType::strVARIANT(std::move(value), GetParam().kanma), QString::fromUtf8(GetParam().text));
+    if (GetParam().value.vt() == hrb::dao::VT_BSTR)
+        EXPECT_TRUE(value.text().isNull());
+    else
+        EXPECT_EQ(value, GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ValueToText,
@@ -107,6 +123,64 @@ INSTANTIATE_TEST_SUITE_P(Awkward, RealText,
         RealCase {"infinity", HUGE_VAL}, RealCase {"minus_infinity", -HUGE_VAL},
         RealCase {"not_a_number", std::nan("")}, RealCase {"negative_not_a_number", -std::nan("")}),
     hrb::test::byCaseName);
+
+// A list's single values repeat and their texts are kept for the next row:
+// more values than are kept, read over and over in another order, each
+// still reads as printf wrote it (zero and minus zero apart).
+TEST(RealText, RepeatedSinglesKeepTheirOwnTexts)
+{
+    std::vector<float> values;
+    for (int tenth = -600; tenth <= 600; ++tenth)
+        values.push_back(static_cast<float>(tenth) / 10);
+    values.push_back(-0.0f);
+    values.push_back(1e-45f);
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const float f
+                = values[round == 1 ? values.size() - 1 - i : (i * 7 + std::size_t(round)) % values.size()];
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::r4(f), 0), printfText(f, 6)) << f;
+        }
+    }
+}
+
+// Days eight years apart share a kept text's place: a text a caller still
+// holds keeps its day when the other day is read, one let go is reused.
+TEST(DateText, AHeldTextKeepsItsDay)
+{
+    const QString first = CHrbCnvType::strVARIANT(Variant::date(2004, 1, 1), 0);
+    EXPECT_EQ(CHrbCnvType::strVARIANT(Variant::date(2012, 1, 1), 0), QStringLiteral("2012/01/01"));
+    EXPECT_EQ(first, QStringLiteral("2004/01/01"));
+    for (int round = 0; round < 2; ++round) {
+        for (int year : {2004, 2012, 2020, 2004}) {
+            for (int month = 1; month <= 12; ++month) {
+                for (int day = 1; day <= 28; ++day) {
+                    const QString text = CHrbCnvType::strVARIANT(Variant::date(year, month, day), 0);
+                    ASSERT_EQ(text, QString::asprintf("%04d/%02d/%02d", year, month, day));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(first, QStringLiteral("2004/01/01"));
+}
+
+// Record keys share kept texts the same way: a held key keeps its digits,
+// and every number reads as it is, whatever it shared a place with.
+TEST(IntegerText, AHeldTextKeepsItsNumber)
+{
+    const QString first = CHrbCnvType::strVARIANT(Variant::i4(5000), 0);
+    EXPECT_EQ(CHrbCnvType::strVARIANT(Variant::i4(5256), 0), QStringLiteral("5256"));
+    EXPECT_EQ(first, QStringLiteral("5000"));
+    std::vector<int> values {INT_MIN, INT_MAX, -1, -1024, 1023, 1024, 99999, 100000};
+    for (int v = 900; v < 12000; v += 7)
+        values.push_back(v);
+    for (int round = 0; round < 2; ++round) {
+        for (int v : values) {
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i4(v), 0), QString::number(v));
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i2(-v % 32768), 0), QString::number(-v % 32768));
+        }
+    }
+    EXPECT_EQ(first, QStringLiteral("5000"));
+}
 
 TEST(Grouping, InsertsCommasEveryThreeDigitsOfTheWholePart)
 {

@@ -8,6 +8,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace hrb::dao {
 
@@ -62,6 +66,45 @@ struct Statement
 {
     sqlite3_stmt *stmt = nullptr;
     ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// Short texts a read meets row after row (a weather, a kind, a bank) are
+// decoded once and shared by the rows that hold them, as the one pass over
+// a long list reads them: a text of its own each would cost an allocation a
+// row, and memory for as long as the list shows it.
+class ShortTexts
+{
+public:
+    Variant read(sqlite3_stmt *stmt, int col, FieldType type)
+    {
+        if ((type != FieldType::Text && type != FieldType::Memo)
+            || sqlite3_column_type(stmt, col) == SQLITE_NULL)
+            return readColumn(stmt, col, type);
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+        const int bytes = sqlite3_column_bytes(stmt, col);
+        if (!utf8 || bytes <= 0 || bytes > Longest)
+            return readColumn(stmt, col, type);
+        std::uint64_t hash = 14695981039346656037ULL;
+        for (int i = 0; i < bytes; ++i)
+            hash = (hash ^ static_cast<unsigned char>(utf8[i])) * 1099511628211ULL;
+        Slot &slot = m_slots[hash % m_slots.size()];
+        if (slot.bytes != bytes || std::memcmp(slot.utf8, utf8, size_t(bytes)) != 0) {
+            slot.text = textFromEngine(utf8, bytes);
+            std::memcpy(slot.utf8, utf8, size_t(bytes));
+            slot.bytes = bytes;
+        }
+        return Variant::string(slot.text);
+    }
+
+private:
+    static constexpr int Longest = 24;
+    struct Slot
+    {
+        int bytes = 0; // 0: empty
+        char utf8[Longest];
+        QString text;
+    };
+    std::array<Slot, 256> m_slots;
 };
 
 } // namespace
@@ -240,6 +283,9 @@ std::unique_ptr<Dynaset> Dynaset::open(
 
     int rc;
     std::vector<Variant> row;
+    std::unique_ptr<ShortTexts> shortTexts;
+    if (sink)
+        shortTexts = std::make_unique<ShortTexts>();
     while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
         if (sink) {
             // Read once, every column a value of its own (no table keys).
@@ -249,7 +295,7 @@ std::unique_ptr<Dynaset> Dynaset::open(
                     set->m_fields[size_t(c)].type = fieldTypeOfValue(rows.stmt, c);
                     typeKnown[size_t(c)] = true;
                 }
-                row.push_back(readColumn(rows.stmt, c, set->m_fields[size_t(c)].type));
+                row.push_back(shortTexts->read(rows.stmt, c, set->m_fields[size_t(c)].type));
             }
             if (!(*sink)(row)) {
                 rc = SQLITE_DONE;

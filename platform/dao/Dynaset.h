@@ -84,8 +84,9 @@ public:
     // The rows of a SELECT handed to sink one by one as the one pass over
     // the query finds them, each row's values in column order; nothing is
     // kept, nothing may be written meanwhile. Ends early when sink answers
-    // false. An exception of sink ends the read and passes on.
-    using RowSink = std::function<bool(const std::vector<Variant> &row)>;
+    // false. An exception of sink ends the read and passes on. The sink may
+    // take the row's values (its texts); the row is made anew for the next.
+    using RowSink = std::function<bool(std::vector<Variant> &row)>;
     static Result readEach(Connection &connection, const QString &jetSql, const RowSink &sink);
 
     int fieldCount() const { return int(m_fields.size()); }

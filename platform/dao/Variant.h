@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 namespace hrb::dao {
 
@@ -74,6 +75,12 @@ public:
         r.m_text = v;
         return r;
     }
+    static Variant string(QString &&v)
+    {
+        Variant r = withType(VT_BSTR);
+        r.m_text = std::move(v);
+        return r;
+    }
     // Any type number, for values that come from elsewhere than a table.
     static Variant withType(unsigned short vt)
     {
@@ -91,6 +98,9 @@ public:
     int month() const { return part(8); }
     int day() const { return part(6); }
     const QString &text() const { return m_text; }
+    // The text handed on rather than copied: a list's value passes from the
+    // engine to its cell without its count of users changing at each step.
+    QString takeText() { return std::move(m_text); }
 
     friend bool operator==(const Variant &a, const Variant &b)
     {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace hrb {
 
@@ -43,6 +44,38 @@ QString toEditorText(QString text)
 QString fromEditorText(QString text)
 {
     return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+// Widths per UTF-16 unit in the font last measured, -1 where not known yet;
+// one table shared by every grid (the user-interface thread's only). Each
+// table made for another font has a number of its own.
+struct AdvanceTable
+{
+    QString font;
+    std::vector<int> widths;
+    quint64 number = 0;
+};
+
+AdvanceTable &advanceTable()
+{
+    static AdvanceTable table;
+    return table;
+}
+
+// A text's single-line width from the table: -2 when it has a line break,
+// -1 when one of its characters has not been measured yet.
+int knownAdvance(QStringView text, const std::vector<int> &widths)
+{
+    int width = 0;
+    for (const QChar ch : text) {
+        if (ch == u'\n')
+            return -2;
+        const int known = widths[ch.unicode()];
+        if (known < 0)
+            return -1;
+        width += known;
+    }
+    return width;
 }
 
 // Position in the CR LF text for a position in the editor's LF text.
@@ -716,7 +749,7 @@ QString FlexGrid::textMatrix(int row, int col) const
     return cell ? cell->text : QString();
 }
 
-void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+template<typename Text> void FlexGrid::storeText(int row, int col, Text &&text)
 {
     GridCell *cell = m_model->cellAt(row, col);
     if (!cell)
@@ -724,10 +757,53 @@ void FlexGrid::setTextMatrix(int row, int col, const QString &text)
     // The same text again (a list formatted once more) changes nothing.
     if (cell->text == text)
         return;
-    cell->setText(text);
+    cell->setText(std::forward<Text>(text));
+    // Sizing reads every cell again after a long list is filled, when its
+    // texts have left the processor's cache: measured here instead, from the
+    // widths a sizing in this font knew (no format: shown as stored).
+    if (m_model->column(col).format.isEmpty() && measuresOnStore())
+        cell->advance = knownAdvance(cell->text, advanceTable().widths);
     m_model->cellsChanged(row, col, row, col);
     if (m_corner && row < fixedRows() && col < fixedCols())
         m_corner->update();
+}
+
+bool FlexGrid::measuresOnStore()
+{
+    // Asked again only when the font or the table changes: a font's key is
+    // a text made anew at each call.
+    const AdvanceTable &table = advanceTable();
+    if (table.number != m_storeTable || font() != m_storeFont) {
+        m_storeTable = table.number;
+        m_storeFont = font();
+        m_storeMeasures = !table.widths.empty() && table.font == font().key();
+        if (m_storeMeasures)
+            useAdvanceFont();
+    }
+    return m_storeMeasures;
+}
+
+void FlexGrid::useAdvanceFont()
+{
+    // Every width a cell keeps is one in m_advanceFont.
+    if (font() == m_advanceFont)
+        return;
+    m_advanceFont = font();
+    for (int r = 0; r < rows(); ++r) {
+        for (int c = 0; c < cols(); ++c)
+            m_model->cellAt(r, c)->advance = -1;
+    }
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    storeText(row, col, text);
+}
+
+// A text made for the cell moves in: a long list is filled a text at a time.
+void FlexGrid::setTextMatrix(int row, int col, QString &&text)
+{
+    storeText(row, col, std::move(text));
 }
 
 qintptr FlexGrid::cellData(int row, int col) const
@@ -1458,27 +1534,21 @@ void FlexGrid::autoSize(int col1, int col2, bool equal, int extraTwips)
     if (col1 > col2)
         return;
     const QFontMetrics fm(font());
-    if (font() != m_advanceFont) {
-        m_advanceFont = font();
-        for (int r = 0; r < rows(); ++r) {
-            for (int c = 0; c < cols(); ++c)
-                m_model->cellAt(r, c)->advance = -1;
-        }
-    }
+    useAdvanceFont();
     // Widths add up per character from a cache, and each cell keeps its
     // width until its text changes: shaping every cell's text would cost a
     // third of a second on a list of 10,000 records, and a list filled
     // again after a save has nearly all its texts unchanged.
     // Indexed by the UTF-16 unit: a hash lookup per character was most of
     // the sizing of a long list. One table for the font last measured,
-    // shared by every grid (the user-interface thread's only) rather than
-    // made and filled anew at each sizing.
-    static QString tableFont;
-    static std::vector<int> advances;
-    if (advances.empty() || tableFont != font().key()) {
-        advances.assign(0x10000, -1);
-        tableFont = font().key();
+    // shared by every grid rather than made and filled anew at each sizing.
+    AdvanceTable &table = advanceTable();
+    if (table.widths.empty() || table.font != font().key()) {
+        table.widths.assign(0x10000, -1);
+        table.font = font().key();
+        ++table.number;
     }
+    std::vector<int> &advances = table.widths;
     // The single-line width, or -2 when the text has line breaks: one pass.
     auto advance = [&](QStringView text) {
         int width = 0;

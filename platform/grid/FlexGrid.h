@@ -124,6 +124,7 @@ public:
     // Text and data.
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
+    void setTextMatrix(int row, int col, QString &&text);
     QString text() const { return textMatrix(m_row, m_col); }
     void setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
     QVariant cell(int setting, int row1, int col1, int row2 = -1, int col2 = -1) const;
@@ -251,6 +252,11 @@ private:
     int gridColOf(const QModelIndex &index) const;
     void updateMouseCell(const QPoint &viewportPos);
     void applyHeaders();
+    template<typename Text> void storeText(int row, int col, Text &&text);
+    bool measuresOnStore();
+    // Forgets the widths the cells keep when the font is not the one they
+    // were measured in.
+    void useAdvanceFont();
     void paintCorner();
     void applyTriggers();
     void applySelectionBehaviour();
@@ -310,6 +316,12 @@ private:
     int m_heightCol2 = -1;
     mutable bool m_measuring = false;
     QFont m_advanceFont;
+    // Whether the shared widths table is one for this grid's font, asked for
+    // m_storeFont and the table numbered m_storeTable: a text written then is
+    // measured at once, while it is at hand.
+    QFont m_storeFont;
+    quint64 m_storeTable = 0;
+    bool m_storeMeasures = false;
 };
 
 } // namespace hrb

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace hrb {
@@ -33,6 +34,11 @@ struct GridCell
     void setText(const QString &value)
     {
         text = value;
+        advance = -1;
+    }
+    void setText(QString &&value)
+    {
+        text = std::move(value);
         advance = -1;
     }
 

@@ -64,6 +64,15 @@ std::optional<hrb::StoredDay> storedDay(const QString &text)
     return day;
 }
 
+// A field of a record as read, or an empty text past its end; looked at
+// where it lies rather than copied (a list looks at every field of every
+// record).
+const QString &fieldOf(const QStringList &record, int field)
+{
+    static const QString none;
+    return field >= 0 && field < record.size() ? record[field] : none;
+}
+
 // The list's row numbers, each made once while the genre is loaded and
 // shared by every fill of its list: a list of many records is filled again
 // at each switch to its genre. Lists are filled on the user-interface
@@ -345,12 +354,12 @@ struct CHrbGenreEngine::ListTextMemo
 
 QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList &row) const
 {
-    const QString text = row.value(column.field);
+    const QString &text = fieldOf(row, column.field);
     switch (column.kind) {
     case HrbListKind::Text:
         return text;
     case HrbListKind::EraDate: {
-        const QString dateText = row.value(column.field2);
+        const QString &dateText = fieldOf(row, column.field2);
         if (const std::optional<hrb::StoredDay> day = storedDay(dateText)) {
             const int choice = HrbAtoi(text);
             if (!m_listMemo)
@@ -535,7 +544,7 @@ int CHrbGenreEngine::FillList(int *count)
             if (r >= grid->rows())
                 grid->setRows(r + std::max(r / 2, 1024));
             grid->setTextMatrix(r, 0, rowNumberText(r));
-            grid->SetData(r, HrbAtoi(row.value(0)));
+            grid->SetData(r, HrbAtoi(fieldOf(row, 0)));
             FillRow(grid, r, row);
             return true;
         });

@@ -67,6 +67,8 @@ class FlexGridTest : public QObject
 private Q_SLOTS:
     void wrappedRowsAreMeasuredOnSightAndWhenAsked();
     void gridsInOtherFontsAreSizedEachInItsOwn();
+    void textsWrittenAfterASizingFitAsInAFreshGrid_data();
+    void textsWrittenAfterASizingFitAsInAFreshGrid();
     void headerClickSortsRowsWithTheirDataAndSettings();
     void sortReadsAmountsAsNumbers_data();
     void sortReadsAmountsAsNumbers();
@@ -1055,6 +1057,78 @@ void FlexGridTest::gridsInOtherFontsAreSizedEachInItsOwn()
     large.setTextMatrix(1, 2, rows[0][2]);
     large.autoSize(0, 2);
     QCOMPARE(large.colWidth(2), largeWidth);
+}
+
+void FlexGridTest::textsWrittenAfterASizingFitAsInAFreshGrid_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("fontSize"); // 0: as sized before
+    QTest::newRow("characters measured before")
+        << QStringList {QStringLiteral("東京東京"), QStringLiteral("12341234"), QStringLiteral("xx")} << 0;
+    QTest::newRow("characters never measured")
+        << QStringList {QStringLiteral("鬱蒼"), QStringLiteral("98765"), QStringLiteral("WWWWMMMM")} << 0;
+    QTest::newRow("narrower than before")
+        << QStringList {QStringLiteral("東"), QStringLiteral("1"), QString()} << 0;
+    QTest::newRow("line breaks") << QStringList {QStringLiteral("一行目\r\n二行目の長い行"),
+        QStringLiteral("5"), QStringLiteral("a\r\nb")}
+                                 << 0;
+    QTest::newRow("another font since the sizing")
+        << QStringList {QStringLiteral("東京東京"), QStringLiteral("12341234"), QStringLiteral("xx")} << 20;
+}
+
+namespace {
+
+// A column's width as sizing makes it, worked out apart: the widest line of
+// the texts it shows, each character's advance added up, and the margin.
+int expectedColWidth(const FlexGrid &grid, int col)
+{
+    const QFontMetrics fm(grid.font());
+    int widest = 0;
+    for (int r = 0; r < grid.rows(); ++r) {
+        QString shown = r < grid.fixedRows()
+            ? grid.textMatrix(r, col)
+            : grid.model()->index(r - grid.fixedRows(), col).data(Qt::DisplayRole).toString();
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const QString &line : shown.split(u'\n')) {
+            int width = 0;
+            for (const QChar ch : line)
+                width += fm.horizontalAdvance(ch);
+            widest = std::max(widest, width);
+        }
+    }
+    // The header keeps a column no narrower than its least section.
+    return std::max(widest + 10, grid.horizontalHeader()->minimumSectionSize()) * grid.twipsPerPixelX();
+}
+
+} // namespace
+
+// A text written after a sizing (of this grid or another in its font) is
+// measured as it is written; the next sizing fits every text as shown, a
+// formatted column by what it shows.
+void FlexGridTest::textsWrittenAfterASizingFitAsInAFreshGrid()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, fontSize);
+    const QList<QStringList> rows = {{QStringLiteral("東京"), QStringLiteral("1234"), QStringLiteral("x")}};
+    FlexGrid sized, fresh;
+    for (FlexGrid *grid : {&sized, &fresh}) {
+        fill(*grid, rows);
+        grid->setColFormat(1, QStringLiteral("#,###"));
+    }
+    sized.autoSize(0, 2);
+    for (FlexGrid *grid : {&sized, &fresh}) {
+        if (fontSize)
+            grid->setFontSize(fontSize);
+        grid->setRedraw(0);
+        grid->setRows(3);
+        for (int c = 0; c < 3; ++c)
+            grid->setTextMatrix(1, c, texts[c]);
+        grid->setTextMatrix(2, 0, QStringLiteral("京"));
+        grid->setRedraw(1);
+        grid->autoSize(0, 2);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(grid->colWidth(c), expectedColWidth(*grid, c));
+    }
 }
 
 QTEST_MAIN(FlexGridTest)
