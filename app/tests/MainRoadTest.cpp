@@ -309,10 +309,11 @@ protected:
                           " INSERT INTO T SELECT hex(randomblob(100)) FROM n",
                           nullptr, nullptr, nullptr),
                 SQLITE_OK);
-            if (where == Where::Index)
+            if (where == Where::Index) {
                 ASSERT_EQ(sqlite3_exec(c.handle(), "CREATE INDEX \"T_Name\" ON \"T\" (\"Name\")", nullptr,
                               nullptr, nullptr),
                     SQLITE_OK);
+            }
         }
         ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), hrb::test::pageCount(folder.dataFile())));
     }
@@ -735,15 +736,19 @@ TEST_P(SavedThenChangedFromOutside, ExitKeepsEverySaveAndSaysWhereAndHowToGetItB
     }
     // The file someone put there, or moved away, is left alone; the
     // start-up copy is never left where the next start takes it for its own.
-    if (replaced)
+    if (replaced) {
         EXPECT_EQ(readAll(folder.dataFile()), underTheName);
-    if (c.what == FromOutside::Moved)
+    }
+    if (c.what == FromOutside::Moved) {
         EXPECT_EQ(readAll(moved), movedAway);
+    }
     EXPECT_FALSE(hrb::files::exists(copy()));
-    if (replaced && c.answer == hrb::IdNo)
+    if (replaced && c.answer == hrb::IdNo) {
         EXPECT_EQ(readAll(startFile), atStart);
-    if (!replaced && c.answer == hrb::IdNo)
+    }
+    if (!replaced && c.answer == hrb::IdNo) {
         EXPECT_EQ(readAll(folder.dataFile()), atStart);
+    }
     app.reset();
 
     // The next start: what the box said is where it said, and 復元 lists it.
