@@ -205,7 +205,7 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     QByteArray header;
     if (Result r = readHeader(path, &header); !r)
         return r;
-    const int refusedBefore = refusedReadsOnThisThread();
+    const RefusedReads refused;
     const bool plain = isPlainHeader(header);
     // The file exists (tested above); the create flag is for the files a
     // compaction attaches.
@@ -238,16 +238,16 @@ Result Connection::open(const QString &path, const QByteArray &password, bool ex
     } else {
         rc = readSchema();
     }
+    // A page the system refused to read decrypts as no database at all: it
+    // says nothing of the key or the file.
+    if (rc != SQLITE_OK && refused.any()) {
+        close();
+        return Result::failure(QStringLiteral("ファイル '%1' を読み込めません。").arg(path), IoError);
+    }
     // A key that signed the first page is the right one: its header is
     // damaged or crafted.
     if (rc == SQLITE_NOTADB && !salt.isEmpty() && firstPageSigned(path, password))
         rc = SQLITE_CORRUPT;
-    // A page the system refused to read decrypts as no database at all: it
-    // says nothing of the key or the file.
-    if (rc != SQLITE_OK && refusedReadsOnThisThread() != refusedBefore) {
-        close();
-        return Result::failure(QStringLiteral("ファイル '%1' を読み込めません。").arg(path), IoError);
-    }
     if (rc != SQLITE_OK) {
         const Result r = rc == SQLITE_NOTADB
             ? Result::failure(QStringLiteral("パスワードが違います。"), WrongPassword)
@@ -296,10 +296,10 @@ bool keySignsFile(const QString &path, const QByteArray &password)
 int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize)
 {
     sqlite3 *db = nullptr;
-    const int refusedBefore = refusedReadsOnThisThread();
+    const RefusedReads refused;
     auto answer = [&](int code) {
         // A page the system refused to read decrypts as no database at all.
-        if (code != NoError && refusedReadsOnThisThread() != refusedBefore)
+        if (code != NoError && refused.any())
             code = IoError;
         if (text && textSize > 0) {
             const char *message = code == NoError ? "" : db ? sqlite3_errmsg(db) : "out of memory";
@@ -911,7 +911,7 @@ Connection::PageCheck Connection::checkEveryPage(QString *why)
     // pages nobody reads again (about half the check's processor time at
     // 30 MB, mostly in memory handed out for them).
     (void)exec(ReadOncePageCache);
-    const int refusedBefore = refusedReadsOnThisThread();
+    const RefusedReads refused;
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
     if (rc == SQLITE_OK)
@@ -934,7 +934,7 @@ Connection::PageCheck Connection::checkEveryPage(QString *why)
     }
     // The check reports a page the system refused to read as a page it
     // could not get, in the words it uses for damage.
-    if (outcome == PageCheck::Damaged && refusedReadsOnThisThread() != refusedBefore)
+    if (outcome == PageCheck::Damaged && refused.any())
         outcome = PageCheck::Failed;
     sqlite3_finalize(stmt);
     (void)exec(PageCache);
@@ -1053,11 +1053,11 @@ Result compactReadSource(const QString &source, const QString &target, const QBy
 
 Result compactFile(const QString &source, const QString &target, const QByteArray &password, int order)
 {
-    const int refusedBefore = refusedReadsOnThisThread();
+    const RefusedReads refused;
     const Result r = compactReadSource(source, target, password, order);
     // The engine reports a page the system refused to read as damage while
     // it copies: it says nothing of the file.
-    if (r.code() == Damaged && refusedReadsOnThisThread() != refusedBefore)
+    if (r.code() == Damaged && refused.any())
         return Result::failure(
             QStringLiteral("ファイル '%1' を読み込めません: %2").arg(source, r.text()), IoError);
     return r;

@@ -18,4 +18,15 @@ bool installGuardedVfs();
 // not a short read): a check that met one cannot tell what the file holds.
 int refusedReadsOnThisThread();
 
+// Whether the system refused a read on this thread since it was made: the
+// engine reports such a page in its words for damage or a wrong key.
+class RefusedReads
+{
+public:
+    bool any() const { return refusedReadsOnThisThread() != m_before; }
+
+private:
+    int m_before = refusedReadsOnThisThread();
+};
+
 } // namespace hrb::dao
