@@ -74,6 +74,10 @@ hrb::db::DataFileFault faultOfCompaction(
             return DataFileFault::Damaged;
         case hrb::dao::OutOfMemory:
             return DataFileFault::NoMemory;
+        // The engine could not open it for writing (its folder, its mode):
+        // that box, not a read error's.
+        case hrb::dao::CannotWrite:
+            return DataFileFault::CannotWrite;
         default:
             return DataFileFault::ReadFailed;
         }
