@@ -135,6 +135,19 @@ QString currencyText(std::int64_t tenThousandths)
     return negative ? u'-' + text : text;
 }
 
+// A kept text takes the new one: written over where it lies when no row
+// holds it any more (a long list turns its slots over row after row), made
+// anew when one still does, which is left to its holders.
+template<typename Char> void keepText(QString &kept, const Char *text, qsizetype length)
+{
+    if (kept.size() == length && kept.isDetached())
+        std::copy(text, text + length, reinterpret_cast<char16_t *>(kept.data()));
+    else if constexpr (sizeof(Char) == 1)
+        kept = QString::fromLatin1(text, length);
+    else
+        kept = QString(reinterpret_cast<const QChar *>(text), length);
+}
+
 // The rows of a list repeat their dates (thirty years of records share
 // about eleven thousand days) and their small numbers (kinds, flags): each
 // text is made once and shared, not made again for every row.
@@ -152,13 +165,7 @@ QString dateText(int y, int m, int d)
         const char16_t text[10] = {char16_t(u'0' + y / 1000 % 10), char16_t(u'0' + y / 100 % 10),
             char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10), u'/', char16_t(u'0' + m / 10),
             char16_t(u'0' + m % 10), u'/', char16_t(u'0' + d / 10), char16_t(u'0' + d % 10)};
-        // A day that no row holds any more is written over where it lies (a
-        // list of many days turns its slots over row after row); one still
-        // held is left to its holders.
-        if (slot.text.size() == 10 && slot.text.isDetached())
-            std::copy(text, text + 10, reinterpret_cast<char16_t *>(slot.text.data()));
-        else
-            slot.text = QString(reinterpret_cast<const QChar *>(text), 10);
+        keepText(slot.text, text, 10);
         slot.day = day;
     }
     return slot.text;
@@ -184,9 +191,8 @@ QString singleText(double v)
     return slot.text;
 }
 
-// A larger number (a record's key): its text is written over a kept one
-// that no row holds any more, as days are, rather than freed and made anew
-// for every row of a list.
+// A larger number (a record's key): kept as days are, rather than made and
+// freed for every row of a list.
 QString largeIntegerText(int value)
 {
     struct Known
@@ -199,11 +205,7 @@ QString largeIntegerText(int value)
     if (slot.text.isNull() || slot.value != value) {
         char digits[16];
         const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-        const int length = int(r.ptr - digits);
-        if (slot.text.size() == length && slot.text.isDetached())
-            std::copy(digits, r.ptr, reinterpret_cast<char16_t *>(slot.text.data()));
-        else
-            slot.text = QString::fromLatin1(digits, length);
+        keepText(slot.text, digits, qsizetype(r.ptr - digits));
         slot.value = value;
     }
     return slot.text;
