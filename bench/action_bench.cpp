@@ -36,6 +36,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/BenchMain.h"
+#include "platform/testing/DrainEvents.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
 #include "platform/ui/DialogUnits.h"
@@ -130,8 +131,8 @@ public:
         // For a profiler's time filter (perf record -k CLOCK_MONOTONIC), with
         // the pages the action touched first (minor faults).
         if (qEnvironmentVariableIsSet("HRB_ACTION_MARKS"))
-            std::fprintf(stderr, "mark %s %.6f,%.6f faults %ld\n", action, m_first / 1e9,
-                monotonicNs() / 1e9, m_faults);
+            std::fprintf(stderr, "mark %s %.6f,%.6f faults %ld\n", action, m_first / 1e9, monotonicNs() / 1e9,
+                m_faults);
         m_cpuTotal = m_wallTotal = 0;
         m_faults = 0;
         m_first = 0;
@@ -156,17 +157,6 @@ double residentMb()
     return 0;
 }
 
-// Until no event is left: what was posted, painted and exposed meanwhile.
-void drain()
-{
-    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
-    for (int i = 0; i < 10000; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!dispatcher->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-}
-
 // The answering window painted as it shows, and the program quiet after.
 // Painted into an image kept from one action to the next, as a window
 // paints into its own kept backing store: a new image each time would add
@@ -181,7 +171,7 @@ void settle(QWidget *window)
         painted.setDevicePixelRatio(window->devicePixelRatio());
         window->render(&painted);
     }
-    drain();
+    hrb::test::drainEvents();
 }
 
 CTreeListItem *findItem(CTreeListItem &parent, const QString &caption)
@@ -217,7 +207,7 @@ void showGenre(CMainFrame &frame, const QString &path)
 {
     if (!clickGenre(frame, path))
         frame.genreList().SetSelectItem(path);
-    drain();
+    hrb::test::drainEvents();
 }
 
 QWidget *newTopLevel(const QList<QWidget *> &before, const std::function<bool(QWidget *)> &is)
@@ -326,7 +316,7 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
         if (!calendar)
             std::fprintf(stderr, "no calendar window\n");
         clickBarButton(frame, app.m_MenuBarIDs.nCalendarID);
-        drain();
+        hrb::test::drainEvents();
     };
 
     // The 健康状態 catalog: the sheet's OK until the preview shows, less the
@@ -368,7 +358,7 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
             std::fprintf(stderr, "no preview window (sheet %d, printer dialog %d)\n", sheetSeen, printerSeen);
         else
             shown->close();
-        drain();
+        hrb::test::drainEvents();
     };
 
     // The first round: each action the session's first; the calendar a few
@@ -392,7 +382,7 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
     const int count = app.agent().ActiveDataCount();
     if (count > 0)
         app.agent().CommandSelect(count / 3);
-    drain();
+    hrb::test::drainEvents();
     auto *area = qobject_cast<QScrollArea *>(frame.rightFrame().tabView().GetCardForm());
     auto *memo
         = area ? qobject_cast<QPlainTextEdit *>(hrb::controlById(area->widget(), kDiaryContents)) : nullptr;
@@ -402,14 +392,14 @@ int runActions(int argc, char **argv, const QString &folder, bool keep)
     } else {
         std::fprintf(stderr, "no diary memo on the card\n");
     }
-    drain();
+    hrb::test::drainEvents();
     // What the data file's kept connection holds after every action above,
     // and the whole process, in MB.
     std::printf("memory\t%.1f\t%.1f\n", hrb::db::KeptConnection::cacheBytes() / 1048576.0, residentMb());
     std::fflush(stdout);
     clock.start();
     clickBarButton(frame, ID_APP_EXIT);
-    drain();
+    hrb::test::drainEvents();
 
     for (const QString &text : std::as_const(otherBoxes))
         std::fprintf(stderr, "message box: %s\n", qPrintable(text));

@@ -22,6 +22,7 @@
 #include "platform/grid/CardGridBase.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/AddressSpaceLimit.h"
+#include "platform/testing/DrainEvents.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -45,16 +46,6 @@ const QString kHealth = QStringLiteral("健康$/健康状態");
 const QString kOther = QStringLiteral("記録$/冠婚葬祭");
 const QString kExitQuestion = QStringLiteral("変更を保存しますか？");
 
-void drain()
-{
-    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
-    for (int i = 0; i < 10000; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!dispatcher->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-}
-
 class Child
 {
 public:
@@ -68,9 +59,9 @@ public:
     int select(const QString &genre)
     {
         m_frame.genreList().SetSelectItem(genre);
-        drain();
+        hrb::test::drainEvents();
         m_frame.grab();
-        drain();
+        hrb::test::drainEvents();
         QWidget *page = m_frame.rightFrame().tabView().GetItem(1);
         const auto *grid = page ? page->findChild<hrb::CardGridBase *>() : nullptr;
         return grid ? grid->rows() : -1;
@@ -81,12 +72,12 @@ public:
     {
         const QList<QWidget *> before = QApplication::topLevelWidgets();
         clickBar(m_app.m_MenuBarIDs.nCalendarID);
-        drain();
+        hrb::test::drainEvents();
         QWidget *shown = newWindow(before, [](QWidget *w) { return w->inherits("CCalendarMainFrame"); });
         if (shown) {
             shown->grab();
             clickBar(m_app.m_MenuBarIDs.nCalendarID);
-            drain();
+            hrb::test::drainEvents();
         }
         return shown != nullptr;
     }
@@ -123,7 +114,7 @@ public:
         answer.start();
         clickBar(m_app.m_MenuBarIDs.nPrintID);
         answer.stop();
-        drain();
+        hrb::test::drainEvents();
         QWidget *shown = newWindow(before, [](QWidget *w) {
             const auto buttons = w->findChildren<QPushButton *>();
             return std::any_of(buttons.begin(), buttons.end(),
@@ -132,7 +123,7 @@ public:
         if (shown) {
             shown->grab();
             shown->close();
-            drain();
+            hrb::test::drainEvents();
         }
         return shown != nullptr;
     }
@@ -148,7 +139,7 @@ public:
     void exit()
     {
         clickBar(ID_APP_EXIT);
-        drain();
+        hrb::test::drainEvents();
     }
 
 private:
