@@ -631,6 +631,12 @@ CHrbCardDateSource::Value DateControlBase::cardDate() const
         const int row = rowOfEntry(entry);
         if (row >= 0 && m_eras.at(row).GetStartYear() != -1) {
             era = &m_eras.at(row);
+            // An era year runs from 1 to 99; a year-only control would
+            // otherwise save era year 0 as the year before the era.
+            if (year < 1 || year > 99) {
+                value.state = State::Invalid;
+                return value;
+            }
             year += era->GetStartYear() - 1;
         }
     }

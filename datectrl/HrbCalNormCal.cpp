@@ -57,7 +57,9 @@ bool CHrbCalNormCal::handleKey(QWidget *field, QKeyEvent *event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (field == m_dayEdit && !shift
         && (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (CheckDate(false))
+        // The box disables the main window, which takes the focus from the
+        // day edit when the control lies in one of its windows.
+        if (checkDate(false, m_dayEdit))
             focusOuter(m_next, true);
         return true;
     }

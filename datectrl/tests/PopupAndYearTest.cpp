@@ -4,6 +4,7 @@
 #include "datectrl/HrbCalNorm.h"
 #include "datectrl/HrbCalNormDlg.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/ui/CardDateSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,6 +147,58 @@ TEST_F(ControlFixture, BirthNotifyShowsTheEraYearAndTheFlag)
     control->SetFocusCalCtrl(false);
     EXPECT_TRUE(control->notifyCheck()->hasFocus());
 }
+
+// The card's check read 令和 0 in a year-only control as 2018 and saved it.
+struct EraYearCase
+{
+    const char *name;
+    int eraFlag;
+    int westernYear; // chooses the era the typed year counts in
+    const char *typed;
+    int savedYear; // 0: refused
+};
+
+void PrintTo(const EraYearCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class YearOnlyEraYear : public ControlFixture, public testing::WithParamInterface<EraYearCase>
+{ };
+
+TEST_P(YearOnlyEraYear, OnlyOneToNinetyNineCounts)
+{
+    const EraYearCase &c = GetParam();
+    auto *birth = new CHrbCalBirth;
+    birth->Create(&card);
+    birth->SetChoiceData(c.eraFlag, c.westernYear);
+    auto *notify = new CHrbCalBirthNotify;
+    notify->Create(&card);
+    notify->SetChoiceData(c.eraFlag, c.westernYear, 1);
+    // CHrbCalBirth last: leaving its year edit has a check of its own.
+    for (DateControlBase *control :
+        {static_cast<DateControlBase *>(notify), static_cast<DateControlBase *>(birth)}) {
+        control->show();
+        control->yearEdit()->setFocus();
+        control->yearEdit()->selectAll();
+        QTest::keyClicks(control->yearEdit(), QString::fromLatin1(c.typed));
+        ASSERT_EQ(control->yearEdit()->text(), QString::fromLatin1(c.typed));
+        const CHrbCardDateSource::Value value = qobject_cast<CHrbCardDateSource *>(control)->cardDate();
+        if (c.savedYear) {
+            EXPECT_EQ(value.state, CHrbCardDateSource::State::Date) << control->metaObject()->className();
+            EXPECT_EQ(value.date.year(), c.savedYear) << control->metaObject()->className();
+        } else {
+            EXPECT_EQ(value.state, CHrbCardDateSource::State::Invalid) << control->metaObject()->className();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlFixture, YearOnlyEraYear,
+    testing::Values(EraYearCase {"Reiwa0", 0, 2024, "0", 0}, EraYearCase {"Reiwa100", 0, 2024, "100", 0},
+        EraYearCase {"Heisei0", 0, 2002, "0", 0}, EraYearCase {"Meiji0", 0, 1900, "0", 0},
+        EraYearCase {"Showa100", 0, 1960, "100", 0}, EraYearCase {"Reiwa1", 0, 2024, "1", 2019},
+        EraYearCase {"Heisei99", 0, 2002, "99", 2087}, EraYearCase {"Western100", 1, 1900, "100", 100}),
+    [](const testing::TestParamInfo<EraYearCase> &info) { return std::string(info.param.name); });
 
 // ---- the era file behind the controls
 

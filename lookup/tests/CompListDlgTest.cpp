@@ -236,3 +236,70 @@ TEST_F(CompanyDialog, NameFieldHoldsFiftyBytesAndTypesJapanese)
     EXPECT_EQ(edit->text().size(), 25);
     dialog.reject();
 }
+
+namespace {
+
+// After "削除" the grid's current row was one too high: a click on the row
+// that had moved up showed, renamed, deleted or chose the row below it.
+class CompanyDialogAfterDelete : public CompanyDialog, public testing::WithParamInterface<bool>
+{ };
+
+TEST_P(CompanyDialogAfterDelete, ClicksActOnTheRowThatMovedUp)
+{
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/CompanyAccount.dat"),
+        QStringLiteral("1,AAA銀行\r\n2,JACCS\r\n3,JCB\r\n4,VISA\r\n5,CCC\r\n").toUtf8()));
+    hrb::test::MessageBoxRecorder boxes;
+    CHrbCompListDlg dialog;
+    dialog.SetGenreName(QStringLiteral("Account"));
+    dialog.show();
+    CHrbGrid *grid = dialog.grid();
+    if (GetParam()) {
+        QHeaderView *header = grid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(10, header->height() / 2));
+    }
+    QStringList expected = names(dialog);
+    const int row = int(expected.indexOf(QStringLiteral("JACCS"))) + 1;
+    ASSERT_GT(row, 0);
+
+    clickRow(grid, row);
+    press(&dialog, CHrbCompListDlg::DeleteId);
+    expected.removeAt(row - 1);
+    ASSERT_EQ(names(dialog), expected);
+
+    clickRow(grid, row);
+    EXPECT_EQ(nameEdit(&dialog)->text(), QStringLiteral("JCB"));
+    press(&dialog, CHrbCompListDlg::DeleteId);
+    expected.removeAt(row - 1);
+    EXPECT_EQ(names(dialog), expected);
+    EXPECT_EQ(dialog.Find(QStringLiteral("VISA")), 1);
+
+    clickRow(grid, row);
+    EXPECT_EQ(nameEdit(&dialog)->text(), QStringLiteral("VISA"));
+    typeName(&dialog, QStringLiteral("VISAカード"));
+    press(&dialog, CHrbCompListDlg::UpdateId);
+    expected[row - 1] = QStringLiteral("VISAカード");
+    EXPECT_EQ(names(dialog), expected);
+
+    clickRow(grid, 1);
+    press(&dialog, CHrbCompListDlg::DeleteId);
+    expected.removeFirst();
+    clickRow(grid, 1);
+    EXPECT_EQ(nameEdit(&dialog)->text(), expected.first());
+    press(&dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    QString number, name;
+    dialog.GetChoiceData(number, name);
+    EXPECT_EQ(number, QStringLiteral("1"));
+    EXPECT_EQ(name, expected.first());
+    QString file;
+    for (int i = 0; i < expected.size(); ++i)
+        file += QStringLiteral("%1,%2\r\n").arg(i + 1).arg(expected.at(i));
+    EXPECT_EQ(fileBytes(QStringLiteral("Account")), file.toUtf8());
+    EXPECT_EQ(expected.size(), 2);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CompanyDialog, CompanyDialogAfterDelete, testing::Bool(),
+    [](const testing::TestParamInfo<bool> &info) { return info.param ? "SortedByTheTitle" : "FileOrder"; });
+
+} // namespace

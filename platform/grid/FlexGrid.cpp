@@ -1106,6 +1106,11 @@ void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     if (m_editor && !m_finishing)
         finishEdit(true);
     QTableView::currentChanged(current, previous);
+    if (m_removalMovedCurrent) {
+        // removeItem sets the row once the row has gone.
+        *m_removalMovedCurrent = true;
+        return;
+    }
     if (!current.isValid())
         return;
     const int row = gridRowOf(current);
@@ -1423,12 +1428,32 @@ void FlexGrid::removeItem(int row)
         return;
     finishEdit(false);
     const bool fixedRow = row < fixedRows();
-    m_model->removeGridRow(row);
-    if (m_row >= rows())
-        m_row = std::max(0, rows() - 1);
-    m_rowSel = std::min(m_rowSel, std::max(0, rows() - 1));
+    // Rows below the removed one move up with their numbers; a removed
+    // current row is taken by the row below it, or the one above at the end.
+    const int last = std::max(0, rows() - 2);
+    const int current = std::min(m_row > row ? m_row - 1 : m_row, last);
+    const int sel = std::min(m_rowSel > row ? m_rowSel - 1 : m_rowSel, last);
+    bool moved = false;
+    {
+        // The view moves its current cell while the row is still there, by
+        // numbers that are wrong once it has gone.
+        const QScopedValueRollback<bool *> removing(m_removalMovedCurrent, &moved);
+        m_model->removeGridRow(row);
+    }
+    m_row = current;
+    m_rowSel = sel;
+    if (m_row >= fixedRows() && m_model->inRange(m_row, std::max(m_col, fixedCols()))) {
+        const QModelIndex index = viewIndex(m_row, std::max(m_col, fixedCols()));
+        if (currentIndex() != index) {
+            const QSignalBlocker block(selectionModel());
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            viewport()->update();
+        }
+    }
     if (fixedRow)
         applyHeaders();
+    if (moved)
+        Q_EMIT rowColChange();
 }
 
 void FlexGrid::clear(int where, int what)

@@ -308,6 +308,8 @@ private:
     QPointer<QListWidget> m_dropList;
     QPersistentModelIndex m_editIndex;
     bool m_finishing = false;
+    // While removeItem runs: told when the view moves the current cell.
+    bool *m_removalMovedCurrent = nullptr;
     bool m_editRefused = false;
     // Per view row: its height is an estimate still to be measured over the
     // columns of the last height pass.

@@ -333,6 +333,45 @@ TEST_F(CalendarWindow, AnUnfinishedDateKeepsTheWindowOpen)
     delete frame;
 }
 
+// The day edit's message disables the main window, of which the calendar
+// window is a child, and that took the keyboard focus away: after OK typing
+// reached no field.
+TEST_F(CalendarWindow, DayEditKeepsTheFocusAfterItsMessage)
+{
+    hrb::test::MessageBoxRecorder boxes;
+    fx.mainWindow.show();
+    frame = new CCalendarMainFrame(fx.folder.iniFile(), &fx.mainWindow);
+    frame->resize(720, 520);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CHrbCalNormCal *field = dlg()->DateField();
+    // Day first: every edit left is checked with the others as they stand.
+    const std::pair<QLineEdit *, const char *> typed[] = {{field->dayEdit(), "1"}, {field->monthEdit(), "2"},
+        {field->yearEdit(), "2024"}, {field->dayEdit(), "30"}};
+    for (const auto &[edit, text] : typed) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'/').toStdString();
+
+    QTest::keyClick(field->dayEdit(), Qt::Key_Tab);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("日付の入力に誤りがあります。")});
+    EXPECT_TRUE(fx.mainWindow.isEnabled());
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, field->dayEdit());
+
+    boxes.clear();
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused, QStringLiteral("29"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    int era = 0, year = 0, month = 0, day = 0;
+    field->GetChoiceData(era, year, month, day);
+    EXPECT_EQ(QList<int>({era, year, month, day}), QList<int>({1, 2024, 2, 29}));
+}
+
 TEST_F(CalendarWindow, PrintItemsReplaceTheEarlierOnes)
 {
     fx.setRecords(1, {{2, 2026, 5, 12, "五月", 1, 0}, {3, 2026, 6, 12, "六月", 0, 0}});

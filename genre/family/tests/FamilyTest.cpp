@@ -5,6 +5,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/ui/ClipboardFormat.h"
 
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
@@ -168,6 +169,56 @@ TEST_F(Family, LeapBirthdayAndExpiriesInTheCalendarAndList)
     EXPECT_TRUE(inUse(passport()));
     edit(PASSPORTNO)->clear();
     EXPECT_FALSE(inUse(passport()));
+}
+
+// 令和 0 in the licence's year-only date was saved as 2018 without a word.
+TEST_F(Family, LicenceEraYearOutsideOneToNinetyNineIsRefused)
+{
+    newCard();
+    edit(NAME)->setText(QStringLiteral("山田太郎"));
+    edit(LICENSENO)->setText(QStringLiteral("123456789012"));
+    auto *era = qobject_cast<QComboBox *>(hrb::controlById(license(), 32700));
+    auto *year = qobject_cast<QLineEdit *>(hrb::controlById(license(), 32701));
+    ASSERT_TRUE(era && year);
+    auto typeYear = [year](const char *typed) {
+        year->setFocus();
+        year->selectAll();
+        QTest::keyClicks(year, QString::fromLatin1(typed));
+    };
+    auto writeRefused = [this](const char *row) {
+        SCOPED_TRACE(row);
+        boxes.clear();
+        agent->CommandWrite();
+        EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。")}));
+        EXPECT_EQ(count(), 0);
+    };
+
+    // A date the card shows in an era still takes four digits.
+    license()->SetChoiceData(0, 2024, 1);
+    typeYear("100");
+    writeRefused("令和 100");
+    license()->SetChoiceData(0, 2002, 1);
+    typeYear("0");
+    writeRefused("平成 0");
+    license()->SetChoiceData(0, 1900, 1);
+    ASSERT_EQ(era->currentText(), QStringLiteral("明治"));
+    typeYear("0");
+    writeRefused("明治 0");
+    // As the user does it: 令和 picked in the list, then 0 typed.
+    license()->SetChoiceData(1, 2024, 1);
+    era->setFocus();
+    QTest::keyClick(era, Qt::Key_Down);
+    ASSERT_EQ(era->currentText(), QStringLiteral("令和"));
+    typeYear("0");
+    writeRefused("令和 0");
+
+    typeYear("1");
+    boxes.clear();
+    agent->CommandWrite();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'/').toStdString();
+    const QStringList stored = rows(QStringLiteral("SELECT DriverYear FROM FAMILY"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().startsWith(QStringLiteral("2019/"))) << stored.first().toStdString();
 }
 
 TEST_F(Family, CopyAndPasteKeepTheRelationshipAsTyped)

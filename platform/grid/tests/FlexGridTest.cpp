@@ -75,6 +75,8 @@ private Q_SLOTS:
     void generalAlignmentReadsGroupedNumbers_data();
     void generalAlignmentReadsGroupedNumbers();
     void mouseRowAndColNameTheCellAtDoubleClick();
+    void removedRowLeavesTheCurrentRowTrue_data();
+    void removedRowLeavesTheCurrentRowTrue();
     void typingOpensTheEditorAndEnterCommits();
     void refusedEditKeepsTheEditorAndItsText();
     void escapeCancelsAndBeforeEditCanRefuse();
@@ -420,6 +422,73 @@ void FlexGridTest::mouseRowAndColNameTheCellAtDoubleClick()
     QTest::mousePress(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(rowAtMouseDown, 0);
     QTest::mouseRelease(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void FlexGridTest::removedRowLeavesTheCurrentRowTrue_data()
+{
+    QTest::addColumn<bool>("allowSelection");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("current");
+    const struct
+    {
+        const char *name;
+        int clicked;
+        int removed;
+        const char *current;
+    } cases[] = {
+        {"current row removed, the row below takes its place", 2, 2, "c"},
+        {"row above the current one removed", 4, 2, "d"},
+        {"row below the current one removed", 2, 4, "b"},
+        {"last row current and removed", 5, 5, "d"},
+    };
+    for (bool allow : {false, true}) {
+        for (const auto &c : cases) {
+            QTest::addRow("%s, %s", c.name, allow ? "range selection" : "single selection")
+                << allow << c.clicked << c.removed << QString::fromLatin1(c.current);
+        }
+    }
+}
+
+// A removed row left the current row one too high: a click on the row that
+// had moved up (already the current one) named the row below it.
+void FlexGridTest::removedRowLeavesTheCurrentRowTrue()
+{
+    QFETCH(bool, allowSelection);
+    QFETCH(int, clicked);
+    QFETCH(int, removed);
+    QFETCH(QString, current);
+
+    FlexGrid grid;
+    grid.resize(400, 300);
+    fill(grid, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
+    grid.setAllowSelection(allowSelection);
+    grid.setGridSelectionMode(1);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, clicked, 0));
+    QCOMPARE(grid.row(), clicked);
+
+    QStringList seenAtRowColChange;
+    connect(
+        &grid, &FlexGrid::rowColChange, this, [&] { seenAtRowColChange << grid.textMatrix(grid.row(), 0); });
+    grid.removeItem(removed);
+
+    QCOMPARE(grid.textMatrix(grid.row(), 0), current);
+    QCOMPARE(grid.currentIndex().row() + grid.fixedRows(), grid.row());
+    QVERIFY(grid.rowSel() < grid.rows());
+    // A change of the current row is told once the row has gone.
+    if (clicked == removed)
+        QCOMPARE(seenAtRowColChange, QStringList {current});
+    else
+        QVERIFY(seenAtRowColChange.isEmpty());
+
+    QString clickedText;
+    connect(&grid, &FlexGrid::click, this, [&] { clickedText = grid.textMatrix(grid.row(), 0); });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, grid.row(), 0));
+    QCOMPARE(clickedText, current);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 0));
+    QCOMPARE(clickedText, QStringLiteral("a"));
 }
 
 void FlexGridTest::typingOpensTheEditorAndEnterCommits()
