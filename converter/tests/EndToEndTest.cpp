@@ -352,6 +352,49 @@ TEST_P(EndToEnd, ADiskFillingDuringAStepSaysSoInJapanese)
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// The input cut short while the reading child is in the middle of it (a
+// pulled disk, or another program truncating the file): the child dies of
+// a bus error. The box called that a damaged table of a sound file; it now
+// says the input could not be read to its end and how it changed, and
+// nothing is left. The diary's table loops, so the child is surely reading
+// it when the diary's step begins.
+TEST_P(EndToEnd, AnInputCutShortWhileReadIsNotCalledDamaged)
+{
+    ASSERT_NO_FATAL_FAILURE(writeLooping("HISTORY", 4, QStringLiteral("長い日記").repeated(3000)));
+    const qint64 openedBytes = QFileInfo(input).size();
+    const qint64 left = 2048;
+    bool cut = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!cut && stageShown() == QStringLiteral("日記・予定"))
+            cut = ::truncate(QFile::encodeName(input).constData(), off_t(left)) == 0;
+    });
+    watch.start();
+    QStringList texts;
+    int childrenAtBox = -1;
+    const hrb::MessageBoxHandler previous = hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &box) {
+        texts.append(box.text);
+        childrenAtBox = runningChildren();
+        return int(hrb::IdOk);
+    });
+    runSetup();
+    hrb::setMessageBoxHandler(previous);
+    watch.stop();
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(texts,
+        QStringList {
+            QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
+                           "入力ファイルを最後まで読み込めませんでした（テーブル HISTORY の途中）。"
+                           "入力ファイルはコンバート中に変更されました（開いたときは %1 バイト、今は %2 "
+                           "バイト）。")
+                .arg(openedBytes)
+                .arg(left)});
+    EXPECT_EQ(childrenAtBox, 0);
+    EXPECT_EQ(
+        QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Other threads keeping every processor busy while it lives, as the other
 // programs of a loaded machine do.
 class CpuHog final
