@@ -19,7 +19,6 @@ class CHrbConverter
 public:
     using StageFn = std::function<void(const QString &)>;
     using ProgressFn = std::function<void(int)>;
-
     CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress = {});
 
     bool Convert(const QString &input, const QString &output);

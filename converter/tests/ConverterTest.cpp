@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterTypedPaths,
 TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
 {
     const auto previous = hrb::files::setFaultHook([](const QString &step, const QString &path) {
-        static const QRegularExpression workFile(QStringLiteral("/ver2-[0-9a-f]{8}\\.hrb$"));
+        static const QRegularExpression workFile(QStringLiteral("/default\\.hrb\\.hrbtmp-[0-9a-f]{8}$"));
         return step == QLatin1String("rename") && workFile.match(path).hasMatch();
     });
     EXPECT_TRUE(start(folder.filePath(QStringLiteral("in")), factory()));
@@ -377,41 +377,83 @@ struct LeftoverCase
 {
     const char *name;
     bool anotherRunThere;
+    SourceKind kind;
 };
 HRB_CASE_FIXTURE(ConverterLeftovers, ConverterRun, LeftoverCase)
 
 // A killed run leaves its work file (and the engine's journal) in the output
-// folder; the next run there removes exactly those, unless another
-// conversion is working in that folder.
-TEST_P(ConverterLeftovers, OwnWorkFilesGoAtTheNextStartThere)
+// folder, named as every temporary of the file layer; the next conversion
+// that goes ahead there removes exactly those, this user's, unless another
+// conversion is working in that folder. A user's file whose name only looks
+// like an earlier build's work file stays: a dated copy "ver2-20261215.hrb"
+// went without a word.
+TEST_P(ConverterLeftovers, OnlyOwnWorkFilesGoAtTheNextStartThere)
 {
-    const QStringList own {QStringLiteral("ver2-0123abcd.hrb"), QStringLiteral("ver2-0123abcd.hrb-journal"),
-        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff"), QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff"),
-        QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff.hrbtmp-11aa22bb")};
-    const QStringList others {QStringLiteral("ver2-notmine.hrb"), QStringLiteral("ver2-0123abcd.hrb.keep"),
-        QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK")};
+    const LeftoverCase &c = GetParam();
+    const QStringList own {QStringLiteral("default.hrb.hrbtmp-0123abcd"),
+        QStringLiteral("default.hrb.hrbtmp-0123abcd-journal"),
+        QStringLiteral("default.hrb.hrbtmp-89abcdef.hrbtmp-00ff00ff")};
+    QStringList others {QStringLiteral("ver2-20261215.hrb"), QStringLiteral("ver2-20261215.hrb-journal"),
+        QStringLiteral("ver2-20261215.hrb.new-0123abcd"), QStringLiteral("ver2-0123abcd.hrb"),
+        QStringLiteral("ver2-0123abcd.hrb.keep"), QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK"),
+        QStringLiteral("default.hrb.hrbtmp-"), QStringLiteral("default.hrb.hrbtmp-0123abcd.txt"),
+        QStringLiteral("other.hrb.hrbtmp-0123abcd")};
     for (const QString &name : own + others)
         ASSERT_TRUE(folder.writeFile(QStringLiteral("out/") + name, "x"));
+    // Another user's file of an own name (only the superuser can make one).
+    if (::geteuid() == 0) {
+        const QString theirs = QStringLiteral("default.hrb.hrbtmp-5555aaaa");
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("out/") + theirs, "x"));
+        ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(QStringLiteral("out/") + theirs)).constData(),
+                      65534, 65534),
+            0);
+        others.append(theirs);
+    }
     const QByteArray out = QFile::encodeName(folder.filePath(QStringLiteral("out")));
     const int other = ::open(out.constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
-    if (GetParam().anotherRunThere) {
+    if (c.anotherRunThere) {
         ASSERT_EQ(::flock(other, LOCK_SH), 0);
     }
 
-    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), factory()));
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), factory(c.kind)));
     ::close(other);
-    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
-    QStringList expected = others + QStringList {QStringLiteral("default.hrb")};
-    if (GetParam().anotherRunThere)
+    const bool converted = c.kind == SourceKind::Earlier;
+    EXPECT_EQ(boxes.texts(),
+        QStringList {converted ? QStringLiteral("コンバートに成功しました。")
+                               : QStringLiteral("これはドミバVer.2のファイルです。")});
+    QStringList expected = others;
+    if (converted)
+        expected += QStringLiteral("default.hrb");
+    if (c.anotherRunThere || !converted)
         expected += own;
     expected.sort();
     EXPECT_EQ(entries(QStringLiteral("out")), expected);
+    EXPECT_EQ(bytes(folder.filePath(QStringLiteral("out/ver2-20261215.hrb"))), QByteArray("x"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConverterLeftovers,
-    testing::Values(LeftoverCase {"AloneInTheFolder", false}, LeftoverCase {"AnotherConversionThere", true}),
+    testing::Values(LeftoverCase {"AloneInTheFolder", false, SourceKind::Earlier},
+        LeftoverCase {"AnotherConversionThere", true, SourceKind::Earlier},
+        LeftoverCase {"RefusedConversionTouchesNothing", false, SourceKind::Current}),
     hrb::test::byCaseName);
+
+// The input converted in place is never taken for a leftover, whatever its
+// name: a file named as an own temporary of the output is the output's own
+// name then, and no other link to it goes either.
+TEST_F(ConverterRun, TheInputIsNeverALeftover)
+{
+    const QString in = folder.filePath(QStringLiteral("in"));
+    ASSERT_TRUE(QFile::link(input, in + QStringLiteral("/default.hrb.hrbtmp-0123abcd")));
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(),
+                  QFile::encodeName(in + QStringLiteral("/default.hrb.hrbtmp-89abcdef")).constData()),
+        0);
+    EXPECT_TRUE(start(in, factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(bytes(input + QStringLiteral(".old")), QByteArray("earlier"));
+    EXPECT_EQ(bytes(in + QStringLiteral("/default.hrb.hrbtmp-89abcdef")), QByteArray("earlier"));
+    EXPECT_TRUE(QFileInfo(in + QStringLiteral("/default.hrb.hrbtmp-0123abcd")).isSymLink());
+}
 
 TEST_F(ConverterRun, ClosingBeforeTheStartConvertsNothing)
 {

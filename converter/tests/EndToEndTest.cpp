@@ -352,6 +352,48 @@ TEST_P(EndToEnd, ADiskFillingDuringAStepSaysSoInJapanese)
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// A user's own files named as an earlier build named its work files, in the
+// output folder: a conversion there leaves every one of them as it was (the
+// dated copy "ver2-20261215.hrb" went without a word), and converting such a
+// file in place converts it (the input was removed before it was read).
+TEST_P(EndToEnd, AUsersLookAlikeFilesStay)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 2); });
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const QStringList users {QStringLiteral("ver2-20261215.hrb"), QStringLiteral("ver2-20261215.hrb-journal"),
+        QStringLiteral("ver2-20261215.hrb.new-20261215"), QStringLiteral("ver2-0123abcd.hrb")};
+    for (const QString &name : users)
+        ASSERT_TRUE(QFile::copy(input, out + u'/' + name));
+    QFile original(input);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray earlier = original.readAll();
+
+    hrb::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(runSetup(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    QStringList expected = users + QStringList {QStringLiteral("default.hrb")};
+    expected.sort();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString &name : users) {
+        QFile kept(out + u'/' + name);
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == earlier) << name.toStdString();
+    }
+
+    // The dated copy converted in place.
+    const QString dated = out + QStringLiteral("/ver2-20261215.hrb");
+    boxes.clear();
+    EXPECT_EQ(hrb::conv::runHrbConv(
+                  {QStringLiteral("-in"), dated, QStringLiteral("-out"), out, QStringLiteral("-setup")}, 0),
+        0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(column(dated, QStringLiteral("SELECT count(*) FROM FAMILY")), QStringList {"2"});
+    QFile old(dated + QStringLiteral(".old"));
+    EXPECT_TRUE(old.open(QIODevice::ReadOnly) && old.readAll() == earlier);
+    expected += QStringLiteral("ver2-20261215.hrb.old");
+    expected.sort();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
 // The input cut short while the reading child is in the middle of it (a
 // pulled disk, or another program truncating the file): the child dies of
 // a bus error. The box called that a damaged table of a sound file; it now
