@@ -124,11 +124,18 @@ bool CHrbConverter::fail(const QString &message, const QString &why, const QStri
     // and rows, never a password.
     if (!why.isEmpty() || !detail.isEmpty())
         qCWarning(lcConv).noquote() << message << why << detail;
+    // Nothing of the attempt waits behind the box: the work file and the
+    // journal the engine leaves when a full disk cut its commit and its
+    // rollback short.
+    if (!m_workFile.isEmpty()) {
+        for (const QString &file : {m_workFile, QString(m_workFile + QStringLiteral("-journal"))}) {
+            if (files::exists(file))
+                (void)files::remove(file);
+        }
+    }
     if (!message.isEmpty())
         messageBox(m_owner, why.isEmpty() ? message : message + u'\n' + why, MsgButtons::Ok, MsgIcon::Error,
             kCaption);
-    if (!m_workFile.isEmpty() && files::exists(m_workFile))
-        (void)files::remove(m_workFile);
     return false;
 }
 

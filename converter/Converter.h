@@ -24,8 +24,9 @@ public:
     bool Convert(const QString &input, const QString &output);
 
 private:
-    // Shows the message, with the reason on a second line, and removes the
-    // work file; the detail goes to the log only. Always false.
+    // Removes the work file and its journal, then shows the message, with
+    // the reason on a second line; the detail goes to the log only. Always
+    // false.
     bool fail(const QString &message, const QString &why = QString(), const QString &detail = QString());
     // The new file could not be put in place: the cause given, or what the
     // output folder shows, under the message; the file layer's reason goes

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -350,6 +351,30 @@ TEST_P(EndToEnd, ADiskFillingDuringAStepSaysSoInJapanese)
         QStringList {QStringLiteral(
             "日記・予定ジャンルのコンバートに失敗しました。\n出力先のディスクに空きがありません。")});
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The disk fills while the diary's records go to the work file, after the
+// engine's journal has taken the pages it keeps: the commit and the
+// rollback after it both fail, and the engine leaves the journal hot. The
+// work file went and its journal stayed in the output folder after the box.
+TEST_P(EndToEnd, ADiskFillingUnderTheWorkFileLeavesNoJournal)
+{
+    write([](const OldTable &t) {
+        return convtest::everydayTable(t, QLatin1String(t.name) == QLatin1String("HISTORY") ? 2000 : 3);
+    });
+    const QString out = folder.filePath(QStringLiteral("out"));
+    static const QRegularExpression workFile(QStringLiteral("/default\\.hrb\\.hrbtmp-[0-9a-f]{8}$"));
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && workFile.match(path).hasMatch()
+            && stageShown() == QStringLiteral("日記・予定");
+    });
+    hrb::test::MessageBoxRecorder boxes;
+    runSetup();
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral(
+            "日記・予定ジャンルのコンバートに失敗しました。\n出力先のディスクに空きがありません。")});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 // A user's own files named as an earlier build named its work files, in the
