@@ -99,12 +99,13 @@ QString workFileFor(const QString &output)
     return files::temporaryBeside(QFileInfo(output).absoluteFilePath());
 }
 
-CHrbConverter::CHrbConverter(
-    ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress)
+CHrbConverter::CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage,
+    ProgressFn showProgress, BeforeBoxFn beforeBox)
     : m_source(source)
     , m_owner(owner)
     , m_showStage(std::move(showStage))
     , m_showProgress(std::move(showProgress))
+    , m_beforeBox(std::move(beforeBox))
 { }
 
 void CHrbConverter::show(const QString &stage)
@@ -133,6 +134,8 @@ bool CHrbConverter::fail(const QString &message, const QString &why, const QStri
                 (void)files::remove(file);
         }
     }
+    if (m_beforeBox)
+        m_beforeBox();
     if (!message.isEmpty())
         messageBox(m_owner, why.isEmpty() ? message : message + u'\n' + why, MsgButtons::Ok, MsgIcon::Error,
             kCaption);
@@ -192,6 +195,8 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
         return notPlaced(synced);
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
+    if (m_beforeBox)
+        m_beforeBox();
     messageBox(
         m_owner, QStringLiteral("コンバートに成功しました。"), MsgButtons::Ok, MsgIcon::None, kCaption);
     return true;

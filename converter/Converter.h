@@ -19,7 +19,12 @@ class CHrbConverter
 public:
     using StageFn = std::function<void(const QString &)>;
     using ProgressFn = std::function<void(int)>;
-    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress = {});
+    // Runs before every message box: nothing of the window goes on
+    // animating behind it.
+    using BeforeBoxFn = std::function<void()>;
+
+    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress = {},
+        BeforeBoxFn beforeBox = {});
 
     bool Convert(const QString &input, const QString &output);
 
@@ -40,6 +45,7 @@ private:
     QWidget *m_owner;
     StageFn m_showStage;
     ProgressFn m_showProgress;
+    BeforeBoxFn m_beforeBox;
     QString m_workFile; // removed when the attempt fails
 };
 

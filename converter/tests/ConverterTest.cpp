@@ -10,10 +10,12 @@
 #include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -37,9 +39,11 @@ struct FakeSource final : hrb::conv::ConversionSource
     QList<int> *steps = nullptr;
     SourceKind check(const QString &) override { return kind; }
     hrb::Status convertStep(
-        int step, const QString &, const QString &work, const std::function<void(int)> &) override
+        int step, const QString &, const QString &work, const std::function<void(int)> &progress) override
     {
         steps->append(step);
+        // Halfway, as a step failing in its records leaves the bar.
+        progress(50);
         if (!QFile::exists(work))
             return hrb::Status::failure(QStringLiteral("no work file"));
         if (step == failAt)
@@ -265,6 +269,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterOutputFailure,
         OutputCase {"DiskFillsWhileTablesAreMade", "out", Refuses::WriteWhileTablesAreMade,
             "家族ジャンルのテーブル作成に失敗しました。\n出力先のディスクに空きがありません。",
             "家族ジャンルのテーブル作成に失敗しました。"}),
+    hrb::test::byCaseName);
+
+struct BoxCase
+{
+    const char *name;
+    SourceKind kind;
+    int failAt;
+    Refuses refuses;
+};
+HRB_CASE_FIXTURE(ConverterBoxes, ConverterRun, BoxCase)
+
+// The progress bar is busy until the first step: behind a box shown before
+// it, the bar went on animating (seconds of processor time while the box
+// waited). At every box nothing of it animates.
+TEST_P(ConverterBoxes, NothingAnimatesBehindABox)
+{
+    const BoxCase &c = GetParam();
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        return c.refuses == Refuses::Write && step == QLatin1String("write") && path.startsWith(out + u'/');
+    });
+    int shown = 0;
+    QStringList animating;
+    const hrb::MessageBoxHandler previousBox
+        = hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &box) {
+              ++shown;
+              const auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(box.owner);
+              const QProgressBar *bar = dialog ? dialog->findChild<QProgressBar *>() : nullptr;
+              if (!bar)
+                  animating.append(QStringLiteral("no progress dialog owns the box"));
+              else if (bar->minimum() == bar->maximum())
+                  animating.append(QStringLiteral("the bar is busy"));
+              for (const QAbstractAnimation *a :
+                  bar ? bar->findChildren<QAbstractAnimation *>() : QList<QAbstractAnimation *>()) {
+                  if (a->state() == QAbstractAnimation::Running)
+                      animating.append(QStringLiteral("an animation of the bar runs"));
+              }
+              return int(hrb::IdOk);
+          });
+    EXPECT_TRUE(start(out, factory(c.kind, c.failAt)));
+    hrb::setMessageBoxHandler(previousBox);
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(animating, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterBoxes,
+    testing::Values(BoxCase {"VersionRefused", SourceKind::Current, 0, Refuses::Nothing},
+        BoxCase {"NewFileCannotBeMade", SourceKind::Earlier, 0, Refuses::Write},
+        BoxCase {"StepFails", SourceKind::Earlier, 3, Refuses::Nothing},
+        BoxCase {"Success", SourceKind::Earlier, 0, Refuses::Nothing}),
     hrb::test::byCaseName);
 
 // A folder the user may not write (the mode says so; the superuser writes
