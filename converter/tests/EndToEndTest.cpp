@@ -423,11 +423,12 @@ TEST_P(EndToEnd, AUsersLookAlikeFilesStay)
 // pulled disk, or another program truncating the file): the child dies of
 // a bus error. The box called that a damaged table of a sound file; it now
 // says the input could not be read to its end and how it changed, and
-// nothing is left. The diary's table loops, so the child is surely reading
-// it when the diary's step begins.
+// nothing is left. The child reads ahead of the steps and loops on the
+// borrowings' table, which the file holds before the diary's: when the
+// diary's step begins, the child is surely there.
 TEST_P(EndToEnd, AnInputCutShortWhileReadIsNotCalledDamaged)
 {
-    ASSERT_NO_FATAL_FAILURE(writeLooping("HISTORY", 4, QStringLiteral("長い日記").repeated(3000)));
+    ASSERT_NO_FATAL_FAILURE(writeLooping("LOAN", 15, QStringLiteral("長いメモ").repeated(3000)));
     const qint64 openedBytes = QFileInfo(input).size();
     const qint64 left = 2048;
     bool cut = false;
@@ -452,7 +453,7 @@ TEST_P(EndToEnd, AnInputCutShortWhileReadIsNotCalledDamaged)
     EXPECT_EQ(texts,
         QStringList {
             QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
-                           "入力ファイルを最後まで読み込めませんでした（テーブル HISTORY の途中）。"
+                           "入力ファイルを最後まで読み込めませんでした（テーブル LOAN の途中）。"
                            "入力ファイルはコンバート中に変更されました（開いたときは %1 バイト、今は %2 "
                            "バイト）。")
                 .arg(openedBytes)
