@@ -6,6 +6,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -129,6 +130,17 @@ void CHrbConvProgressDlg::run()
                 QCoreApplication::processEvents();
                 sincePump.restart();
             }
+        },
+        [this] {
+            // A busy bar animates for as long as the box stays open: it
+            // stops where it is, empty when no step began. The style's
+            // animation of the bar goes on unless it is stopped.
+            if (m_progress->maximum() == m_progress->minimum())
+                m_progress->setRange(0, 100);
+            const QList<QAbstractAnimation *> animations = m_progress->findChildren<QAbstractAnimation *>();
+            for (QAbstractAnimation *animation : animations)
+                animation->stop();
+            m_progress->repaint();
         });
     converter.Convert(m_input, m_output);
     m_running = false;

@@ -11,11 +11,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hrb::conv {
@@ -25,37 +24,33 @@ namespace {
 const QString kCaption = QStringLiteral("ドミバデータコンバータ");
 const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
 
-// The names of the converter's own files beside a work file: the work file,
-// the engine's journal and the start check's temporary copies (as this
-// build names them, or an earlier one).
-bool isOwnLeftover(const QString &name)
+// Whether two paths name one file (also through another link to it).
+bool sameFile(const QString &a, const QString &b)
 {
-    static const QRegularExpression own(
-        QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb(\\.new-[0-9a-f]{8})?(-journal)?$"));
-    static const QRegularExpression workFile(QStringLiteral("^ver2-[0-9a-f]{8}\\.hrb"));
-    const QRegularExpressionMatch work = workFile.match(name);
-    return own.match(name).hasMatch() || (work.hasMatch() && files::isTemporaryOf(name, work.captured()));
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 // Every converter working in a folder holds a shared lock on it; only one
-// that finds no other there removes what an earlier run left behind (a
-// killed run's work file and journal), so no running conversion loses its
-// work file.
+// that finds no other there removes what an earlier run left behind: the
+// file layer's temporaries of the output's name (a killed run's work file,
+// its journal, the start check's copies of it), this user's only, never the
+// input. So no running conversion loses its work file, and no file a person
+// named goes.
 class FolderClaim final
 {
 public:
-    explicit FolderClaim(const QString &folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    FolderClaim(const QString &output, const QString &input)
+        : m_fd(::open(QFile::encodeName(QFileInfo(output).absolutePath()).constData(),
+            O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (m_fd < 0)
             return;
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-            const QDir dir(folder);
-            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                if (isOwnLeftover(name))
-                    (void)files::remove(dir.filePath(name));
-            }
-        }
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            removeLeftovers(output, input);
         ::flock(m_fd, LOCK_SH);
     }
     ~FolderClaim()
@@ -67,6 +62,25 @@ public:
     FolderClaim &operator=(const FolderClaim &) = delete;
 
 private:
+    static void removeLeftovers(const QString &output, const QString &input)
+    {
+        const QFileInfo target(output);
+        const QDir dir = target.absoluteDir();
+        const QStringList candidates
+            = dir.entryList({target.fileName() + QLatin1String(files::TemporaryMarker) + u'*'},
+                QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : candidates) {
+            const QFileInfo candidate(dir.filePath(name));
+            if (!files::isTemporaryOf(name, target.fileName()) || candidate.ownerId() != ::getuid()
+                || sameFile(candidate.filePath(), input))
+                continue;
+            if (const Status s = files::remove(candidate.filePath()); !s)
+                qCWarning(lcConv) << "leftover of an earlier conversion not removed:" << name << s.error();
+            else
+                qCInfo(lcConv) << "removed the leftover of an earlier conversion:" << name;
+        }
+    }
+
     int m_fd;
 };
 
@@ -82,22 +96,16 @@ QString alreadyThere(const QString &path)
 
 QString workFileFor(const QString &output)
 {
-    const QString folder = QFileInfo(output).absolutePath() + u'/';
-    QString name;
-    do {
-        name = folder
-            + QStringLiteral("ver2-%1.hrb")
-                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (QFileInfo::exists(name));
-    return name;
+    return files::temporaryBeside(QFileInfo(output).absoluteFilePath());
 }
 
-CHrbConverter::CHrbConverter(
-    ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress)
+CHrbConverter::CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage,
+    ProgressFn showProgress, BeforeBoxFn beforeBox)
     : m_source(source)
     , m_owner(owner)
     , m_showStage(std::move(showStage))
     , m_showProgress(std::move(showProgress))
+    , m_beforeBox(std::move(beforeBox))
 { }
 
 void CHrbConverter::show(const QString &stage)
@@ -117,11 +125,20 @@ bool CHrbConverter::fail(const QString &message, const QString &why, const QStri
     // and rows, never a password.
     if (!why.isEmpty() || !detail.isEmpty())
         qCWarning(lcConv).noquote() << message << why << detail;
+    // Nothing of the attempt waits behind the box: the work file and the
+    // journal the engine leaves when a full disk cut its commit and its
+    // rollback short.
+    if (!m_workFile.isEmpty()) {
+        for (const QString &file : {m_workFile, QString(m_workFile + QStringLiteral("-journal"))}) {
+            if (files::exists(file))
+                (void)files::remove(file);
+        }
+    }
+    if (m_beforeBox)
+        m_beforeBox();
     if (!message.isEmpty())
         messageBox(m_owner, why.isEmpty() ? message : message + u'\n' + why, MsgButtons::Ok, MsgIcon::Error,
             kCaption);
-    if (!m_workFile.isEmpty() && files::exists(m_workFile))
-        (void)files::remove(m_workFile);
     return false;
 }
 
@@ -133,7 +150,6 @@ bool CHrbConverter::notPlaced(const Status &why, const QString &cause)
 
 bool CHrbConverter::Convert(const QString &input, const QString &output)
 {
-    const FolderClaim claim(QFileInfo(output).absolutePath());
     show(QStringLiteral("バージョンチェック中"));
     switch (m_source.check(input)) {
     case SourceKind::Current:
@@ -145,6 +161,9 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
     }
 
     const bool inPlace = samePath(output, input);
+    // Claimed only for a conversion that goes ahead: a refused one touches
+    // nothing in the output folder.
+    const FolderClaim claim(output, input);
     m_workFile = workFileFor(output);
     const QString password = databasePassword();
     {
@@ -176,6 +195,8 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
         return notPlaced(synced);
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
+    if (m_beforeBox)
+        m_beforeBox();
     messageBox(
         m_owner, QStringLiteral("コンバートに成功しました。"), MsgButtons::Ok, MsgIcon::None, kCaption);
     return true;

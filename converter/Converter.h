@@ -19,14 +19,19 @@ class CHrbConverter
 public:
     using StageFn = std::function<void(const QString &)>;
     using ProgressFn = std::function<void(int)>;
+    // Runs before every message box: nothing of the window goes on
+    // animating behind it.
+    using BeforeBoxFn = std::function<void()>;
 
-    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress = {});
+    CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage, ProgressFn showProgress = {},
+        BeforeBoxFn beforeBox = {});
 
     bool Convert(const QString &input, const QString &output);
 
 private:
-    // Shows the message, with the reason on a second line, and removes the
-    // work file; the detail goes to the log only. Always false.
+    // Removes the work file and its journal, then shows the message, with
+    // the reason on a second line; the detail goes to the log only. Always
+    // false.
     bool fail(const QString &message, const QString &why = QString(), const QString &detail = QString());
     // The new file could not be put in place: the cause given, or what the
     // output folder shows, under the message; the file layer's reason goes
@@ -40,6 +45,7 @@ private:
     QWidget *m_owner;
     StageFn m_showStage;
     ProgressFn m_showProgress;
+    BeforeBoxFn m_beforeBox;
     QString m_workFile; // removed when the attempt fails
 };
 

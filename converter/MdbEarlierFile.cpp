@@ -386,8 +386,8 @@ void MdbEarlierFile::mapFile(const QString &path)
     { };
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // Read only: the memory stream never writes to its buffer. A file
-        // cut short meanwhile ends this child (a bus error), and the file
-        // counts as damaged.
+        // cut short meanwhile, or a disk gone, ends this child with a bus
+        // error, which the parent tells apart from a damaged file.
         void *map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (map != MAP_FAILED) {
             m_map = map;
@@ -698,7 +698,9 @@ bool writeAll(int fd, const char *p, qsizetype left)
 class Child final
 {
 public:
-    enum class End { Running, Complete, TimedOut, Failed };
+    // InputLost: the child died of a bus error, which only a page of the
+    // mapped input that could no longer be read gives.
+    enum class End { Running, Complete, TimedOut, Failed, InputLost };
 
     Child(const std::function<void(const Send &)> &work, qint64 noProgressMs, qint64 maxBytes,
         qint64 memoryBytes)
@@ -849,9 +851,10 @@ private:
         // A crash of the child is an answer, not the parent's crash: none of
         // the parent's crash handlers runs in it. AddressSanitizer's stay, so
         // that a wild access in the reader is reported, not only seen as a
-        // damaged table.
+        // damaged table; not for a bus error, which is the mapped input
+        // going away, not a wild access: the parent tells it by the signal.
         for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
-            if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE)))
+            if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGFPE)))
                 ::signal(sig, SIG_DFL);
         }
         // An answer past maxBytes fails its write instead of ending the
@@ -915,9 +918,14 @@ private:
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
         ::close(m_notes);
         m_notes = -1;
-        // A child that ended itself for want of progress timed out.
-        if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            how = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? End::TimedOut : End::Failed;
+        // A child that ended itself for want of progress timed out; one that
+        // died of a bus error (also before it was to be stopped) lost its
+        // input.
+        const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        if (signal == SIGBUS)
+            how = End::InputLost;
+        else if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            how = signal == SIGALRM ? End::TimedOut : End::Failed;
         m_end = how;
     }
 
@@ -943,6 +951,66 @@ QString noProgressText(const QString &stoppedAt, qint64 limitMs)
         .arg(stoppedAt);
 }
 
+// What the input file is on the disk: which file under its name, its size
+// and when it was last written; error is why it could not be looked at.
+struct FileState
+{
+    int error = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+};
+
+FileState fileStateOf(const QString &path)
+{
+    struct stat st
+    { };
+    FileState state;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        state.error = errno;
+        return state;
+    }
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
+    state.size = st.st_size;
+    state.modified = st.st_mtim;
+    return state;
+}
+
+// Why a table could not be read to its end when the reading child died of a
+// bus error: what became of the file since it was opened.
+QString inputLostText(const QString &stoppedAt, const FileState &opened, const FileState &now)
+{
+    const QString head
+        = QStringLiteral("入力ファイルを最後まで読み込めませんでした（テーブル %1 の途中）。").arg(stoppedAt);
+    if (now.error == ENOENT || now.error == ENOTDIR)
+        return head
+            + QStringLiteral("入力ファイルが見つかりません。コンバート中にディスクが取り外されたか、"
+                             "ファイルが移動または削除されました。");
+    if (now.error != 0)
+        return head
+            + QStringLiteral(
+                "入力ファイルのあるディスクを読み取れません。コンバート中にディスクが取り外された"
+                "可能性があります。");
+    if (now.device != opened.device || now.inode != opened.inode)
+        return head + QStringLiteral("入力ファイルはコンバート中に別のファイルに置き換えられました。");
+    if (now.size != opened.size)
+        return head
+            + QStringLiteral(
+                "入力ファイルはコンバート中に変更されました（開いたときは %1 バイト、今は %2 バイト）。")
+                  .arg(qint64(opened.size))
+                  .arg(qint64(now.size));
+    if (now.modified.tv_sec != opened.modified.tv_sec || now.modified.tv_nsec != opened.modified.tv_nsec)
+        return head
+            + QStringLiteral(
+                "入力ファイルはコンバート中に変更されました（更新日時が開いたときと違います）。");
+    return head
+        + QStringLiteral(
+            "入力ファイルは開いたときのままです。入力ファイルのあるディスクから読み込めませんでした"
+            "（読み取りエラーか、ディスクが一時的に取り外された可能性があります）。");
+}
+
 // The reader the converter uses: a child process with MdbEarlierFile opens
 // the file, and one child reads every table at the first request, the one
 // asked for first. A table is handed over as soon as it has arrived; the
@@ -966,8 +1034,9 @@ public:
         m_handedOver.clear();
         m_path = path;
         m_password = password;
-        m_fileBytes = QFileInfo(path).size();
-        m_timedOut.clear();
+        m_opened = fileStateOf(path);
+        m_fileBytes = m_opened.error == 0 ? qint64(m_opened.size) : QFileInfo(path).size();
+        m_unreadWhy.clear();
         Child child(
             [&](const Send &send) {
                 MdbEarlierFile file;
@@ -1003,7 +1072,10 @@ public:
         if (!hasTable(name))
             return failed(error, missingText(name));
         const QString key = name.toUpper();
-        if (!m_results.contains(key)) {
+        // A child that ends at an earlier table than the one waited for
+        // leaves it unread: it is then read by another child, or takes the
+        // reason no child reads again for.
+        for (int round = 0; round < 2 && !m_results.contains(key); ++round) {
             if (!beingRead(key))
                 readUnknown(key);
             if (m_reading) {
@@ -1065,9 +1137,9 @@ private:
             else if (!m_results.contains(key) && !m_handedOver.contains(key))
                 names.append(table);
         }
-        if (!m_timedOut.isEmpty()) {
+        if (!m_unreadWhy.isEmpty()) {
             for (const QString &table : std::as_const(names))
-                m_results.insert(table.toUpper(), {std::nullopt, m_timedOut});
+                m_results.insert(table.toUpper(), {std::nullopt, m_unreadWhy});
             return;
         }
         m_readingNames = names;
@@ -1144,7 +1216,8 @@ private:
     // After the child ended: the table it stopped at (the first whose frame
     // did not arrive whole) gets the reason; the ones after it are read by
     // another child when asked for, within what is left of the time. The
-    // frames that arrived are still taken when asked for.
+    // frames that arrived are still taken when asked for. After a time out,
+    // or an input that could no longer be read, no child reads again.
     void settle()
     {
         m_settled = true;
@@ -1152,9 +1225,14 @@ private:
         if (m_arrived < m_readingNames.size()) {
             const QString stopped = m_readingNames[m_arrived];
             if (end == Child::End::TimedOut)
-                m_timedOut = noProgressText(stopped, m_limitMs);
+                m_unreadWhy = noProgressText(stopped, m_limitMs);
+            else if (end == Child::End::InputLost)
+                m_unreadWhy = inputLostText(stopped, m_opened, fileStateOf(m_path));
             m_results.insert(stopped.toUpper(),
-                {std::nullopt, end == Child::End::TimedOut ? m_timedOut : reply::damagedText(stopped)});
+                {std::nullopt,
+                    end == Child::End::TimedOut || end == Child::End::InputLost
+                        ? m_unreadWhy
+                        : reply::damagedText(stopped)});
             if (end == Child::End::Complete) {
                 for (qsizetype i = m_arrived + 1; i < m_readingNames.size(); ++i)
                     m_results.insert(
@@ -1174,7 +1252,10 @@ private:
     QStringList m_tables;
     QHash<QString, reply::TableResult> m_results; // by upper-cased table name
     QSet<QString> m_handedOver;
-    QString m_timedOut; // why every table unread when the time ran out
+    FileState m_opened; // the input as it was when opened
+    // Why every table unread fails, once the time ran out or the input could
+    // no longer be read.
+    QString m_unreadWhy;
     // The child reading now (or ended with frames not yet taken), the
     // tables it reads, the next one to take and where its frame starts, how
     // many arrived whole and where the next one starts, and whether the

@@ -10,10 +10,12 @@
 #include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -37,9 +39,11 @@ struct FakeSource final : hrb::conv::ConversionSource
     QList<int> *steps = nullptr;
     SourceKind check(const QString &) override { return kind; }
     hrb::Status convertStep(
-        int step, const QString &, const QString &work, const std::function<void(int)> &) override
+        int step, const QString &, const QString &work, const std::function<void(int)> &progress) override
     {
         steps->append(step);
+        // Halfway, as a step failing in its records leaves the bar.
+        progress(50);
         if (!QFile::exists(work))
             return hrb::Status::failure(QStringLiteral("no work file"));
         if (step == failAt)
@@ -267,6 +271,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterOutputFailure,
             "家族ジャンルのテーブル作成に失敗しました。"}),
     hrb::test::byCaseName);
 
+struct BoxCase
+{
+    const char *name;
+    SourceKind kind;
+    int failAt;
+    Refuses refuses;
+};
+HRB_CASE_FIXTURE(ConverterBoxes, ConverterRun, BoxCase)
+
+// The progress bar is busy until the first step: behind a box shown before
+// it, the bar went on animating (seconds of processor time while the box
+// waited). At every box nothing of it animates.
+TEST_P(ConverterBoxes, NothingAnimatesBehindABox)
+{
+    const BoxCase &c = GetParam();
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        return c.refuses == Refuses::Write && step == QLatin1String("write") && path.startsWith(out + u'/');
+    });
+    int shown = 0;
+    QStringList animating;
+    const hrb::MessageBoxHandler previousBox
+        = hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &box) {
+              ++shown;
+              const auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(box.owner);
+              const QProgressBar *bar = dialog ? dialog->findChild<QProgressBar *>() : nullptr;
+              if (!bar)
+                  animating.append(QStringLiteral("no progress dialog owns the box"));
+              else if (bar->minimum() == bar->maximum())
+                  animating.append(QStringLiteral("the bar is busy"));
+              for (const QAbstractAnimation *a :
+                  bar ? bar->findChildren<QAbstractAnimation *>() : QList<QAbstractAnimation *>()) {
+                  if (a->state() == QAbstractAnimation::Running)
+                      animating.append(QStringLiteral("an animation of the bar runs"));
+              }
+              return int(hrb::IdOk);
+          });
+    EXPECT_TRUE(start(out, factory(c.kind, c.failAt)));
+    hrb::setMessageBoxHandler(previousBox);
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(animating, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterBoxes,
+    testing::Values(BoxCase {"VersionRefused", SourceKind::Current, 0, Refuses::Nothing},
+        BoxCase {"NewFileCannotBeMade", SourceKind::Earlier, 0, Refuses::Write},
+        BoxCase {"StepFails", SourceKind::Earlier, 3, Refuses::Nothing},
+        BoxCase {"Success", SourceKind::Earlier, 0, Refuses::Nothing}),
+    hrb::test::byCaseName);
+
 // A folder the user may not write (the mode says so; the superuser writes
 // it all the same, so there the case cannot be made).
 TEST_F(ConverterRun, AFolderTheUserMayNotWriteSaysSo)
@@ -325,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterTypedPaths,
 TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
 {
     const auto previous = hrb::files::setFaultHook([](const QString &step, const QString &path) {
-        static const QRegularExpression workFile(QStringLiteral("/ver2-[0-9a-f]{8}\\.hrb$"));
+        static const QRegularExpression workFile(QStringLiteral("/default\\.hrb\\.hrbtmp-[0-9a-f]{8}$"));
         return step == QLatin1String("rename") && workFile.match(path).hasMatch();
     });
     EXPECT_TRUE(start(folder.filePath(QStringLiteral("in")), factory()));
@@ -377,41 +432,83 @@ struct LeftoverCase
 {
     const char *name;
     bool anotherRunThere;
+    SourceKind kind;
 };
 HRB_CASE_FIXTURE(ConverterLeftovers, ConverterRun, LeftoverCase)
 
 // A killed run leaves its work file (and the engine's journal) in the output
-// folder; the next run there removes exactly those, unless another
-// conversion is working in that folder.
-TEST_P(ConverterLeftovers, OwnWorkFilesGoAtTheNextStartThere)
+// folder, named as every temporary of the file layer; the next conversion
+// that goes ahead there removes exactly those, this user's, unless another
+// conversion is working in that folder. A user's file whose name only looks
+// like an earlier build's work file stays: a dated copy "ver2-20261215.hrb"
+// went without a word.
+TEST_P(ConverterLeftovers, OnlyOwnWorkFilesGoAtTheNextStartThere)
 {
-    const QStringList own {QStringLiteral("ver2-0123abcd.hrb"), QStringLiteral("ver2-0123abcd.hrb-journal"),
-        QStringLiteral("ver2-89abcdef.hrb.new-00ff00ff"), QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff"),
-        QStringLiteral("ver2-89abcdef.hrb.hrbtmp-00ff00ff.hrbtmp-11aa22bb")};
-    const QStringList others {QStringLiteral("ver2-notmine.hrb"), QStringLiteral("ver2-0123abcd.hrb.keep"),
-        QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK")};
+    const LeftoverCase &c = GetParam();
+    const QStringList own {QStringLiteral("default.hrb.hrbtmp-0123abcd"),
+        QStringLiteral("default.hrb.hrbtmp-0123abcd-journal"),
+        QStringLiteral("default.hrb.hrbtmp-89abcdef.hrbtmp-00ff00ff")};
+    QStringList others {QStringLiteral("ver2-20261215.hrb"), QStringLiteral("ver2-20261215.hrb-journal"),
+        QStringLiteral("ver2-20261215.hrb.new-0123abcd"), QStringLiteral("ver2-0123abcd.hrb"),
+        QStringLiteral("ver2-0123abcd.hrb.keep"), QStringLiteral("ver2.hrb"), QStringLiteral("default.BAK"),
+        QStringLiteral("default.hrb.hrbtmp-"), QStringLiteral("default.hrb.hrbtmp-0123abcd.txt"),
+        QStringLiteral("other.hrb.hrbtmp-0123abcd")};
     for (const QString &name : own + others)
         ASSERT_TRUE(folder.writeFile(QStringLiteral("out/") + name, "x"));
+    // Another user's file of an own name (only the superuser can make one).
+    if (::geteuid() == 0) {
+        const QString theirs = QStringLiteral("default.hrb.hrbtmp-5555aaaa");
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("out/") + theirs, "x"));
+        ASSERT_EQ(::chown(QFile::encodeName(folder.filePath(QStringLiteral("out/") + theirs)).constData(),
+                      65534, 65534),
+            0);
+        others.append(theirs);
+    }
     const QByteArray out = QFile::encodeName(folder.filePath(QStringLiteral("out")));
     const int other = ::open(out.constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(other, 0);
-    if (GetParam().anotherRunThere) {
+    if (c.anotherRunThere) {
         ASSERT_EQ(::flock(other, LOCK_SH), 0);
     }
 
-    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), factory()));
+    EXPECT_TRUE(start(folder.filePath(QStringLiteral("out")), factory(c.kind)));
     ::close(other);
-    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
-    QStringList expected = others + QStringList {QStringLiteral("default.hrb")};
-    if (GetParam().anotherRunThere)
+    const bool converted = c.kind == SourceKind::Earlier;
+    EXPECT_EQ(boxes.texts(),
+        QStringList {converted ? QStringLiteral("コンバートに成功しました。")
+                               : QStringLiteral("これはドミバVer.2のファイルです。")});
+    QStringList expected = others;
+    if (converted)
+        expected += QStringLiteral("default.hrb");
+    if (c.anotherRunThere || !converted)
         expected += own;
     expected.sort();
     EXPECT_EQ(entries(QStringLiteral("out")), expected);
+    EXPECT_EQ(bytes(folder.filePath(QStringLiteral("out/ver2-20261215.hrb"))), QByteArray("x"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConverterLeftovers,
-    testing::Values(LeftoverCase {"AloneInTheFolder", false}, LeftoverCase {"AnotherConversionThere", true}),
+    testing::Values(LeftoverCase {"AloneInTheFolder", false, SourceKind::Earlier},
+        LeftoverCase {"AnotherConversionThere", true, SourceKind::Earlier},
+        LeftoverCase {"RefusedConversionTouchesNothing", false, SourceKind::Current}),
     hrb::test::byCaseName);
+
+// The input converted in place is never taken for a leftover, whatever its
+// name: a file named as an own temporary of the output is the output's own
+// name then, and no other link to it goes either.
+TEST_F(ConverterRun, TheInputIsNeverALeftover)
+{
+    const QString in = folder.filePath(QStringLiteral("in"));
+    ASSERT_TRUE(QFile::link(input, in + QStringLiteral("/default.hrb.hrbtmp-0123abcd")));
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(),
+                  QFile::encodeName(in + QStringLiteral("/default.hrb.hrbtmp-89abcdef")).constData()),
+        0);
+    EXPECT_TRUE(start(in, factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(bytes(input + QStringLiteral(".old")), QByteArray("earlier"));
+    EXPECT_EQ(bytes(in + QStringLiteral("/default.hrb.hrbtmp-89abcdef")), QByteArray("earlier"));
+    EXPECT_TRUE(QFileInfo(in + QStringLiteral("/default.hrb.hrbtmp-0123abcd")).isSymLink());
+}
 
 TEST_F(ConverterRun, ClosingBeforeTheStartConvertsNothing)
 {

@@ -1,11 +1,13 @@
 #include "converter/EarlierFile.h"
 #include "converter/tests/jet/JetWriter.h"
+#include "platform/testing/CaseName.h"
 #include "platform/testing/ChildProcesses.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -142,6 +144,72 @@ TEST(EarlierFileIsolation, ALoopingTableCostsOneLimitAndTheEventsGoOn)
     }
     EXPECT_TRUE(handled) << "the event waited until the read was over";
 }
+
+// What becomes of the input while the reading child is in the middle of it.
+enum class Meanwhile { CutShort, CutShortAndRemoved, CutShortAndReplaced };
+
+struct InputLostCase
+{
+    const char *name;
+    Meanwhile meanwhile;
+    const char *state; // what became of it; %1: its size at open, %2: its size now
+};
+HRB_CASE_SUITE(EarlierFileInputLost, InputLostCase)
+
+// The input cut short under the reading child (a disk pulled, a file
+// replaced or truncated by another program) ends it with a bus error. That
+// was called a damaged table of a sound file: the reason now says that the
+// input could not be read to its end, and what became of it since it was
+// opened; no child reads it again.
+TEST_P(EarlierFileInputLost, SaysTheInputCouldNotBeReadToItsEnd)
+{
+    const InputLostCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writeLoopingFile(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const qint64 openedBytes = QFileInfo(path).size();
+    const std::unique_ptr<EarlierFile> reader = hrb::conv::makeEarlierFileReader();
+    ASSERT_EQ(reader->open(path, kPassword), EarlierFile::OpenResult::Ok);
+    // The child reads LOOPY (and loops on it) after handing FIRST over.
+    ASSERT_TRUE(reader->readTable(QStringLiteral("FIRST"), nullptr).has_value());
+
+    // Less than one page of the system: every page the child reads next is
+    // gone from its map.
+    const qint64 left = 2048;
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(left)), 0);
+    if (c.meanwhile == Meanwhile::CutShortAndRemoved) {
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    if (c.meanwhile == Meanwhile::CutShortAndReplaced) {
+        const QString other = dir.filePath(QStringLiteral("other.hrb"));
+        ASSERT_TRUE(QFile::copy(path, other));
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    }
+
+    QString state = QString::fromUtf8(c.state);
+    if (state.contains(QLatin1String("%1")))
+        state = state.arg(openedBytes).arg(left);
+    // The child may be at LOOPY or still at a system table before it.
+    QString loopy;
+    EXPECT_FALSE(reader->readTable(QStringLiteral("LOOPY"), &loopy).has_value());
+    EXPECT_TRUE(loopy.startsWith(QStringLiteral("入力ファイルを最後まで読み込めませんでした（テーブル ")))
+        << loopy.toStdString();
+    EXPECT_TRUE(loopy.endsWith(QStringLiteral("の途中）。") + state)) << loopy.toStdString();
+    QString last;
+    EXPECT_FALSE(reader->readTable(QStringLiteral("LAST"), &last).has_value());
+    EXPECT_EQ(last, loopy) << "a second child read the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EarlierFileInputLost,
+    testing::Values(
+        InputLostCase {"CutShort", Meanwhile::CutShort,
+            "入力ファイルはコンバート中に変更されました（開いたときは %1 バイト、今は %2 バイト）。"},
+        InputLostCase {"CutShortAndRemoved", Meanwhile::CutShortAndRemoved,
+            "入力ファイルが見つかりません。コンバート中にディスクが取り外されたか、"
+            "ファイルが移動または削除されました。"},
+        InputLostCase {"CutShortAndReplaced", Meanwhile::CutShortAndReplaced,
+            "入力ファイルはコンバート中に別のファイルに置き換えられました。"}),
+    hrb::test::byCaseName);
 
 // The number of the first running child of parent found, or 0. A child that
 // has ended but was not yet waited for is not running.

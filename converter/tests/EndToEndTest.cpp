@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -350,6 +351,116 @@ TEST_P(EndToEnd, ADiskFillingDuringAStepSaysSoInJapanese)
         QStringList {QStringLiteral(
             "日記・予定ジャンルのコンバートに失敗しました。\n出力先のディスクに空きがありません。")});
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The disk fills while the diary's records go to the work file, after the
+// engine's journal has taken the pages it keeps: the commit and the
+// rollback after it both fail, and the engine leaves the journal hot. The
+// work file went and its journal stayed in the output folder after the box.
+TEST_P(EndToEnd, ADiskFillingUnderTheWorkFileLeavesNoJournal)
+{
+    write([](const OldTable &t) {
+        return convtest::everydayTable(t, QLatin1String(t.name) == QLatin1String("HISTORY") ? 2000 : 3);
+    });
+    const QString out = folder.filePath(QStringLiteral("out"));
+    static const QRegularExpression workFile(QStringLiteral("/default\\.hrb\\.hrbtmp-[0-9a-f]{8}$"));
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && workFile.match(path).hasMatch()
+            && stageShown() == QStringLiteral("日記・予定");
+    });
+    hrb::test::MessageBoxRecorder boxes;
+    runSetup();
+    hrb::files::setFaultHook(previous);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral(
+            "日記・予定ジャンルのコンバートに失敗しました。\n出力先のディスクに空きがありません。")});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+// A user's own files named as an earlier build named its work files, in the
+// output folder: a conversion there leaves every one of them as it was (the
+// dated copy "ver2-20261215.hrb" went without a word), and converting such a
+// file in place converts it (the input was removed before it was read).
+TEST_P(EndToEnd, AUsersLookAlikeFilesStay)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 2); });
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const QStringList users {QStringLiteral("ver2-20261215.hrb"), QStringLiteral("ver2-20261215.hrb-journal"),
+        QStringLiteral("ver2-20261215.hrb.new-20261215"), QStringLiteral("ver2-0123abcd.hrb")};
+    for (const QString &name : users)
+        ASSERT_TRUE(QFile::copy(input, out + u'/' + name));
+    QFile original(input);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray earlier = original.readAll();
+
+    hrb::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(runSetup(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    QStringList expected = users + QStringList {QStringLiteral("default.hrb")};
+    expected.sort();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString &name : users) {
+        QFile kept(out + u'/' + name);
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == earlier) << name.toStdString();
+    }
+
+    // The dated copy converted in place.
+    const QString dated = out + QStringLiteral("/ver2-20261215.hrb");
+    boxes.clear();
+    EXPECT_EQ(hrb::conv::runHrbConv(
+                  {QStringLiteral("-in"), dated, QStringLiteral("-out"), out, QStringLiteral("-setup")}, 0),
+        0);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(column(dated, QStringLiteral("SELECT count(*) FROM FAMILY")), QStringList {"2"});
+    QFile old(dated + QStringLiteral(".old"));
+    EXPECT_TRUE(old.open(QIODevice::ReadOnly) && old.readAll() == earlier);
+    expected += QStringLiteral("ver2-20261215.hrb.old");
+    expected.sort();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// The input cut short while the reading child is in the middle of it (a
+// pulled disk, or another program truncating the file): the child dies of
+// a bus error. The box called that a damaged table of a sound file; it now
+// says the input could not be read to its end and how it changed, and
+// nothing is left. The child reads ahead of the steps and loops on the
+// borrowings' table, which the file holds before the diary's: when the
+// diary's step begins, the child is surely there.
+TEST_P(EndToEnd, AnInputCutShortWhileReadIsNotCalledDamaged)
+{
+    ASSERT_NO_FATAL_FAILURE(writeLooping("LOAN", 15, QStringLiteral("長いメモ").repeated(3000)));
+    const qint64 openedBytes = QFileInfo(input).size();
+    const qint64 left = 2048;
+    bool cut = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!cut && stageShown() == QStringLiteral("日記・予定"))
+            cut = ::truncate(QFile::encodeName(input).constData(), off_t(left)) == 0;
+    });
+    watch.start();
+    QStringList texts;
+    int childrenAtBox = -1;
+    const hrb::MessageBoxHandler previous = hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &box) {
+        texts.append(box.text);
+        childrenAtBox = runningChildren();
+        return int(hrb::IdOk);
+    });
+    runSetup();
+    hrb::setMessageBoxHandler(previous);
+    watch.stop();
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(texts,
+        QStringList {
+            QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n"
+                           "入力ファイルを最後まで読み込めませんでした（テーブル LOAN の途中）。"
+                           "入力ファイルはコンバート中に変更されました（開いたときは %1 バイト、今は %2 "
+                           "バイト）。")
+                .arg(openedBytes)
+                .arg(left)});
+    EXPECT_EQ(childrenAtBox, 0);
+    EXPECT_EQ(
+        QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // Other threads keeping every processor busy while it lives, as the other
