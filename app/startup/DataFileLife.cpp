@@ -531,10 +531,27 @@ void DataFileLife::finishCutExit(QWidget *owner)
         }
     }
 
-    const SessionNote note = m_note;
+    // The note names only files of the exit steps' own forms.
+    const QRegularExpression asideName(
+        QStringLiteral("^%1\\.[0-9]+$").arg(QRegularExpression::escape(data.fileName())));
+    SessionNote note = m_note;
+    if (!keptName.match(note.written).hasMatch()
+        || (note.exit == SessionNote::Exit::Carry && !asideName.match(note.aside).hasMatch()))
+        note.exit = SessionNote::Exit::None;
     const QString written = note.exit == SessionNote::Exit::None ? QString() : folder.filePath(note.written);
-    const bool haveWritten = !written.isEmpty() && files::exists(written);
-    named.removeAll(note.written);
+    bool haveWritten = !written.isEmpty() && files::exists(written);
+    if (haveWritten) {
+        // Named only once synced whole; a file that still does not read
+        // whole is kept for the user, never put in place.
+        const db::DataFileFault fault = wholeFault(written);
+        if (fault != db::DataFileFault::None) {
+            qCWarning(lcDataFile) << "the file an exit cut short wrote does not read whole:" << note.written;
+            haveWritten = false;
+            named << note.written;
+        }
+    }
+    if (haveWritten)
+        named.removeAll(note.written);
     auto tellKept = [&](const QString &file) {
         hrb::messageBox(owner,
             QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"

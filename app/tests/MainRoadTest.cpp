@@ -997,6 +997,48 @@ TEST_F(DataFileRoad, ExitWithoutChangesInAReadOnlyFolderRaisesNoAlarm)
     EXPECT_EQ(count(kDiary), 1);
 }
 
+// A note that names files of other forms (the data file itself, a path
+// elsewhere) is not followed: the start-up copy stays as after any run that
+// did not end.
+TEST_F(DataFileRoad, ANoteNamingOtherFilesIsNotFollowed)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    for (const QByteArray &exit : {QByteArray("exit=write-out\nwritten=default.hrb\n"),
+             QByteArray("exit=write-out\nwritten=default.BAK\n"),
+             QByteArray("exit=write-out-in-place\nwritten=../default.exit-20261214-090000.hrb\n"),
+             QByteArray("exit=carry\nwritten=default.exit-20261214-090000.hrb\naside=default.BAK\n")}) {
+        SCOPED_TRACE(exit.toStdString());
+        // A run that did not end.
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        app.reset();
+        const QByteArray owner = readAll(note);
+        ASSERT_FALSE(owner.isEmpty());
+        ASSERT_TRUE(hrb::files::exists(copy()));
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(owner + exit), owner.size() + exit.size());
+        f.close();
+        boxes.clear();
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(hrb::files::exists(copy()));
+        EXPECT_TRUE(
+            QDir(folder.dataFolder())
+                .entryList({QStringLiteral("default.start-*"), QStringLiteral("default.hrb.*")}, QDir::Files)
+                .filter(QRegularExpression(QStringLiteral("^default\\.(start-|hrb\\.[0-9])")))
+                .isEmpty());
+        select(kDiary);
+        EXPECT_EQ(count(kDiary), 1);
+        app.reset();
+    }
+}
+
 enum class ExitCut {
     ExitFileUnnamed, // the written file synced, its name not yet made
     CopyNotRemoved, // the written file named, the start-up copy still there
