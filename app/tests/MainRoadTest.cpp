@@ -963,6 +963,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledAfterTheFileWasReplaced,
         ReplacedCase {"CopiedOverInPlace", Replacement::CopiedOverInPlace}),
     hrb::test::byCaseName);
 
+// The same after the program's own advice: in a data folder that went
+// read-only the file held open could not be written out, and 終了 › いいえ
+// left the data file and the start-up copy as they were; the next start,
+// in the writable folder again, compacted the other file over the copy.
+TEST_F(DataFileRoad, AfterAnExitInAReadOnlyFolderTheNextStartKeepsTheStartupCopy)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+    ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+
+    const QString dataFolder = folder.dataFolder();
+    hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && path.startsWith(dataFolder);
+    });
+    auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    boxes.answer(hrb::IdYes);
+    EXPECT_FALSE(frame().close());
+    boxes.clear();
+    boxes.answer(hrb::IdNo);
+    ASSERT_TRUE(frame().close());
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().contains(
+        QStringLiteral("データファイルと起動時のコピーはそのまま残してあります。")))
+        << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(readAll(copy()), atStart);
+    app.reset();
+    hrb::files::setFaultHook(nullptr);
+    unhook.dismiss();
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].contains(startFile)) << boxes.texts()[0].toStdString();
+    EXPECT_EQ(readAll(startFile), atStart);
+}
+
 // 終了 with nothing changed, in a data folder that went read-only: the
 // Error box said the start-up state could not be brought back, though the
 // file was as it was at start.
