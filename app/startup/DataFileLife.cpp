@@ -1,5 +1,6 @@
 #include "app/startup/DataFileLife.h"
 
+#include "db/DataFileCheck.h"
 #include "db/KeptConnection.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
@@ -74,11 +75,37 @@ CheckOutcome DataFileLife::runCheck(const QString &dataFile)
 
 StartupFiles DataFileLife::check(QWidget *owner)
 {
+    m_note = SessionNote::read(m_dataFile);
+    finishCutExit(owner);
+    if (!keepCopyOfAnotherFile(owner))
+        return StartupFiles::Stop;
     const StartupFiles files = prepareDataFile(
         m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner);
-    if (files == StartupFiles::Ready)
+    if (files == StartupFiles::Ready) {
         m_step = Step::Checked;
+        noteOwner();
+    }
     return files;
+}
+
+void DataFileLife::noteOwner()
+{
+    const FileIdentity now = FileIdentity::of(m_dataFile);
+    if (now == m_note.owner && m_note.exit == SessionNote::Exit::None)
+        return;
+    m_note = SessionNote {now};
+    // Without it the next start keeps a leftover copy aside, never loses it.
+    if (const Status s = m_note.write(m_dataFile); !s)
+        qCWarning(lcDataFile) << "session note not written:" << s.error();
+}
+
+void DataFileLife::noteExit(SessionNote::Exit exit, const QString &written, const QString &aside)
+{
+    m_note.exit = exit;
+    m_note.written = QFileInfo(written).fileName();
+    m_note.aside = QFileInfo(aside).fileName();
+    if (const Status s = m_note.write(m_dataFile); !s)
+        qCWarning(lcDataFile) << "session note of an exit step not written:" << s.error();
 }
 
 void DataFileLife::enterUse(Entering entering)
@@ -89,8 +116,10 @@ void DataFileLife::enterUse(Entering entering)
         m_device = found ? st.st_dev : 0;
         m_inode = found ? st.st_ino : 0;
     }
-    if (entering != Entering::SameFile)
+    if (entering != Entering::SameFile) {
         ++m_useNumber;
+        noteOwner();
+    }
     if (entering == Entering::WrittenFile)
         m_pagesUnread = false;
     // A file written whole, or one the check passed, is not the damaged one;
@@ -190,6 +219,11 @@ QString replacedOrGoneText(const QString &dataFile, bool replaced)
 const QString kHowToRestore = QStringLiteral(
     "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを読み込んでください。");
 
+// The restore writes over whatever is under the data file's name.
+const QString kRestoreReplaces = QStringLiteral(
+    "「復元」すると、そのときデータファイルの名前にあるファイルは、読み込んだデータで置き換えられ、"
+    "残りません。そのファイルも残す場合は、先に別の場所へコピーしてください。");
+
 // Why a file could not be written, as a line of a box; empty when the
 // cause is not one the user can act on.
 QString writeCause(const dao::Result &r, const QString &dataFile)
@@ -215,8 +249,12 @@ Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
         qCWarning(lcDataFile) << "data file replaced or deleted from outside, and no longer held open";
         return Status::success();
     }
-    const QString target
-        = under == UnderTheName::Missing ? m_dataFile : keptFileName(m_dataFile, QStringLiteral("exit"));
+    // Written whole under a name the restore dialog lists first, and only
+    // then put under a free data file's name: a cut leaves it findable.
+    const QString target = keptFileName(m_dataFile, QStringLiteral("exit"));
+    noteExit(
+        under == UnderTheName::Missing ? SessionNote::Exit::WriteOutInPlace : SessionNote::Exit::WriteOut,
+        target);
     const dao::Connection::ReadableCopy copy = db::KeptConnection::exportOpenFile(target, m_device, m_inode);
     if (!copy.result) {
         qCWarning(lcDataFile) << "the file held open not written out to" << target << ":"
@@ -235,9 +273,19 @@ Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
             MsgButtons::Ok, MsgIcon::Error);
         return Status::failure(copy.result.text());
     }
+    QString written = target;
+    if (under == UnderTheName::Missing) {
+        if (const Status s = files::renameNoReplace(target, m_dataFile); s) {
+            written = m_dataFile;
+            // The file under the name holds the start-up copy's data and
+            // this run's: the copy is now that file's.
+            noteOwner();
+        } else
+            qCWarning(lcDataFile) << "the file written out not put under the data file's name:" << s.error();
+    }
     qCWarning(lcDataFile) << "data file replaced or deleted from outside; the file held open written out to"
-                          << target << (copy.whole ? "whole" : "in part");
-    m_held = HeldCopy {target, copy.whole, under == UnderTheName::Other};
+                          << written << (copy.whole ? "whole" : "in part");
+    m_held = HeldCopy {written, copy.whole, written != m_dataFile && files::exists(m_dataFile)};
     return Status::success();
 }
 
@@ -255,7 +303,7 @@ Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget 
             if (const Status s = files::remove(copy); !s)
                 qCWarning(lcDataFile) << "start-up copy not removed:" << s.error();
         }
-        QString text = replaced
+        QString text = m_held->file != m_dataFile
             ? QStringLiteral("\n\nドミバが使っていたデータは、この起動中に保存した内容も含めて\n\"%1\"\n"
                              "に書き出しました。")
                   .arg(m_held->file)
@@ -263,8 +311,10 @@ Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget 
                              "データファイルとして同じ名前で書き出しました。");
         if (!m_held->whole)
             text += notWhole;
-        if (replaced)
+        if (m_held->file != m_dataFile)
             text += u'\n' + kHowToRestore;
+        if (replaced)
+            text += u'\n' + kRestoreReplaces;
         hrb::messageBox(
             owner, replacedOrGoneText(m_dataFile, replaced) + text, MsgButtons::Ok, MsgIcon::Warning);
         return Status::success();
@@ -286,7 +336,8 @@ Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget 
         what = QStringLiteral("この起動中に保存した内容は、書き出せませんでした。\n起動時のデータは");
     hrb::messageBox(owner,
         replacedOrGoneText(m_dataFile, true) + QStringLiteral("\n\n") + what
-            + QStringLiteral("\n\"%1\"\nに残しました。\n").arg(aside) + kHowToRestore,
+            + QStringLiteral("\n\"%1\"\nに残しました。\n").arg(aside) + kHowToRestore + u'\n'
+            + kRestoreReplaces,
         MsgButtons::Ok, MsgIcon::Warning);
     return Status::success();
 }
@@ -298,21 +349,34 @@ Status DataFileLife::swapAtExit(ExitChoice choice, bool dataChanged, QWidget *ow
     const UnderTheName under = underTheName();
     if (choice != ExitChoice::Cancel && (m_held || (under == UnderTheName::Other && files::exists(copy)))) {
         const Status s = keepBothFiles(choice, dataChanged, owner);
-        if (s)
+        if (s) {
             m_step = Step::Swapped;
+            noteOwner();
+        }
         return s;
     }
     // Which file stays under the name: with the changes, or the start-up
     // state (when there is one to go back to).
     const bool damaged = choice == ExitChoice::Keep || !files::exists(copy) ? m_fileDamaged : m_copyDamaged;
     const Status s = applyExitChoice(choice, m_dataFile, dataChanged, owner);
-    if (!s)
+    if (!s) {
+        // Nothing was saved: the file is as it was at start, so there is
+        // nothing to bring back, and the next start takes both files as they
+        // are. Only a folder that cannot be written gives no other way.
+        if (choice == ExitChoice::Discard && !dataChanged && under == UnderTheName::Same
+            && !dataFolderWritable(m_dataFile)) {
+            qCWarning(lcDataFile) << "start-up copy not put back at an exit without changes:" << s.error();
+            m_step = Step::Swapped;
+            return Status::success();
+        }
         return s;
+    }
     if (choice == ExitChoice::Cancel)
         return s;
     m_step = Step::Swapped;
     if (damaged && under == UnderTheName::Same)
         carryReadableData(owner);
+    noteOwner();
     return s;
 }
 
@@ -320,30 +384,46 @@ Status DataFileLife::swapAtExit(ExitChoice choice, bool dataChanged, QWidget *ow
 // into a new file that takes the name, the damaged one aside under the name
 // of a file set aside at start, so that the next start finds a sound file
 // instead of setting the whole file aside for an empty one.
-void DataFileLife::carryReadableData(QWidget *owner)
+void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, const QString &asideName)
 {
-    const QString fresh = files::temporaryBeside(m_dataFile);
-    const QString aside = recoveredFileName(m_programFolder);
-    dao::Connection damaged;
-    const dao::Result opened = damaged.open(m_dataFile, m_password.toUtf8());
-    const dao::Connection::ReadableCopy copy = opened
-        ? damaged.exportReadable(fresh, m_password.toUtf8(), dao::GeneralOrder)
-        : dao::Connection::ReadableCopy {opened, false};
-    damaged.close();
+    // At start, the step an exit began is finished: from the file it wrote
+    // whole, or from the start when that is not there.
+    const bool atStart = m_step == Step::Unchecked;
+    const bool written = !carried.isEmpty();
+    // The new file is written whole under a name the restore dialog lists,
+    // and the note says what it is for: a cut at any step leaves the next
+    // start a file it finishes the step with, never a leftover it removes.
+    const QString fresh = written ? carried : keptFileName(m_dataFile, QStringLiteral("exit"));
+    const QString aside = asideName.isEmpty() ? recoveredFileName(m_programFolder) : asideName;
+    m_note.owner = FileIdentity::of(m_dataFile);
+    noteExit(SessionNote::Exit::Carry, fresh, aside);
+    dao::Connection::ReadableCopy copy {dao::Result::success(), true};
+    if (!written) {
+        dao::Connection damaged;
+        const dao::Result opened = damaged.open(m_dataFile, m_password.toUtf8());
+        copy = opened ? damaged.exportReadable(fresh, m_password.toUtf8(), dao::GeneralOrder)
+                      : dao::Connection::ReadableCopy {opened, false};
+        damaged.close();
+    }
     // The damaged file takes its second name before the new one replaces
     // the first: at every moment a whole file is under the data file's name.
-    Status moved
-        = copy.result ? files::copyNoReplace(m_dataFile, aside) : Status::failure(copy.result.text());
+    Status moved = !copy.result                        ? Status::failure(copy.result.text())
+        : !asideName.isEmpty() && files::exists(aside) ? Status::success()
+                                                       : files::copyNoReplace(m_dataFile, aside);
     if (moved) {
         moved = files::renameReplace(fresh, m_dataFile);
         if (!moved)
             (void)files::remove(aside);
     }
     if (!moved) {
-        if (files::exists(fresh))
+        // A file written whole by an earlier exit stays for the restore.
+        if (!written && files::exists(fresh))
             (void)files::remove(fresh);
         qCWarning(lcDataFile) << "what reads of the damaged data file not carried into a new one:"
                               << moved.error();
+        // At start the check that follows tells what becomes of the file.
+        if (atStart)
+            return;
         hrb::messageBox(owner,
             QStringLiteral("データファイルの一部が読み込めないため、読み込めるデータを新しいデータファイルに"
                            "移そうとしましたが、できませんでした。\n")
@@ -357,22 +437,228 @@ void DataFileLife::carryReadableData(QWidget *owner)
         return;
     }
     qCWarning(lcDataFile).nospace() << "what reads of the damaged data file carried into a new one ("
-                                    << (copy.whole ? "whole" : "in part")
+                                    << (written             ? "written at an exit cut short"
+                                               : copy.whole ? "whole"
+                                                            : "in part")
                                     << "); the damaged file set aside as " << aside;
     m_fileDamaged = false;
     m_copyDamaged = false;
+    const QString from
+        = atStart ? QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") : QString();
+    const QString next = atStart ? QString() : QStringLiteral("次回からは");
+    QString text;
+    if (written)
+        text = QStringLiteral(
+            "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
+            "移しました。%1新しいデータファイルを使います。\n")
+                   .arg(next);
+    else if (copy.whole)
+        text = QStringLiteral(
+            "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
+            "移しました。%1新しいデータファイルを使います。\n")
+                   .arg(next);
+    else
+        text = QStringLiteral(
+            "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
+            "移しました。%1新しいデータファイルを使います。\n"
+            "一部のデータは読み込めなかったため、移せませんでした。"
+            "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+            "バックアップした時点のデータに戻せます。\n")
+                   .arg(next);
     hrb::messageBox(owner,
-        (copy.whole ? QStringLiteral(
-             "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
-             "移しました。次回からは新しいデータファイルを使います。\n")
-                    : QStringLiteral(
-                        "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
-                        "移しました。次回からは新しいデータファイルを使います。\n"
-                        "一部のデータは読み込めなかったため、移せませんでした。"
-                        "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
-                        "バックアップした時点のデータに戻せます。\n"))
+        from + text
             + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside),
-        MsgButtons::Ok, copy.whole ? MsgIcon::Information : MsgIcon::Warning);
+        MsgButtons::Ok, copy.whole || written ? MsgIcon::Information : MsgIcon::Warning);
+}
+
+db::DataFileFault DataFileLife::wholeFault(const QString &file) const
+{
+    dao::Connection c;
+    const db::DataFileFault fault = db::inspectDataFile(file, m_password.toUtf8(), true, &c);
+    if (fault != db::DataFileFault::None)
+        return fault;
+    switch (c.checkEveryPage()) {
+    case dao::Connection::PageCheck::Sound:
+        return db::DataFileFault::None;
+    case dao::Connection::PageCheck::SteppedAside:
+        return db::DataFileFault::Busy;
+    case dao::Connection::PageCheck::Damaged:
+        return db::DataFileFault::Damaged;
+    case dao::Connection::PageCheck::NoMemory:
+        return db::DataFileFault::NoMemory;
+    case dao::Connection::PageCheck::Failed:
+        break;
+    }
+    return db::DataFileFault::ReadFailed;
+}
+
+void DataFileLife::finishCutExit(QWidget *owner)
+{
+    const QFileInfo data(m_dataFile);
+    const QDir folder = data.absoluteDir();
+    const QString copy = startupCopyPath(m_dataFile);
+    if (copy.isEmpty() || !folder.exists())
+        return;
+
+    // A file an exit step wrote out is synced whole before its name is made
+    // durable; a cut in between leaves it under its temporary name. A whole
+    // one gets its name; one cut short is removed, as any leftover.
+    const QRegularExpression keptName(QStringLiteral("^%1\\.exit-\\d{8}-\\d{6}(-\\d+)?\\.hrb$")
+                                          .arg(QRegularExpression::escape(data.completeBaseName())));
+    QStringList named;
+    const QStringList candidates = folder.entryList(
+        {data.completeBaseName() + QStringLiteral(".exit-*") + QLatin1String(files::TemporaryMarker) + u'*'},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        const QString target = name.left(name.indexOf(QLatin1String(files::TemporaryMarker)));
+        const QString path = folder.filePath(name);
+        if (!keptName.match(target).hasMatch() || !files::isTemporaryOf(name, target)
+            || name.endsWith(QLatin1String("-journal")) || QFileInfo(path).ownerId() != ::getuid())
+            continue;
+        const db::DataFileFault fault = wholeFault(path);
+        if (fault == db::DataFileFault::None && !files::exists(folder.filePath(target))) {
+            if (const Status s = files::renameNoReplace(path, folder.filePath(target)); s) {
+                qCWarning(lcDataFile) << "a file written out at an exit cut short given its name:" << target;
+                named << target;
+            } else {
+                qCWarning(lcDataFile) << "a file written out at an exit cut short not named:" << s.error();
+            }
+        } else if (fault == db::DataFileFault::Damaged || fault == db::DataFileFault::NotADataFile) {
+            // Its write was cut short: the data it was to hold is where it
+            // was before, or nowhere.
+            if (const Status s = files::remove(path); !s)
+                qCWarning(lcDataFile) << "leftover of a write not removed:" << name << s.error();
+        }
+    }
+
+    // The note names only files of the exit steps' own forms.
+    const QRegularExpression asideName(
+        QStringLiteral("^%1\\.[0-9]+$").arg(QRegularExpression::escape(data.fileName())));
+    SessionNote note = m_note;
+    if (!keptName.match(note.written).hasMatch()
+        || (note.exit == SessionNote::Exit::Carry && !asideName.match(note.aside).hasMatch()))
+        note.exit = SessionNote::Exit::None;
+    const QString written = note.exit == SessionNote::Exit::None ? QString() : folder.filePath(note.written);
+    bool haveWritten = !written.isEmpty() && files::exists(written);
+    if (haveWritten) {
+        // Named only once synced whole; a file that still does not read
+        // whole is kept for the user, never put in place.
+        const db::DataFileFault fault = wholeFault(written);
+        if (fault != db::DataFileFault::None) {
+            qCWarning(lcDataFile) << "the file an exit cut short wrote does not read whole:" << note.written;
+            haveWritten = false;
+            named << note.written;
+        }
+    }
+    if (haveWritten)
+        named.removeAll(note.written);
+    auto tellKept = [&](const QString &file) {
+        hrb::messageBox(owner,
+            QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
+                           "終了時に書き出したデータ（前回の起動中に保存した内容を含みます）は\n\"%1\"\n"
+                           "に残してあります。\n"
+                           "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
+                    .arg(file)
+                + kRestoreReplaces,
+            MsgButtons::Ok, MsgIcon::Warning);
+    };
+    switch (note.exit) {
+    case SessionNote::Exit::None:
+        break;
+    case SessionNote::Exit::WriteOut:
+    case SessionNote::Exit::WriteOutInPlace: {
+        if (!haveWritten)
+            break;
+        // The file written out holds what the start-up copy does, and the
+        // saves of that run: the exit would have removed the copy next.
+        bool inPlace = false;
+        if (note.exit == SessionNote::Exit::WriteOutInPlace && !files::exists(m_dataFile)) {
+            const Status s = files::renameNoReplace(written, m_dataFile);
+            inPlace = s.ok();
+            if (!s)
+                qCWarning(lcDataFile)
+                    << "the file written out at an exit cut short not put in place:" << s.error();
+        }
+        if (files::exists(copy)) {
+            if (const Status s = files::remove(copy); !s)
+                qCWarning(lcDataFile) << "start-up copy not removed:" << s.error();
+        }
+        if (inPlace)
+            hrb::messageBox(owner,
+                QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
+                               "終了時に書き出したデータ（前回の起動中に保存した内容を含みます）を、"
+                               "データファイル\n\"%1\"\nとして使います。")
+                    .arg(m_dataFile),
+                MsgButtons::Ok, MsgIcon::Information);
+        else
+            tellKept(written);
+        break;
+    }
+    case SessionNote::Exit::Carry: {
+        const FileIdentity now = FileIdentity::of(m_dataFile);
+        const bool damagedStill = now.known() && now == note.owner;
+        if (damagedStill)
+            carryReadableData(owner, haveWritten ? written : QString(), folder.filePath(note.aside));
+        else if (haveWritten && !files::exists(m_dataFile)
+            && files::renameNoReplace(written, m_dataFile).ok())
+            hrb::messageBox(owner,
+                QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
+                               "終了時に書き出したデータを、データファイル\n\"%1\"\nとして使います。")
+                    .arg(m_dataFile),
+                MsgButtons::Ok, MsgIcon::Information);
+        else if (haveWritten)
+            tellKept(written);
+        break;
+    }
+    }
+    for (const QString &name : std::as_const(named))
+        tellKept(folder.filePath(name));
+    if (m_note.exit != SessionNote::Exit::None) {
+        m_note.exit = SessionNote::Exit::None;
+        if (const Status s = m_note.write(m_dataFile); !s)
+            qCWarning(lcDataFile) << "session note not written:" << s.error();
+    }
+}
+
+bool DataFileLife::keepCopyOfAnotherFile(QWidget *owner)
+{
+    const QString copy = startupCopyPath(m_dataFile);
+    if (copy.isEmpty() || !files::exists(copy) || !files::exists(m_dataFile))
+        return true;
+    // The copy left by a run that did not end stands for that run's file;
+    // the start replaces it with a copy of the file under the name, which is
+    // then only right when that is the same file. A run of a build that
+    // kept no note left its copy with its own file. A file that does not
+    // pass the check leaves the copy where it is, to take its place.
+    const FileIdentity now = FileIdentity::of(m_dataFile);
+    if (!m_note.owner.known() || now == m_note.owner
+        || db::inspectDataFile(m_dataFile, m_password.toUtf8(), false) != db::DataFileFault::None)
+        return true;
+    const QString kept = keptFileName(m_dataFile, QStringLiteral("start"));
+    if (const Status s = files::renameNoReplace(copy, kept); !s) {
+        qCWarning(lcDataFile) << "start-up copy of another file not kept aside:" << s.error();
+        hrb::messageBox(owner,
+            QStringLiteral("前回の起動時のデータ（起動時のコピー）\n\"%1\"\nを別の名前で残せなかったため、"
+                           "終了します。\n"
+                           "データファイルと起動時のコピーはそのまま残してあります。\n"
+                           "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+                .arg(copy),
+            MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    qCWarning(lcDataFile) << "start-up copy left beside another file; kept as" << kept;
+    hrb::messageBox(owner,
+        QStringLiteral(
+            "ドミバは前回、正しく終了しませんでした。\n"
+            "データファイル\n\"%1\"\n"
+            "は、前回ドミバが使っていたファイルとは別のファイルに置き換えられているため、"
+            "前回の起動時のデータ（起動時のコピー）を\n\"%2\"\n"
+            "に残しました。データファイルはそのまま使います。\n"
+            "前回の起動時のデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
+                .arg(m_dataFile, kept)
+            + kRestoreReplaces,
+        MsgButtons::Ok, MsgIcon::Warning);
+    return true;
 }
 
 void DataFileLife::removeWriteLeftovers() const

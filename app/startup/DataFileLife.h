@@ -2,6 +2,7 @@
 
 #include "app/startup/DataFileReadCheck.h"
 #include "app/startup/DataFileSteps.h"
+#include "app/startup/SessionNote.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +23,11 @@ namespace hrb::app {
 //
 //   checked     check(): the start-up check before anything reads the file;
 //               a file at fault is set aside and recovered there, with the
-//               older start-up copy when there is one.
+//               older start-up copy when there is one. Before it, what a
+//               run that did not end left is settled: an exit step cut short
+//               is finished or its file kept, and a start-up copy left
+//               beside a file that is not the one it was made of is kept
+//               under a name the restore dialog lists.
 //   in use      enterUse(): the genres work on the file under the data
 //               file's name; which file that is (device and inode) is noted.
 //               A start-up copy made as a plain copy read none of its pages:
@@ -40,6 +45,10 @@ namespace hrb::app {
 //               still holds it, writeOutHeldFile() writes such a file out
 //               when its changes are to stay. A file found damaged but kept
 //               in use is replaced by what of it still reads.
+//
+// Which file the start-up copy belongs to, and the exit step under way, are
+// kept in the session note beside the data file, so that a run that does
+// not end leaves the next start what it needs to decide.
 //
 // Whoever holds a connection on the data file for longer than one command
 // closes it in leaveUse() and opens it again in enterUse().
@@ -115,7 +124,18 @@ private:
     UnderTheName underTheName() const;
     CheckOutcome runCheck(const QString &dataFile);
     Status keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner);
-    void carryReadableData(QWidget *owner);
+    // carried: a file an exit cut short wrote whole for it, with the name
+    // the damaged file was to go under.
+    void carryReadableData(
+        QWidget *owner, const QString &carried = QString(), const QString &asideName = QString());
+    // The start's steps for what a run that did not end left.
+    void finishCutExit(QWidget *owner);
+    bool keepCopyOfAnotherFile(QWidget *owner);
+    db::DataFileFault wholeFault(const QString &file) const;
+    // Notes the file now under the data file's name as the one the start-up
+    // copy belongs to, with no exit step under way.
+    void noteOwner();
+    void noteExit(SessionNote::Exit exit, const QString &written, const QString &aside = QString());
 
     QString m_programFolder;
     QString m_dataFile;
@@ -140,6 +160,7 @@ private:
         bool replaced = false; // another file has the data file's name
     };
     std::optional<HeldCopy> m_held;
+    SessionNote m_note;
 };
 
 } // namespace hrb::app

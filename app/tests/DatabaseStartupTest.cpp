@@ -340,7 +340,8 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
     // The lock is the running program's own.
     EXPECT_EQ(dataFolderEntries(folder),
         (QStringList {QStringLiteral("default.BAK"), QStringLiteral("default.hrb"),
-            QStringLiteral("default.hrb.202501020304056"), QStringLiteral("default.hrb.lock")}));
+            QStringLiteral("default.hrb.202501020304056"), QStringLiteral("default.hrb.lock"),
+            QStringLiteral("default.session")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadDataFile,
@@ -899,7 +900,10 @@ TEST_P(DataFileChangedFromOutside, AtExitNoFileIsLostAndAReplacementIsToldOf)
                         : QStringLiteral("起動時のデータ（この起動中の変更は含みません）は"))
                 + QStringLiteral("\n\"%1\"\nに残しました。\n"
                                  "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを"
-                                 "読み込んでください。")
+                                 "読み込んでください。\n"
+                                 "「復元」すると、そのときデータファイルの名前にあるファイルは、読み込んだ"
+                                 "データで置き換えられ、残りません。そのファイルも残す場合は、先に別の場所へ"
+                                 "コピーしてください。")
                       .arg(aside));
     } else {
         // The start-up state goes under the name; the moved file keeps the
@@ -979,7 +983,8 @@ TEST_P(ExitWhileThePagesAreRead, StopsTheReadBeforeTheSwapAndNoAnswerFollows)
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
         EXPECT_EQ(readAll(folder.dataFile()), before);
         EXPECT_EQ(dataFolderEntries(folder),
-            (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.lock")}));
+            (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.lock"),
+                QStringLiteral("default.session")}));
         return;
     }
     FAIL() << "the read answered before every close";

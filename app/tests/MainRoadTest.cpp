@@ -16,6 +16,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/CaseName.h"
@@ -60,7 +61,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <optional>
 #include <thread>
+
+#include <unistd.h>
 
 using hrb::test::whenModal;
 
@@ -591,7 +596,9 @@ TEST_P(CardThatCannotBeSaved, SaveGivesTheTrueCauseAndExitAsksToGoBackOrEndWitho
                 "今その名前にあるファイルには手を付けず、そのまま残してあります。\n\n"
                 "ドミバが使っていたデータ（この起動中の変更はありません）は\n\"%2\"\nに残しました。\n"
                 "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを"
-                "読み込んでください。")
+                "読み込んでください。\n"
+                "「復元」すると、そのときデータファイルの名前にあるファイルは、読み込んだデータで"
+                "置き換えられ、残りません。そのファイルも残す場合は、先に別の場所へコピーしてください。")
                 .arg(folder.dataFile(),
                     folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"))));
     }
@@ -624,6 +631,9 @@ struct OutsideCase
 namespace {
 const QString kHowToRestore = QStringLiteral(
     "このデータを使うには、次回の起動後にツールバーの「復元」でこのファイルを読み込んでください。");
+const QString kRestoreReplaces = QStringLiteral(
+    "「復元」すると、そのときデータファイルの名前にあるファイルは、読み込んだデータで置き換えられ、"
+    "残りません。そのファイルも残す場合は、先に別の場所へコピーしてください。");
 } // namespace
 
 HRB_CASE_FIXTURE(SavedThenChangedFromOutside, DataFileRoad, OutsideCase)
@@ -718,13 +728,13 @@ TEST_P(SavedThenChangedFromOutside, ExitKeepsEverySaveAndSaysWhereAndHowToGetItB
                 + QStringLiteral("\n\nドミバが使っていたデータは、この起動中に保存した内容も含めて\n\"%1\"\n"
                                  "に書き出しました。\n")
                       .arg(exitFile)
-                + kHowToRestore;
+                + kHowToRestore + u'\n' + kRestoreReplaces;
     else if (replaced)
         told << happened
                 + QStringLiteral(
                     "\n\n起動時のデータ（この起動中の変更は含みません）は\n\"%1\"\nに残しました。\n")
                       .arg(startFile)
-                + kHowToRestore;
+                + kHowToRestore + u'\n' + kRestoreReplaces;
     else if (c.answer == hrb::IdYes)
         told << happened
                 + QStringLiteral("\n\nドミバが使っていたデータを、この起動中に保存した内容も含めて、"
@@ -789,6 +799,411 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedThenChangedFromOutside,
         OutsideCase {"DeletedThenNo", FromOutside::Deleted, hrb::IdNo},
         OutsideCase {"MovedAwayThenYes", FromOutside::Moved, hrb::IdYes},
         OutsideCase {"ReplacedNoRoomFirstThenYes", FromOutside::Replaced, hrb::IdYes, true}),
+    hrb::test::byCaseName);
+
+namespace {
+
+// The data folder as a kill at one moment leaves it: the files themselves
+// (hard links, so that each keeps its inode), and the bytes written so far
+// of a temporary still being written. Every other file is synced before
+// the steps the tests cut at.
+struct FolderState
+{
+    QString keep; // holds the links
+    std::map<QString, QByteArray> written;
+};
+
+FolderState folderState(const QString &dataFolder, const QString &keep)
+{
+    FolderState state {keep, {}};
+    EXPECT_TRUE(QDir().mkpath(keep));
+    const QDir dir(dataFolder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        if (name.contains(QLatin1String(hrb::files::TemporaryMarker))) {
+            QFile f(path);
+            state.written[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        } else {
+            EXPECT_EQ(::link(QFile::encodeName(path).constData(),
+                          QFile::encodeName(QDir(keep).filePath(name)).constData()),
+                0);
+        }
+    }
+    return state;
+}
+
+void putBack(const QString &dataFolder, const FolderState &state)
+{
+    const QDir dir(dataFolder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+    const QDir keep(state.keep);
+    for (const QString &name : keep.entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::rename(keep.filePath(name), dir.filePath(name)));
+    for (const auto &[name, bytes] : state.written) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+}
+
+// Takes the folder's state the first time a file step matches.
+class KillAt
+{
+public:
+    KillAt(QString dataFolder, QString keep, std::function<bool(const QString &step, const QString &path)> at)
+        : m_folder(std::move(dataFolder))
+        , m_keep(std::move(keep))
+    {
+        hrb::files::setFaultHook([this, at](const QString &step, const QString &path) {
+            if (!m_state && at(step, path))
+                m_state = folderState(m_folder, m_keep);
+            return false;
+        });
+    }
+    ~KillAt() { hrb::files::setFaultHook(nullptr); }
+    const std::optional<FolderState> &state() const { return m_state; }
+
+private:
+    QString m_folder;
+    QString m_keep;
+    std::optional<FolderState> m_state;
+};
+
+const QString kLastRunStopped = QStringLiteral("ドミバは前回、終了の途中で止まりました。\n");
+
+} // namespace
+
+enum class Replacement {
+    RenamedOver, // a sync tool's new file under the name
+    CopiedOverInPlace, // a copy by hand into the same file
+};
+
+struct ReplacedCase
+{
+    const char *name;
+    Replacement how;
+};
+
+HRB_CASE_FIXTURE(KilledAfterTheFileWasReplaced, DataFileRoad, ReplacedCase)
+
+// After 保存, another data file was put under the data file's name and the
+// program was killed before 終了. The next start took that file for its own
+// and the start-up copy (the household as it was at start) for an older
+// copy of it: it compacted the other file over the copy, with no box.
+TEST_P(KilledAfterTheFileWasReplaced, TheNextStartKeepsTheStartupCopyAndSaysWhere)
+{
+    const ReplacedCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    if (c.how == Replacement::RenamedOver) {
+        // This household with its saves, under a new file.
+        ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+    } else {
+        // Another household's file (a salt of its own), written into the
+        // same file.
+        {
+            hrb::dao::Connection c;
+            ASSERT_TRUE(c.create(other, kRoadKey, hrb::dao::GeneralOrder).ok());
+            hrb::dao::TableDef def;
+            def.start(QStringLiteral("VERSIONMANAGE"));
+            hrb::dao::FieldInfo version;
+            version.name = QStringLiteral("Version");
+            version.type = short(hrb::dao::FieldType::Long);
+            ASSERT_TRUE(def.addField(version).ok());
+            ASSERT_TRUE(def.append(c).ok());
+        }
+        QFile into(folder.dataFile());
+        ASSERT_TRUE(into.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray bytes = readAll(other);
+        ASSERT_EQ(into.write(bytes), bytes.size());
+    }
+    app.reset();
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "ドミバは前回、正しく終了しませんでした。\n"
+            "データファイル\n\"%1\"\nは、前回ドミバが使っていたファイルとは別のファイルに"
+            "置き換えられているため、前回の起動時のデータ（起動時のコピー）を\n\"%2\"\n"
+            "に残しました。データファイルはそのまま使います。\n"
+            "前回の起動時のデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
+                .arg(folder.dataFile(), startFile)
+            + kRestoreReplaces);
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    EXPECT_EQ(readAll(startFile), atStart);
+    if (app->readCheck())
+        app->readCheck()->finish();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), c.how == Replacement::RenamedOver ? 2 : 0)
+        << "the other file is the data file now";
+    boxes.clear();
+    ASSERT_TRUE(restoreFromTheList(startFile));
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledAfterTheFileWasReplaced,
+    ::testing::Values(ReplacedCase {"RenamedOver", Replacement::RenamedOver},
+        ReplacedCase {"CopiedOverInPlace", Replacement::CopiedOverInPlace}),
+    hrb::test::byCaseName);
+
+// The same after the program's own advice: in a data folder that went
+// read-only the file held open could not be written out, and 終了 › いいえ
+// left the data file and the start-up copy as they were; the next start,
+// in the writable folder again, compacted the other file over the copy.
+TEST_F(DataFileRoad, AfterAnExitInAReadOnlyFolderTheNextStartKeepsTheStartupCopy)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+    ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+
+    const QString dataFolder = folder.dataFolder();
+    hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && path.startsWith(dataFolder);
+    });
+    auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    boxes.answer(hrb::IdYes);
+    EXPECT_FALSE(frame().close());
+    boxes.clear();
+    boxes.answer(hrb::IdNo);
+    ASSERT_TRUE(frame().close());
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().contains(
+        QStringLiteral("データファイルと起動時のコピーはそのまま残してあります。")))
+        << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(readAll(copy()), atStart);
+    app.reset();
+    hrb::files::setFaultHook(nullptr);
+    unhook.dismiss();
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].contains(startFile)) << boxes.texts()[0].toStdString();
+    EXPECT_EQ(readAll(startFile), atStart);
+}
+
+// 終了 with nothing changed, in a data folder that went read-only: the
+// Error box said the start-up state could not be brought back, though the
+// file was as it was at start.
+TEST_F(DataFileRoad, ExitWithoutChangesInAReadOnlyFolderRaisesNoAlarm)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    const QByteArray atStart = readAll(folder.dataFile());
+    const QString dataFolder = folder.dataFolder();
+    hrb::files::setFaultHook([dataFolder](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && step != QLatin1String("write") && path.startsWith(dataFolder);
+    });
+    auto unhook = qScopeGuard([] { hrb::files::setFaultHook(nullptr); });
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(readAll(folder.dataFile()), atStart);
+    EXPECT_TRUE(hrb::files::exists(copy()));
+    app.reset();
+    hrb::files::setFaultHook(nullptr);
+    unhook.dismiss();
+
+    // The next start in the writable folder goes on as after any run.
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+// A note that names files of other forms (the data file itself, a path
+// elsewhere) is not followed: the start-up copy stays as after any run that
+// did not end.
+TEST_F(DataFileRoad, ANoteNamingOtherFilesIsNotFollowed)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    for (const QByteArray &exit : {QByteArray("exit=write-out\nwritten=default.hrb\n"),
+             QByteArray("exit=write-out\nwritten=default.BAK\n"),
+             QByteArray("exit=write-out-in-place\nwritten=../default.exit-20261214-090000.hrb\n"),
+             QByteArray("exit=carry\nwritten=default.exit-20261214-090000.hrb\naside=default.BAK\n")}) {
+        SCOPED_TRACE(exit.toStdString());
+        // A run that did not end.
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        app.reset();
+        const QByteArray owner = readAll(note);
+        ASSERT_FALSE(owner.isEmpty());
+        ASSERT_TRUE(hrb::files::exists(copy()));
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(owner + exit), owner.size() + exit.size());
+        f.close();
+        boxes.clear();
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(hrb::files::exists(copy()));
+        EXPECT_TRUE(
+            QDir(folder.dataFolder())
+                .entryList({QStringLiteral("default.start-*"), QStringLiteral("default.hrb.*")}, QDir::Files)
+                .filter(QRegularExpression(QStringLiteral("^default\\.(start-|hrb\\.[0-9])")))
+                .isEmpty());
+        select(kDiary);
+        EXPECT_EQ(count(kDiary), 1);
+        app.reset();
+    }
+}
+
+enum class ExitCut {
+    ExitFileUnnamed, // the written file synced, its name not yet made
+    CopyNotRemoved, // the written file named, the start-up copy still there
+    NotInPlace, // the written file named, not yet under the free data file's name
+};
+
+struct CutExitCase
+{
+    const char *name;
+    FromOutside what;
+    ExitCut cut;
+};
+
+HRB_CASE_FIXTURE(ExitCutShort, DataFileRoad, CutExitCase)
+
+// 終了 › はい wrote out the file held open (another file took its name, or
+// it was deleted) and was killed at one of its steps: the whole file was
+// left under a temporary name no box named and 復元 did not list, or the
+// next start deleted it as a leftover and put the start-up copy in place
+// without a word.
+TEST_P(ExitCutShort, NextStartFinishesTheStepOrKeepsTheFileAndSaysSo)
+{
+    const CutExitCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    if (c.what == FromOutside::Replaced)
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+    else
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+
+    const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
+    std::optional<FolderState> killed;
+    {
+        KillAt kill(folder.dataFolder(), folder.filePath(QStringLiteral("killed")),
+            [&](const QString &step, const QString &path) {
+                switch (c.cut) {
+                case ExitCut::ExitFileUnnamed:
+                    return step == QLatin1String("rename")
+                        && path.startsWith(exitFile + QStringLiteral(".hrbtmp-"));
+                case ExitCut::CopyNotRemoved:
+                    return step == QLatin1String("remove") && path == copy();
+                case ExitCut::NotInPlace:
+                    return step == QLatin1String("rename") && path == exitFile;
+                }
+                return false;
+            });
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        killed = kill.state();
+    }
+    ASSERT_TRUE(killed.has_value()) << "the step was never reached";
+    app.reset();
+    putBack(folder.dataFolder(), *killed);
+    ASSERT_FALSE(HasFatalFailure());
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    // Only the start-up copy of this start is left: the older one went, as
+    // the exit would have removed it.
+    EXPECT_TRUE(
+        QDir(folder.dataFolder()).entryList({QStringLiteral("default.start-*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+    select(kDiary);
+    if (c.what == FromOutside::Deleted && c.cut == ExitCut::CopyNotRemoved) {
+        // The written file was under the name: the step was done but for
+        // the copy, which this start replaces as after any run.
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    } else if (c.what == FromOutside::Replaced) {
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.texts()[0],
+            kLastRunStopped
+                + QStringLiteral(
+                    "終了時に書き出したデータ（前回の起動中に保存した内容を含みます）は\n\"%1\"\n"
+                    "に残してあります。\n"
+                    "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
+                      .arg(exitFile)
+                + kRestoreReplaces);
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(count(kDiary), 1) << "the other file is the data file now";
+        boxes.clear();
+        ASSERT_TRUE(restoreFromTheList(exitFile));
+    } else {
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.texts()[0],
+            kLastRunStopped
+                + QStringLiteral("終了時に書き出したデータ（前回の起動中に保存した内容を含みます）を、"
+                                 "データファイル\n\"%1\"\nとして使います。")
+                      .arg(folder.dataFile()));
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+        EXPECT_FALSE(hrb::files::exists(exitFile));
+    }
+    EXPECT_EQ(count(kDiary), 2) << "every save of the run that was cut short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitCutShort,
+    ::testing::Values(
+        CutExitCase {"ReplacedExitFileUnnamed", FromOutside::Replaced, ExitCut::ExitFileUnnamed},
+        CutExitCase {"ReplacedCopyNotRemoved", FromOutside::Replaced, ExitCut::CopyNotRemoved},
+        CutExitCase {"DeletedExitFileUnnamed", FromOutside::Deleted, ExitCut::ExitFileUnnamed},
+        CutExitCase {"DeletedNotInPlace", FromOutside::Deleted, ExitCut::NotInPlace},
+        CutExitCase {"DeletedCopyNotRemoved", FromOutside::Deleted, ExitCut::CopyNotRemoved}),
     hrb::test::byCaseName);
 
 enum class DamagedPart { Rows, Index };
@@ -926,6 +1341,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageFoundAfterAChange,
         DamagedExitCase {"RowsDamagedThenNo", DamagedPart::Rows, hrb::IdNo},
         DamagedExitCase {"IndexDamagedThenYes", DamagedPart::Index, hrb::IdYes},
         DamagedExitCase {"NoRoomForTheNewFileThenYes", DamagedPart::Rows, hrb::IdYes, true}),
+    hrb::test::byCaseName);
+
+enum class CarryCut {
+    CarriedCutShort, // the new file not yet written whole
+    CarriedUnnamed, // written whole, its name not yet made
+    DamagedNotAside, // named, the damaged file not yet under its second name
+    NotInPlace, // the damaged file aside, the new one not yet under the name
+};
+
+struct CarryCutCase
+{
+    const char *name;
+    CarryCut cut;
+};
+
+HRB_CASE_FIXTURE(CarryOverCutShort, DataFileRoad, CarryCutCase)
+
+// The carry-over of a damaged file at 終了 was killed at one of its steps:
+// the next start deleted the finished new file as a leftover, set the
+// damaged file aside and started on an empty one.
+TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
+{
+    const CarryCutCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    const QByteArray damaged = readAll(folder.dataFile());
+
+    const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
+    const QString temporary = exitFile + QStringLiteral(".hrbtmp-");
+    std::optional<FolderState> killed;
+    {
+        KillAt kill(folder.dataFolder(), folder.filePath(QStringLiteral("killed")),
+            [&](const QString &step, const QString &path) {
+                switch (c.cut) {
+                case CarryCut::CarriedCutShort:
+                    return step == QLatin1String("write") && path.startsWith(temporary);
+                case CarryCut::CarriedUnnamed:
+                    return step == QLatin1String("rename") && path.startsWith(temporary);
+                case CarryCut::DamagedNotAside:
+                    return step == QLatin1String("copy") && path == folder.dataFile();
+                case CarryCut::NotInPlace:
+                    return step == QLatin1String("rename") && path == exitFile;
+                }
+                return false;
+            });
+        boxes.clear();
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        killed = kill.state();
+    }
+    ASSERT_TRUE(killed.has_value()) << "the step was never reached";
+    app.reset();
+    putBack(folder.dataFolder(), *killed);
+    ASSERT_FALSE(HasFatalFailure());
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    const QString moved = c.cut == CarryCut::CarriedCutShort
+        ? QStringLiteral("データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
+                         "移しました。新しいデータファイルを使います。\n")
+        : QStringLiteral(
+            "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
+            "移しました。新しいデータファイルを使います。\n");
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") + moved
+            + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+    EXPECT_FALSE(hrb::files::exists(exitFile));
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(rowsOfT(folder.dataFile()), 300);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 2) << "every save of the run that was cut short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarryOverCutShort,
+    ::testing::Values(CarryCutCase {"CarriedCutShort", CarryCut::CarriedCutShort},
+        CarryCutCase {"CarriedUnnamed", CarryCut::CarriedUnnamed},
+        CarryCutCase {"DamagedNotAside", CarryCut::DamagedNotAside},
+        CarryCutCase {"NotInPlace", CarryCut::NotInPlace}),
     hrb::test::byCaseName);
 
 // Damage found with nothing changed, when the start-up copy (a plain copy

@@ -73,6 +73,58 @@ FirstInstallCarriesTheEarlierDataOver)
   [ -z "$leftovers" ] || fail "leftovers: $leftovers"
   ;;
 
+CarriedFilesReachTheDiskBeforeTheirNames)
+  # What a power cut keeps is what was synced: every carried file and its
+  # folder are synced before the rename gives them the name a later install
+  # takes as carried over, and the program folder after it.
+  earlier_data "records of 2026"
+  shim=$tmp/shim
+  mkdir -p "$shim"
+  for tool in sync mv; do
+    real=$(command -v "$tool")
+    printf '#!/usr/bin/env bash\nprintf "%%s" "%s" >>"%s"; printf " %%s" "$@" >>"%s"; echo >>"%s"\nexec "%s" "$@"\n' \
+      "$tool" "$tmp/steps" "$tmp/steps" "$tmp/steps" "$real" >"$shim/$tool"
+    chmod +x "$shim/$tool"
+  done
+  PATH=$shim:$PATH install_program >/dev/null || fail "install failed: $(cat "$tmp/stderr")"
+  expect_file "$folder/data/default.hrb" "records of 2026"
+  step_of() { # pattern -> first line number
+    grep -n -- "$1" "$tmp/steps" | head -1 | cut -d: -f1 || true
+  }
+  for name in data Hrb.ini; do
+    renamed=$(step_of "^mv $folder/.$name.carrying $folder/$name\$")
+    [ -n "$renamed" ] || fail "no rename of $name: $(cat "$tmp/steps")"
+    synced_after=$(tail -n +"$renamed" "$tmp/steps" | grep -n -- "^sync -- $folder\$" | head -1 || true)
+    [ -n "$synced_after" ] || fail "the folder not synced after $name took its name: $(cat "$tmp/steps")"
+  done
+  for file in .data.carrying/default.hrb .data.carrying/KEN_ALL.CSV .data.carrying .Hrb.ini.carrying; do
+    synced=$(step_of "^sync .* $folder/$file\( \|\$\)")
+    [ -n "$synced" ] || fail "$file never synced: $(cat "$tmp/steps")"
+    case $file in
+      .Hrb.ini.carrying) renamed=$(step_of "^mv $folder/.Hrb.ini.carrying ") ;;
+      *) renamed=$(step_of "^mv $folder/.data.carrying ") ;;
+    esac
+    [ "$synced" -lt "$renamed" ] || fail "$file synced only after its rename: $(cat "$tmp/steps")"
+  done
+  ;;
+
+CutBeforeTheCarriedNameCarriesOverAgain)
+  # A cut before the rename leaves only the work folder: the next install
+  # carries over again, whole.
+  earlier_data "records of 2026"
+  shim=$tmp/shim
+  mkdir -p "$shim"
+  printf '#!/usr/bin/env bash\nexit 1\n' >"$shim/mv"
+  chmod +x "$shim/mv"
+  if PATH=$shim:$PATH install_program >/dev/null; then fail "the install went on past the cut"; fi
+  [ ! -e "$folder/data" ] && [ ! -e "$folder/Hrb.ini" ] || fail "a name came before its copy was whole"
+  install_program >/dev/null || fail "install failed: $(cat "$tmp/stderr")"
+  expect_file "$folder/data/default.hrb" "records of 2026"
+  expect_file "$folder/Hrb.ini" "$(printf '[Setting]\nDatabasePassword=records of 2026')"
+  leftovers=$(find "$folder" -name '.*carrying')
+  [ -z "$leftovers" ] || fail "leftovers: $leftovers"
+  ;;
+
 FolderSurvivesRemovingTheBuildFolder)
   earlier_data "records of 2026"
   install_program >/dev/null || fail "install failed: $(cat "$tmp/stderr")"

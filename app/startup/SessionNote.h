@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Status.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace hrb::app {
+
+// Which file a name stands for: its device and inode, and its first bytes
+// (the engine's salt), so that a file copied over it in place is told apart.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray head;
+
+    static FileIdentity of(const QString &path);
+    bool known() const { return inode != 0; }
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// What the next start must know of a run that may end without its exit
+// steps: which data file the start-up copy belongs to, and the exit step
+// under way with the files it writes. Kept beside the data file
+// (data/default.session), replaced whole or not at all.
+struct SessionNote
+{
+    enum class Exit {
+        None,
+        WriteOut, // the file held open is written out under `written`
+        WriteOutInPlace, // ... and then takes the data file's free name
+        Carry, // what reads of the damaged file is written to `written`,
+               // the damaged file goes to `aside`, `written` takes its name
+    };
+
+    // The data file the start-up copy belongs to; at a carry-over, the
+    // damaged file under the name.
+    FileIdentity owner;
+    Exit exit = Exit::None;
+    QString written; // file names in the data file's folder
+    QString aside;
+
+    static QString pathFor(const QString &dataFile);
+    // A missing or unreadable note reads as an empty one.
+    static SessionNote read(const QString &dataFile);
+    Status write(const QString &dataFile) const;
+};
+
+} // namespace hrb::app
