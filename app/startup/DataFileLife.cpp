@@ -72,10 +72,28 @@ CheckOutcome DataFileLife::runCheck(const QString &dataFile)
     return outcome;
 }
 
+CarryReadable DataFileLife::readableCarry() const
+{
+    return [password = m_password.toUtf8()](
+               const QString &damaged, const QString &target) -> std::optional<CarriedRecords> {
+        const Carry carry = carryReadable(damaged, target, password);
+        if (!carry.result) {
+            qCWarning(lcDataFile) << "what reads of" << damaged
+                                  << "not carried into a new file:" << carry.result.text();
+            return std::nullopt;
+        }
+        qCWarning(lcDataFile).nospace()
+            << "what reads of " << damaged << " carried into a new file: " << carry.carried.records
+            << " records, " << carry.carried.lost << " lost" << (carry.carried.whole ? "" : ", not whole");
+        return carry.carried;
+    };
+}
+
 StartupFiles DataFileLife::check(QWidget *owner)
 {
     const StartupFiles files = prepareDataFile(
-        m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner);
+        m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
+        readableCarry());
     if (files == StartupFiles::Ready)
         m_step = Step::Checked;
     return files;
@@ -142,7 +160,7 @@ DataFileLife::AsideOutcome DataFileLife::setAside(QWidget *owner)
     }
     if (recoverDataFile(
             m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
-            FoundWhen::InUse)
+            FoundWhen::InUse, readableCarry())
         != StartupFiles::Ready)
         return AsideOutcome::Stop;
     enterUse(Entering::CheckedFile);
@@ -330,6 +348,13 @@ void DataFileLife::carryReadableData(QWidget *owner)
         ? damaged.exportReadable(fresh, m_password.toUtf8(), dao::GeneralOrder)
         : dao::Connection::ReadableCopy {opened, false};
     damaged.close();
+    // A record whose sort row did not read would be in the new file, but in
+    // no genre's list.
+    CarriedRecords listed;
+    if (copy.result) {
+        if (const dao::Result r = completeListing(fresh, m_password.toUtf8(), &listed); !r)
+            qCWarning(lcDataFile) << "the lists of the new file not completed:" << r.text();
+    }
     // The damaged file takes its second name before the new one replaces
     // the first: at every moment a whole file is under the data file's name.
     Status moved

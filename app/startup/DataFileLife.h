@@ -80,6 +80,8 @@ public:
     // stays under the name goes aside and what of it still reads takes its
     // place.
     void keepDamagedInUse();
+    // The file in use is known not to read whole.
+    bool knownDamaged() const { return m_fileDamaged; }
 
     // At exit, before the kept connection closes. The file put in use may
     // no longer be under the data file's name (another file took the name,
@@ -116,6 +118,9 @@ private:
     CheckOutcome runCheck(const QString &dataFile);
     Status keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner);
     void carryReadableData(QWidget *owner);
+    // The step that carries what of a file set aside as damaged still reads
+    // into the new file that takes its place.
+    CarryReadable readableCarry() const;
 
     QString m_programFolder;
     QString m_dataFile;
