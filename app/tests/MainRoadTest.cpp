@@ -993,7 +993,8 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
 namespace {
 
 // Which page of a diary of many entries does not read.
-enum class DiaryPage { Leaf, Index, Overflow };
+// (SortLeaf: a leaf of its sort table, which lists the entries.)
+enum class DiaryPage { Leaf, SortLeaf, Index, Overflow };
 // When the damage comes to light: the start reads every page (the file has
 // many free pages, so it is compacted), or the read after the window does.
 enum class Found { AtStart, AfterTheWindow };
@@ -1075,10 +1076,12 @@ protected:
                 }
                 EXPECT_NE(target, 0) << "no overflow chain among pages " << before + 1 << " to " << last;
             } else {
-                const QByteArray type = page == DiaryPage::Leaf ? "table" : "index";
+                const bool leaf = page == DiaryPage::Leaf || page == DiaryPage::SortLeaf;
+                const QByteArray type = leaf ? "table" : "index";
+                const QByteArray table = page == DiaryPage::SortLeaf ? "DIALY_SORT" : "DIALY";
                 sqlite3_stmt *stmt = nullptr;
                 const QByteArray sql = "SELECT rootpage FROM sqlite_master WHERE type = '" + type
-                    + "' AND tbl_name = 'DIALY' ORDER BY name";
+                    + "' AND tbl_name = '" + table + "' ORDER BY name";
                 qint64 root = 0;
                 if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
                     && sqlite3_step(stmt) == SQLITE_ROW)
@@ -1087,7 +1090,7 @@ protected:
                 c.close();
                 EXPECT_GT(root, 1);
                 target = root;
-                if (page == DiaryPage::Leaf) {
+                if (leaf) {
                     // An interior page of the table: a child from the middle.
                     const QByteArray plain = plainPage(root);
                     EXPECT_EQ(quint8(plain[0]), 0x05) << "the diary's table fits one page";
@@ -1197,8 +1200,12 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
     ASSERT_EQ(setAside().size(), 1);
     const QString aside = folder.dataFolder() + u'/' + setAside()[0];
     EXPECT_EQ(readAll(aside), damaged);
-    const int read = entriesThatRead(aside);
-    if (c.page == DiaryPage::Index) {
+    // An entry whose row reads is carried over even when its sort row does
+    // not: it is listed again, at the end.
+    const int read = c.page == DiaryPage::SortLeaf
+        ? hrb::test::queryRows(aside, kRoadKey, "SELECT count(*) FROM DIALY").value(0).toInt()
+        : entriesThatRead(aside);
+    if (c.page == DiaryPage::Index || c.page == DiaryPage::SortLeaf) {
         EXPECT_EQ(read, entries);
     } else if (c.page == DiaryPage::Overflow) {
         EXPECT_EQ(read, entries - 1);
@@ -1209,13 +1216,14 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
     select(kDiary);
     EXPECT_EQ(count(kDiary), read);
 
-    const bool whole = read == entries;
+    const bool whole = read == entries && c.page != DiaryPage::SortLeaf;
     const QString carried
         = QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
                          "移しました。")
               .arg(QLocale(QLocale::English).toString(read))
-        + (whole
-                ? QString()
+        + (whole ? QString()
+                : c.page == DiaryPage::SortLeaf
+                ? QStringLiteral("\n一部のデータは読み込めなかったため、移せませんでした。")
                 : QStringLiteral("\n読み込めなかったデータ（%1件）は移せませんでした。").arg(entries - read));
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     if (c.found == Found::AtStart) {
@@ -1257,6 +1265,8 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
 INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWithNothingChanged,
     ::testing::Values(DiaryDamageCase {"LeafFoundAtStart", DiaryPage::Leaf, Found::AtStart},
         DiaryDamageCase {"LeafFoundAfterTheWindow", DiaryPage::Leaf, Found::AfterTheWindow},
+        DiaryDamageCase {"SortLeafFoundAtStart", DiaryPage::SortLeaf, Found::AtStart},
+        DiaryDamageCase {"SortLeafFoundAfterTheWindow", DiaryPage::SortLeaf, Found::AfterTheWindow},
         DiaryDamageCase {"IndexFoundAtStart", DiaryPage::Index, Found::AtStart},
         DiaryDamageCase {"IndexFoundAfterTheWindow", DiaryPage::Index, Found::AfterTheWindow},
         DiaryDamageCase {"OverflowFoundAtStart", DiaryPage::Overflow, Found::AtStart},
