@@ -11,6 +11,7 @@
 #include "app/ui/LoginDlg.h"
 #include "app/ui/SplashWindow.h"
 #include "calendar/notify/HrbNotifyDlg.h"
+#include "db/DamageNotice.h"
 #include "db/KeptConnection.h"
 #include "db/StartupCopy.h"
 #include "gui/controls/EditBar.h"
@@ -113,6 +114,8 @@ CHrbApp::CHrbApp(std::unique_ptr<ModuleAgentPort> agent)
 
 CHrbApp::~CHrbApp()
 {
+    if (g_app == this)
+        hrb::db::setDamageListener(nullptr);
     // The window goes before the host it talks to.
     delete m_mainFrame.data();
     hrb::db::KeptConnection::forget();
@@ -163,6 +166,15 @@ CHrbApp::Start CHrbApp::InitInstance(
     m_dataFileLife = std::make_unique<hrb::app::DataFileLife>(
         m_settings.programFolder, m_settings.dataFile, m_settings.password, services.checkDataFile);
     m_dataFileLife->setDamageCallback([this] { dataFileDamaged(m_dataFileLife->useNumber()); });
+    // A genre's read that met damage is taken up as the read of every page
+    // would be, once the genre's own step has ended.
+    hrb::db::setDamageListener([this](const QString &file) {
+        qCWarning(lcApp) << "a read of" << file << "found damage";
+        if (!m_mainFrame)
+            return;
+        const quint64 useNumber = m_dataFileLife->useNumber();
+        QTimer::singleShot(0, m_mainFrame, [this, useNumber] { dataFileDamaged(useNumber); });
+    });
     if (m_dataFileLife->check() != hrb::app::StartupFiles::Ready)
         return Start::Exit;
     if (!login(services))
@@ -348,6 +360,10 @@ void CHrbApp::dataFileDamaged(quint64 useNumber)
     // The answer waited for a dialog, and meanwhile the file left use
     // (exit, restore): it was about a file no longer in use.
     if (!m_mainFrame || !m_dataFileLife->inUse(useNumber))
+        return;
+    // Found before (by a genre's read or by the read of every page) and
+    // kept in use: the user has been told.
+    if (m_dataFileLife->knownDamaged())
         return;
     // The start-up notification lists records of the file that goes aside:
     // it closes. Any other dialog is the user's work in progress (settings,

@@ -5,6 +5,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dynaset.h"
+#include "platform/dao/GuardedVfs.h"
 #include "platform/files/FileOps.h"
 
 using hrb::dao::Dynaset;
@@ -204,19 +205,28 @@ int CHrbDaoRecordSet::OpenRS(const QString &sql)
 int CHrbDaoRecordSet::ReadRows(
     const QString &sql, int bKanma, const std::function<bool(const QStringList &row)> &sink)
 {
+    m_lastReadCode = 0;
     return hrb::db::guarded(m_pszErrorMsg, [&]() -> int {
         if (!RequireReadableDB())
             return 0;
         m_set.reset();
         QStringList texts;
-        return Fail(hrb::dao::Dynaset::readEach(
+        const hrb::dao::RefusedReads refused;
+        const hrb::dao::Result read = hrb::dao::Dynaset::readEach(
             *m_pDaoDB->connection(), sql, [&](std::vector<hrb::dao::Variant> &row) {
                 texts.clear();
                 texts.reserve(qsizetype(row.size()));
                 for (hrb::dao::Variant &value : row)
                     texts.append(CHrbCnvType::strVARIANT(std::move(value), bKanma));
                 return sink(texts);
-            }));
+            });
+        if (!read) {
+            // The engine's own code, before anything else runs on the handle;
+            // a page the system refused to read it calls damaged.
+            const int code = m_pDaoDB->connection()->errorCode();
+            m_lastReadCode = code == hrb::dao::Damaged && refused.any() ? hrb::dao::IoError : code;
+        }
+        return Fail(read);
     });
 }
 

@@ -122,6 +122,9 @@ public:
     char *GetErrorMsg() { return m_pszErrorMsg.data(); }
     // The last failure was for want of memory, not the file's fault.
     bool OutOfMemory() const { return hrb::db::isOutOfMemory(m_pszErrorMsg); }
+    // Why the last read of ReadRows failed (hrb::dao::ErrorCode); 0 when the
+    // engine gave no code.
+    int LastReadCode() const { return m_lastReadCode; }
 
     CHrbDaoDB *m_pDaoDB = nullptr;
 
@@ -159,4 +162,5 @@ private:
     bool m_ownsDB = true;
     std::unique_ptr<hrb::dao::Dynaset> m_set;
     hrb::db::StartupReport m_startupReport;
+    int m_lastReadCode = 0;
 };

@@ -73,6 +73,23 @@ CheckOutcome DataFileLife::runCheck(const QString &dataFile)
     return outcome;
 }
 
+CarryReadable DataFileLife::readableCarry() const
+{
+    return [password = m_password.toUtf8()](
+               const QString &damaged, const QString &target) -> std::optional<CarriedRecords> {
+        const Carry carry = carryReadable(damaged, target, password);
+        if (!carry.result) {
+            qCWarning(lcDataFile) << "what reads of" << damaged
+                                  << "not carried into a new file:" << carry.result.text();
+            return std::nullopt;
+        }
+        qCWarning(lcDataFile).nospace()
+            << "what reads of " << damaged << " carried into a new file: " << carry.carried.records
+            << " records, " << carry.carried.lost << " lost" << (carry.carried.whole ? "" : ", not whole");
+        return carry.carried;
+    };
+}
+
 StartupFiles DataFileLife::check(QWidget *owner)
 {
     m_note = SessionNote::read(m_dataFile);
@@ -80,7 +97,8 @@ StartupFiles DataFileLife::check(QWidget *owner)
     if (!keepCopyOfAnotherFile(owner))
         return StartupFiles::Stop;
     const StartupFiles files = prepareDataFile(
-        m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner);
+        m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
+        readableCarry());
     if (files == StartupFiles::Ready) {
         m_step = Step::Checked;
         noteOwner();
@@ -171,7 +189,7 @@ DataFileLife::AsideOutcome DataFileLife::setAside(QWidget *owner)
     }
     if (recoverDataFile(
             m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
-            FoundWhen::InUse)
+            FoundWhen::InUse, readableCarry())
         != StartupFiles::Ready)
         return AsideOutcome::Stop;
     enterUse(Entering::CheckedFile);
@@ -404,6 +422,13 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
         copy = opened ? damaged.exportReadable(fresh, m_password.toUtf8(), dao::GeneralOrder)
                       : dao::Connection::ReadableCopy {opened, false};
         damaged.close();
+    }
+    // A record whose sort row did not read would be in the new file, but in
+    // no genre's list.
+    if (copy.result) {
+        CarriedRecords listed;
+        if (const dao::Result r = completeListing(fresh, m_password.toUtf8(), &listed); !r)
+            qCWarning(lcDataFile) << "the lists of the new file not completed:" << r.text();
     }
     // The damaged file takes its second name before the new one replaces
     // the first: at every moment a whole file is under the data file's name.

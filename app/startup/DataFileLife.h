@@ -89,6 +89,8 @@ public:
     // stays under the name goes aside and what of it still reads takes its
     // place.
     void keepDamagedInUse();
+    // The file in use is known not to read whole.
+    bool knownDamaged() const { return m_fileDamaged; }
 
     // At exit, before the kept connection closes. The file put in use may
     // no longer be under the data file's name (another file took the name,
@@ -136,6 +138,9 @@ private:
     // copy belongs to, with no exit step under way.
     void noteOwner();
     void noteExit(SessionNote::Exit exit, const QString &written, const QString &aside = QString());
+    // The step that carries what of a file set aside as damaged still reads
+    // into the new file that takes its place.
+    CarryReadable readableCarry() const;
 
     QString m_programFolder;
     QString m_dataFile;

@@ -137,8 +137,8 @@ void keepEmptyStartupCopy(const QString &dataFile, QWidget *owner)
 
 } // namespace
 
-StartupFiles prepareDataFile(
-    const QString &programFolder, const QString &dataFile, const DataFileCheck &check, QWidget *owner)
+StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFile,
+    const DataFileCheck &check, QWidget *owner, const CarryReadable &carry)
 {
     const QString dataFolder = withTrailingSlash(programFolder) + u"data";
     if (const Status s = files::makeFolder(dataFolder); !s) {
@@ -190,11 +190,49 @@ StartupFiles prepareDataFile(
         if (hrb::messageBox(ask) != IdYes)
             return StartupFiles::Stop;
     }
-    return recoverDataFile(programFolder, dataFile, check, owner);
+    return recoverDataFile(programFolder, dataFile, check, owner, FoundWhen::AtStart, carry);
 }
 
+namespace {
+
+// What of the file set aside as damaged still reads, put under the data
+// file's name; nothing is under it when none could be.
+std::optional<CarriedRecords> carryInto(
+    const QString &dataFile, const QString &damaged, const CarryReadable &carry)
+{
+    const QString fresh = files::temporaryBeside(dataFile);
+    std::optional<CarriedRecords> carried = carry(damaged, fresh);
+    if (carried) {
+        if (const Status s = files::renameNoReplace(fresh, dataFile); !s) {
+            qCWarning(lcStartup) << "the new file with what reads not put in place:" << s.error();
+            carried.reset();
+        }
+    }
+    if (files::exists(fresh))
+        (void)files::remove(fresh);
+    return carried;
+}
+
+// What came over into the new file and what did not, as lines of a box. A
+// copy that met no row it could not read says nothing more: damage that
+// reads without an error (an index aside) cannot be told from sound data.
+QString carriedText(const CarriedRecords &carried)
+{
+    QString text = QStringLiteral(
+        "データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに移しました。")
+                       .arg(countText(carried.records));
+    if (carried.whole)
+        return text;
+    return text + u'\n'
+        + (carried.lost > 0 ? QStringLiteral("読み込めなかったデータ（%1件）は移せませんでした。")
+                                  .arg(countText(carried.lost))
+                            : QStringLiteral("一部のデータは読み込めなかったため、移せませんでした。"));
+}
+
+} // namespace
+
 StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFile,
-    const DataFileCheck &check, QWidget *owner, FoundWhen when)
+    const DataFileCheck &check, QWidget *owner, FoundWhen when, const CarryReadable &carry)
 {
     const QString target = recoveredFileName(programFolder);
     // A journal left beside the file holds the file's pages as they were
@@ -224,7 +262,21 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     // The check takes the start-up copy when there is one, else makes a new
     // file; the message says which after the fact.
     const bool fromCopy = files::exists(startupCopyOf(dataFile));
-    const CheckOutcome outcome = check(dataFile);
+    // Without a copy to go back to, the records that still read would be
+    // only in a file nothing of the program reads: they go into the new one.
+    std::optional<CarriedRecords> carried;
+    if (!fromCopy && !withJournal && carry)
+        carried = carryInto(dataFile, target, carry);
+    CheckOutcome outcome = check(dataFile);
+    if (outcome.result != 1 && carried && db::isTheFilesFault(outcome.report.fault)) {
+        // Made a moment ago from the file set aside, which stays: a new
+        // empty file instead.
+        qCWarning(lcStartup) << "the new file with what reads failed its check; an empty one instead";
+        if (files::remove(dataFile)) {
+            carried.reset();
+            outcome = check(dataFile);
+        }
+    }
     if (outcome.result != 1) {
         if (!db::isTheFilesFault(outcome.report.fault)) {
             reportNotTheFilesFault(owner, outcome.report.fault, dataFile);
@@ -239,7 +291,27 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     }
     const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n") + u'"' + target + u'"'
         + QStringLiteral("\nというファイル名でバックアップされています。");
-    if (when == FoundWhen::InUse && !fromCopy) {
+    if (carried) {
+        const QString lines = carriedText(*carried);
+        if (when == FoundWhen::InUse)
+            tell(owner,
+                QStringLiteral(
+                    "データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                    "というファイル名で残し、新しいデータファイルを作成しました。\n")
+                        .arg(target)
+                    + lines + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
+                    + (carried->whole
+                            ? QString()
+                            : QStringLiteral("\nバックアップしたファイルがあれば、ツールバーの「復元」で"
+                                             "そのファイルを読み込むと、バックアップした時点のデータに"
+                                             "戻せます。")),
+                carried->whole ? MsgIcon::Information : MsgIcon::Warning);
+        else
+            tell(owner,
+                QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n")
+                    + lines + kept,
+                MsgIcon::Information);
+    } else if (when == FoundWhen::InUse && !fromCopy) {
         // The records were on the screen a moment ago: the box says where
         // they are and what can bring them back.
         tell(owner,

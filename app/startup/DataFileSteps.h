@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/startup/ReadableCarry.h"
 #include "db/DataFileCheck.h"
 #include "platform/core/Status.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +34,11 @@ struct CheckOutcome
 };
 using DataFileCheck = std::function<CheckOutcome(const QString &dataFile)>;
 
+// Carries what of a damaged file (set aside under damaged) still reads into a
+// new file at target; nothing when none could be made.
+using CarryReadable
+    = std::function<std::optional<CarriedRecords>(const QString &damaged, const QString &target)>;
+
 enum class StartupFiles {
     Ready, // go on
     Stop, // reported to the user; the program ends
@@ -51,17 +58,19 @@ enum class StartupFiles {
 // there is no copy, the user decides whether the file is set aside for a new
 // one, and "No" (the default) moves nothing.
 StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFile,
-    const DataFileCheck &check, QWidget *owner = nullptr);
+    const DataFileCheck &check, QWidget *owner = nullptr, const CarryReadable &carry = {});
 
 // When a file's damage came to light: at start, or while its records were
 // on the screen.
 enum class FoundWhen { AtStart, InUse };
 
 // Moves the data file aside under a time-stamped name and has the check take
-// the start-up copy or create a new file; says which. Stops when the file
-// cannot be moved.
+// the start-up copy or create a new file; says which. Without a start-up
+// copy, what of the file still reads (carry) is the new file. Stops when the
+// file cannot be moved.
 StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFile,
-    const DataFileCheck &check, QWidget *owner = nullptr, FoundWhen when = FoundWhen::AtStart);
+    const DataFileCheck &check, QWidget *owner = nullptr, FoundWhen when = FoundWhen::AtStart,
+    const CarryReadable &carry = {});
 
 // The name an unreadable file is kept under:
 // <folder>data/default.hrb.<yyyyMMddhhmmss><milliseconds>.

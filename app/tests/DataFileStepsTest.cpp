@@ -60,6 +60,71 @@ TEST_F(DataFileSteps, UnreadableFileIsMovedAsideUnderATimeStampAndReplaced)
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
 }
 
+namespace {
+
+enum class Carried { Some, Nothing, FileFailsItsCheck };
+
+struct CarryCase
+{
+    const char *name;
+    Carried carried;
+};
+
+HRB_CASE_FIXTURE(DamagedFileCarried, DataFileSteps, CarryCase)
+
+} // namespace
+
+// What of an unreadable file still reads is the new file; a carry that
+// fails, or a file made by it that the check refuses, leaves a new empty
+// file as before. The unreadable file is kept aside either way.
+TEST_P(DamagedFileCarried, WhatReadsIsTheNewFileOrAnEmptyOne)
+{
+    const CarryCase &c = GetParam();
+    hrb::test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45)));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");
+    QString carriedFrom;
+    const CarryReadable carry = [&](const QString &damaged, const QString &target) {
+        carriedFrom = damaged;
+        std::optional<CarriedRecords> carried;
+        if (c.carried == Carried::Nothing)
+            return carried;
+        EXPECT_TRUE(hrb::files::replaceAtomically(
+            target, c.carried == Carried::Some ? QByteArray("what reads") : QByteArray("garbage")));
+        carried = CarriedRecords {32019, 1, false};
+        return carried;
+    };
+    ASSERT_EQ(
+        prepareDataFile(folder.path(), folder.dataFile(), fakeCheck, nullptr, carry), StartupFiles::Ready);
+    EXPECT_EQ(carriedFrom, aside);
+    EXPECT_EQ(readAll(aside), "garbage");
+    const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n\"") + aside
+        + QStringLiteral("\"\nというファイル名でバックアップされています。");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    if (c.carried == Carried::Some) {
+        EXPECT_EQ(readAll(folder.dataFile()), "what reads+compacted");
+        EXPECT_EQ(readAll(copy()), "what reads");
+        EXPECT_EQ(boxes.texts()[0],
+            QStringLiteral(
+                "データファイルの読み込みに失敗したので新しいファイルを作成しました。\n"
+                "データファイルの一部が壊れていたため、読み込めたデータ（32,019件）を新しいファイルに"
+                "移しました。\n読み込めなかったデータ（1件）は移せませんでした。")
+                + kept);
+    } else {
+        EXPECT_EQ(readAll(folder.dataFile()), "empty");
+        EXPECT_EQ(readAll(copy()), "empty");
+        EXPECT_EQ(boxes.texts()[0],
+            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。") + kept);
+    }
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileCarried,
+    ::testing::Values(CarryCase {"Some", Carried::Some}, CarryCase {"Nothing", Carried::Nothing},
+        CarryCase {"FileFailsItsCheck", Carried::FileFailsItsCheck}),
+    hrb::test::byCaseName);
+
 // A journal beside an unreadable file holds that file's pages as they were
 // before a change: left behind, the engine would have played them into the
 // file that took the name.

@@ -334,8 +334,14 @@ TEST_P(BadDataFile, IsSetAsideTheStartupCopySurvivesAndTheUserIsTold)
                 ? QStringLiteral("データファイルの一部が読み込めないことがわかったため")
                 : QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。")))
             << boxes.texts()[0].toStdString();
-        EXPECT_EQ(rowsIn(folder.dataFile()), 0);
-        EXPECT_EQ(rowsIn(copy()), 0) << "a new file has its start-up copy";
+        // What of a file that opens still reads is the new file: nothing
+        // of the damaged one, the rows damage reads as of the crafted ones.
+        const int carried = c.kind == Bad::CraftedPages ? rowsIn(aside) : 0;
+        if (c.kind == Bad::CraftedPages) {
+            EXPECT_GT(carried, 0);
+        }
+        EXPECT_EQ(rowsIn(folder.dataFile()), carried);
+        EXPECT_EQ(rowsIn(copy()), carried) << "a new file has its start-up copy";
     }
     // The lock is the running program's own.
     EXPECT_EQ(dataFolderEntries(folder),

@@ -21,6 +21,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/DamagedFile.h"
+#include "platform/testing/EncryptedPage.h"
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -43,6 +44,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -451,8 +453,9 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    // The box says where the records just shown are, and what brings
-    // them back.
+    // The box says where the damaged file is, and what of it came over
+    // into the new one (the diary entry; not the rows of the table no
+    // genre reads).
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     ASSERT_EQ(setAside().size(), 1);
     const QString aside = folder.dataFolder() + u'/' + setAside()[0];
@@ -460,20 +463,22 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
     EXPECT_EQ(boxes.texts()[0],
         QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
                        "というファイル名で残し、新しいデータファイルを作成しました。\n"
-                       "これまで表示していたデータは残したファイルに入っていますが、"
-                       "ファイルが壊れているため「復元」では読み込めません。\n"
+                       "データファイルの一部が壊れていたため、読み込めたデータ（1件）を新しいファイルに"
+                       "移しました。\n"
+                       "一部のデータは読み込めなかったため、移せませんでした。\n"
+                       "残したファイルは壊れているため「復元」では読み込めません。\n"
                        "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
                        "バックアップした時点のデータに戻せます。")
             .arg(aside));
     EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
 
-    // Every genre's lists are empty, as on a new file.
+    // The new file holds the entry, and the genres read it.
     select(kHealth);
     EXPECT_EQ(count(kHealth), 0);
     select(kDiary);
-    EXPECT_EQ(count(kDiary), 0);
-    EXPECT_EQ(frame().recordPane().text(), CHrbGenreModuleAgent::RecordPositionText(0, -1));
+    EXPECT_EQ(count(kDiary), 1);
+    EXPECT_EQ(frame().recordPane().text(), CHrbGenreModuleAgent::RecordPositionText(1, 0));
 
     // As the box says, 復元 does not take the file set aside.
     restoreFrom = aside;
@@ -482,7 +487,7 @@ TEST_F(DataFileRoad, DamageFoundUnderTheNotificationGoesOnAsAStartOnANewFile)
     QTest::mouseClick(restore, Qt::LeftButton);
     ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(boxes.boxes()[1].icon, hrb::MsgIcon::Error);
-    EXPECT_EQ(count(kDiary), 0);
+    EXPECT_EQ(count(kDiary), 1);
     EXPECT_EQ(readAll(aside), damaged);
 
     // A card saves, and a typed card is saved at 終了, which ends.
@@ -1318,7 +1323,8 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
     app.reset();
 
     // The next start finds a sound file with every diary entry kept, or,
-    // as the box said, sets the damaged one aside.
+    // as the box said, sets the damaged one aside, with what of it reads
+    // in the new one.
     boxes.clear();
     start(services);
     ASSERT_FALSE(HasFatalFailure());
@@ -1329,7 +1335,7 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_TRUE(boxes.texts()[0].startsWith(
             QStringLiteral("データファイルの一部が読み込めないことがわかったため")));
-        EXPECT_EQ(count(kDiary), 0);
+        EXPECT_EQ(count(kDiary), 2);
     } else {
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
         EXPECT_EQ(count(kDiary), c.answer == hrb::IdYes ? 2 : 1);
@@ -1498,6 +1504,388 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
     select(kDiary);
     EXPECT_EQ(count(kDiary), 1);
 }
+
+namespace {
+
+// Which page of a diary of many entries does not read.
+// (SortLeaf: a leaf of its sort table, which lists the entries.)
+enum class DiaryPage { Leaf, SortLeaf, Index, Overflow };
+// When the damage comes to light: the start reads every page (the file has
+// many free pages, so it is compacted), or the read after the window does.
+enum class Found { AtStart, AfterTheWindow };
+
+struct DiaryDamageCase
+{
+    const char *name;
+    DiaryPage page;
+    Found found;
+};
+
+// A diary of many entries, one page of it overwritten.
+class DamagedDiary : public DataFileRoad
+{
+protected:
+    static constexpr int kEntries = 2000;
+
+    QByteArray plainPage(qint64 page)
+    {
+        QByteArray plain;
+        EXPECT_TRUE(hrb::test::rewritePage(folder.dataFile(), kRoadKey, 4096, page, {}, &plain));
+        return plain;
+    }
+    static quint32 bigEndian(const QByteArray &b, int at, int size)
+    {
+        quint32 n = 0;
+        for (int i = 0; i < size; ++i)
+            n = n << 8 | quint8(b[at + i]);
+        return n;
+    }
+    void run(hrb::dao::Connection &c, const QByteArray &sql)
+    {
+        ASSERT_EQ(sqlite3_exec(c.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql.constData() << ": " << c.lastError().toStdString();
+    }
+    qint64 number(hrb::dao::Connection &c, const char *sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        qint64 n = -1;
+        if (sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return n;
+    }
+
+    // The page to overwrite: a leaf in the middle of the diary's table, the
+    // root of one of its indexes, or a page in the middle of a long memo's
+    // chain (added last, so that its pages are the file's last).
+    qint64 writeTheDiary(DiaryPage page, Found found, bool damageNow = true)
+    {
+        keepADiaryEntry();
+        if (HasFatalFailure())
+            return 0;
+        qint64 target = 0;
+        {
+            hrb::dao::Connection c;
+            EXPECT_TRUE(c.open(folder.dataFile(), kRoadKey).ok());
+            run(c,
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
+                    + QByteArray::number(kEntries - 1)
+                    + ") INSERT INTO DIALY (Date, DayDivision, SettingNotify, Contents)"
+                      " SELECT d.Date, d.DayDivision, 0, '日記 ' || n.x || ' ' || hex(randomblob(60))"
+                      " FROM n, (SELECT * FROM DIALY LIMIT 1) d;"
+                      "INSERT INTO DIALY_SORT (SortIndex) SELECT ID FROM DIALY WHERE ID > 1 ORDER BY ID");
+            if (page == DiaryPage::Overflow) {
+                EXPECT_EQ(number(c, "PRAGMA freelist_count"), 0);
+                const qint64 before = number(c, "PRAGMA page_count");
+                run(c,
+                    "INSERT INTO DIALY (Date, DayDivision, SettingNotify, Memo)"
+                    " SELECT Date, DayDivision, 0, hex(randomblob(8000)) FROM DIALY LIMIT 1;"
+                    "INSERT INTO DIALY_SORT (SortIndex) SELECT max(ID) FROM DIALY");
+                const qint64 last = number(c, "PRAGMA page_count");
+                c.close();
+                // The chain's pages come first, each pointing to the next.
+                for (qint64 p = before + 1; p < last && target == 0; ++p) {
+                    if (bigEndian(plainPage(p), 0, 4) == quint32(p + 1))
+                        target = p + 1;
+                }
+                EXPECT_NE(target, 0) << "no overflow chain among pages " << before + 1 << " to " << last;
+            } else {
+                const bool leaf = page == DiaryPage::Leaf || page == DiaryPage::SortLeaf;
+                const QByteArray type = leaf ? "table" : "index";
+                const QByteArray table = page == DiaryPage::SortLeaf ? "DIALY_SORT" : "DIALY";
+                sqlite3_stmt *stmt = nullptr;
+                const QByteArray sql = "SELECT rootpage FROM sqlite_master WHERE type = '" + type
+                    + "' AND tbl_name = '" + table + "' ORDER BY name";
+                qint64 root = 0;
+                if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
+                    && sqlite3_step(stmt) == SQLITE_ROW)
+                    root = sqlite3_column_int64(stmt, 0);
+                sqlite3_finalize(stmt);
+                c.close();
+                EXPECT_GT(root, 1);
+                target = root;
+                if (leaf) {
+                    // An interior page of the table: a child from the middle.
+                    const QByteArray plain = plainPage(root);
+                    EXPECT_EQ(quint8(plain[0]), 0x05) << "the diary's table fits one page";
+                    const int cells = int(bigEndian(plain, 3, 2));
+                    const int cell = int(bigEndian(plain, 12 + 2 * (cells / 2), 2));
+                    target = bigEndian(plain, cell, 4);
+                    EXPECT_EQ(quint8(plainPage(target)[0]), 0x0d) << "not a leaf of the table";
+                }
+            }
+        }
+        if (found == Found::AtStart) {
+            // Pages set free make the start compact the file, reading it whole.
+            hrb::dao::Connection c;
+            EXPECT_TRUE(c.open(folder.dataFile(), kRoadKey).ok());
+            run(c,
+                "CREATE TABLE \"Z\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000)"
+                " INSERT INTO Z SELECT hex(randomblob(100)) FROM n; DROP TABLE Z");
+        }
+        if (damageNow) {
+            EXPECT_TRUE(hrb::test::overwritePage(folder.dataFile(), target));
+        }
+        return target;
+    }
+
+    // Entries of the diary's list whose rows read, each on its own.
+    int entriesThatRead(const QString &file)
+    {
+        hrb::dao::Connection c;
+        if (!c.open(file, kRoadKey))
+            return -1;
+        QList<qint64> ids;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(c.handle(), "SELECT SortIndex FROM DIALY_SORT", -1, &stmt, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                ids << sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        int read = 0;
+        for (const qint64 id : std::as_const(ids)) {
+            stmt = nullptr;
+            if (sqlite3_prepare_v2(c.handle(), "SELECT * FROM DIALY WHERE ID = ?1", -1, &stmt, nullptr)
+                == SQLITE_OK) {
+                sqlite3_bind_int64(stmt, 1, id);
+                int rc = SQLITE_ROW;
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) { }
+                if (rc == SQLITE_DONE)
+                    ++read;
+            }
+            sqlite3_finalize(stmt);
+        }
+        return read;
+    }
+    int listedEntries(const QString &file)
+    {
+        const QStringList rows = hrb::test::queryRows(
+            file, kRoadKey, "SELECT count(*) FROM DIALY_SORT JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID");
+        return rows.size() == 1 ? rows[0].toInt() : -1;
+    }
+};
+
+HRB_CASE_FIXTURE(DiaryDamagedWithNothingChanged, DamagedDiary, DiaryDamageCase)
+
+struct DamagedWhileRunningCase
+{
+    const char *name;
+    bool changedBefore; // a diary entry saved before the genre is chosen
+};
+
+HRB_CASE_FIXTURE(DiaryDamagedWhileRunning, DamagedDiary, DamagedWhileRunningCase)
+
+} // namespace
+
+// Damage found with nothing changed set the whole file aside for an empty
+// one, and 復元 could not read the file set aside: a diary of thousands of
+// entries was out of reach for one page. What reads is the new file.
+TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
+{
+    const DiaryDamageCase &c = GetParam();
+    hrb::test::FixedClock at(QDateTime(kToday, QTime(9, 30, 15, 7)));
+    writeTheDiary(c.page, c.found);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray damaged = readAll(folder.dataFile());
+    const int entries = kEntries + (c.page == DiaryPage::Overflow ? 1 : 0);
+
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.found == Found::AfterTheWindow) {
+        // The diary, chosen at the last exit, is listed first: a page of
+        // its rows does not read, and the box says so.
+        if (c.page == DiaryPage::Index) {
+            EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(boxes.texts(),
+                QStringList {QStringLiteral("データ取得に失敗しました。\nデータファイルの一部が壊れているため"
+                                            "、読み込めませんでした。")});
+        }
+        boxes.clear();
+        ASSERT_NE(app->readCheck(), nullptr);
+        app->readCheck()->finish();
+    }
+
+    // The damaged file is kept as it was; the new file holds what of it reads.
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged);
+    // An entry whose row reads is carried over even when its sort row does
+    // not: it is listed again, at the end.
+    const int read = c.page == DiaryPage::SortLeaf
+        ? hrb::test::queryRows(aside, kRoadKey, "SELECT count(*) FROM DIALY").value(0).toInt()
+        : entriesThatRead(aside);
+    if (c.page == DiaryPage::Index || c.page == DiaryPage::SortLeaf) {
+        EXPECT_EQ(read, entries);
+    } else if (c.page == DiaryPage::Overflow) {
+        EXPECT_EQ(read, entries - 1);
+    } else {
+        EXPECT_TRUE(read > entries - 200 && read < entries) << read;
+    }
+    EXPECT_EQ(listedEntries(folder.dataFile()), read);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), read);
+
+    const bool whole = read == entries && c.page != DiaryPage::SortLeaf;
+    const QString carried
+        = QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
+                         "移しました。")
+              .arg(QLocale(QLocale::English).toString(read))
+        + (whole ? QString()
+                : c.page == DiaryPage::SortLeaf
+                ? QStringLiteral("\n一部のデータは読み込めなかったため、移せませんでした。")
+                : QStringLiteral("\n読み込めなかったデータ（%1件）は移せませんでした。").arg(entries - read));
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    if (c.found == Found::AtStart) {
+        EXPECT_EQ(boxes.texts()[0],
+            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n") + carried
+                + QStringLiteral("\nなお、読み込めなかったファイルは\n\"%1\"\n"
+                                 "というファイル名でバックアップされています。")
+                      .arg(aside));
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+    } else {
+        EXPECT_EQ(boxes.texts()[0],
+            QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                           "というファイル名で残し、新しいデータファイルを作成しました。\n")
+                    .arg(aside)
+                + carried + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
+                + (whole ? QString()
+                         : QStringLiteral(
+                             "\nバックアップしたファイルがあれば、ツールバーの「復元」で"
+                             "そのファイルを読み込むと、バックアップした時点のデータに戻せます。")));
+        EXPECT_EQ(boxes.boxes()[0].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
+    }
+
+    // The new file is sound and stays: an exit without changes and the next
+    // start keep every entry it holds.
+    boxes.clear();
+    ASSERT_TRUE(frame().close());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    app.reset();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), read);
+    EXPECT_EQ(setAside().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWithNothingChanged,
+    ::testing::Values(DiaryDamageCase {"LeafFoundAtStart", DiaryPage::Leaf, Found::AtStart},
+        DiaryDamageCase {"LeafFoundAfterTheWindow", DiaryPage::Leaf, Found::AfterTheWindow},
+        DiaryDamageCase {"SortLeafFoundAtStart", DiaryPage::SortLeaf, Found::AtStart},
+        DiaryDamageCase {"SortLeafFoundAfterTheWindow", DiaryPage::SortLeaf, Found::AfterTheWindow},
+        DiaryDamageCase {"IndexFoundAtStart", DiaryPage::Index, Found::AtStart},
+        DiaryDamageCase {"IndexFoundAfterTheWindow", DiaryPage::Index, Found::AfterTheWindow},
+        DiaryDamageCase {"OverflowFoundAtStart", DiaryPage::Overflow, Found::AtStart},
+        DiaryDamageCase {"OverflowFoundAfterTheWindow", DiaryPage::Overflow, Found::AfterTheWindow}),
+    hrb::test::byCaseName);
+
+// A page of the diary that stopped reading while the program ran showed as
+// an empty genre ("* / 0"), without a word; a card saved then was kept in a
+// file the next start set aside whole.
+TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
+{
+    const DamagedWhileRunningCase &c = GetParam();
+    const qint64 page = writeTheDiary(DiaryPage::Leaf, Found::AfterTheWindow, false);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    select(kHealth);
+    if (c.changedBefore) {
+        auto *name = field<QComboBox>(kHealthName);
+        ASSERT_NE(name, nullptr);
+        type(name->lineEdit(), QStringLiteral("太郎"));
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kHealth), 1);
+    }
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+
+    // Another program's write: the page and the file's change counter.
+    ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), page));
+    ASSERT_TRUE(hrb::test::rewritePage(folder.dataFile(), kRoadKey, 4096, 1, [](QByteArray &plain) {
+        // The counter is bytes 24 to 27 of the header; the page's plain
+        // text begins after the 16 bytes of salt.
+        plain[11] = char(plain[11] + 1);
+    }));
+    hrb::test::LogCapture log({"hrb.genre.engine"});
+    select(kDiary);
+    QCoreApplication::processEvents();
+    ASSERT_GE(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "データ取得に失敗しました。\nデータファイルの一部が壊れているため、読み込めませんでした。"));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_TRUE(log.text().contains(
+        QStringLiteral("reading the list of DIALY failed: database disk image is malformed")))
+        << log.text().toStdString();
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    if (!c.changedBefore) {
+        // As the read of every page: the file goes aside, what reads is the new file.
+        EXPECT_TRUE(boxes.texts()[1].startsWith(
+            QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n")))
+            << boxes.texts()[1].toStdString();
+        ASSERT_EQ(setAside().size(), 1);
+        const int read = entriesThatRead(folder.dataFolder() + u'/' + setAside()[0]);
+        EXPECT_TRUE(read > kEntries - 200 && read < kEntries) << read;
+        EXPECT_TRUE(boxes.texts()[1].contains(
+            QStringLiteral("読み込めたデータ（%1件）").arg(QLocale(QLocale::English).toString(read))))
+            << boxes.texts()[1].toStdString();
+        EXPECT_EQ(count(kDiary), read);
+        return;
+    }
+    EXPECT_EQ(boxes.texts()[1],
+        QStringLiteral(
+            "データファイルの一部が読み込めません。ファイルが壊れている可能性があります。\n"
+            "この起動中に変更したデータがあるため、終了するまでこのデータファイルを使い続けます。\n"
+            "終了するときに、読み込めるデータを新しいデータファイルに移し、"
+            "壊れたファイルは別の名前で残します。\n"
+            "壊れたファイルはバックアップできない場合があります。"
+            "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+    EXPECT_TRUE(setAside().isEmpty());
+    const int read = entriesThatRead(folder.dataFile());
+
+    // Chosen again: the read fails again, and the file's fate is not told twice.
+    boxes.clear();
+    select(kHealth);
+    select(kDiary);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+
+    // At exit, what reads is carried over with the health record saved.
+    boxes.clear();
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_EQ(listedEntries(folder.dataFile()), read);
+    app.reset();
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), read);
+    select(kHealth);
+    EXPECT_EQ(count(kHealth), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWhileRunning,
+    ::testing::Values(DamagedWhileRunningCase {"NothingChangedBefore", false},
+        DamagedWhileRunningCase {"AHealthRecordSavedBefore", true}),
+    hrb::test::byCaseName);
 
 namespace {
 
@@ -1677,10 +2065,19 @@ TEST_F(DataFileRoad, SavesWhileThePagesAreReadGoThroughAndTheReadStillAnswers)
     EXPECT_EQ(count(kDiary), 2);
 }
 
+namespace {
+
+class SaveKeptOut : public DataFileRoad, public ::testing::WithParamInterface<bool>
+{ };
+
+} // namespace
+
 // A save another program kept out of the file failed after the 2-second
-// wait, and nothing reached the log: the log names what held the file.
-TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
+// wait, and nothing reached the log: the log names what held the file. The
+// box said only that the save failed; it says why, and what to do.
+TEST_P(SaveKeptOut, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFileAndSaysSo)
 {
+    const bool newCard = GetParam();
     keepADiaryEntry();
     ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services services = CHrbApp::databaseServices();
@@ -1698,11 +2095,15 @@ TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
         tool.waitForFinished();
     });
     hrb::test::LogCapture log({"hrb.dao.lock", "hrb.genre.engine"});
+    if (newCard)
+        clickEditBar(app->m_EditBarIDs.nNewID);
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("・再診"));
     clickEditBar(app->m_EditBarIDs.nWriteID);
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("更新登録に失敗しました。")))
-        << boxes.texts()[0].toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        (newCard ? QStringLiteral("新規登録に失敗しました。") : QStringLiteral("更新登録に失敗しました。"))
+            + QStringLiteral("\n他のプログラムがデータファイルを使用しているため、書き込めませんでした。\n"
+                             "そのプログラムを終了してから、もう一度やり直してください。"));
     EXPECT_TRUE(log.text().contains(QStringLiteral("(sqlcipher)"))) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains(folder.dataFile())) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains(QStringLiteral("saving a record of DIALY failed: database is locked")))
@@ -1714,8 +2115,11 @@ TEST_F(DataFileRoad, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFile)
     boxes.clear();
     clickEditBar(app->m_EditBarIDs.nWriteID);
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(count(kDiary), 1);
+    EXPECT_EQ(count(kDiary), newCard ? 2 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Card, SaveKeptOut, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "New" : "Shown"; });
 
 // The read of every page found the file held by another program (the tool
 // in a change) and took it for damaged: the household's file went aside and

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -52,10 +53,22 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+} // namespace
+
+int messageTextRoom(int screenWidth, int besideText)
+{
+    // The widest the box makes itself (QMessageBox's own rule); a text laid
+    // out wider than what it leaves was cut at the box's right edge.
+    const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    return std::max(0, std::min(screenWidth * 8 / 10, boxLimit - besideText));
+}
+
+namespace {
+
 // Qt wraps a text wider than a fixed 500 pixels and breaks Japanese between
 // any two characters, so a long line lost the end of a word to the next
 // line ("でし" / "た。"). The box takes the width of its longest line instead,
-// as far as the screen allows.
+// as far as the box may grow; a longer line wraps.
 void fitToText(QMessageBox &box)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -65,8 +78,15 @@ void fitToText(QMessageBox &box)
     int widest = 0;
     for (const QString &line : box.text().split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line) + 2);
+    // The icon, the margins and the spacing beside the text.
+    int besideText = 0;
+    if (QLayout *layout = box.layout()) {
+        label->setWordWrap(false);
+        layout->activate();
+        besideText = std::max(0, layout->totalMinimumSize().width() - label->minimumSizeHint().width());
+    }
     const QScreen *screen = box.screen();
-    const int room = screen ? screen->availableGeometry().width() * 8 / 10 : 800;
+    const int room = messageTextRoom(screen ? screen->availableGeometry().width() : 800, besideText);
     label->setMinimumWidth(std::min(widest, room));
 }
 

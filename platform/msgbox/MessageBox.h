@@ -34,7 +34,12 @@ QString appCaption();
 
 int messageBox(const MessageBoxRequest &request);
 int messageBox(QWidget *owner, const QString &text, MsgButtons buttons = MsgButtons::Ok,
-               MsgIcon icon = MsgIcon::None, const QString &caption = appCaption());
+    MsgIcon icon = MsgIcon::None, const QString &caption = appCaption());
+
+// How wide a box's text may be laid out on a screen of screenWidth pixels,
+// with besideText pixels of icon, margins and spacing beside it: the box
+// never grows wider than QMessageBox lets it.
+int messageTextRoom(int screenWidth, int besideText);
 
 // Replaces the handler (QMessageBox by default); returns the previous one.
 // An empty handler puts the default back.

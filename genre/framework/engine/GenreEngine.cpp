@@ -1,6 +1,7 @@
 #include "genre/framework/engine/GenreEngine.h"
 
 #include "datectrl/HrbCalCtrlUtil.h"
+#include "db/DamageNotice.h"
 #include "db/HrbDaoRecordSet.h"
 #include "db/SharedReads.h"
 #include "genre/framework/dates/TextRoutines.h"
@@ -118,6 +119,10 @@ QString withCause(const QString &text, int code)
         return text
             + QStringLiteral(
                 "\nデータファイルが起動後に移動されたか置き換えられたため、書き込めませんでした。");
+    case hrb::dao::Busy:
+        return text
+            + QStringLiteral("\n他のプログラムがデータファイルを使用しているため、書き込めませんでした。\n"
+                             "そのプログラムを終了してから、もう一度やり直してください。");
     default:
         return text;
     }
@@ -569,11 +574,41 @@ int CHrbGenreEngine::FillList(int *count)
         }
         grid->setRedraw(1);
     }
-    if (!read)
+    if (!read) {
+        ReportListReadFailure();
         return HRBGM_FAILED;
+    }
     if (count)
         *count = int(n);
     return HRBGM_OK;
+}
+
+// A list that does not read is no empty genre: the user is told, and a file
+// the engine found damaged goes to the program, which decides what becomes
+// of it.
+void CHrbGenreEngine::ReportListReadFailure()
+{
+    qCWarning(lcGenreEngine).noquote()
+        << "reading the list of" << Table() << "failed:" << QString::fromUtf8(m_recordSet.GetErrorMsg());
+    const int code = m_recordSet.LastReadCode();
+    QString text = QStringLiteral("データ取得に失敗しました。");
+    switch (code) {
+    case hrb::dao::Damaged:
+        text += QStringLiteral("\nデータファイルの一部が壊れているため、読み込めませんでした。");
+        break;
+    case hrb::dao::IoError:
+        text += QStringLiteral("\nディスクの読み込みエラーが起きたため、読み込めませんでした。");
+        break;
+    case hrb::dao::Busy:
+        text += QStringLiteral("\n他のプログラムがデータファイルを使用しているため、読み込めませんでした。\n"
+                               "そのプログラムを終了してから、もう一度ジャンルを選んでください。");
+        break;
+    default:
+        break;
+    }
+    ShowMessage(text);
+    if (code == hrb::dao::Damaged && DataFile())
+        hrb::db::noteDamage(QString::fromLocal8Bit(DataFile()));
 }
 
 int CHrbGenreEngine::CommandNew()

@@ -113,6 +113,7 @@ private:
     // Startup, ReloadList and CommandSelect; a failed allocation ends them.
     int MakeWindows(QWidget *parent, QWidget **listWindow, QWidget **cardWindow);
     int FillList(int *count);
+    void ReportListReadFailure();
     int SelectRecord(int index);
     void FillRow(CHrbListGrid *grid, int r, const QStringList &record);
     // After texts (field 1 first) were put on the card: remembers the date

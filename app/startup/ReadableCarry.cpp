@@ -1,0 +1,138 @@
+#include "app/startup/ReadableCarry.h"
+
+#include "db/DataFileCheck.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/HotJournal.h"
+#include "platform/files/FileOps.h"
+
+#include <QList>
+#include <QLocale>
+
+#include <sqlite3.h>
+
+namespace hrb::app {
+
+namespace {
+
+QByteArray quoted(const QByteArray &name)
+{
+    return '"' + QByteArray(name).replace('"', "\"\"") + '"';
+}
+
+dao::Result failed(dao::Connection &c)
+{
+    return dao::Result::failure(c.lastError(), c.errorCode());
+}
+
+// One number a query gives; -1 when it does not.
+qint64 numberOf(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+bool hasColumn(sqlite3 *db, const QByteArray &table, const char *column)
+{
+    const QByteArray sql = QByteArray("SELECT ") + column + " FROM " + table + " LIMIT 0";
+    sqlite3_stmt *stmt = nullptr;
+    const bool found = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+// The main tables that have a sort table beside them: a genre's records.
+QList<QByteArray> listedTables(sqlite3 *db)
+{
+    QList<QByteArray> names;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+            "SELECT m.name FROM sqlite_master m JOIN sqlite_master s ON s.type = 'table' "
+            "AND s.name = m.name || '_SORT' WHERE m.type = 'table' ORDER BY m.name",
+            -1, &stmt, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names.append(QByteArray(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+} // namespace
+
+QString countText(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+dao::Result completeListing(const QString &file, const QByteArray &password, CarriedRecords *carried)
+{
+    dao::Connection c;
+    if (dao::Result r = c.open(file, password); !r)
+        return r;
+    sqlite3 *db = c.handle();
+    if (dao::Result r = c.begin(); !r)
+        return r;
+    for (const QByteArray &name : listedTables(db)) {
+        const QByteArray table = quoted(name);
+        const QByteArray sort = quoted(name + "_SORT");
+        if (!hasColumn(db, table, "ID") || !hasColumn(db, sort, "SortIndex"))
+            continue;
+        const QByteArray orphaned = "DELETE FROM " + sort + " WHERE NOT EXISTS (SELECT 1 FROM " + table
+            + " WHERE " + table + ".ID = " + sort + ".SortIndex)";
+        const QByteArray unlisted = "INSERT INTO " + sort + " (SortIndex) SELECT ID FROM " + table
+            + " WHERE NOT EXISTS (SELECT 1 FROM " + sort + " WHERE " + sort + ".SortIndex = " + table
+            + ".ID) ORDER BY ID";
+        if (sqlite3_exec(db, orphaned.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const dao::Result r = failed(c);
+            c.rollback();
+            return r;
+        }
+        carried->lost += sqlite3_changes64(db);
+        if (sqlite3_exec(db, unlisted.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const dao::Result r = failed(c);
+            c.rollback();
+            return r;
+        }
+        const qint64 listed = numberOf(db, "SELECT count(*) FROM " + sort);
+        if (listed < 0) {
+            const dao::Result r = failed(c);
+            c.rollback();
+            return r;
+        }
+        carried->records += listed;
+    }
+    return c.commit();
+}
+
+Carry carryReadable(const QString &damaged, const QString &target, const QByteArray &password)
+{
+    // The engine would play a journal into the file it belongs to: the file
+    // set aside stays as it was found.
+    if (files::exists(dao::journalOf(damaged)))
+        return {dao::Result::failure(QStringLiteral("変更の記録が残っています: %1").arg(damaged)), {}};
+    if (const db::DataFileFault fault = db::inspectDataFile(damaged, password, false);
+        fault != db::DataFileFault::None)
+        return {dao::Result::failure(QStringLiteral("開けません: %1").arg(damaged), dao::Damaged), {}};
+    dao::Connection source;
+    if (dao::Result r = source.open(damaged, password); !r)
+        return {std::move(r), {}};
+    dao::Connection::ReadableCopy copy = source.exportReadable(target, password, dao::GeneralOrder);
+    source.close();
+    if (!copy.result)
+        return {std::move(copy.result), {}};
+    CarriedRecords carried;
+    if (dao::Result r = completeListing(target, password, &carried); !r) {
+        (void)files::remove(target);
+        return {std::move(r), {}};
+    }
+    carried.whole = copy.whole && carried.lost == 0;
+    return {dao::Result::success(), carried};
+}
+
+} // namespace hrb::app
