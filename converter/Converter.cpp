@@ -135,11 +135,11 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
 {
     const FolderClaim claim(QFileInfo(output).absolutePath());
     show(QStringLiteral("バージョンチェック中"));
-    switch (m_source.check(input)) {
+    switch (m_source.check(input, output)) {
     case SourceKind::Current:
         return fail(QStringLiteral("これはドミバVer.2のファイルです。"));
     case SourceKind::Unreadable:
-        return fail(QStringLiteral("入力ファイルを読み込めません。"));
+        return fail(QStringLiteral("入力ファイルを読み込めません。"), m_source.refusal());
     case SourceKind::Earlier:
         break;
     }

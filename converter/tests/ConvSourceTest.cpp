@@ -25,7 +25,7 @@ protected:
     {
         // This release's password as the program reads it.
         hrb::conv::FileSource source(hrb::conv::databasePassword());
-        return source.check(folder.filePath(relative));
+        return source.check(folder.filePath(relative), folder.filePath(QStringLiteral("out.hrb")));
     }
 };
 
