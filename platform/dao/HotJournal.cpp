@@ -3,6 +3,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/GuardedVfs.h"
 #include "platform/dao/KeyCache.h"
+#include "platform/files/FileOps.h"
 
 #include <QFile>
 
@@ -615,6 +616,11 @@ Result copyLayerFile(LayerFile &from, const QString &to)
         const int amount = int(std::min<qint64>(Chunk, size - at));
         if (from.read(buffer.data(), amount, at) != SQLITE_OK)
             return Result::failure(QStringLiteral("'%1' を読み込めません。").arg(to), IoError);
+        if (files::faultInjected(QStringLiteral("write"), to)) {
+            out.close();
+            QFile::remove(to);
+            return Result::failure(QStringLiteral("'%1' を作成できません: disk full").arg(to), DiskFull);
+        }
         if (out.write(buffer.data(), amount) != amount)
             return failed(out.errorString());
     }
