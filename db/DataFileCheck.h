@@ -58,8 +58,10 @@ struct StartupReport
 //
 // Before the engine reads it, a change the sqlcipher tool left cut short is
 // rolled back in that tool's own form (this engine would take its journal
-// for an empty one); a journal that cannot be rolled back here leaves the
-// file as it is (UnfinishedChange). A file another program holds locked, or
+// for an empty one); a journal that cannot be rolled back here, or is not
+// this file's, leaves the file as it is (UnfinishedChange). A file or
+// journal that is not a regular file is never opened (NotAFile,
+// JournalNotAFile). A file another program holds locked, or
 // is in the middle of writing, is Busy.
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened = nullptr);

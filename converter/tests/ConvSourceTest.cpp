@@ -5,6 +5,7 @@
 #include "ConvFixture.h"
 #include "converter/tests/jet/JetWriter.h"
 #include "platform/dao/HotJournal.h"
+#include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CraftedSchema.h"
 #include "platform/testing/CutShortWrite.h"
@@ -225,6 +226,33 @@ TEST_F(InputWithAJournal, ToolsCutShortChangeIsRolledBackOnACopyAndTheInputStays
     EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes) << "the input is untouched";
     EXPECT_TRUE(hrb::test::readBytes(journal) == journalBytes) << "its journal is untouched";
     EXPECT_EQ(outEntries(), QStringList()) << "no copy is left";
+}
+
+// The copy cannot be made (a full disk where the output goes): the box says
+// so, and the input stays as it was.
+TEST_F(InputWithAJournal, NoRoomForTheCopySaysSo)
+{
+    const QByteArray key = convtest::kPassword;
+    ASSERT_TRUE(hrb::test::addLedger(input, key));
+    ASSERT_TRUE(hrb::test::toolCutShort(input, key));
+    const QByteArray inputBytes = hrb::test::readBytes(input);
+    const QByteArray journalBytes = hrb::test::readBytes(journal);
+    hrb::files::setFaultHook([](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && path.contains(QLatin1String(".hrbtmp-"));
+    });
+    const QStringList texts = convert();
+    hrb::files::setFaultHook(nullptr);
+    EXPECT_EQ(texts,
+        QStringList {QStringLiteral(
+            "入力ファイルを読み込めません。\n"
+            "入力ファイルには、書き込みの途中で中断された変更の記録\n\"%1\"\nが残っていますが、"
+            "これを元に戻すための作業用のコピーを出力先のフォルダに作成できませんでした。\n"
+            "入力ファイルと変更の記録はそのまま残してあります。\n"
+            "出力先のフォルダの空き容量と書き込めるかを確認してから、もう一度変換してください。")
+                         .arg(journal)});
+    EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes);
+    EXPECT_TRUE(hrb::test::readBytes(journal) == journalBytes);
+    EXPECT_EQ(outEntries(), QStringList());
 }
 
 struct ForeignInputJournalCase
