@@ -5,8 +5,13 @@
 
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/HotJournal.h"
+
+#include <QFile>
 
 #include <QStringList>
+
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcConv, "hrb.conv")
 
@@ -41,6 +46,40 @@ FileSource::FileSource(QString password, QString earlierPassword, int readTimeLi
 { }
 
 FileSource::~FileSource() = default;
+
+QString FileSource::refusalOf(db::DataFileFault fault, const QString &input, bool copyMade)
+{
+    const QString journal = dao::journalOf(input);
+    switch (fault) {
+    case db::DataFileFault::NotAFile:
+        return QStringLiteral(
+            "入力ファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
+            "読み込めません。")
+            .arg(input);
+    case db::DataFileFault::JournalNotAFile:
+        return QStringLiteral("入力ファイルの変更の記録\n\"%1\"\nが通常のファイルではない（名前付きパイプや"
+                              "フォルダ、リンク切れなど）ため、読み込めません。")
+            .arg(journal);
+    case db::DataFileFault::UnfinishedChange:
+        return QStringLiteral(
+            "入力ファイルには、書き込みの途中で中断された変更が残っていますが、パスワードが違うか、"
+            "変更の記録\n\"%1\"\nがこのファイルのものでないか壊れているため、元に戻せませんでした。\n"
+            "入力ファイルと変更の記録はそのまま残してあります。")
+            .arg(journal);
+    case db::DataFileFault::NoSpace:
+    case db::DataFileFault::CannotWrite:
+        if (copyMade)
+            return {};
+        return QStringLiteral(
+            "入力ファイルには、書き込みの途中で中断された変更の記録\n\"%1\"\nが残っていますが、"
+            "これを元に戻すための作業用のコピーを出力先のフォルダに作成できませんでした。\n"
+            "入力ファイルと変更の記録はそのまま残してあります。\n"
+            "出力先のフォルダの空き容量と書き込めるかを確認してから、もう一度変換してください。")
+            .arg(journal);
+    default:
+        return {};
+    }
+}
 
 // The version check of the earlier program: the file must open with the
 // earlier release's password and hold VERSIONMANAGE, and no row of it may
@@ -98,8 +137,31 @@ SourceKind FileSource::checkJetFile(const QString &input, EarlierFile::OpenResul
     return SourceKind::Earlier;
 }
 
-SourceKind FileSource::check(const QString &input)
+namespace {
+
+bool isRegularOrMissing(const QString &path)
 {
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return ::lstat(name.constData(), &st) != 0;
+}
+
+} // namespace
+
+SourceKind FileSource::check(const QString &input, const QString &copyBeside)
+{
+    m_refusal.clear();
+    m_readingCopy = std::make_unique<db::ReadingCopy>();
+    // A pipe would hold the reader for ever.
+    if (!isRegularOrMissing(input)) {
+        m_refusal = QStringLiteral(
+            "入力ファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
+            "読み込めません。")
+                        .arg(input);
+        return SourceKind::Unreadable;
+    }
     // One reader for the check and every step.
     m_earlier = makeEarlierFileReader(m_readTimeLimitMs);
     m_earlierPath = input;
@@ -108,15 +170,18 @@ SourceKind FileSource::check(const QString &input)
         return checkJetFile(input, opened);
     m_earlier.reset();
     // A data file of this release opens with its key and says so in
-    // VERSIONMANAGE; it is checked as the program checks its own first.
-    if (const db::DataFileFault fault = db::inspectDataFile(input, m_password.toUtf8(), true);
+    // VERSIONMANAGE; it is checked as the program checks its own first, on
+    // a copy when a journal lies beside it: the input is never written.
+    if (const db::DataFileFault fault
+        = db::inspectChosenFile(input, copyBeside, m_password.toUtf8(), true, m_readingCopy.get());
         fault != db::DataFileFault::None) {
+        m_refusal = refusalOf(fault, input, !m_readingCopy->path().isEmpty());
         if (fault == db::DataFileFault::Busy)
             qCWarning(lcConv) << "入力ファイルは他のプログラムが使用中です。";
         return SourceKind::Unreadable;
     }
     CHrbDaoRecordSet db;
-    if (!db.OpenDB(input.toUtf8().constData(), m_password.toUtf8().constData()))
+    if (!db.OpenDB(m_readingCopy->path().toUtf8().constData(), m_password.toUtf8().constData()))
         return SourceKind::Unreadable;
     SourceKind kind = SourceKind::Unreadable;
     long rows = 0;
@@ -152,8 +217,9 @@ Status FileSource::convertStep(
 
 void FileSource::endReading()
 {
-    // The reader's child goes with it.
+    // The reader's child goes with it, and a copy read in its place.
     m_earlier.reset();
+    m_readingCopy.reset();
 }
 
 } // namespace hrb::conv

@@ -2,6 +2,7 @@
 
 #include "converter/ConvPaths.h"
 #include "converter/EarlierFile.h"
+#include "db/DataFileCheck.h"
 #include "platform/core/Status.h"
 
 #include <QLoggingCategory>
@@ -26,7 +27,12 @@ class ConversionSource
 {
 public:
     virtual ~ConversionSource() = default;
-    virtual SourceKind check(const QString &input) = 0;
+    // The input is only read: a journal beside a file of this release is
+    // settled on a private copy made beside copyBeside.
+    virtual SourceKind check(const QString &input, const QString &copyBeside) = 0;
+    // Why check found the input unreadable, when it was not its contents
+    // (in Japanese); empty otherwise.
+    virtual QString refusal() const { return {}; }
     // One conversion step (1 to 15, in the order of conversionSteps()) from
     // the input into the work file, telling the progress bar's position (0
     // to 100) after each record; when it failed, why (in Japanese).
@@ -52,13 +58,15 @@ public:
     explicit FileSource(
         QString password, QString earlierPassword = earlierDatabasePassword(), int readTimeLimitMs = -1);
     ~FileSource() override;
-    SourceKind check(const QString &input) override;
+    SourceKind check(const QString &input, const QString &copyBeside) override;
+    QString refusal() const override { return m_refusal; }
     Status convertStep(int step, const QString &input, const QString &workFile,
         const std::function<void(int)> &progress) override;
     void endReading() override;
 
 private:
     SourceKind checkJetFile(const QString &input, EarlierFile::OpenResult opened);
+    static QString refusalOf(db::DataFileFault fault, const QString &input, bool copyMade);
 
     QString m_password;
     QString m_earlierPassword;
@@ -67,6 +75,9 @@ private:
     // file is read once per conversion.
     std::unique_ptr<EarlierFile> m_earlier;
     QString m_earlierPath;
+    QString m_refusal;
+    // The input's copy when a journal lay beside it.
+    std::unique_ptr<db::ReadingCopy> m_readingCopy;
 };
 
 } // namespace hrb::conv

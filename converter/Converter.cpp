@@ -151,11 +151,11 @@ bool CHrbConverter::notPlaced(const Status &why, const QString &cause)
 bool CHrbConverter::Convert(const QString &input, const QString &output)
 {
     show(QStringLiteral("バージョンチェック中"));
-    switch (m_source.check(input)) {
+    switch (m_source.check(input, output)) {
     case SourceKind::Current:
         return fail(QStringLiteral("これはドミバVer.2のファイルです。"));
     case SourceKind::Unreadable:
-        return fail(QStringLiteral("入力ファイルを読み込めません。"));
+        return fail(QStringLiteral("入力ファイルを読み込めません。"), m_source.refusal());
     case SourceKind::Earlier:
         break;
     }

@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,10 @@ DataFileFault faultOfOpen(const dao::Result &r)
         return DataFileFault::NoMemory;
     case dao::IoError:
         return DataFileFault::ReadFailed;
+    case dao::NotAFile:
+        return DataFileFault::NotAFile;
+    case dao::JournalNotAFile:
+        return DataFileFault::JournalNotAFile;
     default:
         return DataFileFault::Damaged;
     }
@@ -276,11 +281,23 @@ DataFileFault probeInChild(const QString &path, const QByteArray &password, cons
     return faultOfOpen(dao::Result::failure(text, reply.code));
 }
 
+bool isRegularOrMissing(const QString &path)
+{
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return ::lstat(name.constData(), &st) != 0; // a link to nothing is no file
+}
+
 } // namespace
 
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened)
 {
+    // A pipe would hold the open for ever.
+    if (!isRegularOrMissing(path))
+        return DataFileFault::NotAFile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DataFileFault::CannotWrite;
@@ -314,6 +331,48 @@ DataFileFault inspectInThisProcess(const QString &path, const QByteArray &passwo
 {
     dao::Connection c;
     return openAndCheck(path, password, tablesRequired, c);
+}
+
+ReadingCopy::~ReadingCopy()
+{
+    forget();
+}
+
+void ReadingCopy::forget()
+{
+    if (m_isCopy) {
+        for (const QString &name : {m_path, dao::journalOf(m_path)})
+            if (files::exists(name))
+                if (const Status s = files::remove(name); !s)
+                    qCWarning(lcDataFile) << "reading copy not removed:" << name << s.error();
+    }
+    m_path.clear();
+    m_isCopy = false;
+}
+
+DataFileFault inspectChosenFile(const QString &path, const QString &copyBeside, const QByteArray &password,
+    bool tablesRequired, ReadingCopy *readFrom, dao::Connection *opened)
+{
+    readFrom->forget();
+    if (!isRegularOrMissing(path))
+        return DataFileFault::NotAFile;
+    const QString copy = files::temporaryBeside(copyBeside);
+    bool copied = false;
+    if (const dao::Result r = dao::copyWithJournal(path, copy, &copied); !r) {
+        qCWarning(lcDataFile) << "not copied to be read:" << path << r.text();
+        return r.code() == dao::CannotWrite ? DataFileFault::CannotWrite
+            : r.code() == dao::DiskFull     ? DataFileFault::NoSpace
+                                            : faultOfOpen(r);
+    }
+    readFrom->m_path = copied ? copy : path;
+    readFrom->m_isCopy = copied;
+    if (copied)
+        qCInfo(lcDataFile) << "a journal lies beside" << path << ": read from a copy";
+    const DataFileFault fault = inspectDataFile(readFrom->path(), password, tablesRequired, opened);
+    // A refused journal is the chosen file's, not the copy's.
+    if (fault == DataFileFault::JournalNotAFile || fault == DataFileFault::NotAFile)
+        readFrom->forget();
+    return fault;
 }
 
 void setProbeSeam(ProbeSeam seam)

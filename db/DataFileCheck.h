@@ -24,6 +24,8 @@ enum class DataFileFault {
     UnfinishedChange, // a change cut short is left in its journal, and cannot be rolled back here
     NoMemory, // the engine could not have the memory to read it: nothing is known of it
     ReadFailed, // the system refused a read (a disk or its connection): nothing is known of it
+    NotAFile, // a pipe, a folder or a device, which an open could wait on for ever: never opened
+    JournalNotAFile, // the journal beside the file is such a thing: neither is opened
 };
 
 inline bool isTheFilesFault(DataFileFault fault)
@@ -56,8 +58,10 @@ struct StartupReport
 //
 // Before the engine reads it, a change the sqlcipher tool left cut short is
 // rolled back in that tool's own form (this engine would take its journal
-// for an empty one); a journal that cannot be rolled back here leaves the
-// file as it is (UnfinishedChange). A file another program holds locked, or
+// for an empty one); a journal that cannot be rolled back here, or is not
+// this file's, leaves the file as it is (UnfinishedChange). A file or
+// journal that is not a regular file is never opened (NotAFile,
+// JournalNotAFile). A file another program holds locked, or
 // is in the middle of writing, is Busy.
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened = nullptr);
@@ -66,6 +70,37 @@ DataFileFault inspectDataFile(
 // Only for the fuzzer, which must see a fault of the engine where it
 // happens.
 DataFileFault inspectInThisProcess(const QString &path, const QByteArray &password, bool tablesRequired);
+
+// A copy a file the user only chose to read is read from, removed with its
+// journal when this goes. Empty when the file had no journal and is read
+// where it lies.
+class ReadingCopy final
+{
+public:
+    ReadingCopy() = default;
+    ~ReadingCopy();
+    ReadingCopy(const ReadingCopy &) = delete;
+    ReadingCopy &operator=(const ReadingCopy &) = delete;
+    // The file to read: the copy, or the chosen file itself.
+    const QString &path() const { return m_path; }
+    bool isCopy() const { return m_isCopy; }
+
+private:
+    friend DataFileFault inspectChosenFile(
+        const QString &, const QString &, const QByteArray &, bool, ReadingCopy *, dao::Connection *);
+    void forget();
+    QString m_path;
+    bool m_isCopy = false;
+};
+
+// inspectDataFile for a file the user chose only to be read (a backup to
+// restore, a file to convert): it is never written. A journal beside it is
+// settled on a private copy of the file and the journal, made as a
+// temporary beside copyBeside (files::temporaryBeside); *readFrom then names
+// the copy, which every later read takes. Without a journal *readFrom names
+// the file itself. A copy that cannot be made is NoSpace or CannotWrite.
+DataFileFault inspectChosenFile(const QString &path, const QString &copyBeside, const QByteArray &password,
+    bool tablesRequired, ReadingCopy *readFrom, dao::Connection *opened = nullptr);
 
 // Test seam of the child that opens every file first: work it runs before
 // the open (a test crashes or stalls it there), and its time limit when not 0.

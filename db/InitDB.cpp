@@ -10,6 +10,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dynaset.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>
@@ -174,6 +175,14 @@ int CHrbDaoRecordSet::InitDB()
                 case DataFileFault::UnfinishedChange:
                     return failed(
                         QStringLiteral("データファイルの中断された変更を元に戻せません: %1").arg(file), 0, f);
+                case DataFileFault::NotAFile:
+                    return failed(
+                        QStringLiteral("データファイルが通常のファイルではありません: %1").arg(file), 0, f);
+                case DataFileFault::JournalNotAFile:
+                    return failed(
+                        QStringLiteral("データファイルの変更の記録が通常のファイルではありません: %1")
+                            .arg(hrb::dao::journalOf(file)),
+                        0, f);
                 case DataFileFault::NoSpace:
                 case DataFileFault::CannotWrite:
                 case DataFileFault::NoMemory:

@@ -27,6 +27,7 @@ const Target kTargets[] = {
     {"child_reply", fuzzChildReply},
     {"pdf_text_layer", fuzzPdfTextLayer},
     {"data_file", fuzzDataFile},
+    {"hot_journal", fuzzHotJournal},
 };
 } // namespace
 

@@ -53,5 +53,6 @@ void fuzzEarlierFile(QByteArrayView input);
 void fuzzChildReply(QByteArrayView input);
 void fuzzPdfTextLayer(QByteArrayView input);
 void fuzzDataFile(QByteArrayView input);
+void fuzzHotJournal(QByteArrayView input);
 
 } // namespace hrb::fuzz

@@ -5,6 +5,7 @@
 #include "db/HrbDaoDB.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -40,6 +41,47 @@ const QString kSourceUnreadable
 const QString kSourceBusy = QStringLiteral("読み込むファイルは他のプログラムが使用中です。\n"
                                            "そのプログラムを終了してから、もう一度読み込んでください。");
 const QString kWrongPassword = QStringLiteral("パスワードが違います。");
+
+// Why a chosen file was not read, when it was no fault of its contents.
+QString sourceRefusedText(db::DataFileFault fault, const QString &source, bool copyMade)
+{
+    const QString journal = dao::journalOf(source);
+    switch (fault) {
+    case db::DataFileFault::Busy:
+        return kSourceBusy;
+    case db::DataFileFault::NotAFile:
+        return QStringLiteral(
+            "読み込むファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
+            "読み込めません。")
+            .arg(source);
+    case db::DataFileFault::JournalNotAFile:
+        return QStringLiteral(
+            "読み込むファイルの変更の記録\n\"%1\"\nが通常のファイルではない（名前付きパイプや"
+            "フォルダ、リンク切れなど）ため、読み込めません。\n"
+            "読み込むファイルとこの名前のものはそのまま残してあります。")
+            .arg(journal);
+    case db::DataFileFault::UnfinishedChange:
+        return QStringLiteral(
+            "読み込むファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っていますが、"
+            "パスワードが違うか、変更の記録\n\"%2\"\nがこのファイルのものでないか壊れているため、"
+            "元に戻せませんでした。\n"
+            "読み込むファイルと変更の記録はそのまま残してあります。")
+            .arg(source, journal);
+    case db::DataFileFault::NoSpace:
+    case db::DataFileFault::CannotWrite:
+        if (!copyMade)
+            return QStringLiteral("読み込むファイルには、書き込みの途中で中断された変更の記録\n\"%1\"\n"
+                                  "が残っていますが、これを元に戻すための作業用のコピーをデータフォルダに"
+                                  "作成できませんでした。\n"
+                                  "読み込むファイルと変更の記録はそのまま残してあります。\n"
+                                  "ディスクの空き容量とデータフォルダに書き込めるかを確認してから、"
+                                  "もう一度読み込んでください。")
+                .arg(journal);
+        return kSourceUnreadable;
+    default:
+        return kSourceUnreadable;
+    }
+}
 const QString kRestoreFailed = QStringLiteral("読み込み処理に失敗しました。");
 
 QString writeProtectedText(const QString &folder)
@@ -229,13 +271,16 @@ bool CHrbBackupRestore::OnRestore()
     // backup holds, would replace the records with nothing. Its every page
     // is read too: the copy would take a damaged page's wrong contents (a
     // memo repeating itself, another table's rows) for data.
+    // A journal beside the chosen file is settled on a private copy: the
+    // user only asked to read the file, and a backup is never written.
+    db::ReadingCopy readFrom;
     {
         dao::Connection opened;
-        if (const db::DataFileFault fault
-            = db::inspectDataFile(source, m_host.password.toUtf8(), true, &opened);
+        if (const db::DataFileFault fault = db::inspectChosenFile(
+                source, m_host.dataFile, m_host.password.toUtf8(), true, &readFrom, &opened);
             fault != db::DataFileFault::None) {
             qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
-            error(fault == db::DataFileFault::Busy ? kSourceBusy : kSourceUnreadable);
+            error(sourceRefusedText(fault, source, !readFrom.path().isEmpty()));
             return false;
         }
         QString why;
@@ -248,8 +293,9 @@ bool CHrbBackupRestore::OnRestore()
             return false;
         }
     }
-    const std::optional<QString> stored
-        = m_host.login.read ? m_host.login.read(source, m_host.password) : std::optional<QString>(QString());
+    const std::optional<QString> stored = m_host.login.read
+        ? m_host.login.read(readFrom.path(), m_host.password)
+        : std::optional<QString>(QString());
     if (!stored) {
         error(kSourceUnreadable);
         return false;
@@ -259,7 +305,7 @@ bool CHrbBackupRestore::OnRestore()
 
     if (m_host.leaveUse)
         m_host.leaveUse();
-    const Status replaced = replaceDataFile(source);
+    const Status replaced = replaceDataFile(readFrom.path());
     if (m_host.enterUse)
         m_host.enterUse(replaced.ok());
     if (!replaced) {

@@ -47,6 +47,10 @@ const char *faultName(db::DataFileFault fault)
         return "no memory to read it";
     case db::DataFileFault::ReadFailed:
         return "a read the system refused";
+    case db::DataFileFault::NotAFile:
+        return "not a regular file";
+    case db::DataFileFault::JournalNotAFile:
+        return "its journal is not a regular file";
     }
     return "unknown";
 }

@@ -83,11 +83,32 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
         tell(owner,
             QStringLiteral(
                 "データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
-                "設定されたパスワードが違うか、変更の記録が壊れているため、元に戻せませんでした。\n")
+                "設定されたパスワードが違うか、変更の記録がこのファイルのものでないか壊れているため、"
+                "元に戻せませんでした。\n")
                     .arg(dataFile)
                 + passwordHint()
                 + QStringLiteral("\nデータファイルと変更の記録\n\"%1\"\nはそのまま残してあります。")
                       .arg(dao::journalOf(dataFile)));
+        return;
+    }
+    if (fault == DataFileFault::NotAFile) {
+        tell(owner,
+            QStringLiteral(
+                "データファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
+                "開けませんでした。\n"
+                "そのまま残してあります。\n"
+                "これを取り除くか通常のファイルに置き換えてから、もう一度起動してください。")
+                .arg(dataFile));
+        return;
+    }
+    if (fault == DataFileFault::JournalNotAFile) {
+        tell(owner,
+            QStringLiteral(
+                "データファイルの変更の記録\n\"%1\"\nが通常のファイルではない（名前付きパイプやフォルダ、"
+                "リンク切れなど）ため、データファイルを開けませんでした。\n"
+                "データファイルとこの名前のものはそのまま残してあります。\n"
+                "これを取り除いてから、もう一度起動してください。")
+                .arg(dao::journalOf(dataFile)));
         return;
     }
     if (fault == DataFileFault::NoMemory) {

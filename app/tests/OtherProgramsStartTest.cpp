@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using hrb::test::committedLedger;
@@ -232,7 +237,8 @@ TEST_F(OtherPrograms, JournalTheSetPasswordCannotRollBackLeavesEverythingInPlace
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(boxes.texts()[0],
         QStringLiteral("データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
-                       "設定されたパスワードが違うか、変更の記録が壊れているため、元に戻せませんでした。\n"
+                       "設定されたパスワードが違うか、変更の記録がこのファイルのものでないか壊れているため、"
+                       "元に戻せませんでした。\n"
                        "Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。\n"
                        "データファイルと変更の記録\n\"%2\"\nはそのまま残してあります。")
             .arg(folder.dataFile(), journal()));
@@ -249,6 +255,134 @@ TEST_F(OtherPrograms, JournalTheSetPasswordCannotRollBackLeavesEverythingInPlace
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
 }
+
+// A journal that is not the data file's own (the tool cut off in another
+// household file) or whose sizes nothing vouches for was played into the
+// file: its pages under another key, or the file emptied, cut to one page,
+// or made terabytes long. Now the start stops with the box and moves
+// nothing; the journal taken away, the file opens as it was.
+struct NotItsOwnCase
+{
+    const char *name;
+    std::function<QByteArray(const QString &folder, const QByteArray &file)> journal;
+};
+HRB_CASE_FIXTURE(JournalNotTheFilesOwn, OtherPrograms, NotItsOwnCase)
+
+TEST_P(JournalNotTheFilesOwn, StartStopsAndMovesNothing)
+{
+    const QByteArray crafted = GetParam().journal(folder.path(), readBytes(folder.dataFile()));
+    ASSERT_FALSE(crafted.isEmpty());
+    ASSERT_TRUE(hrb::test::writeBytes(journal(), crafted));
+    const QStringList entries = dataFolderEntries();
+    const QByteArray fileBytes = readBytes(folder.dataFile());
+
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
+                       "設定されたパスワードが違うか、変更の記録がこのファイルのものでないか壊れているため、"
+                       "元に戻せませんでした。\n"
+                       "Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。\n"
+                       "データファイルと変更の記録\n\"%2\"\nはそのまま残してあります。")
+            .arg(folder.dataFile(), journal()));
+    EXPECT_EQ(dataFolderEntries(), entries) << "nothing set aside, no start-up copy";
+    EXPECT_TRUE(readBytes(folder.dataFile()) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal()) == crafted) << "the journal is untouched";
+
+    ASSERT_TRUE(QFile::remove(journal()));
+    renewApp();
+    boxes.clear();
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalNotTheFilesOwn,
+    ::testing::Values(
+        NotItsOwnCase {"ToolOnAnotherFileWithAnotherPassword",
+            [](const QString &f, const QByteArray &) { return hrb::test::othersToolJournal(f, "another"); }},
+        NotItsOwnCase {"ToolOnAnotherFileWithTheSamePassword",
+            [](const QString &f, const QByteArray &) { return hrb::test::othersToolJournal(f, kStartKey); }},
+        NotItsOwnCase {"HeaderOnlyOriginalSizeZero",
+            [](const QString &, const QByteArray &) { return hrb::test::craftedJournal(0, 4096, {}); }},
+        NotItsOwnCase {"FilesOwnFirstPageOriginalSizeOne",
+            [](const QString &, const QByteArray &file) {
+                return hrb::test::craftedJournal(1, 4096, {hrb::test::CraftedRecord {1, file.left(4096)}});
+            }},
+        NotItsOwnCase {"FilesOwnFirstPageOriginalSizeHuge",
+            [](const QString &, const QByteArray &file) {
+                return hrb::test::craftedJournal(
+                    0xffffffffu, 4096, {hrb::test::CraftedRecord {1, file.left(4096)}});
+            }},
+        NotItsOwnCase {"HeaderOnlyPageSize65536",
+            [](const QString &, const QByteArray &) { return hrb::test::craftedJournal(1, 65536, {}); }}),
+    hrb::test::byCaseName);
+
+// A record only beyond the file's end changes nothing: the sound file was
+// set aside as damaged.
+TEST_F(OtherPrograms, JournalThatChangesNothingGoesAndTheStartGoesOn)
+{
+    const quint32 pages = quint32(readBytes(folder.dataFile()).size() / 4096);
+    ASSERT_TRUE(hrb::test::writeBytes(journal(),
+        hrb::test::craftedJournal(pages, 4096, {hrb::test::CraftedRecord {pages + 2, QByteArray(64, 'x')}})));
+    ASSERT_EQ(start(), CHrbApp::Start::Run);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(hrb::files::exists(journal()));
+    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+}
+
+// A pipe as the journal or the data file held the start in open() before
+// any window; a folder or a dangling link as the journal was taken for a
+// data folder the program cannot write, and a start-up copy stayed behind.
+struct NotAFileCase
+{
+    const char *name;
+    bool asJournal;
+    std::function<bool(const QString &path)> make;
+};
+HRB_CASE_FIXTURE(NotARegularFile, OtherPrograms, NotAFileCase)
+
+TEST_P(NotARegularFile, StartSaysWhichAndMovesNothing)
+{
+    const NotAFileCase &c = GetParam();
+    if (!c.asJournal)
+        ASSERT_TRUE(QFile::remove(folder.dataFile()));
+    const QString path = c.asJournal ? journal() : folder.dataFile();
+    ASSERT_TRUE(c.make(path));
+    const QStringList entries = dataFolderEntries();
+
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        c.asJournal
+            ? QStringLiteral(
+                "データファイルの変更の記録\n\"%1\"\nが通常のファイルではない（名前付きパイプやフォルダ、"
+                "リンク切れなど）ため、データファイルを開けませんでした。\n"
+                "データファイルとこの名前のものはそのまま残してあります。\n"
+                "これを取り除いてから、もう一度起動してください。")
+                  .arg(path)
+            : QStringLiteral(
+                "データファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
+                "開けませんでした。\n"
+                "そのまま残してあります。\n"
+                "これを取り除くか通常のファイルに置き換えてから、もう一度起動してください。")
+                  .arg(path));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(dataFolderEntries(), entries) << "nothing set aside, no start-up copy";
+    struct stat st;
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << "left where it is";
+}
+
+const NotAFileCase kNotAFile[] = {
+    {"PipeAsJournal", true,
+        [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+    {"FolderAsJournal", true, [](const QString &p) { return QDir().mkdir(p); }},
+    {"DanglingLinkAsJournal", true,
+        [](const QString &p) { return ::symlink("nowhere-at-all", QFile::encodeName(p).constData()) == 0; }},
+    {"PipeAsDataFile", false,
+        [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NotARegularFile, ::testing::ValuesIn(kNotAFile), hrb::test::byCaseName);
 
 namespace {
 

@@ -4,12 +4,20 @@
 
 #include "ConvFixture.h"
 #include "converter/tests/jet/JetWriter.h"
+#include "platform/dao/HotJournal.h"
+#include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CraftedSchema.h"
+#include "platform/testing/CutShortWrite.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +33,7 @@ protected:
     {
         // This release's password as the program reads it.
         hrb::conv::FileSource source(hrb::conv::databasePassword());
-        return source.check(folder.filePath(relative));
+        return source.check(folder.filePath(relative), folder.filePath(QStringLiteral("out.hrb")));
     }
 };
 
@@ -173,6 +181,163 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CraftedInput,
         CraftedInputCase {"VersionTableAView", hrb::test::CraftedSchema::VersionView},
         CraftedInputCase {"TableFromQuery", hrb::test::CraftedSchema::TableFromQuery},
         CraftedInputCase {"HeaderPageSize512", hrb::test::CraftedSchema::HeaderPageSize}),
+    hrb::test::byCaseName);
+
+// A file of this release with a journal beside it, given to the converter:
+// the roll-back ran on the input where it lay, so a foreign or crafted
+// journal destroyed the file the user only asked to read.
+class InputWithAJournal : public ConvFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConvFixture::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("in")));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("out")));
+        ASSERT_TRUE(newDataFile(input));
+        ASSERT_EQ(hrb::conv::createAllTables(input, QString::fromLatin1(convtest::kPassword)), QString());
+    }
+    QStringList convert()
+    {
+        hrb::test::MessageBoxRecorder boxes;
+        hrb::conv::runHrbConv({QStringLiteral("-in"), input, QStringLiteral("-out"),
+                                  folder.filePath(QStringLiteral("out")), QStringLiteral("-setup")},
+            0);
+        return boxes.texts();
+    }
+    QStringList outEntries() const
+    {
+        return QDir(folder.filePath(QStringLiteral("out")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    const QString input = folder.filePath(QStringLiteral("in/default.hrb"));
+    const QString journal = hrb::dao::journalOf(input);
+};
+
+TEST_F(InputWithAJournal, ToolsCutShortChangeIsRolledBackOnACopyAndTheInputStaysAsItIs)
+{
+    const QByteArray key = convtest::kPassword;
+    ASSERT_TRUE(hrb::test::addLedger(input, key));
+    ASSERT_TRUE(hrb::test::toolCutShort(input, key));
+    const QByteArray inputBytes = hrb::test::readBytes(input);
+    const QByteArray journalBytes = hrb::test::readBytes(journal);
+    EXPECT_EQ(convert(), QStringList {QStringLiteral("これはドミバVer.2のファイルです。")});
+    EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes) << "the input is untouched";
+    EXPECT_TRUE(hrb::test::readBytes(journal) == journalBytes) << "its journal is untouched";
+    EXPECT_EQ(outEntries(), QStringList()) << "no copy is left";
+}
+
+// The copy cannot be made (a full disk where the output goes): the box says
+// so, and the input stays as it was.
+TEST_F(InputWithAJournal, NoRoomForTheCopySaysSo)
+{
+    const QByteArray key = convtest::kPassword;
+    ASSERT_TRUE(hrb::test::addLedger(input, key));
+    ASSERT_TRUE(hrb::test::toolCutShort(input, key));
+    const QByteArray inputBytes = hrb::test::readBytes(input);
+    const QByteArray journalBytes = hrb::test::readBytes(journal);
+    hrb::files::setFaultHook([](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && path.contains(QLatin1String(".hrbtmp-"));
+    });
+    const QStringList texts = convert();
+    hrb::files::setFaultHook(nullptr);
+    EXPECT_EQ(texts,
+        QStringList {QStringLiteral(
+            "入力ファイルを読み込めません。\n"
+            "入力ファイルには、書き込みの途中で中断された変更の記録\n\"%1\"\nが残っていますが、"
+            "これを元に戻すための作業用のコピーを出力先のフォルダに作成できませんでした。\n"
+            "入力ファイルと変更の記録はそのまま残してあります。\n"
+            "出力先のフォルダの空き容量と書き込めるかを確認してから、もう一度変換してください。")
+                         .arg(journal)});
+    EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes);
+    EXPECT_TRUE(hrb::test::readBytes(journal) == journalBytes);
+    EXPECT_EQ(outEntries(), QStringList());
+}
+
+struct ForeignInputJournalCase
+{
+    const char *name;
+    std::function<QByteArray(const QString &folder, const QByteArray &input)> journal;
+};
+class InputWithAForeignJournal : public InputWithAJournal,
+                                 public testing::WithParamInterface<ForeignInputJournalCase>
+{ };
+
+TEST_P(InputWithAForeignJournal, IsRefusedAndNothingIsWritten)
+{
+    const QByteArray inputBytes = hrb::test::readBytes(input);
+    const QByteArray crafted = GetParam().journal(folder.path(), inputBytes);
+    ASSERT_FALSE(crafted.isEmpty());
+    ASSERT_TRUE(hrb::test::writeBytes(journal, crafted));
+    EXPECT_EQ(convert(),
+        QStringList {QStringLiteral(
+            "入力ファイルを読み込めません。\n"
+            "入力ファイルには、書き込みの途中で中断された変更が残っていますが、パスワードが違うか、"
+            "変更の記録\n\"%1\"\nがこのファイルのものでないか壊れているため、元に戻せませんでした。\n"
+            "入力ファイルと変更の記録はそのまま残してあります。")
+                         .arg(journal)});
+    EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes) << "the input is untouched";
+    EXPECT_TRUE(hrb::test::readBytes(journal) == crafted) << "its journal is untouched";
+    EXPECT_EQ(outEntries(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputWithAForeignJournal,
+    testing::Values(
+        ForeignInputJournalCase {"ToolOnAnotherFileWithAnotherPassword",
+            [](const QString &f, const QByteArray &) { return hrb::test::othersToolJournal(f, "another"); }},
+        ForeignInputJournalCase {"ToolOnAnotherFileWithTheSamePassword",
+            [](const QString &f, const QByteArray &) {
+                return hrb::test::othersToolJournal(f, convtest::kPassword);
+            }},
+        ForeignInputJournalCase {"HeaderOnlyOriginalSizeZero",
+            [](const QString &, const QByteArray &) { return hrb::test::craftedJournal(0, 4096, {}); }},
+        ForeignInputJournalCase {"InputsOwnFirstPageOriginalSizeOne",
+            [](const QString &, const QByteArray &in) {
+                return hrb::test::craftedJournal(1, 4096, {hrb::test::CraftedRecord {1, in.left(4096)}});
+            }}),
+    hrb::test::byCaseName);
+
+// A pipe as the input's journal held the converter in open(); a folder or a
+// dangling link was taken for damage.
+struct NotAFileInputCase
+{
+    const char *name;
+    bool asJournal;
+    std::function<bool(const QString &path)> make;
+};
+class InputNotAFile : public InputWithAJournal, public testing::WithParamInterface<NotAFileInputCase>
+{ };
+
+TEST_P(InputNotAFile, SaysWhichAndWritesNothing)
+{
+    const NotAFileInputCase &c = GetParam();
+    if (!c.asJournal)
+        ASSERT_TRUE(QFile::remove(input));
+    const QString path = c.asJournal ? journal : input;
+    ASSERT_TRUE(c.make(path));
+    EXPECT_EQ(convert(),
+        QStringList {c.asJournal ? QStringLiteral(
+                         "入力ファイルを読み込めません。\n"
+                         "入力ファイルの変更の記録\n\"%1\"\nが通常のファイルではない（名前付きパイプや"
+                         "フォルダ、リンク切れなど）ため、読み込めません。")
+                                       .arg(path)
+                                 // Refused by its kind before anything opens it.
+                                 : QStringLiteral("指定された入力ファイルは存在しません。")});
+    EXPECT_EQ(outEntries(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputNotAFile,
+    testing::Values(
+        NotAFileInputCase {"PipeAsInput", false,
+            [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        NotAFileInputCase {"PipeAsJournal", true,
+            [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        NotAFileInputCase {"FolderAsJournal", true, [](const QString &p) { return QDir().mkdir(p); }},
+        NotAFileInputCase {"DanglingLinkAsJournal", true,
+            [](const QString &p) {
+                return ::symlink("nowhere-at-all", QFile::encodeName(p).constData()) == 0;
+            }}),
     hrb::test::byCaseName);
 
 } // namespace

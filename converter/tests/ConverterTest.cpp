@@ -37,7 +37,7 @@ struct FakeSource final : hrb::conv::ConversionSource
     int failAt = 0;
     bool addTrigger = false;
     QList<int> *steps = nullptr;
-    SourceKind check(const QString &) override { return kind; }
+    SourceKind check(const QString &, const QString &) override { return kind; }
     hrb::Status convertStep(
         int step, const QString &, const QString &work, const std::function<void(int)> &progress) override
     {

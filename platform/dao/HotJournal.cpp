@@ -3,18 +3,21 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/GuardedVfs.h"
 #include "platform/dao/KeyCache.h"
+#include "platform/files/FileOps.h"
 
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hrb::dao {
@@ -33,7 +36,10 @@ constexpr int LockRetryMs = 20;
 // The cipher's reserve at the end of each page: the IV, then the HMAC.
 constexpr int Reserve = 48;
 constexpr int IvSize = 16;
+constexpr int MacSize = 20;
 constexpr int SaltSize = keys::SaltSize;
+constexpr int KeySize = 32;
+constexpr int MacKeyRounds = 2;
 
 quint32 bigEndian(const unsigned char *p)
 {
@@ -239,12 +245,74 @@ std::optional<Playback> readPlayback(LayerFile &journal)
     return p;
 }
 
+// What proves a page is one of this file's: the file's salt, and the
+// cipher's page signature under the file's key. Anyone can compute a
+// journal's checksums; only the key signs a page.
+class FileSignature final
+{
+public:
+    FileSignature(const QByteArray &key, const QByteArray &salt)
+        : m_salt(salt)
+    {
+        QByteArray macSalt = salt;
+        for (char &c : macSalt)
+            c = char(c ^ 0x3a);
+        m_valid = !key.isEmpty()
+            && PKCS5_PBKDF2_HMAC_SHA1(key.constData(), int(key.size()),
+                   reinterpret_cast<const unsigned char *>(macSalt.constData()), int(macSalt.size()),
+                   MacKeyRounds, KeySize, m_macKey)
+                == 1;
+    }
+    bool valid() const { return m_valid; }
+
+    // Whether page, of pageSize bytes, is page pageNumber of this file as
+    // the cipher wrote it.
+    bool signs(const unsigned char *page, int pageSize, quint32 pageNumber) const
+    {
+        if (!m_valid || pageSize <= Reserve + SaltSize)
+            return false;
+        const int offset = pageNumber == 1 ? SaltSize : 0;
+        if (pageNumber == 1 && std::memcmp(page, m_salt.constData(), SaltSize) != 0)
+            return false;
+        const int macAt = pageSize - Reserve + IvSize;
+        std::vector<unsigned char> signedPart(page + offset, page + macAt);
+        for (int shift = 0; shift < 32; shift += 8)
+            signedPart.push_back(static_cast<unsigned char>(pageNumber >> shift));
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int macLength = 0;
+        return HMAC(EVP_sha1(), m_macKey, KeySize, signedPart.data(), signedPart.size(), mac, &macLength)
+            && macLength == MacSize && std::memcmp(mac, page + macAt, MacSize) == 0;
+    }
+
+private:
+    QByteArray m_salt;
+    unsigned char m_macKey[KeySize] = {};
+    bool m_valid = false;
+};
+
+// The page size the file's first page is signed at; 0 when none.
+int signedPageSize(LayerFile &db, const FileSignature &signature)
+{
+    const qint64 size = db.size();
+    std::vector<unsigned char> page;
+    for (int pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+        if (pageSize > size)
+            break;
+        page.resize(size_t(pageSize));
+        if (db.read(page.data(), pageSize, 0) == SQLITE_OK && signature.signs(page.data(), pageSize, 1))
+            return pageSize;
+    }
+    return 0;
+}
+
 enum class Form { None, Own, Other, Unknown };
 
 // Which engine wrote the journal, told by its first record that is played
-// back. The checksum stops the playback of the other engine at once.
-Form formOf(LayerFile &journal, const Playback &p, const QByteArray &key)
+// back (the checksum stops the playback of the other engine at once), and
+// how many records that engine would play before a checksum stops it.
+Form formOf(LayerFile &journal, const Playback &p, const QByteArray &key, size_t *played)
 {
+    *played = 0;
     if (!p.hasHeader)
         return Form::None;
     if (!p.sizesValid)
@@ -252,15 +320,82 @@ Form formOf(LayerFile &journal, const Playback &p, const QByteArray &key)
     if (p.records.empty())
         return Form::None;
     std::vector<unsigned char> page(size_t(p.pageSize));
+    std::vector<unsigned char> plain;
+    auto sumsAsTool = [&](size_t i) { return recordSum(p.nonces[i], page.data(), p.pageSize) == p.sums[i]; };
+    auto sumsAsEngine = [&](size_t i) {
+        return !key.isEmpty() && decryptPage(key, page.data(), p.pageSize, p.records[i].page, &plain)
+            && recordSum(p.nonces[i], plain.data(), p.pageSize) == p.sums[i];
+    };
     if (journal.read(page.data(), p.pageSize, p.records[0].at) != SQLITE_OK)
         return Form::Unknown;
-    if (recordSum(p.nonces[0], page.data(), p.pageSize) == p.sums[0])
-        return p.namesSuperJournal ? Form::Unknown : Form::Other;
+    Form form = Form::Unknown;
+    if (sumsAsTool(0))
+        form = p.namesSuperJournal ? Form::Unknown : Form::Other;
+    else if (sumsAsEngine(0))
+        form = Form::Own;
+    if (form == Form::Unknown)
+        return form;
+    *played = 1;
+    for (size_t i = 1; i < p.records.size(); ++i, ++*played) {
+        if (journal.read(page.data(), p.pageSize, p.records[i].at) != SQLITE_OK)
+            return Form::Unknown;
+        if (!(form == Form::Other ? sumsAsTool(i) : sumsAsEngine(i)))
+            break;
+    }
+    return form;
+}
+
+// The file's size in pages as its first page, decrypted, records it; 0 when
+// the record is not kept up (a writer of long ago) or the key fails.
+quint32 recordedPages(const QByteArray &key, const unsigned char *page, int pageSize)
+{
     std::vector<unsigned char> plain;
-    if (!key.isEmpty() && decryptPage(key, page.data(), p.pageSize, p.records[0].page, &plain)
-        && recordSum(p.nonces[0], plain.data(), p.pageSize) == p.sums[0])
-        return Form::Own;
-    return Form::Unknown;
+    if (!decryptPage(key, page, pageSize, 1, &plain))
+        return 0;
+    const quint32 changes = bigEndian(plain.data() + 24);
+    const quint32 validFor = bigEndian(plain.data() + 92);
+    return changes == validFor ? bigEndian(plain.data() + 28) : 0;
+}
+
+// Why a journal may not be played into the file: none when every page it
+// plays back is signed as that page of this file, and a change of the
+// file's size is what the journal's own first page recorded before the
+// change (a writer that grows or shrinks the file journals that page
+// first), never to nothing, nor beyond the present pages and the played
+// ones. A journal that plays nothing and keeps the file's size changes
+// nothing and may go as the engine would.
+enum class Refusal { None, NotThisFiles, SizesUnexplained };
+
+Refusal vetPlayback(LayerFile &db, LayerFile &journal, const Playback &p, size_t played,
+    const QByteArray &key, const FileSignature &signature)
+{
+    const qint64 fileSize = db.size();
+    if (fileSize < 0)
+        return Refusal::SizesUnexplained;
+    const bool sameSize = qint64(p.originalPages) * p.pageSize == fileSize;
+    if (played == 0 && sameSize)
+        return Refusal::None;
+    if (!signature.valid())
+        return Refusal::NotThisFiles;
+    if (played == 0 || p.originalPages == 0 || signedPageSize(db, signature) != p.pageSize)
+        return Refusal::SizesUnexplained;
+    std::vector<unsigned char> page(size_t(p.pageSize));
+    quint32 furthest = 0;
+    quint32 recordedBefore = 0;
+    for (size_t i = 0; i < played; ++i) {
+        if (journal.read(page.data(), p.pageSize, p.records[i].at) != SQLITE_OK
+            || !signature.signs(page.data(), p.pageSize, p.records[i].page))
+            return Refusal::NotThisFiles;
+        furthest = std::max(furthest, p.records[i].page);
+        if (p.records[i].page == 1 && recordedBefore == 0)
+            recordedBefore = recordedPages(key, page.data(), p.pageSize);
+    }
+    const qint64 filePages = (fileSize + p.pageSize - 1) / p.pageSize;
+    if (qint64(p.originalPages) > std::max(filePages, qint64(furthest)))
+        return Refusal::SizesUnexplained;
+    if (!sameSize && recordedBefore != p.originalPages)
+        return Refusal::SizesUnexplained;
+    return Refusal::None;
 }
 
 // Puts the pages back as the other engine would: the file cut back to its
@@ -269,7 +404,7 @@ Form formOf(LayerFile &journal, const Playback &p, const QByteArray &key)
 // deleted (the folder synced), so that a cut here leaves it to be played
 // again.
 Result playBack(sqlite3_vfs *vfs, LayerFile &db, LayerFile &journal, const char *journalName,
-    const Playback &p, int *pagesPut)
+    const Playback &p, size_t played, int *pagesPut)
 {
     auto failed = [](int rc, const char *what) {
         return Result::failure(QStringLiteral("中断された変更を元に戻せません (%1: %2)")
@@ -289,11 +424,12 @@ Result playBack(sqlite3_vfs *vfs, LayerFile &db, LayerFile &journal, const char 
     }
     std::vector<unsigned char> page(size_t(p.pageSize));
     int put = 0;
-    for (size_t i = 0; i < p.records.size(); ++i) {
+    for (size_t i = 0; i < played; ++i) {
         if (const int rc = journal.read(page.data(), p.pageSize, p.records[i].at); rc != SQLITE_OK)
             return failed(rc, "read journal");
+        // Checked before: a journal changed meanwhile is not played on.
         if (recordSum(p.nonces[i], page.data(), p.pageSize) != p.sums[i])
-            break;
+            return failed(SQLITE_CORRUPT, "journal changed");
         if (const int rc = db.write(page.data(), p.pageSize, qint64(p.records[i].page - 1) * p.pageSize);
             rc != SQLITE_OK)
             return failed(rc, "write");
@@ -322,6 +458,21 @@ QString journalOf(const QString &file)
     return file + QStringLiteral("-journal");
 }
 
+namespace {
+
+// A pipe or a device would make the open wait, a folder or a link is no
+// file's journal: none of them is opened. Missing is no refusal.
+bool isThereButNotAFile(const char *name, bool followLink)
+{
+    struct stat st;
+    const int rc = followLink ? ::stat(name, &st) : ::lstat(name, &st);
+    if (rc != 0)
+        return followLink && ::lstat(name, &st) == 0; // a link to nothing
+    return !S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 Result settleJournal(const QString &path, const QByteArray &password, bool busyWhileWritten, int *pagesPut)
 {
     if (pagesPut)
@@ -331,6 +482,8 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
     sqlite3_vfs *vfs = sqlite3_vfs_find(GuardedVfsName);
     if (!vfs)
         return Result::failure(QStringLiteral("file layer missing"), EngineUnavailable);
+    if (isThereButNotAFile(QFile::encodeName(path).constData(), true))
+        return Result::failure(QStringLiteral("'%1' は通常のファイルではありません。").arg(path), NotAFile);
     // The names the engine itself gives the file and its journal (links
     // followed), so that the lock and the journal are the ones it uses.
     std::vector<char> full(size_t(vfs->mxPathname) + 1);
@@ -338,6 +491,11 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
         != SQLITE_OK)
         return Result::success(); // the engine's open says what is wrong
     const QByteArray journalName = QByteArray(full.data()) + "-journal";
+    const QString journalText = QFile::decodeName(journalName);
+    if (isThereButNotAFile(journalName.constData(), false))
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' は通常のファイルではありません。").arg(journalText),
+            JournalNotAFile);
     int exists = 0;
     if (!busyWhileWritten
         && (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK
@@ -357,14 +515,18 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
     // A writer holds the file: its journal is not left behind but in use.
     if (db.reservedByAnyone())
         return busyWhileWritten ? Result::failure(busyText, Busy) : Result::success();
+    // Asked again under the lock: the journal may have come meanwhile.
+    if (isThereButNotAFile(journalName.constData(), false))
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' は通常のファイルではありません。").arg(journalText),
+            JournalNotAFile);
     if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
         return Result::success();
 
     LayerFile journal(vfs);
     if (journal.open(journalName.constData(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
         return Result::failure(
-            QStringLiteral("ジャーナル '%1' を読めません。").arg(QFile::decodeName(journalName)),
-            UnfinishedJournal);
+            QStringLiteral("ジャーナル '%1' を読めません。").arg(journalText), UnfinishedJournal);
     // An empty journal, or one whose first byte is cleared, is no change at all.
     unsigned char firstByte = 0;
     if (journal.size() <= 0 || journal.read(&firstByte, 1, 0) != SQLITE_OK || firstByte == 0)
@@ -377,27 +539,49 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
         && !isPlainHeader(QByteArray(reinterpret_cast<const char *>(salt), SaltSize));
     if (!encrypted)
         return Result::success();
-    const QByteArray key = password.isEmpty()
-        ? QByteArray()
-        : keys::derivedKey(password, QByteArray(reinterpret_cast<const char *>(salt), SaltSize));
+    const QByteArray saltBytes(reinterpret_cast<const char *>(salt), SaltSize);
+    const QByteArray key = password.isEmpty() ? QByteArray() : keys::derivedKey(password, saltBytes);
 
     const std::optional<Playback> playback = readPlayback(journal);
     if (!playback)
         return Result::failure(
-            QStringLiteral("ジャーナル '%1' を読めません。").arg(QFile::decodeName(journalName)),
-            UnfinishedJournal);
-    switch (formOf(journal, *playback, key)) {
-    case Form::None:
-    case Form::Own:
-        return Result::success();
-    case Form::Unknown:
+            QStringLiteral("ジャーナル '%1' を読めません。").arg(journalText), UnfinishedJournal);
+    size_t played = 0;
+    const Form form = formOf(journal, *playback, key, &played);
+    if (form == Form::Unknown)
         return Result::failure(
             QStringLiteral("ジャーナル '%1' はこのパスワードでもほかの形でも元に戻せません。")
-                .arg(QFile::decodeName(journalName)),
+                .arg(journalText),
             UnfinishedJournal);
-    case Form::Other:
+    // No header at all: the engine plays nothing and changes nothing.
+    if (!playback->hasHeader)
+        return Result::success();
+    // Whichever engine plays it, it plays only what proves to be this file's.
+    switch (vetPlayback(db, journal, *playback, played, key, FileSignature(key, saltBytes))) {
+    case Refusal::None:
         break;
+    case Refusal::NotThisFiles:
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' はこのファイルのものではないため、元に戻せません。")
+                .arg(journalText),
+            UnfinishedJournal);
+    case Refusal::SizesUnexplained:
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' の大きさの記録がこのファイルと合わないため、元に戻せません。")
+                .arg(journalText),
+            UnfinishedJournal);
     }
+    // Nothing to play: the journal goes, as the engine would let it go. The
+    // engine itself takes records beyond the file's end for damage.
+    if (played == 0) {
+        if (db.readOnly() || db.lock(SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
+            return Result::success();
+        journal.close();
+        (void)vfs->xDelete(vfs, journalName.constData(), 1);
+        return Result::success();
+    }
+    if (form != Form::Other)
+        return Result::success();
     if (db.readOnly())
         return Result::failure(
             QStringLiteral("ファイル '%1' に書き込めないため、中断された変更を元に戻せません。").arg(path),
@@ -405,7 +589,100 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
     // Nobody may read the half-written pages while they go back.
     if (db.lock(SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
         return Result::failure(busyText, Busy);
-    return playBack(vfs, db, journal, journalName.constData(), *playback, pagesPut);
+    return playBack(vfs, db, journal, journalName.constData(), *playback, played, pagesPut);
+}
+
+namespace {
+
+// Copies the bytes of from, through the file layer, into a new file to.
+Result copyLayerFile(LayerFile &from, const QString &to)
+{
+    QFile out(to);
+    auto failed = [&](const QString &why) {
+        out.close();
+        QFile::remove(to);
+        const int code = out.error() == QFileDevice::ResourceError ? DiskFull : CannotWrite;
+        return Result::failure(QStringLiteral("'%1' を作成できません: %2").arg(to, why), code);
+    };
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return failed(out.errorString());
+    (void)out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const qint64 size = from.size();
+    if (size < 0)
+        return failed(QStringLiteral("size"));
+    constexpr int Chunk = 1 << 16;
+    std::vector<char> buffer(Chunk);
+    for (qint64 at = 0; at < size; at += Chunk) {
+        const int amount = int(std::min<qint64>(Chunk, size - at));
+        if (from.read(buffer.data(), amount, at) != SQLITE_OK)
+            return Result::failure(QStringLiteral("'%1' を読み込めません。").arg(to), IoError);
+        if (files::faultInjected(QStringLiteral("write"), to)) {
+            out.close();
+            QFile::remove(to);
+            return Result::failure(QStringLiteral("'%1' を作成できません: disk full").arg(to), DiskFull);
+        }
+        if (out.write(buffer.data(), amount) != amount)
+            return failed(out.errorString());
+    }
+    if (!out.flush())
+        return failed(out.errorString());
+    out.close();
+    return Result::success();
+}
+
+} // namespace
+
+Result copyWithJournal(const QString &path, const QString &to, bool *copied)
+{
+    *copied = false;
+    if (Result r = Connection::checkEngine(); !r)
+        return r;
+    sqlite3_vfs *vfs = sqlite3_vfs_find(GuardedVfsName);
+    if (!vfs)
+        return Result::failure(QStringLiteral("file layer missing"), EngineUnavailable);
+    if (isThereButNotAFile(QFile::encodeName(path).constData(), true))
+        return Result::failure(QStringLiteral("'%1' は通常のファイルではありません。").arg(path), NotAFile);
+    std::vector<char> full(size_t(vfs->mxPathname) + 1);
+    if (vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data())
+        != SQLITE_OK)
+        return Result::success();
+    const QByteArray journalName = QByteArray(full.data()) + "-journal";
+    auto notAFile = [&] {
+        return Result::failure(QStringLiteral("ジャーナル '%1' は通常のファイルではありません。")
+                                   .arg(QFile::decodeName(journalName)),
+            JournalNotAFile);
+    };
+    if (isThereButNotAFile(journalName.constData(), false))
+        return notAFile();
+    int exists = 0;
+    if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
+        return Result::success();
+
+    EngineName name;
+    name.name = sqlite3_create_filename(full.data(), journalName.constData(), "", 0, nullptr);
+    if (!name.name)
+        return Result::failure(QStringLiteral("out of memory"));
+    LayerFile db(vfs);
+    if (db.open(name.name, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB) != SQLITE_OK)
+        return Result::success(); // the engine's open says what is wrong
+    const QString busyText = QStringLiteral("ファイル '%1' は他のプログラムが使用中です。").arg(path);
+    if (db.lock(SQLITE_LOCK_SHARED) != SQLITE_OK || db.reservedByAnyone())
+        return Result::failure(busyText, Busy);
+    if (isThereButNotAFile(journalName.constData(), false))
+        return notAFile();
+    LayerFile journal(vfs);
+    if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists
+        || journal.open(journalName.constData(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL)
+            != SQLITE_OK)
+        return Result::success();
+    if (Result r = copyLayerFile(db, to); !r)
+        return r;
+    if (Result r = copyLayerFile(journal, journalOf(to)); !r) {
+        QFile::remove(to);
+        return r;
+    }
+    *copied = true;
+    return Result::success();
 }
 
 } // namespace hrb::dao

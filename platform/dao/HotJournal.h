@@ -17,13 +17,29 @@ namespace hrb::dao {
 // Called before the engine reads a data file: a journal of the other form is
 // rolled back here, page by page as that engine would, and deleted once the
 // file is synced. A journal of this engine's form is left to the engine.
-// A journal neither form explains (another password, damage) is left as it
-// is with the file: failure UnfinishedJournal. A file another program holds
-// locked is Busy; with busyWhileWritten, so is one another program is in
-// the middle of writing (the program is about to copy or replace it).
+// Either is played only when it proves to be this file's: every page it puts
+// back signed with the file's key as that page of the file, the page size
+// the file's, and a change of the file's size the one its journaled first
+// page recorded, never to nothing. A journal neither form explains (another
+// password, another file, damage, crafted sizes) is left as it is with the
+// file: failure UnfinishedJournal. A file another program holds locked is
+// Busy; with busyWhileWritten, so is one another program is in the middle
+// of writing (the program is about to copy or replace it). A file or
+// journal that is not a regular file (a pipe would block the open) is
+// opened by no one: NotAFile, JournalNotAFile.
 // *pagesPut, when given, says how many pages went back.
 Result settleJournal(
     const QString &path, const QByteArray &password, bool busyWhileWritten, int *pagesPut = nullptr);
+
+// For a file the user only chose to read (a backup to restore, a file to
+// convert), which is never written: when a journal lies beside it, the file
+// and the journal are copied as they lie to `to` and journalOf(to), under
+// the engine's shared lock so that no writer changes them meanwhile, and
+// *copied is set; the journal is then settled on the copy. Without a
+// journal nothing is copied. Busy when another program is writing the file;
+// NotAFile and JournalNotAFile as above; DiskFull or CannotWrite when the
+// copy cannot be written (a copy cut short is removed).
+Result copyWithJournal(const QString &path, const QString &to, bool *copied);
 
 // The name of file's journal, as the engine names it.
 QString journalOf(const QString &file);

@@ -20,6 +20,8 @@ enum ErrorCode : int {
     UnfinishedJournal = 9, // a change cut short that cannot be rolled back here: left as it is
     OutOfMemory = 10, // the engine could not have the memory it asked for: not the file's fault
     IoError = 11, // the system refused a read or a write (a disk or its connection): not the file's contents
+    NotAFile = 12, // the file is a pipe, a folder or some other thing an open could wait on: never opened
+    JournalNotAFile = 13, // likewise the file's journal: neither is opened
     NoCurrentRecord = 3021,
     WrongPassword = 3031,
 };

@@ -121,4 +121,71 @@ inline bool engineCutShort(const QString &file, const QByteArray &key)
         && QFile::exists(file + QStringLiteral("-journal")) && readBytes(file) != before;
 }
 
+// A journal in the tool's form as anyone can write it without the key: the
+// header (original size in pages, page size, 512-byte sectors), then each
+// page record with the tool's checksum over the bytes as given.
+struct CraftedRecord
+{
+    quint32 page;
+    QByteArray bytes;
+};
+inline QByteArray craftedJournal(quint32 originalPages, quint32 pageSize, const QList<CraftedRecord> &records)
+{
+    auto put4 = [](QByteArray &out, quint32 v) {
+        out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    };
+    const quint32 nonce = 0x2f1e0d4c;
+    QByteArray out = QByteArray::fromHex("d9d505f920a163d7");
+    put4(out, quint32(records.size()));
+    put4(out, nonce);
+    put4(out, originalPages);
+    put4(out, 512);
+    put4(out, pageSize);
+    out.append(QByteArray(512 - out.size(), '\0'));
+    for (const CraftedRecord &r : records) {
+        QByteArray page = r.bytes.left(int(pageSize));
+        page.append(QByteArray(int(pageSize) - page.size(), '\0'));
+        quint32 sum = nonce;
+        for (int i = int(pageSize) - 200; i > 0; i -= 200)
+            sum += quint8(page.at(i));
+        put4(out, r.page);
+        out.append(page);
+        put4(out, sum);
+    }
+    return out;
+}
+
+// The journal's header field at offset (the original size at 16, the page
+// size at 24) set to value.
+inline QByteArray withHeaderField(QByteArray journal, int offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        journal[offset + i] = char(value >> (24 - 8 * i));
+    return journal;
+}
+
+inline bool writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The journal the tool leaves when cut off in the middle of a change to
+// another household file: another password, or the same one (another
+// salt). Made in folder, read, and the other file removed again.
+inline QByteArray othersToolJournal(const QString &folder, const QByteArray &key)
+{
+    const QString other = folder + QStringLiteral("/other.hrb");
+    dao::Connection c;
+    if (!c.create(other, key, dao::GeneralOrder).ok())
+        return {};
+    c.close();
+    if (!addLedger(other, key) || !toolCutShort(other, key))
+        return {};
+    const QByteArray journal = readBytes(other + QStringLiteral("-journal"));
+    QFile::remove(other);
+    QFile::remove(other + QStringLiteral("-journal"));
+    return journal;
+}
+
 } // namespace hrb::test

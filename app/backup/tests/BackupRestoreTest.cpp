@@ -5,6 +5,7 @@
 
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testing/CaseName.h"
@@ -32,6 +33,11 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using hrb::app::BackupDialogs;
 using hrb::app::BackupHost;
@@ -266,10 +272,155 @@ TEST_F(BackupRestoreTest, RestoreRollsBackWhatTheToolLeftCutShortInTheBackup)
     ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
     ASSERT_TRUE(addLedger(backupFile(), utf8(kKey)));
     ASSERT_TRUE(toolCutShort(backupFile(), utf8(kKey)));
+    const QByteArray backupBytes = readAll(backupFile());
+    const QByteArray journalBytes = readAll(hrb::dao::journalOf(backupFile()));
     paths.enqueue(backupFile());
     ASSERT_TRUE(command().OnRestore()) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(ledgerAmounts(folder.dataFile(), utf8(kKey)), committedLedger());
-    EXPECT_EQ(ledgerAmounts(backupFile(), utf8(kKey)), committedLedger());
+    // The backup was only read: the roll-back went on a copy of its own.
+    EXPECT_EQ(readAll(backupFile()), backupBytes);
+    EXPECT_EQ(readAll(hrb::dao::journalOf(backupFile())), journalBytes);
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no copy is left";
+}
+
+// A journal beside the chosen backup that is not its own, or whose sizes
+// nothing vouches for, was played into the backup where it lay (overwritten,
+// cut to 4 KB, emptied), and then 復元 refused the backup it had destroyed.
+struct ForeignJournalCase
+{
+    const char *name;
+    std::function<QByteArray(const QString &folder, const QByteArray &backup)> journal;
+};
+class RestoreWithAForeignJournal : public BackupRestoreTest,
+                                   public ::testing::WithParamInterface<ForeignJournalCase>
+{ };
+
+TEST_P(RestoreWithAForeignJournal, LeavesTheBackupAsItWasAndSaysWhy)
+{
+    ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
+    const QByteArray backupBytes = readAll(backupFile());
+    const QString journal = hrb::dao::journalOf(backupFile());
+    const QByteArray crafted = GetParam().journal(backups(), backupBytes);
+    ASSERT_FALSE(crafted.isEmpty());
+    ASSERT_TRUE(writeBytes(journal, crafted));
+    const QByteArray working = readAll(folder.dataFile());
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral(
+            "読み込むファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っていますが、"
+            "パスワードが違うか、変更の記録\n\"%2\"\nがこのファイルのものでないか壊れているため、"
+            "元に戻せませんでした。\n"
+            "読み込むファイルと変更の記録はそのまま残してあります。")
+                         .arg(backupFile(), journal)});
+    EXPECT_EQ(readAll(backupFile()), backupBytes) << "the backup is untouched";
+    EXPECT_EQ(readAll(journal), crafted) << "its journal is untouched";
+    EXPECT_EQ(readAll(folder.dataFile()), working);
+    EXPECT_FALSE(dataChanged);
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no copy is left";
+    // Taken away, the backup restores as it was.
+    ASSERT_TRUE(QFile::remove(journal));
+    boxes.clear();
+    paths.enqueue(backupFile());
+    EXPECT_TRUE(command().OnRestore()) << boxes.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreWithAForeignJournal,
+    ::testing::Values(
+        ForeignJournalCase {"ToolOnAnotherFileWithAnotherPassword",
+            [](const QString &f, const QByteArray &) { return othersToolJournal(f, "another"); }},
+        ForeignJournalCase {"ToolOnAnotherFileWithTheSamePassword",
+            [](const QString &f, const QByteArray &) { return othersToolJournal(f, utf8(kKey)); }},
+        ForeignJournalCase {"HeaderOnlyOriginalSizeZero",
+            [](const QString &, const QByteArray &) { return craftedJournal(0, 4096, {}); }},
+        ForeignJournalCase {"BackupsOwnFirstPageOriginalSizeOne",
+            [](const QString &, const QByteArray &b) {
+                return craftedJournal(1, 4096, {CraftedRecord {1, b.left(4096)}});
+            }},
+        ForeignJournalCase {"HeaderOnlyPageSize512",
+            [](const QString &, const QByteArray &) { return craftedJournal(1, 512, {}); }}),
+    hrb::test::byCaseName);
+
+// A pipe chosen as the source, or lying as its journal, froze the program
+// in open(); a folder or a dangling link as the journal was refused as a
+// damaged file.
+struct NotAFileSourceCase
+{
+    const char *name;
+    bool asJournal;
+    std::function<bool(const QString &path)> make;
+};
+class RestoreFromNotAFile : public BackupRestoreTest, public ::testing::WithParamInterface<NotAFileSourceCase>
+{ };
+
+TEST_P(RestoreFromNotAFile, SaysWhichAndReadsNothing)
+{
+    const NotAFileSourceCase &c = GetParam();
+    if (c.asJournal)
+        ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
+    const QString path = c.asJournal ? hrb::dao::journalOf(backupFile()) : backupFile();
+    ASSERT_TRUE(c.make(path));
+    const QByteArray working = readAll(folder.dataFile());
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    EXPECT_EQ(boxes.texts(),
+        QStringList {c.asJournal
+                ? QStringLiteral(
+                    "読み込むファイルの変更の記録\n\"%1\"\nが通常のファイルではない（名前付きパイプや"
+                    "フォルダ、リンク切れなど）ため、読み込めません。\n"
+                    "読み込むファイルとこの名前のものはそのまま残してあります。")
+                      .arg(path)
+                : QStringLiteral(
+                    "読み込むファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
+                    "読み込めません。")
+                      .arg(path)});
+    EXPECT_EQ(readAll(folder.dataFile()), working);
+    struct stat st;
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << "left where it is";
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no copy is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreFromNotAFile,
+    ::testing::Values(
+        NotAFileSourceCase {"PipeAsSource", false,
+            [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        NotAFileSourceCase {"FolderAsSource", false, [](const QString &p) { return QDir().mkdir(p); }},
+        NotAFileSourceCase {"PipeAsJournal", true,
+            [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        NotAFileSourceCase {"FolderAsJournal", true, [](const QString &p) { return QDir().mkdir(p); }},
+        NotAFileSourceCase {"DanglingLinkAsJournal", true,
+            [](const QString &p) {
+                return ::symlink("nowhere-at-all", QFile::encodeName(p).constData()) == 0;
+            }}),
+    hrb::test::byCaseName);
+
+// The copy the journal is settled on cannot be made (a full disk): the
+// user is told so and what to check; the backup stays as it was.
+TEST_F(BackupRestoreTest, RestoreWhoseJournalHasNoRoomForItsCopySaysSo)
+{
+    ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
+    ASSERT_TRUE(addLedger(backupFile(), utf8(kKey)));
+    ASSERT_TRUE(toolCutShort(backupFile(), utf8(kKey)));
+    const QByteArray backupBytes = readAll(backupFile());
+    const QString journal = hrb::dao::journalOf(backupFile());
+    const QByteArray journalBytes = readAll(journal);
+    hrb::files::setFaultHook([](const QString &step, const QString &path) {
+        return step == QLatin1String("write") && path.contains(QLatin1String(".hrbtmp-"));
+    });
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    hrb::files::setFaultHook(nullptr);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("読み込むファイルには、書き込みの途中で中断された変更の記録\n\"%1\"\n"
+                                    "が残っていますが、これを元に戻すための作業用のコピーをデータフォルダに"
+                                    "作成できませんでした。\n"
+                                    "読み込むファイルと変更の記録はそのまま残してあります。\n"
+                                    "ディスクの空き容量とデータフォルダに書き込めるかを確認してから、"
+                                    "もう一度読み込んでください。")
+                         .arg(journal)});
+    EXPECT_EQ(readAll(backupFile()), backupBytes);
+    EXPECT_EQ(readAll(journal), journalBytes);
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no copy is left";
 }
 
 // A backup another program holds locked was refused as damaged.

@@ -5,6 +5,7 @@
 #include "platform/testing/CutShortWrite.h"
 #include "platform/testing/PageSize.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,11 +14,18 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using hrb::test::committedLedger;
+using hrb::test::craftedJournal;
+using hrb::test::CraftedRecord;
 using hrb::test::ledgerAmounts;
 using hrb::test::readBytes;
+using hrb::test::withHeaderField;
+using hrb::test::writeBytes;
 
 const QByteArray kKey = "kopfet-7.3";
 
@@ -184,6 +192,158 @@ TEST_F(HotJournal, RollBackThatFailsHalfwayIsDoneAgainWhole)
     EXPECT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+}
+
+// The tool cut off on another household file left its journal, which came
+// beside the data file (a copy, a restore by hand, a sync tool). Its
+// checksums hold, as anyone can make them: its pages under another key were
+// played into the file, and no password read it again.
+struct ForeignCase
+{
+    const char *name;
+    QByteArray othersPassword;
+};
+HRB_CASE_FIXTURE(ForeignJournal, HotJournal, ForeignCase)
+
+TEST_P(ForeignJournal, IsNotPlayedIntoTheFile)
+{
+    const QByteArray foreign = hrb::test::othersToolJournal(folder.path(), GetParam().othersPassword);
+    ASSERT_FALSE(foreign.isEmpty());
+    ASSERT_TRUE(writeBytes(journal, foreign));
+    const QByteArray fileBytes = readBytes(file);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::UnfinishedJournal);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::UnfinishedJournal);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == foreign) << "the journal is untouched";
+    // Taken away, the file is as it was.
+    ASSERT_TRUE(QFile::remove(journal));
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournal,
+    ::testing::Values(ForeignCase {"AnotherPassword", "another"}, ForeignCase {"SamePassword", kKey}),
+    hrb::test::byCaseName);
+
+// Headers whose sizes nothing vouched for emptied the file, cut it to one
+// page, or made it 4 GiB and more long.
+struct SizesCase
+{
+    const char *name;
+    // The journal, from the data file's bytes and a real journal of the
+    // tool cut off in it.
+    std::function<QByteArray(const QByteArray &file, const QByteArray &toolJournal)> journal;
+};
+HRB_CASE_FIXTURE(UnexplainedSizes, HotJournal, SizesCase)
+
+TEST_P(UnexplainedSizes, LeaveFileAndJournalAsTheyAre)
+{
+    ASSERT_TRUE(hrb::test::toolCutShort(file, kKey));
+    const QByteArray toolJournal = readBytes(journal);
+    const QByteArray crafted = GetParam().journal(readBytes(file), toolJournal);
+    ASSERT_TRUE(writeBytes(journal, crafted));
+    const QByteArray fileBytes = readBytes(file);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::UnfinishedJournal);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::UnfinishedJournal);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == crafted) << "the journal is untouched";
+    // The tool's own journal put back, the change goes back as before.
+    ASSERT_TRUE(writeBytes(journal, toolJournal));
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnexplainedSizes,
+    ::testing::Values(SizesCase {"HeaderOnlyOriginalSizeZero",
+                          [](const QByteArray &, const QByteArray &) { return craftedJournal(0, 4096, {}); }},
+        SizesCase {"HeaderOnlyOriginalSizeOne",
+            [](const QByteArray &, const QByteArray &) { return craftedJournal(1, 4096, {}); }},
+        SizesCase {"CraftedFirstPageOriginalSizeOne",
+            [](const QByteArray &f, const QByteArray &) {
+                QByteArray page = f.left(4096);
+                page[100] = char(page[100] ^ 1);
+                return craftedJournal(1, 4096, {CraftedRecord {1, page}});
+            }},
+        SizesCase {"FilesOwnFirstPageOriginalSizeOne",
+            [](const QByteArray &f, const QByteArray &) {
+                return craftedJournal(1, 4096, {CraftedRecord {1, f.left(4096)}});
+            }},
+        SizesCase {"ToolsJournalOriginalSizeHuge",
+            [](const QByteArray &, const QByteArray &j) { return withHeaderField(j, 16, 1u << 20); }},
+        SizesCase {"ToolsJournalOriginalSizeAllOnes",
+            [](const QByteArray &, const QByteArray &j) { return withHeaderField(j, 16, 0xffffffffu); }},
+        SizesCase {"ToolsJournalOriginalSizeOne",
+            [](const QByteArray &, const QByteArray &j) { return withHeaderField(j, 16, 1); }},
+        SizesCase {"HeaderOnlyPageSize512",
+            [](const QByteArray &, const QByteArray &) { return craftedJournal(1, 512, {}); }},
+        SizesCase {"HeaderOnlyPageSize65536",
+            [](const QByteArray &, const QByteArray &) { return craftedJournal(1, 65536, {}); }},
+        SizesCase {"ToolsJournalPageSize512",
+            [](const QByteArray &, const QByteArray &j) { return withHeaderField(j, 24, 512); }},
+        SizesCase {"RecordsOnlyBeyondAShorterOriginalSize",
+            [](const QByteArray &f, const QByteArray &) {
+                return craftedJournal(2, 4096, {CraftedRecord {quint32(f.size() / 4096), f.right(4096)}});
+            }}),
+    hrb::test::byCaseName);
+
+// A journal that changes nothing goes as the engine would let it: a record
+// only beyond the file's size (the engine skips it) is no damage.
+TEST_F(HotJournal, JournalThatChangesNothingGoesAndTheFileIsSound)
+{
+    const QByteArray fileBytes = readBytes(file);
+    const quint32 pages = quint32(fileBytes.size() / 4096);
+    ASSERT_TRUE(
+        writeBytes(journal, craftedJournal(pages, 4096, {CraftedRecord {pages + 3, QByteArray(64, 'x')}})));
+    int put = -1;
+    ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true, &put).ok());
+    EXPECT_EQ(put, 0);
+    {
+        hrb::dao::Connection c;
+        const hrb::dao::Result r = c.open(file, kKey);
+        EXPECT_TRUE(r.ok()) << r.code() << " " << r.text().toStdString();
+    }
+    EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(readBytes(file) == fileBytes);
+}
+
+// A pipe as the journal made every open wait for ever; a folder or a
+// dangling link was taken for a folder the program cannot write.
+struct NotAFileCase
+{
+    const char *name;
+    std::function<bool(const QString &path)> make;
+};
+HRB_CASE_FIXTURE(JournalNotAFile, HotJournal, NotAFileCase)
+
+TEST_P(JournalNotAFile, IsOpenedByNoOne)
+{
+    ASSERT_TRUE(GetParam().make(journal));
+    const QByteArray fileBytes = readBytes(file);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::JournalNotAFile);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, false).code(), hrb::dao::JournalNotAFile);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::JournalNotAFile);
+    EXPECT_TRUE(readBytes(file) == fileBytes);
+    struct stat st;
+    EXPECT_EQ(::lstat(QFile::encodeName(journal).constData(), &st), 0) << "left where it is";
+}
+
+const NotAFileCase kNotAFile[] = {
+    {"Pipe", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+    {"Folder", [](const QString &p) { return QDir().mkdir(p); }},
+    {"DanglingLink",
+        [](const QString &p) { return ::symlink("nowhere-at-all", QFile::encodeName(p).constData()) == 0; }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, JournalNotAFile, ::testing::ValuesIn(kNotAFile), hrb::test::byCaseName);
+
+TEST_F(HotJournal, PipeAsTheFileIsOpenedByNoOne)
+{
+    const QString pipe = folder.filePath(QStringLiteral("pipe.hrb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(hrb::dao::settleJournal(pipe, kKey, true).code(), hrb::dao::NotAFile);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(pipe, kKey).code(), hrb::dao::NotAFile);
 }
 
 } // namespace
