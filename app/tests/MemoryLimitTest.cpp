@@ -7,6 +7,7 @@
 #include "bench/fixture/HouseholdFile.h"
 
 #include "app/startup/AppSettings.h"
+#include "platform/testing/AddressSpaceLimit.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
 
@@ -40,6 +41,9 @@ protected:
 
     void SetUp() override
     {
+        // The child limits its own memory.
+        if (!hrb::test::AddressSpaceLimit::bearable)
+            GTEST_SKIP() << hrb::test::AddressSpaceLimit::whyUnbearable;
         ASSERT_TRUE(folder.linkBuiltProgram(hrb::test::buildPath(QStringLiteral("bin"))));
         hrb::app::WindowPlacement placement;
         placement.rect = QRect(0, 0, 1024, 700);

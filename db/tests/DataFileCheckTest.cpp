@@ -3,6 +3,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
+#include "platform/testing/Sanitizers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, ChildThatFails,
 // for a damaged one (set aside without the password question).
 TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
 {
+    // The system's malloc takes its own locks across a fork; the sanitizer
+    // runtime of this compiler does not take its allocator's, so there a
+    // child's first allocation can wait for good on a lock another thread
+    // held at the fork, whatever the program does.
+    if (hrb::test::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's allocator is not fork-safe: a child can wait for good on a "
+                        "lock another thread held at the fork";
     QTemporaryDir dir;
     const QString file = makeDataFile(dir);
     std::atomic<bool> stop {false};

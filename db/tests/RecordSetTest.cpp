@@ -546,6 +546,8 @@ HRB_CASE_FIXTURE(ReadWithoutMemory, RecordSet, MemoryCase)
 
 TEST_P(ReadWithoutMemory, FailsSayingMemoryRanOutAndReadsOnceThereIsMemory)
 {
+    if (!hrb::test::AddressSpaceLimit::bearable)
+        GTEST_SKIP() << hrb::test::AddressSpaceLimit::whyUnbearable;
     constexpr long n = 300000;
     hrb::dao::Connection *connection = rs.m_pDaoDB->connection();
     ASSERT_EQ(sqlite3_exec(connection->handle(),

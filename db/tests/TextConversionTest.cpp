@@ -176,7 +176,9 @@ TEST(IntegerText, AHeldTextKeepsItsNumber)
     for (int round = 0; round < 2; ++round) {
         for (int v : values) {
             ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i4(v), 0), QString::number(v));
-            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i2(-v % 32768), 0), QString::number(-v % 32768));
+            // The remainder first: INT_MIN has no negation in an int.
+            const int small = -(v % 32768);
+            ASSERT_EQ(CHrbCnvType::strVARIANT(Variant::i2(small), 0), QString::number(small));
         }
     }
     EXPECT_EQ(first, QStringLiteral("5000"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/testing/Sanitizers.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -13,6 +15,15 @@ namespace hrb::test {
 class AddressSpaceLimit final
 {
 public:
+    // AddressSanitizer cannot live under the limit: its own bookkeeping maps
+    // memory as the process runs, and a map refused to it ends the process,
+    // or hangs it inside its report; its operator new reports a failed
+    // allocation instead of throwing std::bad_alloc. A test that limits
+    // memory skips itself there with this reason.
+    static constexpr bool bearable = !kAddressSanitizer;
+    static constexpr const char *whyUnbearable
+        = "AddressSanitizer ends the process at an allocation the limit refuses";
+
     explicit AddressSpaceLimit(qint64 margin)
     {
         m_applied = getrlimit(RLIMIT_AS, &m_before) == 0 && mapped() > 0;

@@ -1055,6 +1055,8 @@ void FlexGridTest::growthWithoutMemoryLeavesTheGridAsItWas_data()
 
 void FlexGridTest::growthWithoutMemoryLeavesTheGridAsItWas()
 {
+    if (!hrb::test::AddressSpaceLimit::bearable)
+        QSKIP(hrb::test::AddressSpaceLimit::whyUnbearable);
     QFETCH(int, dataRows);
     QFETCH(int, rows);
     QFETCH(int, cols);
