@@ -471,31 +471,57 @@ bool isThereButNotAFile(const char *name, bool followLink)
     return !S_ISREG(st.st_mode);
 }
 
+Result journalNotAFile(const QByteArray &journalName)
+{
+    return Result::failure(QStringLiteral("ジャーナル '%1' は通常のファイルではありません。")
+                               .arg(QFile::decodeName(journalName)),
+        JournalNotAFile);
+}
+
+// The file layer and the names the engine itself gives a file and its
+// journal (links followed), so that the lock and the journal are the ones it
+// uses. No journal name: the engine's own open says what is wrong.
+struct EngineNames
+{
+    sqlite3_vfs *vfs = nullptr;
+    QByteArray file;
+    QByteArray journal;
+};
+
+Result engineNamesOf(const QString &path, EngineNames *names)
+{
+    if (Result r = Connection::checkEngine(); !r)
+        return r;
+    names->vfs = sqlite3_vfs_find(GuardedVfsName);
+    if (!names->vfs)
+        return Result::failure(QStringLiteral("file layer missing"), EngineUnavailable);
+    const QByteArray name = QFile::encodeName(path);
+    if (isThereButNotAFile(name.constData(), true))
+        return Result::failure(QStringLiteral("'%1' は通常のファイルではありません。").arg(path), NotAFile);
+    std::vector<char> full(size_t(names->vfs->mxPathname) + 1);
+    if (names->vfs->xFullPathname(names->vfs, name.constData(), names->vfs->mxPathname + 1, full.data())
+        != SQLITE_OK)
+        return Result::success();
+    names->file = QByteArray(full.data());
+    names->journal = names->file + "-journal";
+    if (isThereButNotAFile(names->journal.constData(), false))
+        return journalNotAFile(names->journal);
+    return Result::success();
+}
+
 } // namespace
 
 Result settleJournal(const QString &path, const QByteArray &password, bool busyWhileWritten, int *pagesPut)
 {
     if (pagesPut)
         *pagesPut = 0;
-    if (Result r = Connection::checkEngine(); !r)
+    EngineNames names;
+    if (Result r = engineNamesOf(path, &names); !r || names.journal.isEmpty())
         return r;
-    sqlite3_vfs *vfs = sqlite3_vfs_find(GuardedVfsName);
-    if (!vfs)
-        return Result::failure(QStringLiteral("file layer missing"), EngineUnavailable);
-    if (isThereButNotAFile(QFile::encodeName(path).constData(), true))
-        return Result::failure(QStringLiteral("'%1' は通常のファイルではありません。").arg(path), NotAFile);
-    // The names the engine itself gives the file and its journal (links
-    // followed), so that the lock and the journal are the ones it uses.
-    std::vector<char> full(size_t(vfs->mxPathname) + 1);
-    if (vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data())
-        != SQLITE_OK)
-        return Result::success(); // the engine's open says what is wrong
-    const QByteArray journalName = QByteArray(full.data()) + "-journal";
+    sqlite3_vfs *vfs = names.vfs;
+    const QByteArray &full = names.file;
+    const QByteArray &journalName = names.journal;
     const QString journalText = QFile::decodeName(journalName);
-    if (isThereButNotAFile(journalName.constData(), false))
-        return Result::failure(
-            QStringLiteral("ジャーナル '%1' は通常のファイルではありません。").arg(journalText),
-            JournalNotAFile);
     int exists = 0;
     if (!busyWhileWritten
         && (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK
@@ -517,9 +543,7 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
         return busyWhileWritten ? Result::failure(busyText, Busy) : Result::success();
     // Asked again under the lock: the journal may have come meanwhile.
     if (isThereButNotAFile(journalName.constData(), false))
-        return Result::failure(
-            QStringLiteral("ジャーナル '%1' は通常のファイルではありません。").arg(journalText),
-            JournalNotAFile);
+        return journalNotAFile(journalName);
     if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
         return Result::success();
 
@@ -635,25 +659,12 @@ Result copyLayerFile(LayerFile &from, const QString &to)
 Result copyWithJournal(const QString &path, const QString &to, bool *copied)
 {
     *copied = false;
-    if (Result r = Connection::checkEngine(); !r)
+    EngineNames names;
+    if (Result r = engineNamesOf(path, &names); !r || names.journal.isEmpty())
         return r;
-    sqlite3_vfs *vfs = sqlite3_vfs_find(GuardedVfsName);
-    if (!vfs)
-        return Result::failure(QStringLiteral("file layer missing"), EngineUnavailable);
-    if (isThereButNotAFile(QFile::encodeName(path).constData(), true))
-        return Result::failure(QStringLiteral("'%1' は通常のファイルではありません。").arg(path), NotAFile);
-    std::vector<char> full(size_t(vfs->mxPathname) + 1);
-    if (vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data())
-        != SQLITE_OK)
-        return Result::success();
-    const QByteArray journalName = QByteArray(full.data()) + "-journal";
-    auto notAFile = [&] {
-        return Result::failure(QStringLiteral("ジャーナル '%1' は通常のファイルではありません。")
-                                   .arg(QFile::decodeName(journalName)),
-            JournalNotAFile);
-    };
-    if (isThereButNotAFile(journalName.constData(), false))
-        return notAFile();
+    sqlite3_vfs *vfs = names.vfs;
+    const QByteArray &full = names.file;
+    const QByteArray &journalName = names.journal;
     int exists = 0;
     if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
         return Result::success();
@@ -669,7 +680,7 @@ Result copyWithJournal(const QString &path, const QString &to, bool *copied)
     if (db.lock(SQLITE_LOCK_SHARED) != SQLITE_OK || db.reservedByAnyone())
         return Result::failure(busyText, Busy);
     if (isThereButNotAFile(journalName.constData(), false))
-        return notAFile();
+        return journalNotAFile(journalName);
     LayerFile journal(vfs);
     if (vfs->xAccess(vfs, journalName.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists
         || journal.open(journalName.constData(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL)
