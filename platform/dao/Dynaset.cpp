@@ -3,8 +3,6 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/JetSql.h"
 
-#include <QSet>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 namespace hrb::dao {
 
@@ -404,7 +403,8 @@ Result Dynaset::find(FindType type, const QString &jetCriteria, bool *found)
     Statement s;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
         return engineFailure(m_connection);
-    QSet<std::int64_t> matching;
+    // Not Qt's set: its insertion is declared noexcept yet allocates.
+    std::unordered_set<std::int64_t> matching;
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
         matching.insert(sqlite3_column_int64(s.stmt, 0));

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -350,11 +351,14 @@ int CHrbGenreEngine::Shutdown()
 
 // Texts a list derives from its records, kept while it is filled: the
 // records of a household share their days and their numbers, and each
-// shared text is made once instead of once a row.
+// shared text is made once instead of once a row. Standard maps, not Qt's:
+// Qt's hash inserts in a function declared noexcept that allocates, so memory
+// that runs out while a list is filled would end the program instead of the
+// read.
 struct CHrbGenreEngine::ListTextMemo
 {
-    QHash<qint64, QString> eraDates; // display choice and day
-    QHash<QString, QString> fixed; // a number's text as stored
+    std::unordered_map<qint64, QString> eraDates; // display choice and day
+    std::unordered_map<QString, QString> fixed; // a number's text as stored
 };
 
 QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList &row) const
@@ -371,11 +375,12 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
                 return m_dateText->FromEra(choice, day->year, day->month, day->day);
             const qint64 key
                 = (qint64(choice) << 32) | quint32((day->year * 16 + day->month) * 32 + day->day);
-            auto known = m_listMemo->eraDates.constFind(key);
-            if (known == m_listMemo->eraDates.cend())
-                known = m_listMemo->eraDates.insert(
-                    key, m_dateText->FromEra(choice, day->year, day->month, day->day));
-            return *known;
+            auto known = m_listMemo->eraDates.find(key);
+            if (known == m_listMemo->eraDates.end())
+                known = m_listMemo->eraDates
+                            .emplace(key, m_dateText->FromEra(choice, day->year, day->month, day->day))
+                            .first;
+            return known->second;
         }
         QString other = dateText;
         const hrb::DateTime date = HrbParseDateText(other);
@@ -392,10 +397,10 @@ QString CHrbGenreEngine::ListText(const HrbListColumn &column, const QStringList
             return QString();
         if (!m_listMemo)
             return HrbFormatFixed(HrbAtof(text), 1);
-        auto known = m_listMemo->fixed.constFind(text);
-        if (known == m_listMemo->fixed.cend())
-            known = m_listMemo->fixed.insert(text, HrbFormatFixed(HrbAtof(text), 1));
-        return *known;
+        auto known = m_listMemo->fixed.find(text);
+        if (known == m_listMemo->fixed.end())
+            known = m_listMemo->fixed.emplace(text, HrbFormatFixed(HrbAtof(text), 1)).first;
+        return known->second;
     }
     case HrbListKind::Formatted:
         return column.format ? column.format(text) : text;
