@@ -115,7 +115,8 @@ void DataFileLife::noteOwner()
     const FileIdentity now = FileIdentity::of(m_dataFile);
     if (now == m_note.owner && m_note.exit == SessionNote::Exit::None)
         return;
-    m_note = SessionNote {now};
+    m_note = SessionNote();
+    m_note.owner = now;
     // Without it the next start keeps a leftover copy aside, never loses it.
     if (const Status s = m_note.write(m_dataFile); !s)
         qCWarning(lcDataFile) << "session note not written:" << s.error();
@@ -416,7 +417,13 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
     // and the note says what it is for: a cut at any step leaves the next
     // start a file it finishes the step with, never a leftover it removes.
     const QString fresh = written ? carried : keptFileName(m_dataFile, QStringLiteral("exit"));
-    const QString aside = asideName.isEmpty() ? recoveredFileName(m_programFolder) : asideName;
+    // A name a cut exit left is the damaged file aside only when it is that
+    // file itself (its link): a copy cut short under it is not, and the
+    // damaged file then goes aside again under a name of its own.
+    const bool asideThere = !asideName.isEmpty() && files::exists(asideName);
+    const bool asideDone = asideThere && FileIdentity::of(asideName) == FileIdentity::of(m_dataFile);
+    const QString aside
+        = asideName.isEmpty() || (asideThere && !asideDone) ? recoveredFileName(m_programFolder) : asideName;
     m_note.owner = FileIdentity::of(m_dataFile);
     noteExit(SessionNote::Exit::Carry, fresh, aside);
     dao::Connection::ReadableCopy copy {dao::Result::success(), true};
@@ -429,16 +436,16 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
     }
     // A record whose sort row did not read would be in the new file, but in
     // no genre's list.
+    CarriedRecords listed;
     if (copy.result) {
-        CarriedRecords listed;
         if (const dao::Result r = completeListing(fresh, m_password.toUtf8(), &listed); !r)
             qCWarning(lcDataFile) << "the lists of the new file not completed:" << r.text();
     }
     // The damaged file takes its second name before the new one replaces
     // the first: at every moment a whole file is under the data file's name.
-    Status moved = !copy.result                        ? Status::failure(copy.result.text())
-        : !asideName.isEmpty() && files::exists(aside) ? Status::success()
-                                                       : files::copyNoReplace(m_dataFile, aside);
+    Status moved = !copy.result ? Status::failure(copy.result.text())
+        : asideDone             ? Status::success()
+                                : files::copyNoReplace(m_dataFile, aside);
     if (moved) {
         moved = files::renameReplace(fresh, m_dataFile);
         if (!moved)
@@ -474,6 +481,8 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
     m_copyDamaged = false;
     const QString from
         = atStart ? QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") : QString();
+    // Records whose list rows did not read are lost even from a whole copy.
+    const bool allCarried = copy.whole && listed.lost == 0;
     const QString next = atStart ? QString() : QStringLiteral("次回からは");
     QString text;
     if (written)
@@ -481,7 +490,7 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
             "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
             "移しました。%1新しいデータファイルを使います。\n")
                    .arg(next);
-    else if (copy.whole)
+    else if (allCarried)
         text = QStringLiteral(
             "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
             "移しました。%1新しいデータファイルを使います。\n")
@@ -497,7 +506,7 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
     hrb::messageBox(owner,
         from + text
             + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside),
-        MsgButtons::Ok, copy.whole || written ? MsgIcon::Information : MsgIcon::Warning);
+        MsgButtons::Ok, allCarried || written ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 db::DataFileFault DataFileLife::wholeFault(const QString &file) const

@@ -10,7 +10,8 @@
 namespace hrb::app {
 
 // Which file a name stands for: its device and inode, and its first bytes
-// (the engine's salt), so that a file copied over it in place is told apart.
+// (the engine's salt), so that another household's file copied over it in
+// place is told apart; a copy of this household's own file is not.
 struct FileIdentity
 {
     dev_t device = 0;
