@@ -49,7 +49,7 @@ public:
     {
         if (m_fd < 0)
             return;
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && !heldByTheProgram(output))
             removeLeftovers(output, input);
         ::flock(m_fd, LOCK_SH);
     }
@@ -62,6 +62,20 @@ public:
     FolderClaim &operator=(const FolderClaim &) = delete;
 
 private:
+    // The program keeps its own temporaries of its data file under the same
+    // names (a compaction's output may be the only sound copy): while it
+    // holds the file, none of them is the converter's to remove.
+    static bool heldByTheProgram(const QString &output)
+    {
+        const int lock = ::open(QFile::encodeName(output + QStringLiteral(".lock")).constData(),
+            O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0)
+            return false;
+        const bool held = ::flock(lock, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(lock);
+        return held;
+    }
+
     static void removeLeftovers(const QString &output, const QString &input)
     {
         const QFileInfo target(output);
