@@ -1035,7 +1035,7 @@ public:
         m_path = path;
         m_password = password;
         m_opened = fileStateOf(path);
-        m_fileBytes = m_opened.error == 0 ? qint64(m_opened.size) : QFileInfo(path).size();
+        m_fileBytes = m_opened.error == 0 ? qint64(m_opened.size) : 0;
         m_unreadWhy.clear();
         Child child(
             [&](const Send &send) {

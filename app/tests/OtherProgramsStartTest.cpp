@@ -345,8 +345,9 @@ HRB_CASE_FIXTURE(NotARegularFile, OtherPrograms, NotAFileCase)
 TEST_P(NotARegularFile, StartSaysWhichAndMovesNothing)
 {
     const NotAFileCase &c = GetParam();
-    if (!c.asJournal)
+    if (!c.asJournal) {
         ASSERT_TRUE(QFile::remove(folder.dataFile()));
+    }
     const QString path = c.asJournal ? journal() : folder.dataFile();
     ASSERT_TRUE(c.make(path));
     const QStringList entries = dataFolderEntries();
