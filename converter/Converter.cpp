@@ -5,7 +5,9 @@
 #include "converter/OutputFault.h"
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/Temporaries.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("ドミバデータコンバータ");
 const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
+// Said instead of any other cause once the work file is no longer there:
+// whatever the step saw followed from that.
+const QString kWorkFileGone
+    = QStringLiteral("作成中のファイルが途中で削除されました。もう一度コンバートしてください。");
 
 // Whether two paths name one file (also through another link to it).
 bool sameFile(const QString &a, const QString &b)
@@ -78,21 +84,11 @@ private:
 
     static void removeLeftovers(const QString &output, const QString &input)
     {
-        const QFileInfo target(output);
-        const QDir dir = target.absoluteDir();
-        const QStringList candidates
-            = dir.entryList({target.fileName() + QLatin1String(files::TemporaryMarker) + u'*'},
-                QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : candidates) {
-            const QFileInfo candidate(dir.filePath(name));
-            if (!files::isTemporaryOf(name, target.fileName()) || candidate.ownerId() != ::getuid()
-                || sameFile(candidate.filePath(), input))
-                continue;
-            if (const Status s = files::remove(candidate.filePath()); !s)
-                qCWarning(lcConv) << "leftover of an earlier conversion not removed:" << name << s.error();
-            else
-                qCInfo(lcConv) << "removed the leftover of an earlier conversion:" << name;
-        }
+        const QStringList removed = files::sweepUnheldTemporaries(output, [&input](const QString &path) {
+            return QFileInfo(path).ownerId() == ::getuid() && !sameFile(path, input);
+        });
+        for (const QString &name : removed)
+            qCInfo(lcConv) << "removed the leftover of an earlier conversion:" << name;
     }
 
     int m_fd;
@@ -139,20 +135,22 @@ bool CHrbConverter::fail(const QString &message, const QString &why, const QStri
     // and rows, never a password.
     if (!why.isEmpty() || !detail.isEmpty())
         qCWarning(lcConv).noquote() << message << why << detail;
+    const QString cause = m_workHold.held() && !m_workHold.stillNamed() ? kWorkFileGone : why;
     // Nothing of the attempt waits behind the box: the work file and the
     // journal the engine leaves when a full disk cut its commit and its
-    // rollback short.
-    if (!m_workFile.isEmpty()) {
+    // rollback short; but not a file that took the work file's name since.
+    if (!m_workFile.isEmpty() && cause != kWorkFileGone) {
         for (const QString &file : {m_workFile, QString(m_workFile + QStringLiteral("-journal"))}) {
             if (files::exists(file))
                 (void)files::remove(file);
         }
     }
+    m_workHold.release();
     if (m_beforeBox)
         m_beforeBox();
     if (!message.isEmpty())
-        messageBox(m_owner, why.isEmpty() ? message : message + u'\n' + why, MsgButtons::Ok, MsgIcon::Error,
-            kCaption);
+        messageBox(m_owner, cause.isEmpty() ? message : message + u'\n' + cause, MsgButtons::Ok,
+            MsgIcon::Error, kCaption);
     return false;
 }
 
@@ -169,6 +167,11 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
     case SourceKind::Current:
         return fail(QStringLiteral("これはドミバVer.2のファイルです。"));
     case SourceKind::Unreadable:
+        // An input with a journal beside it is checked on a copy made in the
+        // output folder: when that folder is not there, that is the cause,
+        // not the disk's room.
+        if (files::exists(dao::journalOf(input)) && !QFileInfo(QFileInfo(output).absolutePath()).isDir())
+            return fail(QStringLiteral("入力ファイルを読み込めません。"), outputFailureCause(output));
         return fail(QStringLiteral("入力ファイルを読み込めません。"), m_source.refusal());
     case SourceKind::Earlier:
         break;
@@ -184,11 +187,17 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
         CHrbDaoRecordSet db(m_workFile.toUtf8().constData(), password.toUtf8().constData());
         if (db.InitDB() != 1) {
             const QString engine = QString::fromUtf8(db.GetErrorMsg());
+            const db::DataFileFault fault = db.LastStartupReport().fault;
             return fail(QStringLiteral("データベースの初期化に失敗しました。"),
-                outputFailureCause(
-                    m_workFile, engine, db.LastStartupReport().fault == db::DataFileFault::NoSpace),
+                outputFailureCause(m_workFile, engine,
+                    fault == db::DataFileFault::NoSpace          ? EngineFound::NoRoom
+                        : fault == db::DataFileFault::ReadFailed ? EngineFound::ReadFailed
+                                                                 : EngineFound::Nothing),
                 engine);
         }
+        // Held from its first moment, before the engine lets it go: a start
+        // of the program in this folder sweeps only what no one holds.
+        m_workHold = files::TemporaryHold(m_workFile);
     }
 
     show(QStringLiteral("テーブル作成中"));
@@ -207,8 +216,12 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
     // placed.
     if (const Status synced = files::syncFile(m_workFile); !synced)
         return notPlaced(synced);
+    // A file of that name that is not the one written is no conversion.
+    if (!m_workHold.stillNamed())
+        return fail(kNotPlaced);
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
+    m_workHold.release();
     if (m_beforeBox)
         m_beforeBox();
     messageBox(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/ConvSource.h"
+#include "platform/files/Temporaries.h"
 
 #include <QString>
 
@@ -47,6 +48,9 @@ private:
     ProgressFn m_showProgress;
     BeforeBoxFn m_beforeBox;
     QString m_workFile; // removed when the attempt fails
+    // Held while the work file is written, released once it is placed or
+    // removed: the engine's connections to it are closed by then.
+    files::TemporaryHold m_workHold;
 };
 
 // A name for the new file beside the output that no file has yet.

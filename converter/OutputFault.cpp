@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -35,18 +36,29 @@ bool diskFull(const QString &folder)
 
 } // namespace
 
-QString outputFailureCause(const QString &file, const QString &engineText, bool engineSaysFull)
+QString outputDiskFailed()
 {
-    const QFileInfo info(QFileInfo(file).absolutePath());
-    const QString folder = info.absoluteFilePath();
-    if (!info.exists())
-        return QStringLiteral("出力先フォルダ「%1」がありません。").arg(folder);
-    if (!info.isDir())
+    return QStringLiteral(
+        "出力先のディスクに書き込めませんでした。ディスクが取り外されたか、故障している可能性があります。");
+}
+
+QString outputFailureCause(const QString &file, const QString &engineText, EngineFound says)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    // A disk pulled out or failing answers with an error of its own, not
+    // with "no such file": the folder is then neither missing nor a file.
+    struct stat st = {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return QStringLiteral("出力先フォルダ「%1」がありません。").arg(folder);
+        return outputDiskFailed();
+    }
+    if (!S_ISDIR(st.st_mode))
         return QStringLiteral("出力先「%1」はフォルダではありません。").arg(folder);
     // The file layer's fault seam stands for the disk: a refused "write" is
     // a full disk, a refused "create" a folder that takes no new file.
     const bool hooked = files::hasFaultHook();
-    if (engineSaysFull || engineSays(engineText, SQLITE_FULL) || diskFull(folder)
+    if (says == EngineFound::NoRoom || engineSays(engineText, SQLITE_FULL) || diskFull(folder)
         || (hooked && files::faultInjected(QStringLiteral("write"), file)))
         return QStringLiteral("出力先のディスクに空きがありません。");
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
@@ -54,8 +66,10 @@ QString outputFailureCause(const QString &file, const QString &engineText, bool 
             return QStringLiteral("出力先フォルダ「%1」は読み取り専用のディスクにあります。").arg(folder);
         return QStringLiteral("出力先フォルダ「%1」に書き込む権限がありません。").arg(folder);
     }
-    if (engineSays(engineText, SQLITE_IOERR))
-        return QStringLiteral("出力先のディスクへの書き込みに失敗しました。");
+    // A refused "read" of the seam is the system's I/O error.
+    if (says == EngineFound::ReadFailed || engineSays(engineText, SQLITE_IOERR)
+        || (hooked && files::faultInjected(QStringLiteral("read"), file)))
+        return outputDiskFailed();
     if (engineSays(engineText, SQLITE_CANTOPEN) || engineSays(engineText, SQLITE_READONLY)
         || engineSays(engineText, SQLITE_PERM)
         || (hooked && files::faultInjected(QStringLiteral("create"), file)))
@@ -70,6 +84,11 @@ bool isEngineWriteFailure(const QString &text)
             return true;
     }
     return false;
+}
+
+bool isOutputFailure(const QString &text, const QString &workFile)
+{
+    return isEngineWriteFailure(text) || (!workFile.isEmpty() && text.contains(workFile));
 }
 
 } // namespace hrb::conv

@@ -546,13 +546,17 @@ bool convertRecords(int step, EarlierFile &earlier, const QString &workFile, con
     };
     if (converted())
         return true;
-    // The engine's own words for a write that failed ("database or disk is
-    // full") go to the log; the user reads the cause in Japanese. Looked
-    // for once the step's tables are closed and its journal is gone.
-    if (isEngineWriteFailure(*why)) {
+    // The engine's or the system's own words for a write that failed
+    // ("database or disk is full", a work file that would not open) go to
+    // the log; the user reads the cause in Japanese, never a temporary's
+    // name. Looked for once the step's tables are closed and its journal
+    // is gone.
+    if (isOutputFailure(*why, workFile)) {
         qCWarning(lcConv).noquote() << *why;
-        if (const QString cause = outputFailureCause(workFile, *why); !cause.isEmpty())
-            *why = cause;
+        // Nothing else to tell: the file layer could not open or read the
+        // work file, which this conversion made and holds.
+        const QString cause = outputFailureCause(workFile, *why);
+        *why = cause.isEmpty() ? outputDiskFailed() : cause;
     }
     return false;
 }

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace {
 const QColor kBackground(255, 252, 223);
 constexpr int kEraListId = 32700;
@@ -313,7 +315,10 @@ void DateControlBase::eraSwitch(int entry)
             // The day decides the era, whatever entry was picked.
             if (!chgYear(number, 0, true, nullptr, month, day))
                 return;
-            m_yearEdit->setMaxLength(2);
+            // A limit below the shown text would cut it (令和 101 to 10) and
+            // the value read back would be another year than the one shown:
+            // the whole era year stays for the card's check to refuse.
+            m_yearEdit->setMaxLength(std::max(2, int(m_yearEdit->text().size())));
         } else if (!era.ChkEraDay(number + era.GetStartYear() - 1, month, day)) {
             if (m_eraMessages)
                 dateErrorBox(QStringLiteral("日付の入力に誤りがあります。(入力不正)"), eraMessageOwner(),

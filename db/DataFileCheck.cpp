@@ -5,6 +5,7 @@
 #include "platform/dao/KeyCache.h"
 #include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/Temporaries.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -382,17 +383,9 @@ void setProbeSeam(ProbeSeam seam)
 
 void removeLeftoverCopies(const QString &file)
 {
-    const QFileInfo info(file);
-    const QDir folder = info.absoluteDir();
-    const QStringList candidates
-        = folder.entryList({info.fileName() + QLatin1String(files::TemporaryMarker) + u'*'},
-            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &candidate : candidates) {
-        if (!files::isTemporaryOf(candidate, info.fileName()))
-            continue;
-        if (const Status s = files::remove(folder.filePath(candidate)); !s)
-            qCWarning(lcDataFile) << "leftover copy not removed:" << candidate << s.error();
-    }
+    // A temporary a live process writes (a conversion's work file in the
+    // data folder) is held, and stays.
+    (void)files::sweepUnheldTemporaries(file);
 }
 
 } // namespace hrb::db

@@ -115,7 +115,8 @@ void setProbeSeam(ProbeSeam seam);
 // left beside file (files::isTemporaryOf). Nothing else goes: not the file,
 // not its own journal, not its start-up copy, and no name a person could
 // have given, such as those of earlier builds' temporaries (".tmp",
-// ".new-xxxxxxxx"): which of those are the program's cannot be known.
+// ".new-xxxxxxxx"): which of those are the program's cannot be known. Nor
+// one a live process holds (files::sweepUnheldTemporaries).
 void removeLeftoverCopies(const QString &file);
 
 } // namespace hrb::db

@@ -1,6 +1,7 @@
 #include "app/startup/AppSettings.h"
 
 #include "platform/files/FileOps.h"
+#include "platform/files/Temporaries.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -74,16 +75,8 @@ WindowPlacement WindowPlacement::read(const QString &iniFile, const QSize &creat
 
 void AppSettings::removeWriteLeftovers() const
 {
-    const QFileInfo ini(iniFile);
-    const QDir folder = ini.absoluteDir();
-    const QStringList candidates = folder.entryList(
-        {ini.fileName() + QLatin1String(files::TemporaryMarker) + u'*'}, QDir::Files | QDir::Hidden);
-    for (const QString &name : candidates) {
-        const QFileInfo candidate(folder.filePath(name));
-        if (!files::isTemporaryOf(name, ini.fileName()) || candidate.ownerId() != ::getuid())
-            continue;
-        (void)files::remove(candidate.filePath());
-    }
+    (void)files::sweepUnheldTemporaries(
+        iniFile, [](const QString &path) { return QFileInfo(path).ownerId() == ::getuid(); });
 }
 
 bool WindowPlacement::write(const QString &iniFile) const

@@ -6,6 +6,9 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,29 @@ TEST(SplashWindow, PictureFromTheFileBesideTheProgramElseBuiltIn)
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("HrbSplash.bmp")), "BMP"));
     EXPECT_EQ(CSplashWindow::loadPicture(folder.path()).size(), QSize(400, 300));
+}
+
+// The splash was shown and left to the event loop, which the start's work
+// keeps away for seconds: it stayed black until the main window came and
+// closed it. On its return from being shown, its picture is on the screen.
+TEST(SplashWindow, IsOnTheScreenBeforeTheStartsWorkGoesOn)
+{
+    hrb::test::TempProgramFolder folder;
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("HrbSplash.bmp")), "BMP"));
+    QWidget main; // the main window, built but not yet shown
+    CSplashWindow::ShowSplashScreen(&main, folder.path());
+    CSplashWindow *splash = CSplashWindow::current();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(splash->windowHandle() && splash->windowHandle()->isExposed());
+    const QImage shown = splash->screen()->grabWindow(0).toImage();
+    const QRect where = splash->frameGeometry();
+    for (const QPoint &p :
+        {where.center(), where.topLeft() + QPoint(3, 3), where.bottomRight() - QPoint(3, 3)})
+        EXPECT_EQ(shown.pixelColor(p), QColor(0, 160, 0)) << p.x() << "," << p.y();
+    EXPECT_FALSE(main.isVisible());
+    delete splash;
 }
 
 TEST(SplashWindow, DisabledSplashShowsNothing)

@@ -4,12 +4,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace {
+constexpr int kShownMs = 1500;
+constexpr int kExposeWaitMs = 2000;
 bool g_enabled = true;
 QPointer<CSplashWindow> g_current;
 
@@ -60,7 +65,28 @@ void CSplashWindow::ShowSplashScreen(QWidget *parent, const QString &folder)
     auto *splash = new CSplashWindow(loadPicture(folder), parent);
     g_current = splash;
     splash->show();
-    splash->repaint();
+    splash->paintNow();
+}
+
+void CSplashWindow::paintNow()
+{
+    // The start's work that follows keeps the event loop away for seconds:
+    // a window the window manager has not mapped yet would stay black until
+    // then, and a paint before it is exposed reaches no screen. So wait here
+    // for the exposure (bounded: a window manager that never answers must
+    // not hold the start), then paint and flush at once.
+    QWindow *window = windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!window->isExposed())
+            QThread::msleep(5);
+    }
+    // An exposed window's repaint reaches the screen before it returns.
+    repaint();
+    // Its time on the screen counts from when it could be seen.
+    m_timer.start(kShownMs);
 }
 
 CSplashWindow::CSplashWindow(const QPixmap &picture, QWidget *parent)
@@ -73,7 +99,7 @@ CSplashWindow::CSplashWindow(const QPixmap &picture, QWidget *parent)
         move(screen->geometry().center() - rect().center());
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CSplashWindow::HideSplashScreen);
-    m_timer.start(1500);
+    m_timer.start(kShownMs);
 }
 
 void CSplashWindow::HideSplashScreen()

@@ -28,6 +28,8 @@ protected:
 
 private:
     CSplashWindow(const QPixmap &picture, QWidget *parent);
+    // Waits until the window can be seen, then paints it.
+    void paintNow();
 
     QPixmap m_picture;
     QTimer m_timer;

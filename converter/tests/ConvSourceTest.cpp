@@ -255,6 +255,25 @@ TEST_F(InputWithAJournal, NoRoomForTheCopySaysSo)
     EXPECT_EQ(outEntries(), QStringList());
 }
 
+// The copy goes into the output folder, which is not made yet: the box
+// asked to check the disk's room. It names the missing folder.
+TEST_F(InputWithAJournal, AnOutputFolderNotMadeYetIsNamed)
+{
+    const QByteArray key = convtest::kPassword;
+    ASSERT_TRUE(hrb::test::addLedger(input, key));
+    ASSERT_TRUE(hrb::test::toolCutShort(input, key));
+    const QByteArray inputBytes = hrb::test::readBytes(input);
+    const QByteArray journalBytes = hrb::test::readBytes(journal);
+    const QString out = folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir(out).removeRecursively());
+    EXPECT_EQ(convert(),
+        QStringList {
+            QStringLiteral("入力ファイルを読み込めません。\n出力先フォルダ「%1」がありません。").arg(out)});
+    EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes);
+    EXPECT_TRUE(hrb::test::readBytes(journal) == journalBytes);
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 struct ForeignInputJournalCase
 {
     const char *name;

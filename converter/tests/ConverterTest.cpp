@@ -37,11 +37,15 @@ struct FakeSource final : hrb::conv::ConversionSource
     int failAt = 0;
     bool addTrigger = false;
     QList<int> *steps = nullptr;
+    // What happens beside the conversion while a step runs.
+    std::function<void(int step, const QString &work)> meanwhile;
     SourceKind check(const QString &, const QString &) override { return kind; }
     hrb::Status convertStep(
         int step, const QString &, const QString &work, const std::function<void(int)> &progress) override
     {
         steps->append(step);
+        if (meanwhile)
+            meanwhile(step, work);
         // Halfway, as a step failing in its records leaves the bar.
         progress(50);
         if (!QFile::exists(work))
@@ -71,13 +75,15 @@ protected:
         input = folder.filePath(QStringLiteral("in/default.hrb"));
     }
 
-    hrb::conv::SourceFactory factory(SourceKind kind = SourceKind::Earlier, int failAt = 0)
+    hrb::conv::SourceFactory factory(SourceKind kind = SourceKind::Earlier, int failAt = 0,
+        std::function<void(int, const QString &)> meanwhile = {})
     {
         return [=, this] {
             auto s = std::make_unique<FakeSource>();
             s->kind = kind;
             s->failAt = failAt;
             s->steps = &steps;
+            s->meanwhile = meanwhile;
             return s;
         };
     }
@@ -508,6 +514,67 @@ TEST_F(ConverterRun, TheInputIsNeverALeftover)
     EXPECT_EQ(bytes(input + QStringLiteral(".old")), QByteArray("earlier"));
     EXPECT_EQ(bytes(in + QStringLiteral("/default.hrb.hrbtmp-89abcdef")), QByteArray("earlier"));
     EXPECT_TRUE(QFileInfo(in + QStringLiteral("/default.hrb.hrbtmp-0123abcd")).isSymLink());
+}
+
+// The program started while a conversion wrote into its data folder (the
+// converter's default output): its start found no data file, made a new
+// one and removed the converter's work file with its journal; the
+// conversion failed with no cause, and every retry was refused until the
+// user removed a file no box named. The work file stays; the conversion
+// ends with the cause (the program's new file has the name), and once that
+// file is gone the retry converts.
+TEST_F(ConverterRun, TheProgramStartedMidConversionLeavesTheWorkFile)
+{
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const QString data = out + QStringLiteral("/default.hrb");
+    QStringList seenDuringStart;
+    const auto programStarts = [&](int step, const QString &work) {
+        if (step != 7)
+            return;
+        CHrbDaoRecordSet program(data.toUtf8().constData(), convtest::kPassword);
+        ASSERT_EQ(program.InitDB(), 1) << program.GetErrorMsg();
+        program.CloseDB();
+        seenDuringStart = entries(QStringLiteral("out"));
+        EXPECT_TRUE(QFile::exists(work));
+    };
+    EXPECT_TRUE(start(out, factory(SourceKind::Earlier, 0, programStarts)));
+    EXPECT_EQ(steps.size(), 15);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+                                    "「default.hrb」が既にあります。")});
+    EXPECT_EQ(seenDuringStart.filter(QStringLiteral(".hrbtmp-")).size(), 1)
+        << seenDuringStart.join(u' ').toStdString();
+    EXPECT_EQ(entries(QStringLiteral("out")).filter(QStringLiteral(".hrbtmp-")), QStringList());
+
+    ASSERT_TRUE(QFile::remove(data));
+    boxes.clear();
+    steps.clear();
+    EXPECT_TRUE(start(out, factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList {QStringLiteral("default.hrb")});
+}
+
+// A work file removed while the steps run (by hand, or by a program that
+// sweeps without asking): the step's box said nothing of why. It says the
+// file went, and the retry converts.
+TEST_F(ConverterRun, AWorkFileRemovedMidRunSaysSoAndTheRetryConverts)
+{
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const auto removed = [](int step, const QString &work) {
+        if (step == 3)
+            ASSERT_TRUE(QFile::remove(work));
+    };
+    EXPECT_TRUE(start(out, factory(SourceKind::Earlier, 0, removed)));
+    EXPECT_EQ(boxes.texts(),
+        QStringList {hrb::conv::conversionSteps().at(2)
+            + QStringLiteral("ジャンルのコンバートに失敗しました。\n"
+                             "作成中のファイルが途中で削除されました。もう一度コンバートしてください。")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
+
+    boxes.clear();
+    EXPECT_TRUE(start(out, factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList {QStringLiteral("default.hrb")});
 }
 
 TEST_F(ConverterRun, ClosingBeforeTheStartConvertsNothing)

@@ -377,6 +377,48 @@ TEST_P(EndToEnd, ADiskFillingUnderTheWorkFileLeavesNoJournal)
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
+// The output disk fails under the conversion, at its first write and while
+// the diary's records go to the work file: a full disk (a refused write) or
+// a disk pulled out or failing (its reads refused with an I/O error, as
+// the engine meets them). The box says so in Japanese; the system's English
+// and the work file's name stayed in it before. Nothing is left behind.
+TEST_P(EndToEnd, AnOutputDiskFailingSaysSoInJapanese)
+{
+    const QString gone = QStringLiteral(
+        "出力先のディスクに書き込めませんでした。ディスクが取り外されたか、故障している可能性があります。");
+    struct Case
+    {
+        const char *name;
+        const char *step; // refused on the output folder's files
+        const char *stage; // from this stage on; empty: from the start
+        QString box;
+    };
+    const Case cases[] = {
+        {"full at the first write", "write", "",
+            QStringLiteral("データベースの初期化に失敗しました。\n出力先のディスクに空きがありません。")},
+        {"gone at the first write", "read", "",
+            QStringLiteral("データベースの初期化に失敗しました。\n") + gone},
+        {"gone mid-run", "read", "日記・予定",
+            QStringLiteral("日記・予定ジャンルのコンバートに失敗しました。\n") + gone},
+    };
+    write([](const OldTable &t) { return convtest::everydayTable(t, 3); });
+    const QString out = folder.filePath(QStringLiteral("out"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool reached = false;
+        const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+            reached = reached || QString::fromUtf8(c.stage).isEmpty()
+                || stageShown() == QString::fromUtf8(c.stage);
+            return reached && step == QLatin1String(c.step) && path.startsWith(out + u'/');
+        });
+        hrb::test::MessageBoxRecorder boxes;
+        runSetup();
+        hrb::files::setFaultHook(previous);
+        EXPECT_EQ(boxes.texts(), QStringList {c.box});
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+}
+
 // A user's own files named as an earlier build named its work files, in the
 // output folder: a conversion there leaves every one of them as it was (the
 // dated copy "ver2-20261215.hrb" went without a word), and converting such a

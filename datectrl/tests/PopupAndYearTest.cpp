@@ -47,8 +47,8 @@ TEST_F(PopupDialog, EnterConfirmsTheShownDate)
         QTest::keyClick(f->eraList(), Qt::Key_Return);
     });
     EXPECT_EQ(result, hrb::IdOk);
-    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 2002, 8, 5 }));
-    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({ 0, 1 }));
+    EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({1, 2002, 8, 5}));
+    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({0, 1}));
 }
 
 TEST_F(PopupDialog, LetterIsRefusedAndTheLastGoodTextComesBack)
@@ -58,7 +58,7 @@ TEST_F(PopupDialog, LetterIsRefusedAndTheLastGoodTextComesBack)
         f->monthEdit()->setFocus();
         f->monthEdit()->selectAll();
         QTest::keyClicks(f->monthEdit(), QStringLiteral("1a"));
-        EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("数値を入力してください。") }));
+        EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("数値を入力してください。")}));
         EXPECT_EQ(f->monthEdit()->text(), QStringLiteral("1"));
         EXPECT_TRUE(f->monthEdit()->hasFocus());
         // February 30 is refused on Enter and the pop-up stays.
@@ -66,13 +66,13 @@ TEST_F(PopupDialog, LetterIsRefusedAndTheLastGoodTextComesBack)
         f->dayEdit()->setText(QStringLiteral("30"));
         boxes.clear();
         QTest::keyClick(f->monthEdit(), Qt::Key_Return);
-        EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。") }));
+        EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。")}));
         EXPECT_TRUE(dialog->isVisible());
         f->dayEdit()->setText(QStringLiteral("28"));
         QTest::keyClick(f->monthEdit(), Qt::Key_Return);
     });
     EXPECT_EQ(result, hrb::IdOk);
-    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 1, 2002, 2, 28 }));
+    EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({1, 2002, 2, 28}));
 }
 
 // Esc used to be refused while the date was wrong, trapping the user.
@@ -85,9 +85,9 @@ TEST_F(PopupDialog, EscAlwaysLeavesWithoutChange)
         QTest::keyClick(f->dayEdit(), Qt::Key_Escape);
     });
     EXPECT_EQ(result, hrb::IdCancel);
-    EXPECT_EQ(QList<int>({ e, y, m, d }), QList<int>({ 0, 2002, 8, 5 }));
+    EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({0, 2002, 8, 5}));
     EXPECT_TRUE(boxes.boxes().isEmpty());
-    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({ 0, 1 }));
+    EXPECT_EQ(params("HRB2_CALWND_ENABLE"), QList<hrb::LParam>({0, 1}));
 }
 
 // ---- year-only controls
@@ -106,14 +106,14 @@ TEST_F(ControlFixture, BirthYearIsCheckedWhenLeft)
     control->yearEdit()->setFocus();
     control->yearEdit()->clear();
     other->setFocus();
-    EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)") }));
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(数字以外の入力)")}));
     EXPECT_TRUE(control->yearEdit()->hasFocus());
     EXPECT_EQ(count("HRB_DATE_ERROR_MESSAGE"), 1);
 
     boxes.clear();
     QTest::keyClicks(control->yearEdit(), QStringLiteral("0"));
     other->setFocus();
-    EXPECT_EQ(boxes.texts(), QStringList({ QStringLiteral("日付の入力に誤りがあります。(入力不正)") }));
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("日付の入力に誤りがあります。(入力不正)")}));
     EXPECT_EQ(count("HRB_DATE_ERROR_MESSAGE"), 2);
 
     boxes.clear();
@@ -124,7 +124,7 @@ TEST_F(ControlFixture, BirthYearIsCheckedWhenLeft)
     EXPECT_TRUE(other->hasFocus());
     int e, y;
     control->GetChoiceData(e, y);
-    EXPECT_EQ(QList<int>({ e, y }), QList<int>({ 1, 1960 }));
+    EXPECT_EQ(QList<int>({e, y}), QList<int>({1, 1960}));
 }
 
 TEST_F(ControlFixture, BirthNotifyShowsTheEraYearAndTheFlag)
@@ -138,7 +138,7 @@ TEST_F(ControlFixture, BirthNotifyShowsTheEraYearAndTheFlag)
     EXPECT_TRUE(control->notifyCheck()->isChecked());
     int e, y, n;
     control->GetChoiceData(e, y, n);
-    EXPECT_EQ(QList<int>({ e, y, n }), QList<int>({ 0, 1960, 1 }));
+    EXPECT_EQ(QList<int>({e, y, n}), QList<int>({0, 1960, 1}));
     commands.clear();
     QTest::mouseClick(control->notifyCheck(), Qt::LeftButton);
     control->GetChoiceData(e, y, n);
@@ -200,13 +200,73 @@ INSTANTIATE_TEST_SUITE_P(ControlFixture, YearOnlyEraYear,
         EraYearCase {"Heisei99", 0, 2002, "99", 2087}, EraYearCase {"Western100", 1, 1900, "100", 100}),
     [](const testing::TestParamInfo<EraYearCase> &info) { return std::string(info.param.name); });
 
+// A western year after 2118 switched to an era was cut to two digits by the
+// era limit: 2119/12/16 showed 令和 10 and saved 2028-12-16. The era year
+// stays whole, the card's check refuses it, and the date read back is
+// still the one shown.
+struct LongEraYearCase
+{
+    const char *name;
+    bool yearOnly;
+    int year, month, day;
+    const char *eraYear;
+};
+
+void PrintTo(const LongEraYearCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LongEraYear : public ControlFixture, public testing::WithParamInterface<LongEraYearCase>
+{ };
+
+TEST_P(LongEraYear, IsShownWholeAndRefused)
+{
+    const LongEraYearCase &c = GetParam();
+    DateControlBase *control = nullptr;
+    if (c.yearOnly) {
+        auto *birth = new CHrbCalBirth;
+        birth->Create(&card);
+        birth->SetChoiceData(1, c.year);
+        control = birth;
+    } else {
+        auto *norm = new CHrbCalNorm;
+        norm->Create(&card);
+        norm->SetChoiceData(1, c.year, c.month, c.day);
+        control = norm;
+    }
+    control->show();
+    control->eraList()->setFocus();
+    QTest::keyClick(control->eraList(), Qt::Key_Down);
+    EXPECT_EQ(control->eraList()->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(control->yearEdit()->text(), QString::fromLatin1(c.eraYear));
+    const auto *source = qobject_cast<CHrbCardDateSource *>(control);
+    EXPECT_EQ(source->cardDate().state, CHrbCardDateSource::State::Invalid);
+    if (!c.yearOnly) {
+        int e, y, m, d;
+        static_cast<CHrbCalNorm *>(control)->GetChoiceData(e, y, m, d);
+        EXPECT_EQ(QList<int>({e, y, m, d}), QList<int>({0, c.year, c.month, c.day}));
+    }
+    // Back in 西暦 the year is the one typed, not one cut on the way.
+    QTest::keyClick(control->eraList(), Qt::Key_Up);
+    EXPECT_EQ(control->yearEdit()->text(), QString::number(c.year));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlFixture, LongEraYear,
+    testing::Values(LongEraYearCase {"FullReiwa101", false, 2119, 12, 16, "101"},
+        LongEraYearCase {"FullLastDay", false, 9999, 12, 31, "7981"},
+        LongEraYearCase {"YearOnlyReiwa101", true, 2119, 1, 1, "101"},
+        LongEraYearCase {"YearOnlyLastYear", true, 9999, 1, 1, "7981"}),
+    [](const testing::TestParamInfo<LongEraYearCase> &info) { return std::string(info.param.name); });
+
 // ---- the era file behind the controls
 
 TEST_F(ControlFixture, DeletedOrLfEraFileNeverLeavesAnEraDateBlank)
 {
     const QString path = folder.filePath(QStringLiteral("data/era.dat"));
     for (const QByteArray &file :
-        { QByteArray(), QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1989,2018,平成,0\n").toUtf8() }) {
+        {QByteArray(), QStringLiteral("-1,-1,西暦,1\n2019,-1,令和,0\n1989,2018,平成,0\n").toUtf8()}) {
         QFile::remove(path);
         if (!file.isEmpty()) {
             ASSERT_TRUE(folder.writeFile(QStringLiteral("data/era.dat"), file));

@@ -1,5 +1,7 @@
 #include "platform/files/FileOps.h"
 
+#include "platform/files/Temporaries.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -109,6 +111,9 @@ public:
             m_error = systemError();
             return;
         }
+        // Held while it is written: no sweep of leftovers takes it.
+        if (kind == Beside && !holdDescriptor(m_fd))
+            qCWarning(lcFiles) << "temporary not held:" << path();
         record({FileOp::Create, path()});
     }
     ~NewFile()
