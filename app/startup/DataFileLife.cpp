@@ -496,9 +496,9 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
             "移しました。%1新しいデータファイルを使います。\n")
                    .arg(next, countText(listed.records));
     else
-        text = QStringLiteral("データファイルの一部が読み込めなかったため、読み込めたデータ（%"
-                              "2件）を新しいデータファイルに"
-                              "移しました。%1新しいデータファイルを使います。\n")
+        text = QStringLiteral("データファイルの一部が読み込めなかったため、"
+                              "読み込めたデータ（%2件）を新しいデータファイルに移しました。"
+                              "%1新しいデータファイルを使います。\n")
                    .arg(next, countText(listed.records))
             + lossLines(listed).join(u'\n')
             + QStringLiteral(
