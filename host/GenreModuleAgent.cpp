@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -287,6 +288,13 @@ int CHrbGenreModuleAgent::ChangeActiveModule(int index)
     }
     if (index == m_nActive)
         return HRBGM_OK;
+    // A box shown while the genres change runs the event loop, and the
+    // selections posted before it (the start posts several) came in there:
+    // each opened the genre again on top, its list's failure box once more.
+    if (m_changingTo)
+        return *m_changingTo == index ? HRBGM_OK : HRBGM_FAILED;
+    m_changingTo = index;
+    const auto changed = qScopeGuard([this] { m_changingTo.reset(); });
     if (!ChangeCheck()) {
         // The card stays as it is and so does the genre: tell the caller.
         if (m_pGenreListView && m_nActive >= 0)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CHrbEditBar;
 class CHrbGenreListView;
@@ -142,6 +143,8 @@ private:
     QList<std::shared_ptr<CHrbGenreModuleObject>> m_modules;
     QString m_strMask = QStringLiteral("Hrb*.so");
     int m_nActive = -1;
+    // The genre a change under way goes to (-1: none active).
+    std::optional<int> m_changingTo;
     QByteArray m_iniPath;
     QByteArray m_dataFile;
     QByteArray m_password;

@@ -438,7 +438,7 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
     // no genre's list.
     CarriedRecords listed;
     if (copy.result) {
-        if (const dao::Result r = completeListing(fresh, m_password.toUtf8(), &listed); !r)
+        if (const dao::Result r = listCarried(fresh, m_password.toUtf8(), copy, &listed); !r)
             qCWarning(lcDataFile) << "the lists of the new file not completed:" << r.text();
     }
     // The damaged file takes its second name before the new one replaces
@@ -482,27 +482,28 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
     const QString from
         = atStart ? QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") : QString();
     // Records whose list rows did not read are lost even from a whole copy.
-    const bool allCarried = copy.whole && listed.lost == 0;
+    const bool allCarried = listed.whole;
     const QString next = atStart ? QString() : QStringLiteral("次回からは");
     QString text;
     if (written)
         text = QStringLiteral(
-            "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
+            "データファイルの一部が読み込めなかったため、読み込めたデータ（%2件）を新しいデータファイルに"
             "移しました。%1新しいデータファイルを使います。\n")
-                   .arg(next);
+                   .arg(next, countText(listed.records));
     else if (allCarried)
         text = QStringLiteral(
-            "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
+            "データファイルの一部が読み込めなかったため、データをすべて（%2件）新しいデータファイルに"
             "移しました。%1新しいデータファイルを使います。\n")
-                   .arg(next);
+                   .arg(next, countText(listed.records));
     else
-        text = QStringLiteral(
-            "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
-            "移しました。%1新しいデータファイルを使います。\n"
-            "一部のデータは読み込めなかったため、移せませんでした。"
-            "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
-            "バックアップした時点のデータに戻せます。\n")
-                   .arg(next);
+        text = QStringLiteral("データファイルの一部が読み込めなかったため、"
+                              "読み込めたデータ（%2件）を新しいデータファイルに移しました。"
+                              "%1新しいデータファイルを使います。\n")
+                   .arg(next, countText(listed.records))
+            + lossLines(listed).join(u'\n')
+            + QStringLiteral(
+                "\nバックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                "バックアップした時点のデータに戻せます。\n");
     hrb::messageBox(owner,
         from + text
             + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside),
@@ -687,7 +688,8 @@ bool DataFileLife::keepCopyOfAnotherFile(QWidget *owner)
     qCWarning(lcDataFile) << "start-up copy left beside another file; kept as" << kept;
     hrb::messageBox(owner,
         QStringLiteral(
-            "ドミバは前回、正しく終了しませんでした。\n"
+            "前回、ドミバは起動時のコピーを片付けられないまま終わりました（途中で止まったか、"
+            "終了時にデータフォルダに書き込めなかったため）。\n"
             "データファイル\n\"%1\"\n"
             "は、前回ドミバが使っていたファイルとは別のファイルに置き換えられているため、"
             "前回の起動時のデータ（起動時のコピー）を\n\"%2\"\n"

@@ -242,12 +242,9 @@ QString carriedText(const CarriedRecords &carried)
     QString text = QStringLiteral(
         "データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに移しました。")
                        .arg(countText(carried.records));
-    if (carried.whole)
-        return text;
-    return text + u'\n'
-        + (carried.lost > 0 ? QStringLiteral("読み込めなかったデータ（%1件）は移せませんでした。")
-                                  .arg(countText(carried.lost))
-                            : QStringLiteral("一部のデータは読み込めなかったため、移せませんでした。"));
+    for (const QString &line : lossLines(carried))
+        text += u'\n' + line;
+    return text;
 }
 
 } // namespace
@@ -313,25 +310,25 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n") + u'"' + target + u'"'
         + QStringLiteral("\nというファイル名でバックアップされています。");
     if (carried) {
-        const QString lines = carriedText(*carried);
-        if (when == FoundWhen::InUse)
-            tell(owner,
-                QStringLiteral(
-                    "データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
-                    "というファイル名で残し、新しいデータファイルを作成しました。\n")
-                        .arg(target)
-                    + lines + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
-                    + (carried->whole
-                            ? QString()
-                            : QStringLiteral("\nバックアップしたファイルがあれば、ツールバーの「復元」で"
-                                             "そのファイルを読み込むと、バックアップした時点のデータに"
-                                             "戻せます。")),
-                carried->whole ? MsgIcon::Information : MsgIcon::Warning);
-        else
-            tell(owner,
-                QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n")
-                    + lines + kept,
-                MsgIcon::Information);
+        // The file set aside is no backup: 復元 refuses it.
+        const QString lead = when == FoundWhen::InUse
+            ? QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                             "というファイル名で残し、新しいデータファイルを作成しました。\n")
+                  .arg(target)
+            : QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n");
+        const QString aside = when == FoundWhen::InUse
+            ? QString()
+            : QStringLiteral("\n読み込めなかったファイルは\n\"%1\"\nというファイル名で残してあります。")
+                  .arg(target);
+        tell(owner,
+            lead + carriedText(*carried) + aside
+                + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
+                + (carried->whole
+                        ? QString()
+                        : QStringLiteral("\nバックアップしたファイルがあれば、ツールバーの「復元」で"
+                                         "そのファイルを読み込むと、バックアップした時点のデータに"
+                                         "戻せます。")),
+            carried->whole ? MsgIcon::Information : MsgIcon::Warning);
     } else if (when == FoundWhen::InUse && !fromCopy) {
         // The records were on the screen a moment ago: the box says where
         // they are and what can bring them back.

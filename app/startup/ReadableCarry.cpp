@@ -70,7 +70,11 @@ QString countText(qint64 n)
     return QLocale(QLocale::English).toString(n);
 }
 
-dao::Result completeListing(const QString &file, const QByteArray &password, CarriedRecords *carried)
+namespace {
+
+// completeListing(); sortTables gets the sort tables it went through.
+dao::Result completeListingOf(
+    const QString &file, const QByteArray &password, CarriedRecords *carried, QList<QByteArray> *sortTables)
 {
     dao::Connection c;
     if (dao::Result r = c.open(file, password); !r)
@@ -83,6 +87,7 @@ dao::Result completeListing(const QString &file, const QByteArray &password, Car
         const QByteArray sort = quoted(name + "_SORT");
         if (!hasColumn(db, table, "ID") || !hasColumn(db, sort, "SortIndex"))
             continue;
+        sortTables->append(name + "_SORT");
         const QByteArray orphaned = "DELETE FROM " + sort + " WHERE NOT EXISTS (SELECT 1 FROM " + table
             + " WHERE " + table + ".ID = " + sort + ".SortIndex)";
         const QByteArray unlisted = "INSERT INTO " + sort + " (SortIndex) SELECT ID FROM " + table
@@ -110,6 +115,47 @@ dao::Result completeListing(const QString &file, const QByteArray &password, Car
     return c.commit();
 }
 
+} // namespace
+
+dao::Result completeListing(const QString &file, const QByteArray &password, CarriedRecords *carried)
+{
+    QList<QByteArray> sortTables;
+    return completeListingOf(file, password, carried, &sortTables);
+}
+
+dao::Result listCarried(const QString &file, const QByteArray &password,
+    const dao::Connection::ReadableCopy &copy, CarriedRecords *carried)
+{
+    QList<QByteArray> sortTables;
+    if (dao::Result r = completeListingOf(file, password, carried, &sortTables); !r)
+        return r;
+    for (auto it = copy.emptiedRows.cbegin(); it != copy.emptiedRows.cend(); ++it)
+        carried->emptied += it.value();
+    // Only the rows of sort tables went, and the listing made them again.
+    bool onlyLists = carried->emptied == 0;
+    for (const QByteArray &table : copy.partTables)
+        onlyLists = onlyLists && sortTables.contains(table);
+    carried->whole = (copy.whole || onlyLists) && carried->lost == 0;
+    return dao::Result::success();
+}
+
+QStringList lossLines(const CarriedRecords &carried)
+{
+    QStringList lines;
+    if (carried.whole)
+        return lines;
+    if (carried.lost > 0)
+        lines << QStringLiteral("読み込めなかったデータ（%1件）は移せませんでした。")
+                     .arg(countText(carried.lost));
+    if (carried.emptied > 0)
+        lines << QStringLiteral(
+            "一部の項目を読み込めなかったデータ（%1件）は、その項目を空にして移しました。")
+                     .arg(countText(carried.emptied));
+    if (lines.isEmpty())
+        lines << QStringLiteral("一部のデータは読み込めなかったため、移せませんでした。");
+    return lines;
+}
+
 Carry carryReadable(const QString &damaged, const QString &target, const QByteArray &password)
 {
     // The engine would play a journal into the file it belongs to: the file
@@ -127,11 +173,10 @@ Carry carryReadable(const QString &damaged, const QString &target, const QByteAr
     if (!copy.result)
         return {std::move(copy.result), {}};
     CarriedRecords carried;
-    if (dao::Result r = completeListing(target, password, &carried); !r) {
+    if (dao::Result r = listCarried(target, password, copy, &carried); !r) {
         (void)files::remove(target);
         return {std::move(r), {}};
     }
-    carried.whole = copy.whole && carried.lost == 0;
     return {dao::Result::success(), carried};
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/dao/Connection.h"
 #include "platform/dao/Result.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,7 +18,11 @@ struct CarriedRecords
 {
     qint64 records = 0; // listed in the new file
     qint64 lost = 0; // listed in the damaged file, their own rows no longer read
-    bool whole = false; // nothing was left behind
+    qint64 emptied = 0; // carried with a field that did not read left empty
+    // Nothing was left behind. A sort table whose rows did not all read
+    // leaves nothing behind when every record still read: it lists them
+    // again (those whose sort rows went, at the end of their genre's list).
+    bool whole = false;
 };
 
 // Writes what of damaged still reads into target, a new file (refused when
@@ -37,6 +43,14 @@ Carry carryReadable(const QString &damaged, const QString &target, const QByteAr
 // main table that has none a sort row; rows of the sort tables whose record
 // is missing are counted as lost and removed.
 dao::Result completeListing(const QString &file, const QByteArray &password, CarriedRecords *carried);
+
+// completeListing() on the file copy wrote, and what the copy left behind
+// counted into carried (whole, emptied).
+dao::Result listCarried(const QString &file, const QByteArray &password,
+    const dao::Connection::ReadableCopy &copy, CarriedRecords *carried);
+
+// What a carry left behind, a line each for the boxes; none when it was whole.
+QStringList lossLines(const CarriedRecords &carried);
 
 // A count as the boxes write it: "32,019".
 QString countText(qint64 n);

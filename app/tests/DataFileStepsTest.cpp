@@ -91,7 +91,7 @@ TEST_P(DamagedFileCarried, WhatReadsIsTheNewFileOrAnEmptyOne)
             return carried;
         EXPECT_TRUE(hrb::files::replaceAtomically(
             target, c.carried == Carried::Some ? QByteArray("what reads") : QByteArray("garbage")));
-        carried = CarriedRecords {32019, 1, false};
+        carried = CarriedRecords {.records = 32019, .lost = 1, .emptied = 2, .whole = false};
         return carried;
     };
     ASSERT_EQ(
@@ -104,19 +104,26 @@ TEST_P(DamagedFileCarried, WhatReadsIsTheNewFileOrAnEmptyOne)
     if (c.carried == Carried::Some) {
         EXPECT_EQ(readAll(folder.dataFile()), "what reads+compacted");
         EXPECT_EQ(readAll(copy()), "what reads");
+        // The file set aside is no backup: 復元 refuses it.
         EXPECT_EQ(boxes.texts()[0],
             QStringLiteral(
                 "データファイルの読み込みに失敗したので新しいファイルを作成しました。\n"
                 "データファイルの一部が壊れていたため、読み込めたデータ（32,019件）を新しいファイルに"
-                "移しました。\n読み込めなかったデータ（1件）は移せませんでした。")
-                + kept);
+                "移しました。\n読み込めなかったデータ（1件）は移せませんでした。\n"
+                "一部の項目を読み込めなかったデータ（2件）は、その項目を空にして移しました。\n"
+                "読み込めなかったファイルは\n\"%1\"\nというファイル名で残してあります。\n"
+                "残したファイルは壊れているため「復元」では読み込めません。\n"
+                "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                "バックアップした時点のデータに戻せます。")
+                .arg(aside));
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
     } else {
         EXPECT_EQ(readAll(folder.dataFile()), "empty");
         EXPECT_EQ(readAll(copy()), "empty");
         EXPECT_EQ(boxes.texts()[0],
             QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。") + kept);
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
     }
-    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
     EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
 }
 

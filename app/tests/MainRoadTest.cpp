@@ -944,7 +944,8 @@ TEST_P(KilledAfterTheFileWasReplaced, TheNextStartKeepsTheStartupCopyAndSaysWher
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     EXPECT_EQ(boxes.texts()[0],
         QStringLiteral(
-            "ドミバは前回、正しく終了しませんでした。\n"
+            "前回、ドミバは起動時のコピーを片付けられないまま終わりました（途中で止まったか、"
+            "終了時にデータフォルダに書き込めなかったため）。\n"
             "データファイル\n\"%1\"\nは、前回ドミバが使っていたファイルとは別のファイルに"
             "置き換えられているため、前回の起動時のデータ（起動時のコピー）を\n\"%2\"\n"
             "に残しました。データファイルはそのまま使います。\n"
@@ -1254,7 +1255,8 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
             "終了するときに、読み込めるデータを新しいデータファイルに移し、"
             "壊れたファイルは別の名前で残します。\n"
             "壊れたファイルはバックアップできない場合があります。"
-            "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+            "大切な内容は、表示できるうちに印刷するか書き留めてください。\n"
+            "一覧を表示できないジャンルも、次回の起動時には読み込めるデータを表示します。"));
     EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::Ok);
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
     EXPECT_EQ(count(kDiary), 2) << "the records stay on the screen";
@@ -1298,14 +1300,18 @@ TEST_P(DamageFoundAfterAChange, ExitCarriesWhatStillReadsIntoANewDataFile)
         const QString aside = folder.dataFolder() + u'/' + setAside()[0];
         EXPECT_EQ(readAll(aside), stays) << "the damaged file is kept as it was";
         const bool whole = c.part == DamagedPart::Index;
+        // The diary's entries that stay: with this run's, or as at start.
+        const int entries = c.answer == hrb::IdYes ? 2 : 1;
         EXPECT_EQ(boxes.texts()[1],
             (whole ? QStringLiteral(
-                 "データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
+                 "データファイルの一部が読み込めなかったため、データをすべて（%1件）新しいデータファイルに"
                  "移しました。次回からは新しいデータファイルを使います。\n")
+                         .arg(entries)
                    : QStringLiteral(
-                         "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータ"
+                         "データファイルの一部が読み込めなかったため、読み込めたデータ（%1件）を新しいデータ"
                          "ファイルに移しました。次回からは新しいデータファイルを使います。\n"
-                         "一部のデータは読み込めなかったため、移せませんでした。")
+                         "一部のデータは読み込めなかったため、移せませんでした。\n")
+                            .arg(entries)
                         + backupAdvice + u'\n')
                 + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
         EXPECT_EQ(boxes.boxes()[1].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
@@ -1426,10 +1432,11 @@ TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
     EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     const QString moved = c.cut == CarryCut::CarriedCutShort
-        ? QStringLiteral("データファイルの一部が読み込めなかったため、データをすべて新しいデータファイルに"
-                         "移しました。新しいデータファイルを使います。\n")
+        ? QStringLiteral(
+            "データファイルの一部が読み込めなかったため、データをすべて（2件）新しいデータファイルに"
+            "移しました。新しいデータファイルを使います。\n")
         : QStringLiteral(
-            "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに"
+            "データファイルの一部が読み込めなかったため、読み込めたデータ（2件）を新しいデータファイルに"
             "移しました。新しいデータファイルを使います。\n");
     EXPECT_EQ(boxes.texts()[0],
         QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") + moved
@@ -1479,7 +1486,8 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
                        "終了するときに、読み込めるデータを新しいデータファイルに移し、"
                        "壊れたファイルは別の名前で残します。\n"
                        "壊れたファイルはバックアップできない場合があります。"
-                       "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+                       "大切な内容は、表示できるうちに印刷するか書き留めてください。\n"
+                       "一覧を表示できないジャンルも、次回の起動時には読み込めるデータを表示します。"));
     EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
     select(kDiary);
     EXPECT_EQ(count(kDiary), 1);
@@ -1488,8 +1496,9 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
     boxes.clear();
     ASSERT_TRUE(frame().close());
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral(
-        "データファイルの一部が読み込めなかったため、読み込めたデータを新しいデータファイルに移しました。")))
+    EXPECT_TRUE(
+        boxes.texts()[0].startsWith(QStringLiteral("データファイルの一部が読み込めなかったため、読み込めたデ"
+                                                   "ータ（1件）を新しいデータファイルに移しました。")))
         << boxes.texts()[0].toStdString();
     ASSERT_EQ(setAside().size(), 1);
     EXPECT_EQ(readAll(folder.dataFolder() + u'/' + setAside()[0]), atStart);
@@ -1666,6 +1675,28 @@ protected:
             file, kRoadKey, "SELECT count(*) FROM DIALY_SORT JOIN DIALY ON DIALY_SORT.SortIndex = DIALY.ID");
         return rows.size() == 1 ? rows[0].toInt() : -1;
     }
+    // The line a carry box gives for what did not come over whole: lost
+    // entries, or the entry whose memo is left empty; none for a sort row
+    // made again.
+    static QString lossLine(DiaryPage page, int lost)
+    {
+        if (page == DiaryPage::Overflow)
+            return QStringLiteral(
+                "\n一部の項目を読み込めなかったデータ（1件）は、その項目を空にして移しました。");
+        if (lost > 0)
+            return QStringLiteral("\n読み込めなかったデータ（%1件）は移せませんでした。").arg(lost);
+        return QString();
+    }
+    static QString countText(int n) { return QLocale(QLocale::English).toString(n); }
+    // The entries of a damaged file that come over: those whose rows are
+    // found (a sort row that does not read is made again; a memo that does
+    // not read leaves the rest of its entry).
+    int entriesFound(const QString &file, DiaryPage page)
+    {
+        return page == DiaryPage::SortLeaf || page == DiaryPage::Overflow
+            ? hrb::test::queryRows(file, kRoadKey, "SELECT count(*) FROM DIALY").value(0).toInt()
+            : entriesThatRead(file);
+    }
 };
 
 HRB_CASE_FIXTURE(DiaryDamagedWithNothingChanged, DamagedDiary, DiaryDamageCase)
@@ -1674,6 +1705,7 @@ struct DamagedWhileRunningCase
 {
     const char *name;
     bool changedBefore; // a diary entry saved before the genre is chosen
+    DiaryPage page = DiaryPage::Leaf;
 };
 
 HRB_CASE_FIXTURE(DiaryDamagedWhileRunning, DamagedDiary, DamagedWhileRunningCase)
@@ -1694,7 +1726,11 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
 
     CHrbApp::Services services = CHrbApp::databaseServices();
     services.notify = nullptr;
+    // The selections the start posts come in while a box is up, as under
+    // a real modal box: the list that does not read says so once.
+    boxes.runEventsWhileShown(true);
     start(services);
+    boxes.runEventsWhileShown(false);
     ASSERT_FALSE(HasFatalFailure());
     if (c.found == Found::AfterTheWindow) {
         // The diary, chosen at the last exit, is listed first: a page of
@@ -1717,49 +1753,53 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
     EXPECT_EQ(readAll(aside), damaged);
     // An entry whose row reads is carried over even when its sort row does
     // not: it is listed again, at the end.
-    const int read = c.page == DiaryPage::SortLeaf
-        ? hrb::test::queryRows(aside, kRoadKey, "SELECT count(*) FROM DIALY").value(0).toInt()
-        : entriesThatRead(aside);
-    if (c.page == DiaryPage::Index || c.page == DiaryPage::SortLeaf) {
-        EXPECT_EQ(read, entries);
-    } else if (c.page == DiaryPage::Overflow) {
-        EXPECT_EQ(read, entries - 1);
-    } else {
+    // A memo over the page that does not read leaves its entry, with the
+    // memo empty.
+    const int read = entriesFound(aside, c.page);
+    if (c.page == DiaryPage::Leaf) {
         EXPECT_TRUE(read > entries - 200 && read < entries) << read;
+    } else {
+        EXPECT_EQ(read, entries);
     }
     EXPECT_EQ(listedEntries(folder.dataFile()), read);
+    if (c.page == DiaryPage::Overflow) {
+        // The entry whose memo does not read keeps its other fields.
+        EXPECT_EQ(entriesThatRead(aside), entries - 1);
+        const char *fields = "SELECT ID, Date, DayDivision, SettingNotify, Contents FROM DIALY ORDER BY ID";
+        const QStringList before = hrb::test::queryRows(aside, kRoadKey, fields);
+        EXPECT_EQ(before.size(), entries);
+        EXPECT_EQ(hrb::test::queryRows(folder.dataFile(), kRoadKey, fields), before);
+        const char *memo = "SELECT Memo IS NULL FROM DIALY WHERE ID = (SELECT max(ID) FROM DIALY)";
+        EXPECT_EQ(hrb::test::queryRows(aside, kRoadKey, memo), QStringList());
+        EXPECT_EQ(hrb::test::queryRows(folder.dataFile(), kRoadKey, memo), QStringList {"1"});
+    }
     select(kDiary);
     EXPECT_EQ(count(kDiary), read);
 
-    const bool whole = read == entries && c.page != DiaryPage::SortLeaf;
+    // A sort row that did not read is made again: no entry is lost.
+    const bool whole = read == entries && c.page != DiaryPage::Overflow;
     const QString carried
         = QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
                          "移しました。")
-              .arg(QLocale(QLocale::English).toString(read))
-        + (whole ? QString()
-                : c.page == DiaryPage::SortLeaf
-                ? QStringLiteral("\n一部のデータは読み込めなかったため、移せませんでした。")
-                : QStringLiteral("\n読み込めなかったデータ（%1件）は移せませんでした。").arg(entries - read));
+              .arg(countText(read))
+        + lossLine(c.page, entries - read);
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    if (c.found == Found::AtStart) {
-        EXPECT_EQ(boxes.texts()[0],
-            QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n") + carried
-                + QStringLiteral("\nなお、読み込めなかったファイルは\n\"%1\"\n"
-                                 "というファイル名でバックアップされています。")
-                      .arg(aside));
-        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
-    } else {
-        EXPECT_EQ(boxes.texts()[0],
-            QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
-                           "というファイル名で残し、新しいデータファイルを作成しました。\n")
-                    .arg(aside)
-                + carried + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
-                + (whole ? QString()
-                         : QStringLiteral(
-                             "\nバックアップしたファイルがあれば、ツールバーの「復元」で"
-                             "そのファイルを読み込むと、バックアップした時点のデータに戻せます。")));
-        EXPECT_EQ(boxes.boxes()[0].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
-    }
+    const QString lead = c.found == Found::AtStart
+        ? QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。\n")
+        : QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                         "というファイル名で残し、新しいデータファイルを作成しました。\n")
+              .arg(aside);
+    const QString where = c.found == Found::AtStart
+        ? QStringLiteral("\n読み込めなかったファイルは\n\"%1\"\nというファイル名で残してあります。")
+              .arg(aside)
+        : QString();
+    EXPECT_EQ(boxes.texts()[0],
+        lead + carried + where
+            + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
+            + (whole ? QString()
+                     : QStringLiteral("\nバックアップしたファイルがあれば、ツールバーの「復元」で"
+                                      "そのファイルを読み込むと、バックアップした時点のデータに戻せます。")));
+    EXPECT_EQ(boxes.boxes()[0].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
 
     // The new file is sound and stays: an exit without changes and the next
     // start keep every entry it holds.
@@ -1794,8 +1834,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWithNothingChanged,
 TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
 {
     const DamagedWhileRunningCase &c = GetParam();
-    const qint64 page = writeTheDiary(DiaryPage::Leaf, Found::AfterTheWindow, false);
+    const qint64 page = writeTheDiary(c.page, Found::AfterTheWindow, false);
     ASSERT_FALSE(HasFatalFailure());
+    const int entries = kEntries + (c.page == DiaryPage::Overflow ? 1 : 0);
     CHrbApp::Services services = CHrbApp::databaseServices();
     services.notify = nullptr;
     start(services);
@@ -1831,17 +1872,32 @@ TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
         QStringLiteral("reading the list of DIALY failed: database disk image is malformed")))
         << log.text().toStdString();
     ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    // A sort row that does not read is made again: nothing is lost.
+    const bool whole = c.page == DiaryPage::SortLeaf;
     if (!c.changedBefore) {
         // As the read of every page: the file goes aside, what reads is the new file.
-        EXPECT_TRUE(boxes.texts()[1].startsWith(
-            QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n")))
-            << boxes.texts()[1].toStdString();
         ASSERT_EQ(setAside().size(), 1);
-        const int read = entriesThatRead(folder.dataFolder() + u'/' + setAside()[0]);
-        EXPECT_TRUE(read > kEntries - 200 && read < kEntries) << read;
-        EXPECT_TRUE(boxes.texts()[1].contains(
-            QStringLiteral("読み込めたデータ（%1件）").arg(QLocale(QLocale::English).toString(read))))
-            << boxes.texts()[1].toStdString();
+        const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+        const int read = entriesFound(aside, c.page);
+        if (c.page == DiaryPage::Leaf) {
+            EXPECT_TRUE(read > kEntries - 200 && read < kEntries) << read;
+        } else {
+            EXPECT_EQ(read, entries);
+        }
+        EXPECT_EQ(boxes.texts()[1],
+            QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
+                           "というファイル名で残し、新しいデータファイルを作成しました。\n"
+                           "データファイルの一部が壊れていたため、読み込めたデータ（%2件）を新しいファイルに"
+                           "移しました。")
+                    .arg(aside, countText(read))
+                + lossLine(c.page, entries - read)
+                + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
+                + (whole ? QString()
+                         : QStringLiteral(
+                             "\nバックアップしたファイルがあれば、ツールバーの「復元」で"
+                             "そのファイルを読み込むと、バックアップした時点のデータに戻せます。")));
+        EXPECT_EQ(boxes.boxes()[1].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
+        EXPECT_EQ(listedEntries(folder.dataFile()), read);
         EXPECT_EQ(count(kDiary), read);
         return;
     }
@@ -1852,9 +1908,10 @@ TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
             "終了するときに、読み込めるデータを新しいデータファイルに移し、"
             "壊れたファイルは別の名前で残します。\n"
             "壊れたファイルはバックアップできない場合があります。"
-            "大切な内容は、表示できるうちに印刷するか書き留めてください。"));
+            "大切な内容は、表示できるうちに印刷するか書き留めてください。\n"
+            "一覧を表示できないジャンルも、次回の起動時には読み込めるデータを表示します。"));
     EXPECT_TRUE(setAside().isEmpty());
-    const int read = entriesThatRead(folder.dataFile());
+    const int read = entriesFound(folder.dataFile(), c.page);
 
     // Chosen again: the read fails again, and the file's fate is not told twice.
     boxes.clear();
@@ -1863,12 +1920,29 @@ TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
 
-    // At exit, what reads is carried over with the health record saved.
+    // At exit, what reads is carried over with the health record saved;
+    // the box counts the records as the others do.
     boxes.clear();
     boxes.answer(hrb::IdYes);
     ASSERT_TRUE(frame().close());
     ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
     EXPECT_EQ(listedEntries(folder.dataFile()), read);
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[1],
+        (whole ? QStringLiteral(
+             "データファイルの一部が読み込めなかったため、データをすべて（%1件）"
+             "新しいデータファイルに移しました。次回からは新しいデータファイルを使います。\n")
+                     .arg(countText(read + 1))
+               : QStringLiteral(
+                     "データファイルの一部が読み込めなかったため、読み込めたデータ（%1件）を"
+                     "新しいデータファイルに移しました。次回からは新しいデータファイルを使います。")
+                        .arg(countText(read + 1))
+                    + lossLine(c.page, entries - read)
+                    + QStringLiteral("\nバックアップしたファイルがあれば、ツールバーの「復元」で"
+                                     "そのファイルを読み込むと、バックアップした時点のデータに戻せます。\n"))
+            + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
+    EXPECT_EQ(boxes.boxes()[1].icon, whole ? hrb::MsgIcon::Information : hrb::MsgIcon::Warning);
     app.reset();
     boxes.clear();
     start(services);
@@ -1884,7 +1958,11 @@ TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWhileRunning,
     ::testing::Values(DamagedWhileRunningCase {"NothingChangedBefore", false},
-        DamagedWhileRunningCase {"AHealthRecordSavedBefore", true}),
+        DamagedWhileRunningCase {"AHealthRecordSavedBefore", true},
+        DamagedWhileRunningCase {"SortLeafNothingChangedBefore", false, DiaryPage::SortLeaf},
+        DamagedWhileRunningCase {"SortLeafAHealthRecordSavedBefore", true, DiaryPage::SortLeaf},
+        DamagedWhileRunningCase {"OverflowNothingChangedBefore", false, DiaryPage::Overflow},
+        DamagedWhileRunningCase {"OverflowAHealthRecordSavedBefore", true, DiaryPage::Overflow}),
     hrb::test::byCaseName);
 
 namespace {

@@ -502,13 +502,14 @@ Result Connection::exportTo(const QString &target, const QByteArray &password, i
 Connection::ReadableCopy Connection::exportReadable(
     const QString &target, const QByteArray &password, int order)
 {
-    bool whole = true;
-    Result r = exportWith(target, password, order, &whole);
-    return {std::move(r), whole};
+    ReadableCopy copy {Result::success(), true};
+    copy.result = exportWith(target, password, order, &copy);
+    return copy;
 }
 
-// whole: null for a copy that fails at the first page that does not read.
-Result Connection::exportWith(const QString &target, const QByteArray &password, int order, bool *whole)
+// readable: null for a copy that fails at the first page that does not read.
+Result Connection::exportWith(
+    const QString &target, const QByteArray &password, int order, ReadableCopy *readable)
 {
     if (!m_db)
         return Result::failure(QStringLiteral("データベースが開かれていません。"));
@@ -551,11 +552,11 @@ Result Connection::exportWith(const QString &target, const QByteArray &password,
     if (r)
         r = exec("PRAGMA hrb_export.synchronous=OFF");
     const QByteArray tagOrder = "PRAGMA hrb_export.user_version=" + QByteArray::number(order);
-    if (r && whole) {
+    if (r && readable) {
         // Step by step, each its own transaction: a page that does not read
         // leaves the engine's reading of this file failing until the
         // transaction that met it ends.
-        r = copyReadableInto("hrb_export", whole);
+        r = copyReadableInto("hrb_export", readable);
         if (r)
             r = exec(tagOrder.constData());
     } else if (r) {
@@ -697,7 +698,7 @@ void collectRowNumbers(sqlite3 *db, const QByteArray &sql, std::set<qint64> *row
 
 // As copyInto, going on past what does not read; each step is a
 // transaction of its own.
-Result Connection::copyReadableInto(const char *schema, bool *whole)
+Result Connection::copyReadableInto(const char *schema, ReadableCopy *copy)
 {
     const QByteArray target = quoted(schema);
     QList<QByteArray> tables, tableNames, indexes, indexNames;
@@ -715,8 +716,9 @@ Result Connection::copyReadableInto(const char *schema, bool *whole)
             continue;
         if (writeFailed(copied))
             return copied;
-        *whole = false;
-        if (Result r = copyRowsThatRead(target, tableNames[i], whole); !r)
+        copy->whole = false;
+        copy->partTables.append(tableNames[i]);
+        if (Result r = copyRowsThatRead(target, tableNames[i], copy); !r)
             return r;
     }
     bool counted = false;
@@ -746,8 +748,10 @@ Result Connection::copyReadableInto(const char *schema, bool *whole)
 // The rows of a table whose tree does not read whole, one by one: those a
 // walk forwards meets before the first page that does not read, those a
 // walk backwards meets after the last, and those an index of the table
-// points to in between.
-Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &table, bool *whole)
+// points to in between. A row found whose whole record does not read (a
+// long field over a page that does not) goes over field by field: what
+// reads of it is worth more than nothing, and its other fields are empty.
+Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &table, ReadableCopy *copy)
 {
     const QByteArray name = quoted(table);
     std::set<qint64> rows;
@@ -787,16 +791,43 @@ Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &
         sqlite3_finalize(read);
         return r;
     }
+    // The reads of one field each, made when a row first needs them: the
+    // row's own number first (it is found), then its fields.
+    std::vector<sqlite3_stmt *> fields;
+    auto prepareFields = [&] {
+        if (!fields.empty())
+            return true;
+        QList<QByteArray> sqls {"SELECT rowid FROM main." + name + " WHERE rowid=?1"};
+        for (int c = 0; c < columns; ++c)
+            sqls.append(
+                "SELECT " + quoted(sqlite3_column_name(read, c)) + " FROM main." + name + " WHERE rowid=?1");
+        for (const QByteArray &sql : std::as_const(sqls)) {
+            sqlite3_stmt *field = nullptr;
+            if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &field, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(field);
+                for (sqlite3_stmt *f : fields)
+                    sqlite3_finalize(f);
+                fields.clear();
+                return false;
+            }
+            fields.push_back(field);
+        }
+        return true;
+    };
     // Each row is read in a transaction of its own; the rows read are
     // written in batches, each a transaction of the copy alone (a write per
     // row took ten seconds for a table of 100,000).
     constexpr std::size_t BatchRows = 500;
-    std::vector<sqlite3_value *> batch; // the values of the rows in turn
+    std::vector<sqlite3_value *> batch; // the values of the rows in turn; null for an empty field
     auto writeBatch = [&]() {
         Result w = batch.empty() ? Result::success() : begin();
         for (std::size_t at = 0; w && at < batch.size(); at += std::size_t(columns)) {
-            for (int c = 0; c < columns; ++c)
-                sqlite3_bind_value(write, c + 1, batch[at + std::size_t(c)]);
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_value *v = batch[at + std::size_t(c)])
+                    sqlite3_bind_value(write, c + 1, v);
+                else
+                    sqlite3_bind_null(write, c + 1);
+            }
             if (sqlite3_step(write) != SQLITE_DONE)
                 w = Result::failure(lastError(), errorCode());
             sqlite3_reset(write);
@@ -812,7 +843,19 @@ Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &
         batch.clear();
         return w;
     };
+    // One field of a row: its value, or null when it does not read.
+    auto readField = [&](sqlite3_stmt *field, qint64 row, bool *held) -> sqlite3_value * {
+        sqlite3_bind_int64(field, 1, row);
+        sqlite3_value *value = nullptr;
+        if (sqlite3_step(field) == SQLITE_ROW) {
+            value = sqlite3_value_dup(sqlite3_column_value(field, 0));
+            *held = *held && value;
+        }
+        sqlite3_reset(field);
+        return value;
+    };
     Result r = Result::success();
+    qint64 emptied = 0;
     for (const qint64 row : rows) {
         sqlite3_bind_int64(read, 1, row);
         const int rc = sqlite3_step(read);
@@ -822,14 +865,30 @@ Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &
                 batch.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
                 held = held && batch.back();
             }
-        } else if (rc != SQLITE_DONE) {
-            // A row on a page that does not read (one only a stale index
-            // still lists is no loss).
-            *whole = false;
         }
-        // The read ends before anything is written: its transaction must
-        // not outlast it.
+        // The read ends before anything else reads or is written: its
+        // transaction must not outlast it.
         sqlite3_reset(read);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            // A row on a page that does not read is lost (one only a stale
+            // index still lists is no loss); a row found keeps what reads.
+            bool found = false;
+            if (prepareFields()) {
+                sqlite3_value *number = readField(fields[0], row, &held);
+                found = number != nullptr;
+                sqlite3_value_free(number);
+            }
+            if (found) {
+                bool whole = true;
+                for (int c = 0; c < columns; ++c) {
+                    batch.push_back(readField(fields[std::size_t(c) + 1], row, &held));
+                    whole = whole && batch.back();
+                }
+                if (!whole)
+                    ++emptied;
+            }
+            copy->whole = false;
+        }
         if (!held) {
             r = Result::failure(QStringLiteral("out of memory"));
             break;
@@ -842,8 +901,12 @@ Result Connection::copyRowsThatRead(const QByteArray &schema, const QByteArray &
     }
     if (r)
         r = writeBatch();
+    if (emptied > 0)
+        copy->emptiedRows[table] += emptied;
     for (sqlite3_value *v : batch)
         sqlite3_value_free(v);
+    for (sqlite3_stmt *f : fields)
+        sqlite3_finalize(f);
     sqlite3_finalize(write);
     sqlite3_finalize(read);
     return r;

@@ -3,6 +3,8 @@
 #include "platform/dao/Result.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QString>
 
 #include <cstdint>
@@ -54,12 +56,21 @@ public:
     Result exportTo(const QString &target, const QByteArray &password, int order);
     // As exportTo, for a file that may be damaged: every row that still
     // reads goes over, the rows of a table that does not read whole one by
-    // one. Fails only when the copy cannot be written or the file's list of
-    // tables does not read.
+    // one; a row found whose fields do not all read goes over with those
+    // that do, the others empty (NULL). Fails only when the copy cannot be
+    // written or the file's list of tables does not read.
     struct ReadableCopy
     {
+        ReadableCopy(Result result, bool whole)
+            : result(std::move(result))
+            , whole(whole)
+        { }
         Result result;
         bool whole = false; // nothing was left behind
+        // The tables that did not read whole: rows of them may be missing.
+        QList<QByteArray> partTables;
+        // Rows carried with a field left empty, counted by their table.
+        QMap<QByteArray, qint64> emptiedRows;
     };
     ReadableCopy exportReadable(const QString &target, const QByteArray &password, int order);
     Result changePassword(const QByteArray &newPassword);
@@ -109,9 +120,9 @@ private:
     Result key(const QByteArray &key, int pageSize);
     Result exec(const char *sql);
     Result copyInto(const char *schema);
-    Result exportWith(const QString &target, const QByteArray &password, int order, bool *whole);
-    Result copyReadableInto(const char *schema, bool *whole);
-    Result copyRowsThatRead(const QByteArray &schema, const QByteArray &table, bool *whole);
+    Result exportWith(const QString &target, const QByteArray &password, int order, ReadableCopy *readable);
+    Result copyReadableInto(const char *schema, ReadableCopy *copy);
+    Result copyRowsThatRead(const QByteArray &schema, const QByteArray &table, ReadableCopy *copy);
 
     sqlite3 *m_db = nullptr;
     int m_depth = 0; // open transactions, the outer one first

@@ -1,5 +1,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 
+#include <QCoreApplication>
+
 namespace hrb::test {
 
 namespace {
@@ -41,6 +43,8 @@ int MessageBoxRecorder::handle(const MessageBoxRequest &request)
 {
     m_boxes.append(request);
     m_boxes.back().owner = nullptr; // the owner may be gone when a test reads it
+    if (m_runEvents)
+        QCoreApplication::processEvents();
     return m_answers.isEmpty() ? firstButton(request.buttons) : m_answers.dequeue();
 }
 

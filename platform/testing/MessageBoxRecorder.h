@@ -22,6 +22,9 @@ public:
     const QList<MessageBoxRequest> &boxes() const { return m_boxes; }
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    // Each box runs the events posted meanwhile before it is answered, as a
+    // modal box's own loop does (the program may be entered again there).
+    void runEventsWhileShown(bool run) { m_runEvents = run; }
 
 private:
     int handle(const MessageBoxRequest &request);
@@ -29,6 +32,7 @@ private:
     QList<MessageBoxRequest> m_boxes;
     QQueue<int> m_answers;
     MessageBoxHandler m_previous;
+    bool m_runEvents = false;
 };
 
 } // namespace hrb::test

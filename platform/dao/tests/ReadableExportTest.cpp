@@ -75,7 +75,9 @@ struct DamageCase
     int lostNames; // at least this many rows of T do not come over ...
     int lostNamesAtMost; // ... and at most this many
     int lostMemos;
+    int emptiedMemos; // rows of M that come over with the memo empty
     std::vector<qint64> namesKept; // rows of T that must come over
+    QList<QByteArray> partTables; // the tables the copy says did not read whole
 };
 HRB_CASE_SUITE(ReadableExport, DamageCase)
 
@@ -102,6 +104,9 @@ TEST_P(ReadableExport, EveryRowThatReadsComesOverAndTheCopyIsSound)
     from.close();
     ASSERT_TRUE(copied.result.ok()) << copied.result.text().toStdString();
     EXPECT_EQ(copied.whole, c.whole);
+    EXPECT_EQ(copied.partTables, c.partTables);
+    EXPECT_EQ(copied.emptiedRows.value("M"), c.emptiedMemos);
+    EXPECT_EQ(copied.emptiedRows.value("T"), 0);
 
     Connection check;
     ASSERT_TRUE(check.open(target, kExportKey).ok());
@@ -117,8 +122,14 @@ TEST_P(ReadableExport, EveryRowThatReadsComesOverAndTheCopyIsSound)
     EXPECT_TRUE(namesWhole && memosWhole);
     for (auto it = copiedNames.cbegin(); it != copiedNames.cend(); ++it)
         EXPECT_EQ(it.value(), names.value(it.key())) << "row " << it.key();
-    for (auto it = copiedMemos.cbegin(); it != copiedMemos.cend(); ++it)
-        EXPECT_EQ(it.value(), memos.value(it.key())) << "memo " << it.key();
+    int emptied = 0;
+    for (auto it = copiedMemos.cbegin(); it != copiedMemos.cend(); ++it) {
+        if (it.value().isNull() && !memos.value(it.key()).isEmpty())
+            ++emptied;
+        else
+            EXPECT_EQ(it.value(), memos.value(it.key())) << "memo " << it.key();
+    }
+    EXPECT_EQ(emptied, c.emptiedMemos);
     EXPECT_GE(kRows - copiedNames.size(), c.lostNames);
     EXPECT_LE(kRows - copiedNames.size(), c.lostNamesAtMost);
     EXPECT_EQ(kMemos - copiedMemos.size(), c.lostMemos);
@@ -135,15 +146,15 @@ TEST_P(ReadableExport, EveryRowThatReadsComesOverAndTheCopyIsSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadableExport,
-    ::testing::Values(DamageCase {"SoundFile", {}, true, 0, 0, 0, {1, 150, 300}},
+    ::testing::Values(DamageCase {"SoundFile", {}, true, 0, 0, 0, 0, {1, 150, 300}, {}},
         // Rows on either side come from the walks forwards and backwards.
-        DamageCase {"OneLeafOfATable", {15}, false, 1, 25, 0, {1, 300}},
+        DamageCase {"OneLeafOfATable", {15}, false, 1, 25, 0, 0, {1, 300}, {"T"}},
         // The rows between come only by what the index points to.
-        DamageCase {"TwoLeavesOfATable", {12, 22}, false, 2, 50, 0, {1, 150, 300}},
-        // Only the row whose memo runs over the page is lost.
-        DamageCase {"OverflowOfOneMemo", {7}, false, 0, 0, 1, {1, 150, 300}},
+        DamageCase {"TwoLeavesOfATable", {12, 22}, false, 2, 50, 0, 0, {1, 150, 300}, {"T"}},
+        // The row whose memo runs over the page comes over, its memo empty.
+        DamageCase {"OverflowOfOneMemo", {7}, false, 0, 0, 0, 1, {1, 150, 300}, {"M"}},
         // The rows read whole; the index is made anew.
-        DamageCase {"PageOfAnIndex", {-1}, true, 0, 0, 0, {1, 150, 300}}),
+        DamageCase {"PageOfAnIndex", {-1}, true, 0, 0, 0, 0, {1, 150, 300}, {}}),
     hrb::test::byCaseName);
 
 // A copy that cannot be written fails as a full disk and leaves nothing
