@@ -1099,6 +1099,27 @@ TEST_F(DataFileRoad, ANoteNamingOtherFilesIsNotFollowed)
     }
 }
 
+namespace {
+
+// Diary entries of a data file; -1 when it does not open or has no diary.
+int diaryRows(const QString &file)
+{
+    if (!hrb::files::exists(file))
+        return -1;
+    hrb::dao::Connection c;
+    if (!c.open(file, kRoadKey))
+        return -1;
+    sqlite3_stmt *stmt = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(c.handle(), "SELECT count(*) FROM DIALY", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+} // namespace
+
 // A note that named an older exit file as the one written in place, with
 // the data file gone, put that file in place and deleted the start-up copy.
 TEST_F(DataFileRoad, ANoteNamingAnOlderExitFileLeavesItAndTheStartupCopy)
@@ -1174,6 +1195,44 @@ TEST_F(DataFileRoad, ANoteOrEraFileThatIsAPipeDoesNotHoldTheStart)
     select(kDiary);
     EXPECT_EQ(count(kDiary), 1);
     EXPECT_FALSE(hrb::files::exists(cutNote));
+    app.reset();
+}
+
+// The file held open did not read whole when it was written out at 終了
+// (damage that arose while the program ran), and the start-up copy was
+// removed all the same: records that were only in it were in no file.
+TEST_F(DataFileRoad, AWriteOutInPartKeepsTheStartupCopyAndSaysWhere)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Rows);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+    boxes.clear();
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    EXPECT_FALSE(hrb::files::exists(copy()));
+    EXPECT_EQ(readAll(startFile), atStart) << "the start-up copy is kept whole";
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[1].endsWith(
+        QStringLiteral("\nただし、一部のデータは読み込めなかったため、書き出せませんでした。\n"
+                       "起動時のデータ（起動時のコピー）は\n\"%1\"\nに残しました。"
+                       "書き出せなかったデータのうち起動時からあったものは、このファイルに入っています。")
+            .arg(startFile)))
+        << boxes.texts()[1].toStdString();
+    EXPECT_EQ(diaryRows(folder.dataFile()), 2) << "every save of the run";
+    EXPECT_EQ(diaryRows(startFile), 1);
     app.reset();
 }
 
@@ -1617,23 +1676,6 @@ private:
     std::vector<State> m_states;
     std::vector<QByteArray> m_notes;
 };
-
-// Diary entries of a data file; -1 when it does not open or has no diary.
-int diaryRows(const QString &file)
-{
-    if (!hrb::files::exists(file))
-        return -1;
-    hrb::dao::Connection c;
-    if (!c.open(file, kRoadKey))
-        return -1;
-    sqlite3_stmt *stmt = nullptr;
-    int n = -1;
-    if (sqlite3_prepare_v2(c.handle(), "SELECT count(*) FROM DIALY", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        n = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    return n;
-}
 
 enum class KilledStep {
     WriteOutOfAReplacedFile, // (終了 › はい, another file under the name)
