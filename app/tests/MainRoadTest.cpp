@@ -68,6 +68,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <thread>
@@ -1755,6 +1756,12 @@ TEST_P(KilledAtEachWrite, TheNextStartUsesOnlyAFinishedFileAndKeepsEveryRecordTh
     hrb::files::setFaultHook(nullptr);
     app.reset();
     ASSERT_GT(kill.size(), 20u) << "a page write of the step was never reached";
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < kill.size(); ++i)
+        marked += kill.marked(i) ? 1 : 0;
+    // The figures the closing note gives.
+    std::cout << c.name << ": killed at " << kill.size() << " file steps, " << marked
+              << " after the mark of the finished file" << std::endl;
 
     for (std::size_t i = 0; i < kill.size(); ++i) {
         SCOPED_TRACE("killed at file step " + std::to_string(i) + " of " + std::to_string(kill.size()));
