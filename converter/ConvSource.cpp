@@ -6,6 +6,7 @@
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
 #include "platform/dao/HotJournal.h"
+#include "platform/files/FileOps.h"
 
 #include <QFile>
 
@@ -137,25 +138,12 @@ SourceKind FileSource::checkJetFile(const QString &input, EarlierFile::OpenResul
     return SourceKind::Earlier;
 }
 
-namespace {
-
-bool isRegularOrMissing(const QString &path)
-{
-    struct stat st;
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) == 0)
-        return S_ISREG(st.st_mode);
-    return ::lstat(name.constData(), &st) != 0;
-}
-
-} // namespace
-
 SourceKind FileSource::check(const QString &input, const QString &copyBeside)
 {
     m_refusal.clear();
     m_readingCopy = std::make_unique<db::ReadingCopy>();
     // A pipe would hold the reader for ever.
-    if (!isRegularOrMissing(input)) {
+    if (!files::isRegularOrMissing(input)) {
         m_refusal = QStringLiteral(
             "入力ファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
             "読み込めません。")

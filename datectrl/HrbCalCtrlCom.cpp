@@ -110,27 +110,28 @@ EraTable CHrbCalCtrlCom::builtInTable()
 int CHrbCalCtrlCom::ReadEraInfo(EraTable &table)
 {
     const QString path = eraFilePath();
-    QFile file(path);
-    if (file.exists() && file.size() <= kMaxEraFileBytes && file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(kMaxEraFileBytes + 1);
-        const bool complete = file.error() == QFileDevice::NoError && bytes.size() == file.size();
-        file.close();
-        if (complete) {
-            const EraTable rows = parseEraText(hrb::decodeText(bytes));
-            // A file that names no era at all would leave every era date
-            // blank: it counts as unreadable.
-            if (hasUsableRow(rows)) {
-                table.append(rows);
-                return 1;
-            }
+    // Opened only as a regular file: a pipe under its name would hold the
+    // start for ever.
+    const hrb::files::SmallFile file = hrb::files::readSmallFile(path, kMaxEraFileBytes);
+    if (file.state == hrb::files::SmallFile::Read) {
+        const EraTable rows = parseEraText(hrb::decodeText(file.bytes));
+        // A file that names no era at all would leave every era date
+        // blank: it counts as unreadable.
+        if (hasUsableRow(rows)) {
+            table.append(rows);
+            return 1;
         }
     }
     qCInfo(lcEra) << "era file missing or unreadable, using the built-in table:" << path;
     const EraTable builtIn = builtInTable();
     table.append(builtIn);
+    // Something that is not a file is not the program's to replace.
+    if (file.state == hrb::files::SmallFile::NotAFile)
+        return 0;
     // The user's own file may hold eras of their own: it is kept under a new
     // name before the built-in table takes its place, and the user is told.
-    if (file.exists() && file.size() > 0) {
+    if (file.state != hrb::files::SmallFile::Missing
+        && (file.state != hrb::files::SmallFile::Read || !file.bytes.isEmpty())) {
         const std::optional<QString> aside = setAside(path);
         if (!aside)
             return 0;

@@ -282,22 +282,13 @@ DataFileFault probeInChild(const QString &path, const QByteArray &password, cons
     return faultOfOpen(dao::Result::failure(text, reply.code));
 }
 
-bool isRegularOrMissing(const QString &path)
-{
-    struct stat st;
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) == 0)
-        return S_ISREG(st.st_mode);
-    return ::lstat(name.constData(), &st) != 0; // a link to nothing is no file
-}
-
 } // namespace
 
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened)
 {
     // A pipe would hold the open for ever.
-    if (!isRegularOrMissing(path))
+    if (!files::isRegularOrMissing(path))
         return DataFileFault::NotAFile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -355,7 +346,7 @@ DataFileFault inspectChosenFile(const QString &path, const QString &copyBeside, 
     bool tablesRequired, ReadingCopy *readFrom, dao::Connection *opened)
 {
     readFrom->forget();
-    if (!isRegularOrMissing(path))
+    if (!files::isRegularOrMissing(path))
         return DataFileFault::NotAFile;
     const QString copy = files::temporaryBeside(copyBeside);
     bool copied = false;

@@ -1,10 +1,12 @@
 #include "app/startup/DataFileLife.h"
 
+#include "app/startup/BusyWindow.h"
 #include "db/DataFileCheck.h"
 #include "db/KeptConnection.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/Temporaries.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QDir>
@@ -77,32 +79,65 @@ CheckOutcome DataFileLife::runCheck(const QString &dataFile)
     return outcome;
 }
 
-CarryReadable DataFileLife::readableCarry() const
+namespace {
+
+const QString kCarrying
+    = QStringLiteral("読み込めるデータを新しいデータファイルに移しています。しばらくお待ちください。");
+
+// The kept name a temporary of an exit step's file stands for.
+QString targetOf(const QString &temporary)
 {
-    return [password = m_password.toUtf8()](
-               const QString &damaged, const QString &target) -> std::optional<CarriedRecords> {
-        const Carry carry = carryReadable(damaged, target, password);
-        if (!carry.result) {
-            qCWarning(lcDataFile) << "what reads of" << damaged
-                                  << "not carried into a new file:" << carry.result.text();
-            return std::nullopt;
-        }
+    return temporary.left(temporary.indexOf(QLatin1String(files::TemporaryMarker)));
+}
+
+} // namespace
+
+Carry DataFileLife::carryWhileBusy(QWidget *owner, const QString &damaged, const QString &target) const
+{
+    Carry carry {dao::Result::success(), {}};
+    runWhileBusy(owner, kCarrying,
+        [&, password = m_password.toUtf8()] { carry = carryReadable(damaged, target, password); });
+    if (!carry.result)
+        qCWarning(lcDataFile) << "what reads of" << damaged
+                              << "not carried into a new file:" << carry.result.text();
+    else
         qCWarning(lcDataFile).nospace()
             << "what reads of " << damaged << " carried into a new file: " << carry.carried.records
             << " records, " << carry.carried.lost << " lost" << (carry.carried.whole ? "" : ", not whole");
-        return carry.carried;
+    return carry;
+}
+
+CarryReadable DataFileLife::readableCarry(QWidget *owner)
+{
+    CarryReadable carry;
+    carry.begin = [this](const QString &damaged, const QString &aside, const QString &target) {
+        m_note.owner = FileIdentity::of(damaged);
+        m_note.atStart = true;
+        noteExit(SessionNote::Exit::Carry, targetOf(target), aside);
     };
+    carry.write
+        = [this, owner](const QString &damaged, const QString &target) -> std::optional<CarriedRecords> {
+        const Carry carried = carryWhileBusy(owner, damaged, target);
+        if (!carried.result)
+            return std::nullopt;
+        return carried.carried;
+    };
+    carry.finished = [this](const QString &target, const CarriedRecords &carried) {
+        noteFinished(target, carried.whole);
+    };
+    return carry;
 }
 
 StartupFiles DataFileLife::check(QWidget *owner)
 {
     m_note = SessionNote::read(m_dataFile);
-    finishCutExit(owner);
+    if (!finishCutExit(owner))
+        return StartupFiles::Stop;
     if (!keepCopyOfAnotherFile(owner))
         return StartupFiles::Stop;
     const StartupFiles files = prepareDataFile(
         m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
-        readableCarry());
+        readableCarry(owner));
     if (files == StartupFiles::Ready) {
         m_step = Step::Checked;
         noteOwner();
@@ -127,8 +162,22 @@ void DataFileLife::noteExit(SessionNote::Exit exit, const QString &written, cons
     m_note.exit = exit;
     m_note.written = QFileInfo(written).fileName();
     m_note.aside = QFileInfo(aside).fileName();
+    m_note.finished.clear();
+    m_note.mark = FinishedFile();
+    if (exit != SessionNote::Exit::Carry)
+        m_note.atStart = false;
     if (const Status s = m_note.write(m_dataFile); !s)
         qCWarning(lcDataFile) << "session note of an exit step not written:" << s.error();
+}
+
+void DataFileLife::noteFinished(const QString &file, bool whole)
+{
+    m_note.finished = QFileInfo(file).fileName();
+    m_note.mark = FinishedFile::of(file, whole);
+    // Without it a start after a cut takes the file for one cut short and
+    // the step's source stays where it is.
+    if (const Status s = m_note.write(m_dataFile); !s)
+        qCWarning(lcDataFile) << "session note of a finished file not written:" << s.error();
 }
 
 void DataFileLife::enterUse(Entering entering)
@@ -194,7 +243,7 @@ DataFileLife::AsideOutcome DataFileLife::setAside(QWidget *owner)
     }
     if (recoverDataFile(
             m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
-            FoundWhen::InUse, readableCarry())
+            FoundWhen::InUse, readableCarry(owner))
         != StartupFiles::Ready)
         return AsideOutcome::Stop;
     enterUse(Entering::CheckedFile);
@@ -272,13 +321,23 @@ Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
         qCWarning(lcDataFile) << "data file replaced or deleted from outside, and no longer held open";
         return Status::success();
     }
-    // Written whole under a name the restore dialog lists first, and only
-    // then put under a free data file's name: a cut leaves it findable.
+    // Written whole under a temporary name first and marked finished in the
+    // note; only then named, under a name the restore dialog lists, and put
+    // under a free data file's name: a cut before the mark leaves a file the
+    // next start removes, never one it takes for the step's result.
     const QString target = keptFileName(m_dataFile, QStringLiteral("exit"));
     noteExit(
         under == UnderTheName::Missing ? SessionNote::Exit::WriteOutInPlace : SessionNote::Exit::WriteOut,
         target);
-    const dao::Connection::ReadableCopy copy = db::KeptConnection::exportOpenFile(target, m_device, m_inode);
+    const QString work = files::temporaryBeside(target);
+    dao::Connection::ReadableCopy copy = db::KeptConnection::exportOpenFile(work, m_device, m_inode);
+    if (copy.result) {
+        noteFinished(work, copy.whole);
+        if (const Status s = files::renameNoReplace(work, target); !s) {
+            copy.result = dao::Result::failure(s.error());
+            (void)files::remove(work);
+        }
+    }
     if (!copy.result) {
         qCWarning(lcDataFile) << "the file held open not written out to" << target << ":"
                               << copy.result.text();
@@ -298,12 +357,11 @@ Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
     }
     QString written = target;
     if (under == UnderTheName::Missing) {
-        if (const Status s = files::renameNoReplace(target, m_dataFile); s) {
+        // The start-up copy stays until the exit's last step: a cut before
+        // it leaves the note to say what the copy may go for.
+        if (const Status s = files::renameNoReplace(target, m_dataFile); s)
             written = m_dataFile;
-            // The file under the name holds the start-up copy's data and
-            // this run's: the copy is now that file's.
-            noteOwner();
-        } else
+        else
             qCWarning(lcDataFile) << "the file written out not put under the data file's name:" << s.error();
     }
     qCWarning(lcDataFile) << "data file replaced or deleted from outside; the file held open written out to"
@@ -311,6 +369,29 @@ Status DataFileLife::writeOutHeldFile(ExitChoice choice, QWidget *owner)
     m_held = HeldCopy {written, copy.whole, written != m_dataFile && files::exists(m_dataFile)};
     return Status::success();
 }
+
+Status DataFileLife::keepStartupCopyAside(QString *kept) const
+{
+    *kept = keptFileName(m_dataFile, QStringLiteral("start"));
+    const Status s = files::renameNoReplace(startupCopyPath(m_dataFile), *kept);
+    if (s)
+        qCWarning(lcDataFile) << "start-up copy kept as" << *kept << "beside a file written in part";
+    else
+        qCWarning(lcDataFile) << "start-up copy not kept aside:" << s.error();
+    return s;
+}
+
+namespace {
+
+// The start-up copy kept beside a file written in part, as a line of a box.
+QString copyKeptText(const QString &kept)
+{
+    return QStringLiteral("\n起動時のデータ（起動時のコピー）は\n\"%1\"\nに残しました。"
+                          "書き出せなかったデータのうち起動時からあったものは、このファイルに入っています。")
+        .arg(kept);
+}
+
+} // namespace
 
 Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner)
 {
@@ -320,11 +401,17 @@ Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget 
     const QString notWhole
         = QStringLiteral("\nただし、一部のデータは読み込めなかったため、書き出せませんでした。");
     if (m_held) {
-        // The file written out holds everything the start-up copy does, and
-        // the saves of this run.
+        // A file written out whole holds everything the start-up copy does,
+        // and the saves of this run; one written in part does not, and the
+        // copy stays under a name the restore dialog lists.
+        QString keptCopy;
         if (files::exists(copy)) {
-            if (const Status s = files::remove(copy); !s)
-                qCWarning(lcDataFile) << "start-up copy not removed:" << s.error();
+            if (m_held->whole) {
+                if (const Status s = files::remove(copy); !s)
+                    qCWarning(lcDataFile) << "start-up copy not removed:" << s.error();
+            } else if (const Status s = keepStartupCopyAside(&keptCopy); !s) {
+                return s;
+            }
         }
         QString text = m_held->file != m_dataFile
             ? QStringLiteral("\n\nドミバが使っていたデータは、この起動中に保存した内容も含めて\n\"%1\"\n"
@@ -334,6 +421,8 @@ Status DataFileLife::keepBothFiles(ExitChoice choice, bool dataChanged, QWidget 
                              "データファイルとして同じ名前で書き出しました。");
         if (!m_held->whole)
             text += notWhole;
+        if (!keptCopy.isEmpty())
+            text += copyKeptText(keptCopy);
         if (m_held->file != m_dataFile)
             text += u'\n' + kHowToRestore;
         if (replaced)
@@ -407,53 +496,64 @@ Status DataFileLife::swapAtExit(ExitChoice choice, bool dataChanged, QWidget *ow
 // into a new file that takes the name, the damaged one aside under the name
 // of a file set aside at start, so that the next start finds a sound file
 // instead of setting the whole file aside for an empty one.
-void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, const QString &asideName)
+void DataFileLife::carryReadableData(
+    QWidget *owner, const QString &finished, const QString &asideName, bool fromStart)
 {
-    // At start, the step an exit began is finished: from the file it wrote
-    // whole, or from the start when that is not there.
+    // At start, the step a run cut short began is finished: from the file it
+    // wrote whole, or from the start when that is not there.
     const bool atStart = m_step == Step::Unchecked;
-    const bool written = !carried.isEmpty();
-    // The new file is written whole under a name the restore dialog lists,
-    // and the note says what it is for: a cut at any step leaves the next
-    // start a file it finishes the step with, never a leftover it removes.
-    const QString fresh = written ? carried : keptFileName(m_dataFile, QStringLiteral("exit"));
-    // A name a cut exit left is the damaged file aside only when it is that
+    const bool written = !finished.isEmpty();
+    // A name a cut run left is the damaged file aside only when it is that
     // file itself (its link): a copy cut short under it is not, and the
     // damaged file then goes aside again under a name of its own.
     const bool asideThere = !asideName.isEmpty() && files::exists(asideName);
-    const bool asideDone = asideThere && FileIdentity::of(asideName) == FileIdentity::of(m_dataFile);
+    const bool asideDone = asideThere && files::sameFile(asideName, m_dataFile);
     const QString aside
         = asideName.isEmpty() || (asideThere && !asideDone) ? recoveredFileName(m_programFolder) : asideName;
-    m_note.owner = FileIdentity::of(m_dataFile);
-    noteExit(SessionNote::Exit::Carry, fresh, aside);
-    dao::Connection::ReadableCopy copy {dao::Result::success(), true};
-    if (!written) {
-        dao::Connection damaged;
-        const dao::Result opened = damaged.open(m_dataFile, m_password.toUtf8());
-        copy = opened ? damaged.exportReadable(fresh, m_password.toUtf8(), dao::GeneralOrder)
-                      : dao::Connection::ReadableCopy {opened, false};
-        damaged.close();
-    }
-    // A record whose sort row did not read would be in the new file, but in
-    // no genre's list.
+    // The new file is written whole under a temporary name and marked
+    // finished in the note; only then does the damaged file get its second
+    // name and the new one take the first. A cut before the mark leaves the
+    // damaged file under its name and the next start carries again.
+    QString fresh = finished;
+    bool allCarried = written && m_note.mark.whole;
+    dao::Result result = dao::Result::success();
     CarriedRecords listed;
-    if (copy.result) {
-        if (const dao::Result r = listCarried(fresh, m_password.toUtf8(), copy, &listed); !r)
-            qCWarning(lcDataFile) << "the lists of the new file not completed:" << r.text();
+    if (written) {
+        // Counted for the box only: the run cut short listed every record
+        // before it marked the file finished.
+        if (const dao::Result r = completeListing(fresh, m_password.toUtf8(), &listed); !r)
+            qCWarning(lcDataFile) << "the records of the finished file not counted:" << r.text();
+        listed.whole = allCarried;
+    } else {
+        fresh = files::temporaryBeside(keptFileName(m_dataFile, QStringLiteral("exit")));
+        m_note.owner = FileIdentity::of(m_dataFile);
+        m_note.atStart = fromStart;
+        noteExit(SessionNote::Exit::Carry, targetOf(fresh), aside);
+        const Carry carry = carryWhileBusy(owner, m_dataFile, fresh);
+        result = carry.result;
+        if (result && !files::syncFile(fresh))
+            result = dao::Result::failure(QStringLiteral("'%1' を書き込めません。").arg(fresh));
+        if (result) {
+            listed = carry.carried;
+            allCarried = listed.whole;
+            noteFinished(fresh, allCarried);
+        }
     }
     // The damaged file takes its second name before the new one replaces
     // the first: at every moment a whole file is under the data file's name.
-    Status moved = !copy.result ? Status::failure(copy.result.text())
-        : asideDone             ? Status::success()
-                                : files::copyNoReplace(m_dataFile, aside);
+    Status moved = !result ? Status::failure(result.text())
+        : asideDone        ? Status::success()
+                           : files::copyNoReplace(m_dataFile, aside);
     if (moved) {
         moved = files::renameReplace(fresh, m_dataFile);
-        if (!moved)
+        if (!moved && !asideDone)
             (void)files::remove(aside);
     }
     if (!moved) {
-        // A file written whole by an earlier exit stays for the restore.
-        if (!written && files::exists(fresh))
+        // A file finished by a run cut short stays for the restore.
+        if (written && files::exists(fresh) && !files::renameNoReplace(fresh, targetOf(fresh)))
+            qCWarning(lcDataFile) << "a finished file of a carry-over cut short not named";
+        else if (!written && files::exists(fresh))
             (void)files::remove(fresh);
         qCWarning(lcDataFile) << "what reads of the damaged data file not carried into a new one:"
                               << moved.error();
@@ -463,7 +563,7 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
         hrb::messageBox(owner,
             QStringLiteral("データファイルの一部が読み込めないため、読み込めるデータを新しいデータファイルに"
                            "移そうとしましたが、できませんでした。\n")
-                + writeCause(copy.result, m_dataFile)
+                + writeCause(result, m_dataFile)
                 + QStringLiteral(
                     "データファイルはそのまま残してあります。次回の起動時に、このファイルは別の名前で"
                     "残され、新しいデータファイルが作成されます。\n"
@@ -473,16 +573,25 @@ void DataFileLife::carryReadableData(QWidget *owner, const QString &carried, con
         return;
     }
     qCWarning(lcDataFile).nospace() << "what reads of the damaged data file carried into a new one ("
-                                    << (written             ? "written at an exit cut short"
-                                               : copy.whole ? "whole"
+                                    << (written             ? "written by a step cut short"
+                                               : allCarried ? "whole"
                                                             : "in part")
                                     << "); the damaged file set aside as " << aside;
     m_fileDamaged = false;
     m_copyDamaged = false;
-    const QString from
-        = atStart ? QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") : QString();
-    // Records whose list rows did not read are lost even from a whole copy.
+    tellCarried(owner, fromStart, written, listed, aside);
+}
+
+void DataFileLife::tellCarried(
+    QWidget *owner, bool fromStart, bool written, const CarriedRecords &listed, const QString &aside) const
+{
     const bool allCarried = listed.whole;
+    const bool atStart = m_step == Step::Unchecked;
+    const QString from = !atStart ? QString()
+        : fromStart
+        ? QStringLiteral("前回、読み込めるデータを新しいデータファイルに移す途中で中断されたため、"
+                         "その続きを行いました。\n")
+        : QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n");
     const QString next = atStart ? QString() : QStringLiteral("次回からは");
     QString text;
     if (written)
@@ -531,132 +640,177 @@ db::DataFileFault DataFileLife::wholeFault(const QString &file) const
     return db::DataFileFault::ReadFailed;
 }
 
-void DataFileLife::finishCutExit(QWidget *owner)
+bool DataFileLife::finishCutExit(QWidget *owner)
 {
     const QFileInfo data(m_dataFile);
     const QDir folder = data.absoluteDir();
     const QString copy = startupCopyPath(m_dataFile);
     if (copy.isEmpty() || !folder.exists())
-        return;
+        return true;
 
-    // A file an exit step wrote out is synced whole before its name is made
-    // durable; a cut in between leaves it under its temporary name. A whole
-    // one gets its name; one cut short is removed, as any leftover.
+    // The note names only files of the steps' own forms.
     const QRegularExpression keptName(QStringLiteral("^%1\\.exit-\\d{8}-\\d{6}(-\\d+)?\\.hrb$")
                                           .arg(QRegularExpression::escape(data.completeBaseName())));
-    QStringList named;
-    const QStringList candidates = folder.entryList(
-        {data.completeBaseName() + QStringLiteral(".exit-*") + QLatin1String(files::TemporaryMarker) + u'*'},
-        QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : candidates) {
-        const QString target = name.left(name.indexOf(QLatin1String(files::TemporaryMarker)));
-        const QString path = folder.filePath(name);
-        if (!keptName.match(target).hasMatch() || !files::isTemporaryOf(name, target)
-            || name.endsWith(QLatin1String("-journal")) || QFileInfo(path).ownerId() != ::getuid())
-            continue;
-        const db::DataFileFault fault = wholeFault(path);
-        if (fault == db::DataFileFault::None && !files::exists(folder.filePath(target))) {
-            if (const Status s = files::renameNoReplace(path, folder.filePath(target)); s) {
-                qCWarning(lcDataFile) << "a file written out at an exit cut short given its name:" << target;
-                named << target;
-            } else {
-                qCWarning(lcDataFile) << "a file written out at an exit cut short not named:" << s.error();
-            }
-        } else if (fault == db::DataFileFault::Damaged || fault == db::DataFileFault::NotADataFile) {
-            // Its write was cut short: the data it was to hold is where it
-            // was before, or nowhere.
-            if (const Status s = files::remove(path); !s)
-                qCWarning(lcDataFile) << "leftover of a write not removed:" << name << s.error();
-        }
-    }
-
-    // The note names only files of the exit steps' own forms.
     const QRegularExpression asideName(
         QStringLiteral("^%1\\.[0-9]+$").arg(QRegularExpression::escape(data.fileName())));
     SessionNote note = m_note;
     if (!keptName.match(note.written).hasMatch()
-        || (note.exit == SessionNote::Exit::Carry && !asideName.match(note.aside).hasMatch()))
+        || (note.exit == SessionNote::Exit::Carry && !asideName.match(note.aside).hasMatch())
+        || (!note.finished.isEmpty() && !files::isTemporaryOf(note.finished, note.written)))
         note.exit = SessionNote::Exit::None;
     const QString written = note.exit == SessionNote::Exit::None ? QString() : folder.filePath(note.written);
-    bool haveWritten = !written.isEmpty() && files::exists(written);
-    if (haveWritten) {
-        // Named only once synced whole; a file that still does not read
-        // whole is kept for the user, never put in place.
-        const db::DataFileFault fault = wholeFault(written);
-        if (fault != db::DataFileFault::None) {
-            qCWarning(lcDataFile) << "the file an exit cut short wrote does not read whole:" << note.written;
-            haveWritten = false;
-            named << note.written;
+
+    // The step's file counts only on the note's mark of its end, wherever
+    // the step's renames had taken it; never because it reads.
+    QString finished;
+    if (note.exit != SessionNote::Exit::None) {
+        for (const QString &name : {data.fileName(), note.written, note.finished}) {
+            if (!name.isEmpty() && note.mark.is(folder.filePath(name))) {
+                finished = folder.filePath(name);
+                break;
+            }
         }
     }
-    if (haveWritten)
-        named.removeAll(note.written);
-    auto tellKept = [&](const QString &file) {
+
+    // What the steps left under a temporary name is a file cut short, or a
+    // second name of a file left between a link and the removal of the
+    // first: either goes without a word. Only the finished file under its
+    // temporary name stays, for the step to go on with.
+    const QStringList candidates = folder.entryList(
+        {data.completeBaseName() + QStringLiteral(".exit-*") + QLatin1String(files::TemporaryMarker) + u'*'},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        const QString path = folder.filePath(name);
+        if (path == finished || !keptName.match(targetOf(name)).hasMatch()
+            || !files::isTemporaryOf(name, targetOf(name)) || QFileInfo(path).ownerId() != ::getuid())
+            continue;
+        if (const Status s = files::remove(path); !s)
+            qCWarning(lcDataFile) << "leftover of an exit step not removed:" << name << s.error();
+        else
+            qCInfo(lcDataFile) << "removed what an exit step cut short left:" << name;
+    }
+
+    auto tellKept = [&](const QString &file, const QString &more) {
         hrb::messageBox(owner,
             QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
                            "終了時に書き出したデータ（前回の起動中に保存した内容を含みます）は\n\"%1\"\n"
                            "に残してあります。\n"
                            "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
                     .arg(file)
-                + kRestoreReplaces,
+                + kRestoreReplaces + more,
             MsgButtons::Ok, MsgIcon::Warning);
     };
+    // A file written in part lacks what did not read: the start-up copy
+    // stays under a name the restore dialog lists. One written whole holds
+    // all of it, and the exit would have removed the copy next.
+    QString keptCopy;
+    auto settleCopy = [&]() -> bool {
+        if (!files::exists(copy))
+            return true;
+        if (note.mark.whole) {
+            if (const Status s = files::remove(copy); !s)
+                qCWarning(lcDataFile) << "start-up copy not removed:" << s.error();
+            return true;
+        }
+        if (keepStartupCopyAside(&keptCopy))
+            return true;
+        hrb::messageBox(owner,
+            QStringLiteral("前回の起動時のデータ（起動時のコピー）\n\"%1\"\nを別の名前で残せなかったため、"
+                           "終了します。\n"
+                           "データファイルと起動時のコピーはそのまま残してあります。\n"
+                           "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+                .arg(copy),
+            MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    };
+    auto partText = [&]() {
+        return note.mark.whole
+            ? QString()
+            : QStringLiteral("\nただし、一部のデータは読み込めなかったため、書き出せませんでした。")
+                + (keptCopy.isEmpty() ? QString() : copyKeptText(keptCopy));
+    };
+    bool goOn = true;
     switch (note.exit) {
     case SessionNote::Exit::None:
         break;
     case SessionNote::Exit::WriteOut:
     case SessionNote::Exit::WriteOutInPlace: {
-        if (!haveWritten)
+        if (finished.isEmpty()) {
+            // Not the file that exit wrote (an older one, or one from
+            // elsewhere): it stays as it is, and so does the start-up copy.
+            if (files::exists(written))
+                tellKept(written, QString());
             break;
-        // The file written out holds what the start-up copy does, and the
-        // saves of that run: the exit would have removed the copy next.
-        bool inPlace = false;
-        if (note.exit == SessionNote::Exit::WriteOutInPlace && !files::exists(m_dataFile)) {
-            const Status s = files::renameNoReplace(written, m_dataFile);
-            inPlace = s.ok();
-            if (!s)
+        }
+        if (note.exit == SessionNote::Exit::WriteOutInPlace && finished != m_dataFile
+            && !files::exists(m_dataFile)) {
+            if (const Status s = files::renameNoReplace(finished, m_dataFile); s)
+                finished = m_dataFile;
+            else
                 qCWarning(lcDataFile)
                     << "the file written out at an exit cut short not put in place:" << s.error();
         }
-        if (files::exists(copy)) {
-            if (const Status s = files::remove(copy); !s)
-                qCWarning(lcDataFile) << "start-up copy not removed:" << s.error();
+        if (finished != m_dataFile && finished != written) {
+            if (const Status s = files::renameNoReplace(finished, written); s)
+                finished = written;
+            else
+                qCWarning(lcDataFile) << "the file written out at an exit cut short not named:" << s.error();
         }
-        if (inPlace)
+        goOn = settleCopy();
+        if (!goOn)
+            break;
+        if (finished == m_dataFile)
             hrb::messageBox(owner,
                 QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
                                "終了時に書き出したデータ（前回の起動中に保存した内容を含みます）を、"
                                "データファイル\n\"%1\"\nとして使います。")
-                    .arg(m_dataFile),
-                MsgButtons::Ok, MsgIcon::Information);
+                        .arg(m_dataFile)
+                    + partText(),
+                MsgButtons::Ok, note.mark.whole ? MsgIcon::Information : MsgIcon::Warning);
         else
-            tellKept(written);
+            tellKept(finished, partText());
         break;
     }
     case SessionNote::Exit::Carry: {
+        const QString aside = folder.filePath(note.aside);
         const FileIdentity now = FileIdentity::of(m_dataFile);
         const bool damagedStill = now.known() && now == note.owner;
-        if (damagedStill)
-            carryReadableData(owner, haveWritten ? written : QString(), folder.filePath(note.aside));
-        else if (haveWritten && !files::exists(m_dataFile)
-            && files::renameNoReplace(written, m_dataFile).ok())
+        if (!finished.isEmpty() && finished == m_dataFile) {
+            // Cut after the last rename: the carry was done, and the user
+            // is told so now, with the records the carried file lists.
+            CarriedRecords listed;
+            if (const dao::Result r = completeListing(m_dataFile, m_password.toUtf8(), &listed); !r)
+                qCWarning(lcDataFile) << "the records of the carried file not counted:" << r.text();
+            listed.whole = note.mark.whole;
+            tellCarried(owner, note.atStart, true, listed, aside);
+        } else if (damagedStill) {
+            carryReadableData(owner, finished, aside, note.atStart);
+        } else if (!finished.isEmpty() && !files::exists(m_dataFile)
+            && files::renameNoReplace(finished, m_dataFile).ok()) {
             hrb::messageBox(owner,
                 QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
                                "終了時に書き出したデータを、データファイル\n\"%1\"\nとして使います。")
                     .arg(m_dataFile),
                 MsgButtons::Ok, MsgIcon::Information);
-        else if (haveWritten)
-            tellKept(written);
+        } else if (!finished.isEmpty()) {
+            // Another file took the name: the carried one stays for the
+            // restore.
+            if (finished != written && files::renameNoReplace(finished, written).ok())
+                finished = written;
+            tellKept(finished, QString());
+        }
         break;
     }
     }
-    for (const QString &name : std::as_const(named))
-        tellKept(folder.filePath(name));
     if (m_note.exit != SessionNote::Exit::None) {
         m_note.exit = SessionNote::Exit::None;
+        m_note.finished.clear();
+        m_note.mark = FinishedFile();
+        m_note.atStart = false;
         if (const Status s = m_note.write(m_dataFile); !s)
             qCWarning(lcDataFile) << "session note not written:" << s.error();
     }
+    return goOn;
 }
 
 bool DataFileLife::keepCopyOfAnotherFile(QWidget *owner)
@@ -707,23 +861,26 @@ void DataFileLife::removeWriteLeftovers() const
     const QString copyName = QFileInfo(startupCopyPath(m_dataFile)).fileName();
     if (copyName.isEmpty())
         return;
-    // The files the file layer replaces in the data folder.
+    // The files the file layer replaces in the data folder, the session
+    // note among them.
     static const QRegularExpression companyList(QStringLiteral("^Company.*\\.dat$"));
+    const QString noteName = QFileInfo(SessionNote::pathFor(m_dataFile)).fileName();
     auto isReplacedHere = [&](const QString &name) {
-        return name == copyName || name == QLatin1String("era.dat") || companyList.match(name).hasMatch();
+        return name == copyName || name == noteName || name == QLatin1String("era.dat")
+            || companyList.match(name).hasMatch();
     };
     const QDir folder = data.absoluteDir();
-    const QStringList candidates = folder.entryList(
-        {u'*' + QLatin1String(files::TemporaryMarker) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : candidates) {
+    QStringList targets;
+    for (const QString &name : folder.entryList({u'*' + QLatin1String(files::TemporaryMarker) + u'*'},
+             QDir::Files | QDir::Hidden | QDir::System)) {
         const QString target = name.left(name.indexOf(QLatin1String(files::TemporaryMarker)));
-        const QFileInfo candidate(folder.filePath(name));
-        if (!isReplacedHere(target) || !files::isTemporaryOf(name, target)
-            || candidate.ownerId() != ::getuid())
-            continue;
-        if (const Status s = files::remove(candidate.filePath()); !s)
-            qCWarning(lcDataFile) << "leftover of a write not removed:" << name << s.error();
-        else
+        if (isReplacedHere(target) && !targets.contains(target))
+            targets << target;
+    }
+    // A temporary some live process still writes is held, and stays.
+    const auto ours = [](const QString &path) { return QFileInfo(path).ownerId() == ::getuid(); };
+    for (const QString &target : std::as_const(targets)) {
+        for (const QString &name : files::sweepUnheldTemporaries(folder.filePath(target), ours))
             qCInfo(lcDataFile) << "removed the leftover of a write cut short:" << name;
     }
 }

@@ -126,21 +126,33 @@ private:
     UnderTheName underTheName() const;
     CheckOutcome runCheck(const QString &dataFile);
     Status keepBothFiles(ExitChoice choice, bool dataChanged, QWidget *owner);
-    // carried: a file an exit cut short wrote whole for it, with the name
-    // the damaged file was to go under.
-    void carryReadableData(
-        QWidget *owner, const QString &carried = QString(), const QString &asideName = QString());
-    // The start's steps for what a run that did not end left.
-    void finishCutExit(QWidget *owner);
+    // finished: the file a step cut short wrote whole for it, with the name
+    // the damaged file was to go under; fromStart: that step began at a
+    // start.
+    void carryReadableData(QWidget *owner, const QString &finished = QString(),
+        const QString &asideName = QString(), bool fromStart = false);
+    // What a carry-over did, as a box.
+    void tellCarried(QWidget *owner, bool fromStart, bool written, const CarriedRecords &listed,
+        const QString &aside) const;
+    // The start's steps for what a run that did not end left; false when the
+    // start cannot go on.
+    bool finishCutExit(QWidget *owner);
+    // The start-up copy kept under a name the restore dialog lists, for it
+    // holds what a file written in part lacks.
+    Status keepStartupCopyAside(QString *kept) const;
     bool keepCopyOfAnotherFile(QWidget *owner);
     db::DataFileFault wholeFault(const QString &file) const;
     // Notes the file now under the data file's name as the one the start-up
     // copy belongs to, with no exit step under way.
     void noteOwner();
     void noteExit(SessionNote::Exit exit, const QString &written, const QString &aside = QString());
-    // The step that carries what of a file set aside as damaged still reads
-    // into the new file that takes its place.
-    CarryReadable readableCarry() const;
+    // The mark of the step's end: file is written whole and synced.
+    void noteFinished(const QString &file, bool whole);
+    // The step that carries what of a damaged file still reads into the new
+    // file that takes its place, noted for a start after a cut.
+    CarryReadable readableCarry(QWidget *owner);
+    // The carry itself, with a window that says it is under way.
+    Carry carryWhileBusy(QWidget *owner, const QString &damaged, const QString &target) const;
 
     QString m_programFolder;
     QString m_dataFile;

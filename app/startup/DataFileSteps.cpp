@@ -216,15 +216,31 @@ StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFi
 
 namespace {
 
-// What of the file set aside as damaged still reads, put under the data
-// file's name; nothing is under it when none could be.
+// What of the damaged file under the data file's name still reads, put under
+// that name with the damaged file linked aside first; nothing moves when none
+// could be.
 std::optional<CarriedRecords> carryInto(
-    const QString &dataFile, const QString &damaged, const CarryReadable &carry)
+    const QString &dataFile, const QString &aside, const CarryReadable &carry)
 {
-    const QString fresh = files::temporaryBeside(dataFile);
-    std::optional<CarriedRecords> carried = carry(damaged, fresh);
+    // Named as the exit's files are: a start after a cut sweeps what is left.
+    const QString fresh = files::temporaryBeside(keptFileName(dataFile, QStringLiteral("exit")));
+    if (carry.begin)
+        carry.begin(dataFile, aside, fresh);
+    std::optional<CarriedRecords> carried = carry.write(dataFile, fresh);
+    if (carried && !files::exists(fresh))
+        carried.reset();
     if (carried) {
-        if (const Status s = files::renameNoReplace(fresh, dataFile); !s) {
+        Status s = files::syncFile(fresh);
+        if (s && carry.finished)
+            carry.finished(fresh, *carried);
+        if (s)
+            s = files::copyNoReplace(dataFile, aside);
+        if (s) {
+            s = files::renameReplace(fresh, dataFile);
+            if (!s)
+                (void)files::remove(aside);
+        }
+        if (!s) {
             qCWarning(lcStartup) << "the new file with what reads not put in place:" << s.error();
             carried.reset();
         }
@@ -258,7 +274,16 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     // that takes its place.
     const QString journal = dao::journalOf(dataFile);
     const bool withJournal = files::exists(journal);
-    const Status moved = [&] {
+    // The check takes the start-up copy when there is one, else makes a new
+    // file; the message says which after the fact.
+    const bool fromCopy = files::exists(startupCopyOf(dataFile));
+    // Without a copy to go back to, the records that still read would be
+    // only in a file nothing of the program reads: they go into the new one,
+    // which takes the name as the damaged file goes aside.
+    std::optional<CarriedRecords> carried;
+    if (!fromCopy && !withJournal && carry)
+        carried = carryInto(dataFile, target, carry);
+    const Status moved = carried ? Status::success() : [&] {
         Status s = files::renameNoReplace(dataFile, target);
         if (s && withJournal) {
             s = files::renameNoReplace(journal, dao::journalOf(target));
@@ -277,14 +302,6 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
                 .arg(target));
         return StartupFiles::Stop;
     }
-    // The check takes the start-up copy when there is one, else makes a new
-    // file; the message says which after the fact.
-    const bool fromCopy = files::exists(startupCopyOf(dataFile));
-    // Without a copy to go back to, the records that still read would be
-    // only in a file nothing of the program reads: they go into the new one.
-    std::optional<CarriedRecords> carried;
-    if (!fromCopy && !withJournal && carry)
-        carried = carryInto(dataFile, target, carry);
     CheckOutcome outcome = check(dataFile);
     if (outcome.result != 1 && carried && db::isTheFilesFault(outcome.report.fault)) {
         // Made a moment ago from the file set aside, which stays: a new

@@ -34,10 +34,25 @@ struct CheckOutcome
 };
 using DataFileCheck = std::function<CheckOutcome(const QString &dataFile)>;
 
-// Carries what of a damaged file (set aside under damaged) still reads into a
-// new file at target; nothing when none could be made.
-using CarryReadable
-    = std::function<std::optional<CarriedRecords>(const QString &damaged, const QString &target)>;
+// Carries what of a damaged file still reads into a new file that takes its
+// name. The steps keep the order of the carry at exit: the new file is
+// written whole and finished first, then the damaged file gets its second
+// name, then the new file is renamed over the first; so a cut at any moment
+// leaves the records under a name the next start uses, or the damaged file
+// under its own for the next start to carry again.
+struct CarryReadable
+{
+    // Writes what of damaged still reads into a new file at target; nothing
+    // when none could be made.
+    std::function<std::optional<CarriedRecords>(const QString &damaged, const QString &target)> write;
+    // Before anything is written: the step, its files and the damaged
+    // file's second name (aside) are noted for a start after a cut.
+    std::function<void(const QString &damaged, const QString &aside, const QString &target)> begin = {};
+    // Once target is written whole and synced, before any name changes.
+    std::function<void(const QString &target, const CarriedRecords &carried)> finished = {};
+
+    explicit operator bool() const { return static_cast<bool>(write); }
+};
 
 enum class StartupFiles {
     Ready, // go on

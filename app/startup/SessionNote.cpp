@@ -55,6 +55,24 @@ FileIdentity FileIdentity::of(const QString &path)
     return id;
 }
 
+FinishedFile FinishedFile::of(const QString &path, bool whole)
+{
+    FinishedFile file;
+    file.identity = FileIdentity::of(path);
+    file.whole = whole;
+    if (file.identity.known())
+        file.size = QFileInfo(path).size();
+    return file;
+}
+
+bool FinishedFile::is(const QString &path) const
+{
+    if (!known())
+        return false;
+    const FileIdentity now = FileIdentity::of(path);
+    return now == identity && QFileInfo(path).size() == size;
+}
+
 QString SessionNote::pathFor(const QString &dataFile)
 {
     const QFileInfo data(dataFile);
@@ -64,10 +82,10 @@ QString SessionNote::pathFor(const QString &dataFile)
 SessionNote SessionNote::read(const QString &dataFile)
 {
     SessionNote note;
-    QFile file(pathFor(dataFile));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxNoteSize)
+    const files::SmallFile file = files::readSmallFile(pathFor(dataFile), kMaxNoteSize);
+    if (file.state != files::SmallFile::Read)
         return note;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = file.bytes.split('\n');
     for (const QByteArray &line : lines) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
@@ -89,7 +107,26 @@ SessionNote SessionNote::read(const QString &dataFile)
             note.written = plainName(QString::fromUtf8(value));
         else if (key == "aside")
             note.aside = plainName(QString::fromUtf8(value));
+        else if (key == "from")
+            note.atStart = value == "start";
+        else if (key == "finished")
+            note.finished = plainName(QString::fromUtf8(value));
+        else if (key == "finished-device")
+            note.mark.identity.device = dev_t(value.toULongLong());
+        else if (key == "finished-inode")
+            note.mark.identity.inode = ino_t(value.toULongLong());
+        else if (key == "finished-head")
+            note.mark.identity.head = QByteArray::fromHex(value);
+        else if (key == "finished-size") {
+            bool ok = false;
+            note.mark.size = value.toLongLong(&ok);
+            if (!ok)
+                note.mark.size = -1;
+        } else if (key == "finished-whole")
+            note.mark.whole = value == "1";
     }
+    if (note.finished.isEmpty())
+        note.mark = FinishedFile();
     if (note.written.isEmpty() || (note.exit == Exit::Carry && note.aside.isEmpty()))
         note.exit = Exit::None;
     return note;
@@ -103,6 +140,14 @@ Status SessionNote::write(const QString &dataFile) const
         text += QByteArray("exit=") + exitName(exit) + "\nwritten=" + written.toUtf8() + '\n';
         if (!aside.isEmpty())
             text += "aside=" + aside.toUtf8() + '\n';
+        if (atStart)
+            text += "from=start\n";
+        if (!finished.isEmpty() && mark.known())
+            text += "finished=" + finished.toUtf8()
+                + "\nfinished-device=" + QByteArray::number(quint64(mark.identity.device))
+                + "\nfinished-inode=" + QByteArray::number(quint64(mark.identity.inode)) + "\nfinished-head="
+                + mark.identity.head.toHex() + "\nfinished-size=" + QByteArray::number(mark.size)
+                + "\nfinished-whole=" + (mark.whole ? "1" : "0") + '\n';
     }
     return files::replaceAtomically(pathFor(dataFile), text);
 }

@@ -23,6 +23,22 @@ struct FileIdentity
     bool operator==(const FileIdentity &) const = default;
 };
 
+// The end of a step's result: the file it wrote, as it was once written
+// whole and synced, and whether it holds everything its source held. Only
+// the note holds it, and the note is written after the file was synced, so
+// that a file cut short never carries it, whatever it reads like.
+struct FinishedFile
+{
+    FileIdentity identity;
+    qint64 size = -1;
+    bool whole = false;
+
+    static FinishedFile of(const QString &path, bool whole);
+    // The file under path is the one finished (renames keep it so).
+    bool is(const QString &path) const;
+    bool known() const { return identity.known() && size >= 0; }
+};
+
 // What the next start must know of a run that may end without its exit
 // steps: which data file the start-up copy belongs to, and the exit step
 // under way with the files it writes. Kept beside the data file
@@ -43,9 +59,16 @@ struct SessionNote
     Exit exit = Exit::None;
     QString written; // file names in the data file's folder
     QString aside;
+    // The carry began at a start, not at an exit.
+    bool atStart = false;
+    // Once the step's file is written whole: its name then (a temporary it
+    // is renamed from) and what it is.
+    QString finished;
+    FinishedFile mark;
 
     static QString pathFor(const QString &dataFile);
-    // A missing or unreadable note reads as an empty one.
+    // A missing or unreadable note, or anything but a regular file under its
+    // name, reads as an empty one.
     static SessionNote read(const QString &dataFile);
     Status write(const QString &dataFile) const;
 };

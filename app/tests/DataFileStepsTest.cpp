@@ -84,7 +84,8 @@ TEST_P(DamagedFileCarried, WhatReadsIsTheNewFileOrAnEmptyOne)
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
     const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");
     QString carriedFrom;
-    const CarryReadable carry = [&](const QString &damaged, const QString &target) {
+    CarryReadable carry;
+    carry.write = [&](const QString &damaged, const QString &target) {
         carriedFrom = damaged;
         std::optional<CarriedRecords> carried;
         if (c.carried == Carried::Nothing)
@@ -96,7 +97,8 @@ TEST_P(DamagedFileCarried, WhatReadsIsTheNewFileOrAnEmptyOne)
     };
     ASSERT_EQ(
         prepareDataFile(folder.path(), folder.dataFile(), fakeCheck, nullptr, carry), StartupFiles::Ready);
-    EXPECT_EQ(carriedFrom, aside);
+    // Read where it is: it goes aside only once the new file is whole.
+    EXPECT_EQ(carriedFrom, folder.dataFile());
     EXPECT_EQ(readAll(aside), "garbage");
     const QString kept = QStringLiteral("\nなお、読み込めなかったファイルは\n\"") + aside
         + QStringLiteral("\"\nというファイル名でバックアップされています。");

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,12 +147,16 @@ TEST_F(KeptAcrossSwaps, IsClosedBeforeADamagedFileIsSetAside)
     app->readCheck()->finish();
     watching = false;
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(steps.filter(QStringLiteral("rename default.hrb")).size() > 0)
+    // The damaged file gets its second name as the new file takes the first.
+    EXPECT_TRUE(steps.filter(QStringLiteral("copy default.hrb")).size() > 0)
         << steps.join(u'\n').toStdString();
     // What of it reads is the new file, whose start-up copy the check makes
-    // as at every start, while its own look at the file holds it.
-    EXPECT_TRUE(openAt.isEmpty() || openAt == QStringList {QStringLiteral("copy default.hrb")})
-        << openAt.join(u'\n').toStdString();
+    // as at every start, while its own look at the file holds it; the
+    // carry-over reads the damaged file as it writes the new one.
+    QStringList others = openAt;
+    others.removeAll(QStringLiteral("copy default.hrb"));
+    others = others.filter(QRegularExpression(QStringLiteral("^(?!rename default\\.exit-.*\\.hrbtmp-)")));
+    EXPECT_TRUE(others.isEmpty()) << openAt.join(u'\n').toStdString();
     // The program goes on with the file put in its place, kept again.
     read();
 }

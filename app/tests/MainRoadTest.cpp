@@ -4,6 +4,7 @@
 #include "app/HrbApp.h"
 #include "app/frame/HostAgent.h"
 #include "app/frame/RightFrame.h"
+#include "app/startup/DataFileLife.h"
 #include "app/startup/DataFileReadCheck.h"
 #include "app/tests/FakeDataFile.h"
 #include "app/tests/ProgramFolderTest.h"
@@ -60,9 +61,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <thread>
@@ -809,9 +815,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedThenChangedFromOutside,
 namespace {
 
 // The data folder as a kill at one moment leaves it: the files themselves
-// (hard links, so that each keeps its inode), and the bytes written so far
-// of a temporary still being written. Every other file is synced before
-// the steps the tests cut at.
+// (hard links, so that each keeps its inode, by which the session note
+// knows a file), and the bytes written so far of a temporary still being
+// written. Every other file is synced before the steps the tests cut at.
 struct FolderState
 {
     QString keep; // holds the links
@@ -828,11 +834,10 @@ FolderState folderState(const QString &dataFolder, const QString &keep)
         if (name.contains(QLatin1String(hrb::files::TemporaryMarker))) {
             QFile f(path);
             state.written[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        } else {
-            EXPECT_EQ(::link(QFile::encodeName(path).constData(),
-                          QFile::encodeName(QDir(keep).filePath(name)).constData()),
-                0);
         }
+        EXPECT_EQ(::link(QFile::encodeName(path).constData(),
+                      QFile::encodeName(QDir(keep).filePath(name)).constData()),
+            0);
     }
     return state;
 }
@@ -845,9 +850,10 @@ void putBack(const QString &dataFolder, const FolderState &state)
     const QDir keep(state.keep);
     for (const QString &name : keep.entryList(QDir::Files | QDir::Hidden))
         ASSERT_TRUE(QFile::rename(keep.filePath(name), dir.filePath(name)));
+    // Written in place: the file keeps its inode.
     for (const auto &[name, bytes] : state.written) {
         QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 }
@@ -1095,8 +1101,145 @@ TEST_F(DataFileRoad, ANoteNamingOtherFilesIsNotFollowed)
     }
 }
 
+namespace {
+
+// Diary entries of a data file; -1 when it does not open or has no diary.
+int diaryRows(const QString &file)
+{
+    if (!hrb::files::exists(file))
+        return -1;
+    hrb::dao::Connection c;
+    if (!c.open(file, kRoadKey))
+        return -1;
+    sqlite3_stmt *stmt = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(c.handle(), "SELECT count(*) FROM DIALY", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+} // namespace
+
+// A note that named an older exit file as the one written in place, with
+// the data file gone, put that file in place and deleted the start-up copy.
+TEST_F(DataFileRoad, ANoteNamingAnOlderExitFileLeavesItAndTheStartupCopy)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    // A run that did not end, and a kept file of an earlier exit without
+    // this household's diary entry.
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    app.reset();
+    const QString older = folder.filePath(QStringLiteral("data/default.exit-20261201-080000.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), older));
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(older, kRoadKey).ok());
+        ASSERT_EQ(
+            sqlite3_exec(c.handle(), "DELETE FROM DIALY; DELETE FROM DIALY_SORT", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    const QByteArray olderBytes = readAll(older);
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    const QByteArray owner = readAll(note);
+    ASSERT_FALSE(owner.isEmpty());
+    // Its form with a mark of another file, and without one.
+    for (const QByteArray &mark : {QByteArray(),
+             QByteArray("finished=default.exit-20261201-080000.hrb.hrbtmp-"
+                        "0a1b2c3d\nfinished-device=1\nfinished-inode=2\n"
+                        "finished-head=00\nfinished-size=4096\n"
+                        "finished-whole=1\n")}) {
+        SCOPED_TRACE(mark.toStdString());
+        ASSERT_TRUE(hrb::files::exists(copy()));
+        if (hrb::files::exists(folder.dataFile())) {
+            ASSERT_TRUE(QFile::remove(folder.dataFile()));
+        }
+        const QByteArray text
+            = owner + "exit=write-out-in-place\nwritten=default.exit-20261201-080000.hrb\n" + mark;
+        ASSERT_TRUE(hrb::files::replaceAtomically(note, text).ok());
+        boxes.clear();
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(readAll(older), olderBytes) << "the older file stays as it is";
+        select(kDiary);
+        EXPECT_EQ(count(kDiary), 1) << "the start-up copy took the data file's place";
+        app.reset();
+    }
+}
+
+// A pipe under the session note's or the era file's name held the start in
+// its open for ever, before any window; a note cut short in its write was
+// never swept.
+TEST_F(DataFileRoad, ANoteOrEraFileThatIsAPipeDoesNotHoldTheStart)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    const QString era = folder.filePath(QStringLiteral("data/era.dat"));
+    const QString cutNote = note + QStringLiteral(".hrbtmp-4f3e2d1c");
+    for (const QString &pipe : {note, era}) {
+        if (hrb::files::exists(pipe)) {
+            ASSERT_TRUE(QFile::remove(pipe));
+        }
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    }
+    ASSERT_TRUE(hrb::files::replaceAtomically(cutNote, "device=1\n").ok());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+    EXPECT_FALSE(hrb::files::exists(cutNote));
+    app.reset();
+}
+
+// The file held open did not read whole when it was written out at 終了
+// (damage that arose while the program ran), and the start-up copy was
+// removed all the same: records that were only in it were in no file.
+TEST_F(DataFileRoad, AWriteOutInPartKeepsTheStartupCopyAndSaysWhere)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Rows);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+    boxes.clear();
+    boxes.answer(hrb::IdYes);
+    ASSERT_TRUE(frame().close());
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    EXPECT_FALSE(hrb::files::exists(copy()));
+    EXPECT_EQ(readAll(startFile), atStart) << "the start-up copy is kept whole";
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[1].endsWith(
+        QStringLiteral("\nただし、一部のデータは読み込めなかったため、書き出せませんでした。\n"
+                       "起動時のデータ（起動時のコピー）は\n\"%1\"\nに残しました。"
+                       "書き出せなかったデータのうち起動時からあったものは、このファイルに入っています。")
+            .arg(startFile)))
+        << boxes.texts()[1].toStdString();
+    EXPECT_EQ(diaryRows(folder.dataFile()), 2) << "every save of the run";
+    EXPECT_EQ(diaryRows(startFile), 1);
+    app.reset();
+}
+
 enum class ExitCut {
-    ExitFileUnnamed, // the written file synced, its name not yet made
+    ExitFileUnnamed, // the written file finished, its name not yet made
     CopyNotRemoved, // the written file named, the start-up copy still there
     NotInPlace, // the written file named, not yet under the free data file's name
 };
@@ -1143,8 +1286,11 @@ TEST_P(ExitCutShort, NextStartFinishesTheStepOrKeepsTheFileAndSaysSo)
             [&](const QString &step, const QString &path) {
                 switch (c.cut) {
                 case ExitCut::ExitFileUnnamed:
+                    // The finished file's own rename, not the engine's
+                    // inside the write.
                     return step == QLatin1String("rename")
-                        && path.startsWith(exitFile + QStringLiteral(".hrbtmp-"));
+                        && path.startsWith(exitFile + QStringLiteral(".hrbtmp-"))
+                        && path.count(QLatin1String(hrb::files::TemporaryMarker)) == 1;
                 case ExitCut::CopyNotRemoved:
                     return step == QLatin1String("remove") && path == copy();
                 case ExitCut::NotInPlace:
@@ -1172,11 +1318,7 @@ TEST_P(ExitCutShort, NextStartFinishesTheStepOrKeepsTheFileAndSaysSo)
         QDir(folder.dataFolder()).entryList({QStringLiteral("default.start-*")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
     select(kDiary);
-    if (c.what == FromOutside::Deleted && c.cut == ExitCut::CopyNotRemoved) {
-        // The written file was under the name: the step was done but for
-        // the copy, which this start replaces as after any run.
-        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    } else if (c.what == FromOutside::Replaced) {
+    if (c.what == FromOutside::Replaced) {
         ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
         EXPECT_EQ(boxes.texts()[0],
             kLastRunStopped
@@ -1357,9 +1499,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageFoundAfterAChange,
 
 enum class CarryCut {
     CarriedCutShort, // the new file not yet written whole
-    CarriedUnnamed, // written whole, its name not yet made
-    DamagedNotAside, // named, the damaged file not yet under its second name
+    CarriedUnmarked, // its rows written, its lists not yet completed
+    DamagedNotAside, // finished, the damaged file not yet under its second name
     NotInPlace, // the damaged file aside, the new one not yet under the name
+    AfterTheLastRename, // the new file under the name, the note not yet cleared
 };
 
 struct CarryCutCase
@@ -1396,19 +1539,28 @@ TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
 
     const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
     const QString temporary = exitFile + QStringLiteral(".hrbtmp-");
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
     std::optional<FolderState> killed;
     {
+        bool renamedOver = false;
         KillAt kill(folder.dataFolder(), folder.filePath(QStringLiteral("killed")),
             [&](const QString &step, const QString &path) {
+                // The new file's own name, not the engine's temporary of it.
+                const bool newFile = path.startsWith(temporary)
+                    && path.count(QLatin1String(hrb::files::TemporaryMarker)) == 1;
                 switch (c.cut) {
                 case CarryCut::CarriedCutShort:
                     return step == QLatin1String("write") && path.startsWith(temporary);
-                case CarryCut::CarriedUnnamed:
-                    return step == QLatin1String("rename") && path.startsWith(temporary);
+                case CarryCut::CarriedUnmarked:
+                    return step == QLatin1String("write") && newFile;
                 case CarryCut::DamagedNotAside:
                     return step == QLatin1String("copy") && path == folder.dataFile();
                 case CarryCut::NotInPlace:
-                    return step == QLatin1String("rename") && path == exitFile;
+                    return step == QLatin1String("rename") && newFile;
+                case CarryCut::AfterTheLastRename:
+                    if (step == QLatin1String("rename") && newFile)
+                        renamedOver = true;
+                    return renamedOver && step == QLatin1String("write") && path == note;
                 }
                 return false;
             });
@@ -1431,7 +1583,7 @@ TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
     const QString aside = folder.dataFolder() + u'/' + setAside()[0];
     EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    const QString moved = c.cut == CarryCut::CarriedCutShort
+    const QString moved = c.cut == CarryCut::CarriedCutShort || c.cut == CarryCut::CarriedUnmarked
         ? QStringLiteral(
             "データファイルの一部が読み込めなかったため、データをすべて（2件）新しいデータファイルに"
             "移しました。新しいデータファイルを使います。\n")
@@ -1451,9 +1603,219 @@ TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CarryOverCutShort,
     ::testing::Values(CarryCutCase {"CarriedCutShort", CarryCut::CarriedCutShort},
-        CarryCutCase {"CarriedUnnamed", CarryCut::CarriedUnnamed},
+        CarryCutCase {"CarriedUnmarked", CarryCut::CarriedUnmarked},
         CarryCutCase {"DamagedNotAside", CarryCut::DamagedNotAside},
-        CarryCutCase {"NotInPlace", CarryCut::NotInPlace}),
+        CarryCutCase {"NotInPlace", CarryCut::NotInPlace},
+        CarryCutCase {"AfterTheLastRename", CarryCut::AfterTheLastRename}),
+    hrb::test::byCaseName);
+
+namespace {
+
+// Takes the folder's state at every file step that matches, as kills there
+// would leave it; says of each whether the session note held the mark of a
+// finished file by then.
+class KillAtEach
+{
+public:
+    KillAtEach(
+        QString dataFolder, QString keep, std::function<bool(const QString &step, const QString &path)> at)
+    {
+        hrb::files::setFaultHook([this, dataFolder, keep, at](const QString &step, const QString &path) {
+            // The carry runs on a thread of its own.
+            const std::lock_guard lock(m_mutex);
+            if (!at(step, path))
+                return false;
+            QFile note(dataFolder + QStringLiteral("/default.session"));
+            m_notes.push_back(note.open(QIODevice::ReadOnly) ? note.readAll() : QByteArray());
+            m_states.push_back(take(dataFolder, keep + u'/' + QString::number(m_states.size())));
+            return false;
+        });
+    }
+    ~KillAtEach() { hrb::files::setFaultHook(nullptr); }
+    // The note held the mark of a finished file.
+    bool marked(std::size_t i) const { return m_notes[i].contains("finished="); }
+    // The note named a carry-over under way.
+    bool carrying(std::size_t i) const { return m_notes[i].contains("exit=carry"); }
+    std::size_t size() const { return m_states.size(); }
+
+    // Puts state i back: each file under its name with its inode (the note
+    // names files by it), holding the bytes it held at the kill.
+    void putBack(const QString &dataFolder, std::size_t i) const
+    {
+        const QDir dir(dataFolder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+        const State &state = m_states[i];
+        for (const auto &[name, bytes] : state.files) {
+            const QString path = dir.filePath(name);
+            ASSERT_EQ(::link(QFile::encodeName(QDir(state.keep).filePath(name)).constData(),
+                          QFile::encodeName(path).constData()),
+                0);
+            if (readAll(path) == bytes)
+                continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+    }
+
+private:
+    struct State
+    {
+        QString keep;
+        std::map<QString, QByteArray> files;
+    };
+    static State take(const QString &dataFolder, const QString &keep)
+    {
+        State state {keep, {}};
+        EXPECT_TRUE(QDir().mkpath(keep));
+        const QDir dir(dataFolder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            const QString path = dir.filePath(name);
+            EXPECT_EQ(::link(QFile::encodeName(path).constData(),
+                          QFile::encodeName(QDir(keep).filePath(name)).constData()),
+                0);
+            state.files[name] = readAll(path);
+        }
+        return state;
+    }
+
+    std::mutex m_mutex;
+    std::vector<State> m_states;
+    std::vector<QByteArray> m_notes;
+};
+
+enum class KilledStep {
+    WriteOutOfAReplacedFile, // (終了 › はい, another file under the name)
+    WriteOutOfADeletedFile,
+    CarryAtExit, // a damaged file with changes
+    CarryAfterTheWindow, // a damaged file with nothing changed
+};
+
+struct KilledStepCase
+{
+    const char *name;
+    KilledStep step;
+};
+
+} // namespace
+
+HRB_CASE_FIXTURE(KilledAtEachWrite, DataFileRoad, KilledStepCase)
+
+// The program killed at each page write of a step that writes a household's
+// file (and at each name it changes), then a real start of the file's life.
+// A half-written file read without an error and lacked the tables written
+// last: the next start took it for the data file and removed the start-up
+// copy, or a carry-over cut short left neither a data file nor a copy.
+TEST_P(KilledAtEachWrite, TheNextStartUsesOnlyAFinishedFileAndKeepsEveryRecordThatRead)
+{
+    const KilledStepCase &c = GetParam();
+    const bool carry = c.step == KilledStep::CarryAtExit || c.step == KilledStep::CarryAfterTheWindow;
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    if (carry)
+        damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+    // The entries the step must keep: this run's save as well, unless
+    // nothing changes.
+    int entries = 1;
+    if (c.step != KilledStep::CarryAfterTheWindow) {
+        select(kDiary);
+        clickEditBar(app->m_EditBarIDs.nNewID);
+        type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kDiary), 2);
+        entries = 2;
+    }
+    if (c.step == KilledStep::WriteOutOfAReplacedFile) {
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+    } else if (c.step == KilledStep::WriteOutOfADeletedFile) {
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+    }
+    if (c.step == KilledStep::CarryAtExit) {
+        ASSERT_NE(app->readCheck(), nullptr);
+        app->readCheck()->finish();
+    }
+
+    const QByteArray damaged = readAll(folder.dataFile());
+    const QString dataFolder = folder.dataFolder();
+    KillAtEach kill(
+        dataFolder, folder.filePath(QStringLiteral("killed")), [&](const QString &step, const QString &path) {
+            return step != QLatin1String("read") && step != QLatin1String("create")
+                && path.startsWith(dataFolder);
+        });
+    {
+        boxes.clear();
+        if (c.step == KilledStep::CarryAfterTheWindow) {
+            ASSERT_NE(app->readCheck(), nullptr);
+            app->readCheck()->finish();
+        } else {
+            boxes.answer(hrb::IdYes);
+            ASSERT_TRUE(frame().close());
+        }
+    }
+    hrb::files::setFaultHook(nullptr);
+    app.reset();
+    ASSERT_GT(kill.size(), 20u) << "a page write of the step was never reached";
+    std::size_t marked = 0;
+    for (std::size_t i = 0; i < kill.size(); ++i)
+        marked += kill.marked(i) ? 1 : 0;
+    // The figures the closing note gives.
+    std::cout << c.name << ": killed at " << kill.size() << " file steps, " << marked
+              << " after the mark of the finished file" << std::endl;
+
+    for (std::size_t i = 0; i < kill.size(); ++i) {
+        SCOPED_TRACE("killed at file step " + std::to_string(i) + " of " + std::to_string(kill.size()));
+        kill.putBack(dataFolder, i);
+        ASSERT_FALSE(HasFatalFailure());
+        boxes.clear();
+        hrb::app::DataFileLife life(folder.path(), folder.dataFile(), QString::fromUtf8(kRoadKey),
+            CHrbApp::databaseServices().checkDataFile);
+        ASSERT_EQ(life.check(), hrb::app::StartupFiles::Ready) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(QDir(dataFolder).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+        // Never a file cut short under the name, nor one a box names.
+        const int inData = diaryRows(folder.dataFile());
+        EXPECT_GE(inData, 1) << boxes.texts().join(u'\n').toStdString();
+        int best = inData;
+        for (const QString &name :
+            QDir(dataFolder).entryList({QStringLiteral("default.*.hrb")}, QDir::Files)) {
+            const QString file = dataFolder + u'/' + name;
+            if (!boxes.texts().join(u'\n').contains(file))
+                continue;
+            const int rows = diaryRows(file);
+            EXPECT_GE(rows, 1) << name.toStdString() << " named in a box";
+            best = std::max(best, rows);
+        }
+        if (!carry) {
+            // Before the mark the saves of the run were only in the file the
+            // kill took away; the start-up state stays.
+            EXPECT_GE(best, kill.marked(i) ? entries : 1) << boxes.texts().join(u'\n').toStdString();
+            continue;
+        }
+        // Before the carry-over began, the file in use was as a kill in the
+        // session leaves it.
+        if (!kill.carrying(i))
+            continue;
+        EXPECT_EQ(inData, entries) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(rowsOfT(folder.dataFile()), 300);
+        ASSERT_EQ(setAside().size(), 1u);
+        const QString aside = dataFolder + u'/' + setAside()[0];
+        EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
+        EXPECT_TRUE(boxes.texts().join(u'\n').contains(aside)) << boxes.texts().join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledAtEachWrite,
+    ::testing::Values(KilledStepCase {"WriteOutOfAReplacedFile", KilledStep::WriteOutOfAReplacedFile},
+        KilledStepCase {"WriteOutOfADeletedFile", KilledStep::WriteOutOfADeletedFile},
+        KilledStepCase {"CarryAtExit", KilledStep::CarryAtExit},
+        KilledStepCase {"CarryAfterTheWindow", KilledStep::CarryAfterTheWindow}),
     hrb::test::byCaseName);
 
 // Damage found with nothing changed, when the start-up copy (a plain copy

@@ -10,7 +10,10 @@
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/text/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,23 @@ TEST_F(EraFileTest, MissingFileGivesBuiltInTableAndWritesIt)
     EXPECT_EQ(again.at(1).GetFirstDay(), QDate(2019, 5, 1));
     EXPECT_EQ(again.at(5).GetFirstDay(), QDate(1868, 1, 25));
     EXPECT_FALSE(again.at(0).GetFirstDay().isValid());
+}
+
+// A pipe under the era file's name held the open for ever: the built-in
+// table serves, and the pipe is neither read nor replaced.
+TEST_F(EraFileTest, APipeUnderTheNameGivesTheBuiltInTableAndStays)
+{
+    const QString path = folder.filePath(QStringLiteral("data/era.dat"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("data"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    hrb::test::MessageBoxRecorder boxes;
+    EraTable table;
+    EXPECT_EQ(read(table), 0);
+    EXPECT_EQ(table.size(), 6);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A file of years only, as the earlier built-in table wrote it, still reads

@@ -247,6 +247,67 @@ bool exists(const QString &path)
     return QFileInfo::exists(path);
 }
 
+bool isRegularOrMissing(const QString &path)
+{
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISREG(st.st_mode);
+    return ::lstat(name.constData(), &st) != 0;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+}
+
+SmallFile readSmallFile(const QString &path, qint64 maxSize)
+{
+    SmallFile file;
+    // Without blocking: a pipe that appeared between a test and the open
+    // must not hold the open; what it is shows after it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        file.state = errno == ENOENT ? SmallFile::Missing : SmallFile::Failed;
+        return file;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        file.state = SmallFile::Failed;
+    else if (!S_ISREG(st.st_mode))
+        file.state = SmallFile::NotAFile;
+    else if (st.st_size > maxSize)
+        file.state = SmallFile::TooLarge;
+    else {
+        file.state = SmallFile::Read;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                file.state = SmallFile::Failed;
+                break;
+            }
+            if (n == 0)
+                break;
+            file.bytes.append(buffer, n);
+            if (file.bytes.size() > maxSize) {
+                file.state = SmallFile::TooLarge;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (file.state != SmallFile::Read)
+        file.bytes.clear();
+    return file;
+}
+
 QString temporaryBeside(const QString &target)
 {
     QString name;

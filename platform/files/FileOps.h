@@ -16,6 +16,25 @@ namespace files {
 // Exact test: the name is never taken as a pattern.
 bool exists(const QString &path);
 
+// Whether the name holds a regular file or nothing at all: a pipe, device or
+// folder under a file's name would block or mislead an open, and a link to
+// nothing is not a missing file.
+bool isRegularOrMissing(const QString &path);
+
+// Whether two names are the same file (device and inode); false when either
+// is missing.
+bool sameFile(const QString &a, const QString &b);
+
+// A small file read whole, opened only as a regular file (a pipe under its
+// name would block the open for ever).
+struct SmallFile
+{
+    enum State { Read, Missing, NotAFile, TooLarge, Failed };
+    State state = Missing;
+    QByteArray bytes;
+};
+SmallFile readSmallFile(const QString &path, qint64 maxSize);
+
 // Every temporary file the program makes beside a file is named
 // <file>.hrbtmp-<letters or digits>, a name no person picks: what a write
 // cut short leaves is then told apart from the user's own files by its name
