@@ -177,12 +177,13 @@ struct Playback
     std::vector<Record> records;
     std::vector<quint32> nonces; // per record, of its segment
     std::vector<quint32> sums; // per record, as written
-    // Records whose pages the file cannot hold changed yet. A writer syncs
-    // its journal before any page of it reaches the file, and only then
-    // marks the segment as one to play; a segment begun after that sync
-    // lies unmarked, and none of its pages are written before the next
-    // sync. With nothing after the last marked segment (the commit's sync),
-    // that segment's pages are all still to be written.
+    // Records whose pages the file cannot hold changed yet, even after a
+    // power cut. A writer syncs its journal before any page of it reaches
+    // the file, and only then marks the segment as one to play; a segment
+    // begun after that sync (a full cache let pages out) lies unmarked, and
+    // none of its pages are written before the next sync. The pages of the
+    // last marked segment may be: the commit's writes after its sync reach
+    // the disk in any order when the power goes.
     std::vector<Record> unwritten;
 };
 
@@ -222,14 +223,10 @@ std::optional<Playback> readPlayback(LayerFile &journal)
     qint64 sector = ReaderSector;
     qint64 offset = 0;
     std::vector<unsigned char> record;
-    std::vector<Record> lastMarked;
     for (bool first = true;; first = false) {
         const qint64 header = offset == 0 ? 0 : ((offset - 1) / sector + 1) * sector;
-        if (header + sector > size) {
-            if (offset == size)
-                p.unwritten = std::move(lastMarked);
+        if (header + sector > size)
             break;
-        }
         unsigned char fields[HeaderFields];
         if (journal.read(fields, int(HeaderFields), header) != SQLITE_OK)
             return std::nullopt;
@@ -256,7 +253,6 @@ std::optional<Playback> readPlayback(LayerFile &journal)
             record.resize(size_t(pageSize) + 8);
         }
         offset = header + sector;
-        const size_t segmentStart = p.records.size();
         const qint64 recordSize = p.pageSize + 8;
         if (count == 0xffffffff)
             count = quint32((size - offset) / recordSize);
@@ -275,7 +271,6 @@ std::optional<Playback> readPlayback(LayerFile &journal)
             p.nonces.push_back(nonce);
             p.sums.push_back(bigEndian(record.data() + 4 + p.pageSize));
         }
-        lastMarked.assign(p.records.begin() + qsizetype(segmentStart), p.records.end());
     }
     return p;
 }
@@ -382,10 +377,11 @@ bool sameContent(const std::vector<unsigned char> &a, const std::vector<unsigned
 // the whole change and writes it first of all at the commit, its counter one
 // up and its size the new one, then the other pages in ascending order, then
 // cuts or extends the file to that size. Before that first page is written
-// the file's is the journal's copy as it was, the file no shorter than
-// before (pages a full cache let out only add to it), and every page not yet
-// written still the journal's. Another copy of the same household (a backup
-// put in place by hand) has a counter of its own.
+// (or when a power cut lost it) the file's is the journal's copy as it was,
+// the file no shorter than before (pages a full cache let out only add to
+// it), and every page the change cannot have written yet still the
+// journal's. Another copy of the same household (a backup put in place by
+// hand) has a counter of its own.
 enum class Refusal { None, NotThisFiles, SizesUnexplained, NotThisState };
 
 Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std::optional<FirstPage> &before,

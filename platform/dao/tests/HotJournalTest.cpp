@@ -166,13 +166,14 @@ struct SaveCase
 {
     const char *name;
     const char *sql;
+    bool keepsSize; // not shrinking: no cut of the file may outrun its first page
 };
 HRB_CASE_FIXTURE(SaveKilled, HotJournal, SaveCase)
 
 const SaveCase kSaves[] = {
-    {"InPlace", "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid % 150 = 0; COMMIT;"},
-    {"Grows", "BEGIN; INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 40; COMMIT;"},
-    {"Shrinks", "VACUUM;"},
+    {"InPlace", "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid % 150 = 0; COMMIT;", true},
+    {"Grows", "BEGIN; INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 40; COMMIT;", true},
+    {"Shrinks", "VACUUM;", false},
 };
 
 // The program's own journal, wherever the kill came, is played back to the
@@ -198,6 +199,16 @@ TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
         played += cuts[i].journal && cuts[i].file != cuts[0].file;
     }
     EXPECT_GT(played, 0) << "some cuts left a half-written file";
+    if (!GetParam().keepsSize)
+        return;
+    // A power cut before the file was synced: every page of the commit on
+    // the disk but the first.
+    SaveCut lost = cuts[cuts.size() - 2];
+    ASSERT_TRUE(lost.journal && !lost.committed);
+    lost.file.replace(0, 4096, cuts[0].file.left(4096));
+    putCut(file, lost);
+    ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
+    EXPECT_EQ(ledgerAmounts(file, kKey), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKilled, ::testing::ValuesIn(kSaves), hrb::test::byCaseName);
