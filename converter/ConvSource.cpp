@@ -5,6 +5,7 @@
 
 #include "db/DataFileCheck.h"
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 
@@ -48,7 +49,8 @@ FileSource::FileSource(QString password, QString earlierPassword, int readTimeLi
 
 FileSource::~FileSource() = default;
 
-QString FileSource::refusalOf(db::DataFileFault fault, const QString &input, bool copyMade)
+QString FileSource::refusalOf(
+    db::DataFileFault fault, const QString &input, bool copyMade, bool passwordSigns)
 {
     const QString journal = dao::journalOf(input);
     switch (fault) {
@@ -62,6 +64,14 @@ QString FileSource::refusalOf(db::DataFileFault fault, const QString &input, boo
                               "フォルダ、リンク切れなど）ため、読み込めません。")
             .arg(journal);
     case db::DataFileFault::UnfinishedChange:
+        if (passwordSigns)
+            return QStringLiteral(
+                "入力ファイルの横にある変更の記録\n\"%1\"\nは、入力ファイルの今の状態のものではないか"
+                "壊れているため、元に戻せませんでした。\n"
+                "入力ファイルと変更の記録はそのまま残してあります。\n"
+                "入力ファイルを今のまま変換するには、変更の記録を別のフォルダに移してから、"
+                "もう一度変換してください。")
+                .arg(journal);
         return QStringLiteral(
             "入力ファイルには、書き込みの途中で中断された変更が残っていますが、パスワードが違うか、"
             "変更の記録\n\"%1\"\nがこのファイルのものでないか壊れているため、元に戻せませんでした。\n"
@@ -163,7 +173,8 @@ SourceKind FileSource::check(const QString &input, const QString &copyBeside)
     if (const db::DataFileFault fault
         = db::inspectChosenFile(input, copyBeside, m_password.toUtf8(), true, m_readingCopy.get());
         fault != db::DataFileFault::None) {
-        m_refusal = refusalOf(fault, input, !m_readingCopy->path().isEmpty());
+        m_refusal = refusalOf(fault, input, !m_readingCopy->path().isEmpty(),
+            fault == db::DataFileFault::UnfinishedChange && dao::keySignsFile(input, m_password.toUtf8()));
         if (fault == db::DataFileFault::Busy)
             qCWarning(lcConv) << "入力ファイルは他のプログラムが使用中です。";
         return SourceKind::Unreadable;

@@ -66,7 +66,10 @@ public:
 
 private:
     SourceKind checkJetFile(const QString &input, EarlierFile::OpenResult opened);
-    static QString refusalOf(db::DataFileFault fault, const QString &input, bool copyMade);
+    // passwordSigns: the password's key signs the input, so a journal that
+    // was not played is the cause, never the password.
+    static QString refusalOf(
+        db::DataFileFault fault, const QString &input, bool copyMade, bool passwordSigns);
 
     QString m_password;
     QString m_earlierPassword;

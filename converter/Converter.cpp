@@ -177,6 +177,16 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
         break;
     }
 
+    // A journal another file left under the output's name would be taken for
+    // the new file's at its first open: refused there, or played into it.
+    const QString journal = dao::journalOf(QFileInfo(output).absoluteFilePath());
+    if (const QFileInfo left(journal); left.exists() || left.isSymLink())
+        return fail(QStringLiteral("変換したファイルを出力先に置けません。"),
+            QStringLiteral("出力先に、このコンバートで作成したものではない変更の記録\n\"%1\"\nがあります。\n"
+                           "変更の記録を別のフォルダに移すか、別の出力先を選んでから、"
+                           "もう一度変換してください。")
+                .arg(journal));
+
     const bool inPlace = samePath(output, input);
     // Claimed only for a conversion that goes ahead: a refused one touches
     // nothing in the output folder.

@@ -44,6 +44,9 @@ struct StartupReport
     // The start-up copy was made as a plain copy: none of the file's pages
     // were read, so they are to be checked once the program runs.
     bool pagesUnread = false;
+    // The password's key signs the data file's first page: the password is
+    // right (asked only when a journal beside the file was not played back).
+    bool passwordSigns = false;
 };
 
 // Whether a file is a data file of this program, short of reading it whole:

@@ -173,6 +173,7 @@ int CHrbDaoRecordSet::InitDB()
                     return failed(
                         QStringLiteral("データファイルは他のプログラムが使用中です: %1").arg(file), 0, f);
                 case DataFileFault::UnfinishedChange:
+                    m_startupReport.passwordSigns = hrb::dao::keySignsFile(file, password);
                     return failed(
                         QStringLiteral("データファイルの中断された変更を元に戻せません: %1").arg(file), 0, f);
                 case DataFileFault::NotAFile:

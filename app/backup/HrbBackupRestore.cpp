@@ -43,7 +43,9 @@ const QString kSourceBusy = QStringLiteral("読み込むファイルは他のプ
 const QString kWrongPassword = QStringLiteral("パスワードが違います。");
 
 // Why a chosen file was not read, when it was no fault of its contents.
-QString sourceRefusedText(db::DataFileFault fault, const QString &source, bool copyMade)
+// passwordSigns: the password's key signs the file, so a journal beside it
+// that was not played is the cause, never the password.
+QString sourceRefusedText(db::DataFileFault fault, const QString &source, bool copyMade, bool passwordSigns)
 {
     const QString journal = dao::journalOf(source);
     switch (fault) {
@@ -61,6 +63,14 @@ QString sourceRefusedText(db::DataFileFault fault, const QString &source, bool c
             "読み込むファイルとこの名前のものはそのまま残してあります。")
             .arg(journal);
     case db::DataFileFault::UnfinishedChange:
+        if (passwordSigns)
+            return QStringLiteral(
+                "読み込むファイル\n\"%1\"\nの横にある変更の記録\n\"%2\"\nは、このファイルの今の状態の"
+                "ものではないか壊れているため、元に戻せませんでした。\n"
+                "読み込むファイルと変更の記録はそのまま残してあります。\n"
+                "このファイルを今のまま読み込むには、変更の記録を別のフォルダに移してから、"
+                "もう一度読み込んでください。")
+                .arg(source, journal);
         return QStringLiteral(
             "読み込むファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っていますが、"
             "パスワードが違うか、変更の記録\n\"%2\"\nがこのファイルのものでないか壊れているため、"
@@ -280,7 +290,9 @@ bool CHrbBackupRestore::OnRestore()
                 source, m_host.dataFile, m_host.password.toUtf8(), true, &readFrom, &opened);
             fault != db::DataFileFault::None) {
             qCWarning(lcBackup) << "restore source refused:" << source << int(fault);
-            error(sourceRefusedText(fault, source, !readFrom.path().isEmpty()));
+            const bool passwordSigns = fault == db::DataFileFault::UnfinishedChange
+                && dao::keySignsFile(source, m_host.password.toUtf8());
+            error(sourceRefusedText(fault, source, !readFrom.path().isEmpty(), passwordSigns));
             return false;
         }
         QString why;

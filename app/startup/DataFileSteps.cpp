@@ -79,18 +79,6 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
                 .arg(dataFile));
         return;
     }
-    if (fault == DataFileFault::UnfinishedChange) {
-        tell(owner,
-            QStringLiteral(
-                "データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
-                "設定されたパスワードが違うか、変更の記録がこのファイルのものでないか壊れているため、"
-                "元に戻せませんでした。\n")
-                    .arg(dataFile)
-                + passwordHint()
-                + QStringLiteral("\nデータファイルと変更の記録\n\"%1\"\nはそのまま残してあります。")
-                      .arg(dao::journalOf(dataFile)));
-        return;
-    }
     if (fault == DataFileFault::NotAFile) {
         tell(owner,
             QStringLiteral(
@@ -142,6 +130,69 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
             .arg(QFileInfo(dataFile).absolutePath()));
 }
 
+// A name beside the journal it is kept under once set aside, which no
+// engine takes for a journal: <journal>.kept-<yyyyMMdd-hhmmss>.
+QString keptJournalName(const QString &journal)
+{
+    const QString stem = journal + Clock::now().toString(QStringLiteral(".'kept'-yyyyMMdd-hhmmss"));
+    QString name = stem;
+    for (int n = 2; files::exists(name); ++n)
+        name = stem + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+// A journal beside the data file that the check did not play back: another
+// copy's or another file's, damaged, or not readable with the password. With
+// a password whose key does not sign the file, the password is the likely
+// cause and nothing is offered that would part the journal from its file.
+// With the right password, the journal can never be played into this file:
+// the user may set it aside under a kept name and start with the file as it
+// lies, checked like any start. "No" (the default) moves nothing.
+StartupFiles settleRefusedJournal(const QString &programFolder, const QString &dataFile,
+    const DataFileCheck &check, QWidget *owner, const CarryReadable &carry, bool passwordSigns)
+{
+    const QString journal = dao::journalOf(dataFile);
+    if (!passwordSigns) {
+        tell(owner,
+            QStringLiteral(
+                "データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
+                "設定されたパスワードが違うか、変更の記録がこのファイルのものでないか壊れているため、"
+                "元に戻せませんでした。\n")
+                    .arg(dataFile)
+                + passwordHint()
+                + QStringLiteral("\nデータファイルと変更の記録\n\"%1\"\nはそのまま残してあります。")
+                      .arg(journal));
+        return StartupFiles::Stop;
+    }
+    const QString kept = keptJournalName(journal);
+    MessageBoxRequest ask;
+    ask.owner = owner;
+    ask.caption = appCaption();
+    ask.icon = MsgIcon::Question;
+    ask.buttons = MsgButtons::YesNo;
+    ask.defaultButton = 1;
+    ask.text = QStringLiteral(
+        "データファイル\n\"%1\"\nの横にある変更の記録\n\"%2\"\nは、今のデータファイルのものではない"
+        "（別のファイルや、置き換える前のデータファイルのもの）か壊れているため、元に戻しませんでした。\n"
+        "パスワードは正しく設定されています。\n\n"
+        "変更の記録を\n\"%3\"\nという名前に変えて残し、データファイルを今のまま開きますか？\n"
+        "「いいえ」を選ぶと、データファイルと変更の記録をそのまま残して終了します。")
+                   .arg(dataFile, journal, kept);
+    if (hrb::messageBox(ask) != IdYes)
+        return StartupFiles::Stop;
+    if (const Status s = files::renameNoReplace(journal, kept); !s) {
+        qCWarning(lcStartup) << "journal not set aside:" << s.error();
+        tell(owner,
+            QStringLiteral("変更の記録\n\"%1\"\nの名前を変えられませんでした。\n"
+                           "データファイルと変更の記録はそのまま残してあります。\n"
+                           "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+                .arg(journal));
+        return StartupFiles::Stop;
+    }
+    qCInfo(lcStartup) << "journal set aside as" << kept;
+    return prepareDataFile(programFolder, dataFile, check, owner, carry);
+}
+
 // A new file has no start-up copy of its own; without one, discarding at
 // exit would silently keep the changes.
 void keepEmptyStartupCopy(const QString &dataFile, QWidget *owner)
@@ -186,6 +237,9 @@ StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFi
     }
 
     const DataFileFault fault = outcome.report.fault;
+    if (fault == DataFileFault::UnfinishedChange)
+        return settleRefusedJournal(
+            programFolder, dataFile, check, owner, carry, outcome.report.passwordSigns);
     if (!db::isTheFilesFault(fault)) {
         reportNotTheFilesFault(owner, fault, dataFile);
         return StartupFiles::Stop;

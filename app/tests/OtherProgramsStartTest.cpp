@@ -5,6 +5,7 @@
 #include "app/HrbApp.h"
 #include "app/tests/ProgramFolderTest.h"
 #include "db/HrbDaoRecordSet.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/CaseName.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <functional>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +60,50 @@ protected:
     QStringList dataFolderEntries() const
     {
         return QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // A journal the start does not play, with the right password: the box
+    // names both files and the way out; "No" changes nothing, "Yes" keeps the
+    // journal under another name and the file opens as it lies.
+    void expectRefusedJournalWayOut(const QByteArray &journalBytes, const std::string &fileHolds)
+    {
+        const QStringList entries = dataFolderEntries();
+        const QByteArray fileBytes = readBytes(folder.dataFile());
+        boxes.answer(hrb::IdNo);
+        EXPECT_EQ(start(), CHrbApp::Start::Exit);
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        const QRegularExpression asked(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(QStringLiteral(
+                "データファイル\n\"%1\"\nの横にある変更の記録\n\"%2\"\nは、今のデータファイルの"
+                "ものではない（別のファイルや、置き換える前のデータファイルのもの）か"
+                "壊れているため、元に戻しませんでした。\n"
+                "パスワードは正しく設定されています。\n\n"
+                "変更の記録を\n\"%2.kept-")
+                                           .arg(folder.dataFile(), journal()))
+            + QStringLiteral("[0-9]{8}-[0-9]{6}")
+            + QRegularExpression::escape(QStringLiteral(
+                "\"\nという名前に変えて残し、データファイルを今のまま開きますか？\n"
+                "「いいえ」を選ぶと、データファイルと変更の記録をそのまま残して終了します。"))));
+        EXPECT_TRUE(asked.match(boxes.texts()[0]).hasMatch()) << boxes.texts()[0].toStdString();
+        EXPECT_EQ(boxes.boxes()[0].buttons, hrb::MsgButtons::YesNo);
+        EXPECT_EQ(boxes.boxes()[0].defaultButton, 1) << "No is the default";
+        EXPECT_EQ(dataFolderEntries(), entries) << "nothing set aside, no start-up copy";
+        EXPECT_TRUE(readBytes(folder.dataFile()) == fileBytes) << "the data file is untouched";
+        EXPECT_TRUE(readBytes(journal()) == journalBytes) << "the journal is untouched";
+
+        renewApp();
+        boxes.clear();
+        boxes.answer(hrb::IdYes);
+        ASSERT_EQ(start(), CHrbApp::Start::Run) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_FALSE(hrb::files::exists(journal()));
+        const QStringList kept = QDir(folder.dataFolder())
+                                     .entryList({QStringLiteral("default.hrb-journal.kept-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(readBytes(folder.filePath(QStringLiteral("data/") + kept[0])) == journalBytes)
+            << "the journal is kept as it was";
+        EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), fileHolds);
+        ASSERT_TRUE(app->mainFrame()->close());
     }
 };
 
@@ -259,8 +308,8 @@ TEST_F(OtherPrograms, JournalTheSetPasswordCannotRollBackLeavesEverythingInPlace
 // A journal that is not the data file's own (the tool cut off in another
 // household file) or whose sizes nothing vouches for was played into the
 // file: its pages under another key, or the file emptied, cut to one page,
-// or made terabytes long. Now the start stops with the box and moves
-// nothing; the journal taken away, the file opens as it was.
+// or made terabytes long. Now the start moves nothing without the user's
+// word, and then sets only the journal aside: the file opens as it was.
 struct NotItsOwnCase
 {
     const char *name;
@@ -268,33 +317,12 @@ struct NotItsOwnCase
 };
 HRB_CASE_FIXTURE(JournalNotTheFilesOwn, OtherPrograms, NotItsOwnCase)
 
-TEST_P(JournalNotTheFilesOwn, StartStopsAndMovesNothing)
+TEST_P(JournalNotTheFilesOwn, StartAsksAndMovesOnlyTheJournal)
 {
     const QByteArray crafted = GetParam().journal(folder.path(), readBytes(folder.dataFile()));
     ASSERT_FALSE(crafted.isEmpty());
     ASSERT_TRUE(hrb::test::writeBytes(journal(), crafted));
-    const QStringList entries = dataFolderEntries();
-    const QByteArray fileBytes = readBytes(folder.dataFile());
-
-    EXPECT_EQ(start(), CHrbApp::Start::Exit);
-    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(boxes.texts()[0],
-        QStringLiteral("データファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っています。\n"
-                       "設定されたパスワードが違うか、変更の記録がこのファイルのものでないか壊れているため、"
-                       "元に戻せませんでした。\n"
-                       "Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。\n"
-                       "データファイルと変更の記録\n\"%2\"\nはそのまま残してあります。")
-            .arg(folder.dataFile(), journal()));
-    EXPECT_EQ(dataFolderEntries(), entries) << "nothing set aside, no start-up copy";
-    EXPECT_TRUE(readBytes(folder.dataFile()) == fileBytes) << "the data file is untouched";
-    EXPECT_TRUE(readBytes(journal()) == crafted) << "the journal is untouched";
-
-    ASSERT_TRUE(QFile::remove(journal()));
-    renewApp();
-    boxes.clear();
-    ASSERT_EQ(start(), CHrbApp::Start::Run);
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
-    EXPECT_EQ(ledgerAmounts(folder.dataFile(), kStartKey), committedLedger());
+    expectRefusedJournalWayOut(crafted, committedLedger());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalNotTheFilesOwn,
@@ -316,6 +344,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalNotTheFilesOwn,
             }},
         NotItsOwnCase {"HeaderOnlyPageSize65536",
             [](const QString &, const QByteArray &) { return hrb::test::craftedJournal(1, 65536, {}); }}),
+    hrb::test::byCaseName);
+
+// The program (or the tool) killed in the middle of a save, then a backup
+// of the same household, made by the program, put over the data file by
+// hand: the journal was played into the backup, which then held neither
+// itself nor the session, or was torn and set aside. Now the backup is
+// what opens, as it was put there, once the user says so.
+struct BackupOverCase
+{
+    const char *name;
+    const char *savedSince; // after the backup, before the killed save
+    int size; // the backup's against the session's: -1 smaller, 0 the same, 1 larger
+    bool renamed; // put in place by a rename rather than copied over the file
+    bool byTool;
+};
+HRB_CASE_FIXTURE(BackupPutOverAfterAKill, OtherPrograms, BackupOverCase)
+
+TEST_P(BackupPutOverAfterAKill, TheBackupIsWhatOpens)
+{
+    const BackupOverCase &c = GetParam();
+    const QString backup = folder.filePath(QStringLiteral("data/backup.hrb"));
+    ASSERT_TRUE(hrb::dao::compactFile(folder.dataFile(), backup, kStartKey, hrb::dao::GeneralOrder).ok());
+    {
+        hrb::dao::Connection session;
+        ASSERT_TRUE(session.open(folder.dataFile(), kStartKey).ok());
+        ASSERT_EQ(sqlite3_exec(session.handle(), c.savedSince, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const qint64 sessionSize = QFileInfo(folder.dataFile()).size();
+    ASSERT_TRUE(c.byTool ? hrb::test::toolCutShort(folder.dataFile(), kStartKey)
+                         : hrb::test::engineCutShort(folder.dataFile(), kStartKey));
+    const QByteArray backupBytes = readBytes(backup);
+    const qint64 backupSize = backupBytes.size();
+    ASSERT_EQ(backupSize < sessionSize ? -1 : backupSize > sessionSize ? 1 : 0, c.size);
+    if (c.renamed) {
+        ASSERT_TRUE(
+            ::rename(QFile::encodeName(backup).constData(), QFile::encodeName(folder.dataFile()).constData())
+            == 0);
+    } else {
+        ASSERT_TRUE(hrb::test::writeBytes(folder.dataFile(), backupBytes));
+        ASSERT_TRUE(QFile::remove(backup));
+    }
+    expectRefusedJournalWayOut(readBytes(journal()), committedLedger());
+}
+
+constexpr char kInPlace[] = "UPDATE LEDGER SET Amount = 6 WHERE rowid % 5 = 0";
+constexpr char kGrown[] = "INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 300";
+constexpr char kShrunk[] = "DELETE FROM LEDGER WHERE rowid > 800; VACUUM;";
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupPutOverAfterAKill,
+    ::testing::Values(BackupOverCase {"SameSizeCopiedOver", kInPlace, 0, false, false},
+        BackupOverCase {"SmallerRenamed", kGrown, -1, true, false},
+        BackupOverCase {"LargerCopiedOver", kShrunk, 1, false, false},
+        BackupOverCase {"ToolSameSizeRenamed", kInPlace, 0, true, true},
+        BackupOverCase {"ToolSmallerCopiedOver", kGrown, -1, false, true},
+        BackupOverCase {"ToolLargerRenamed", kShrunk, 1, true, true}),
     hrb::test::byCaseName);
 
 // A record only beyond the file's end changes nothing: the sound file was

@@ -292,9 +292,11 @@ TEST_P(InputWithAForeignJournal, IsRefusedAndNothingIsWritten)
     EXPECT_EQ(convert(),
         QStringList {QStringLiteral(
             "入力ファイルを読み込めません。\n"
-            "入力ファイルには、書き込みの途中で中断された変更が残っていますが、パスワードが違うか、"
-            "変更の記録\n\"%1\"\nがこのファイルのものでないか壊れているため、元に戻せませんでした。\n"
-            "入力ファイルと変更の記録はそのまま残してあります。")
+            "入力ファイルの横にある変更の記録\n\"%1\"\nは、入力ファイルの今の状態のものではないか"
+            "壊れているため、元に戻せませんでした。\n"
+            "入力ファイルと変更の記録はそのまま残してあります。\n"
+            "入力ファイルを今のまま変換するには、変更の記録を別のフォルダに移してから、"
+            "もう一度変換してください。")
                          .arg(journal)});
     EXPECT_TRUE(hrb::test::readBytes(input) == inputBytes) << "the input is untouched";
     EXPECT_TRUE(hrb::test::readBytes(journal) == crafted) << "its journal is untouched";

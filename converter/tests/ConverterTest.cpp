@@ -134,6 +134,42 @@ TEST_F(ConverterRun, InPlaceKeepsTheOriginalAsOld)
     EXPECT_EQ(column(input, QStringLiteral("SELECT TableName FROM VERSIONMANAGE")).size(), 99);
 }
 
+// A journal another file left under the output's name: the new file was
+// placed beside it and "コンバートに成功しました。" said, and the program's
+// start then found a journal it could not play. Nothing is converted, and
+// the box says which file is in the way.
+struct JournalBesideCase
+{
+    const char *name;
+    const char *folder;
+};
+HRB_CASE_FIXTURE(OutputBesideAJournal, ConverterRun, JournalBesideCase)
+
+TEST_P(OutputBesideAJournal, IsNotConvertedAndTheBoxSaysWhy)
+{
+    const QString sub = QString::fromLatin1(GetParam().folder);
+    ASSERT_TRUE(folder.writeFile(sub + QStringLiteral("/default.hrb-journal"), "left by another"));
+    const QStringList before = entries(sub);
+    const QString journal = folder.filePath(sub + QStringLiteral("/default.hrb-journal"));
+
+    EXPECT_TRUE(start(folder.filePath(sub), factory()));
+    EXPECT_EQ(boxes.texts(),
+        QStringList {
+            QStringLiteral("変換したファイルを出力先に置けません。\n"
+                           "出力先に、このコンバートで作成したものではない変更の記録\n\"%1\"\nがあります。\n"
+                           "変更の記録を別のフォルダに移すか、別の出力先を選んでから、"
+                           "もう一度変換してください。")
+                .arg(journal)});
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(entries(sub), before);
+    EXPECT_EQ(bytes(journal), QByteArray("left by another"));
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputBesideAJournal,
+    ::testing::Values(JournalBesideCase {"AnotherFolder", "out"}, JournalBesideCase {"InPlace", "in"}),
+    hrb::test::byCaseName);
+
 struct FailCase
 {
     const char *name;

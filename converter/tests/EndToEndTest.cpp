@@ -6,6 +6,7 @@
 
 #include "ConvFixture.h"
 #include "EarlierJetFile.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 #include "platform/testing/ChildProcesses.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -446,8 +447,24 @@ TEST_P(EndToEnd, AUsersLookAlikeFilesStay)
         EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == earlier) << name.toStdString();
     }
 
-    // The dated copy converted in place.
+    // The dated copy converted in place: the look-alike journal beside it,
+    // which the engine would take for the new file's, is named first; moved
+    // away as the box says, the copy converts.
     const QString dated = out + QStringLiteral("/ver2-20261215.hrb");
+    const QString lookAlike = hrb::dao::journalOf(dated);
+    boxes.clear();
+    (void)hrb::conv::runHrbConv(
+        {QStringLiteral("-in"), dated, QStringLiteral("-out"), out, QStringLiteral("-setup")}, 0);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {
+            QStringLiteral("変換したファイルを出力先に置けません。\n"
+                           "出力先に、このコンバートで作成したものではない変更の記録\n\"%1\"\nがあります。\n"
+                           "変更の記録を別のフォルダに移すか、別の出力先を選んでから、"
+                           "もう一度変換してください。")
+                .arg(lookAlike)});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    ASSERT_TRUE(QFile::rename(lookAlike, folder.filePath(QStringLiteral("ver2-20261215.hrb-journal"))));
+    expected.removeOne(QStringLiteral("ver2-20261215.hrb-journal"));
     boxes.clear();
     EXPECT_EQ(hrb::conv::runHrbConv(
                   {QStringLiteral("-in"), dated, QStringLiteral("-out"), out, QStringLiteral("-setup")}, 0),

@@ -177,7 +177,34 @@ struct Playback
     std::vector<Record> records;
     std::vector<quint32> nonces; // per record, of its segment
     std::vector<quint32> sums; // per record, as written
+    // Records whose pages the file cannot hold changed yet, even after a
+    // power cut. A writer syncs its journal before any page of it reaches
+    // the file, and only then marks the segment as one to play; a segment
+    // begun after that sync (a full cache let pages out) lies unmarked, and
+    // none of its pages are written before the next sync. The pages of the
+    // last marked segment may be: the commit's writes after its sync reach
+    // the disk in any order when the power goes.
+    std::vector<Record> unwritten;
 };
+
+// The records of a segment not yet marked to play, from at on: each whole
+// page that lies there (its checksum may not be written yet). True when the
+// journal does not read.
+bool readUnmarked(LayerFile &journal, qint64 at, qint64 size, Playback &p, std::vector<unsigned char> *record)
+{
+    const qint64 pageAndNumber = p.pageSize + 4;
+    const quint32 lockPage = quint32(LockByte / p.pageSize) + 1;
+    for (; at + pageAndNumber <= size; at += pageAndNumber + 4) {
+        if (journal.read(record->data(), 4, at) != SQLITE_OK)
+            return true;
+        const quint32 page = bigEndian(record->data());
+        if (page == 0 || page == lockPage)
+            break;
+        if (page <= p.originalPages)
+            p.unwritten.push_back({page, at + 4});
+    }
+    return false;
+}
 
 std::optional<Playback> readPlayback(LayerFile &journal)
 {
@@ -203,8 +230,11 @@ std::optional<Playback> readPlayback(LayerFile &journal)
         unsigned char fields[HeaderFields];
         if (journal.read(fields, int(HeaderFields), header) != SQLITE_OK)
             return std::nullopt;
-        if (std::memcmp(fields, JournalMagic, 8) != 0)
+        if (std::memcmp(fields, JournalMagic, 8) != 0) {
+            if (!first && readUnmarked(journal, header + sector, size, p, &record))
+                return std::nullopt;
             break;
+        }
         quint32 count = bigEndian(fields + 8);
         const quint32 nonce = bigEndian(fields + 12);
         const quint32 pages = bigEndian(fields + 16);
@@ -245,53 +275,10 @@ std::optional<Playback> readPlayback(LayerFile &journal)
     return p;
 }
 
-// What proves a page is one of this file's: the file's salt, and the
-// cipher's page signature under the file's key. Anyone can compute a
-// journal's checksums; only the key signs a page.
-class FileSignature final
-{
-public:
-    FileSignature(const QByteArray &key, const QByteArray &salt)
-        : m_salt(salt)
-    {
-        QByteArray macSalt = salt;
-        for (char &c : macSalt)
-            c = char(c ^ 0x3a);
-        m_valid = !key.isEmpty()
-            && PKCS5_PBKDF2_HMAC_SHA1(key.constData(), int(key.size()),
-                   reinterpret_cast<const unsigned char *>(macSalt.constData()), int(macSalt.size()),
-                   MacKeyRounds, KeySize, m_macKey)
-                == 1;
-    }
-    bool valid() const { return m_valid; }
-
-    // Whether page, of pageSize bytes, is page pageNumber of this file as
-    // the cipher wrote it.
-    bool signs(const unsigned char *page, int pageSize, quint32 pageNumber) const
-    {
-        if (!m_valid || pageSize <= Reserve + SaltSize)
-            return false;
-        const int offset = pageNumber == 1 ? SaltSize : 0;
-        if (pageNumber == 1 && std::memcmp(page, m_salt.constData(), SaltSize) != 0)
-            return false;
-        const int macAt = pageSize - Reserve + IvSize;
-        std::vector<unsigned char> signedPart(page + offset, page + macAt);
-        for (int shift = 0; shift < 32; shift += 8)
-            signedPart.push_back(static_cast<unsigned char>(pageNumber >> shift));
-        unsigned char mac[EVP_MAX_MD_SIZE];
-        unsigned int macLength = 0;
-        return HMAC(EVP_sha1(), m_macKey, KeySize, signedPart.data(), signedPart.size(), mac, &macLength)
-            && macLength == MacSize && std::memcmp(mac, page + macAt, MacSize) == 0;
-    }
-
-private:
-    QByteArray m_salt;
-    unsigned char m_macKey[KeySize] = {};
-    bool m_valid = false;
-};
+using keys::PageSignature;
 
 // The page size the file's first page is signed at; 0 when none.
-int signedPageSize(LayerFile &db, const FileSignature &signature)
+int signedPageSize(LayerFile &db, const PageSignature &signature)
 {
     const qint64 size = db.size();
     std::vector<unsigned char> page;
@@ -345,29 +332,100 @@ Form formOf(LayerFile &journal, const Playback &p, const QByteArray &key, size_t
     return form;
 }
 
-// The file's size in pages as its first page, decrypted, records it; 0 when
-// the record is not kept up (a writer of long ago) or the key fails.
-quint32 recordedPages(const QByteArray &key, const unsigned char *page, int pageSize)
+// What a writer keeps in the header of the first page: the change counter
+// (one up at every commit), the size in pages, and the counter that size is
+// valid for (a writer of long ago left it behind).
+struct FirstPage
 {
+    quint32 changes = 0;
+    quint32 pages = 0;
+    bool pagesKept = false;
     std::vector<unsigned char> plain;
-    if (!decryptPage(key, page, pageSize, 1, &plain))
-        return 0;
-    const quint32 changes = bigEndian(plain.data() + 24);
-    const quint32 validFor = bigEndian(plain.data() + 92);
-    return changes == validFor ? bigEndian(plain.data() + 28) : 0;
+};
+
+std::optional<FirstPage> firstPageOf(const QByteArray &key, const unsigned char *page, int pageSize)
+{
+    FirstPage first;
+    if (!decryptPage(key, page, pageSize, 1, &first.plain))
+        return std::nullopt;
+    first.changes = bigEndian(first.plain.data() + 24);
+    first.pages = bigEndian(first.plain.data() + 28);
+    first.pagesKept = first.changes == bigEndian(first.plain.data() + 92);
+    return first;
+}
+
+// Whether two pages hold the same content, whatever IV each was encrypted
+// with.
+bool sameContent(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b, quint32 pageNumber,
+    int pageSize)
+{
+    const int from = pageNumber == 1 ? SaltSize : 0;
+    return a.size() == size_t(pageSize) && b.size() == size_t(pageSize)
+        && std::memcmp(a.data() + from, b.data() + from, size_t(pageSize - Reserve - from)) == 0;
 }
 
 // Why a journal may not be played into the file: none when every page it
-// plays back is signed as that page of this file, and a change of the
-// file's size is what the journal's own first page recorded before the
-// change (a writer that grows or shrinks the file journals that page
-// first), never to nothing, nor beyond the present pages and the played
-// ones. A journal that plays nothing and keeps the file's size changes
-// nothing and may go as the engine would.
-enum class Refusal { None, NotThisFiles, SizesUnexplained };
+// plays back is signed as that page of this file, a change of the file's
+// size is what the journal's own first page recorded before the change (a
+// writer that grows or shrinks the file journals that page first), never to
+// nothing, nor beyond the present pages and the played ones, and the file
+// is in a state its unfinished change could have left. A journal that
+// plays nothing and keeps the file's size changes nothing and may go as the
+// engine would.
+//
+// The states a change leaves: a writer holds the first page in memory for
+// the whole change and writes it first of all at the commit, its counter one
+// up and its size the new one, then the other pages in ascending order, then
+// cuts or extends the file to that size. Before that first page is written
+// (or when a power cut lost it) the file's is the journal's copy as it was,
+// the file no shorter than before (pages a full cache let out only add to
+// it), and every page the change cannot have written yet still the
+// journal's. Another copy of the same household (a backup put in place by
+// hand) has a counter of its own.
+enum class Refusal { None, NotThisFiles, SizesUnexplained, NotThisState };
+
+Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std::optional<FirstPage> &before,
+    const QByteArray &key, const PageSignature &signature, qint64 fileSize)
+{
+    const int pageSize = p.pageSize;
+    std::vector<unsigned char> page(static_cast<size_t>(pageSize));
+    if (db.read(page.data(), pageSize, 0) != SQLITE_OK)
+        return Refusal::NotThisState;
+    const std::optional<FirstPage> now = firstPageOf(key, page.data(), pageSize);
+    if (!now)
+        return Refusal::NotThisState;
+    const qint64 original = qint64(p.originalPages) * pageSize;
+    if (before && now->changes == before->changes + 1 && now->pagesKept) {
+        // The commit has begun: the file lies between its two sizes.
+        const qint64 committed = qint64(now->pages) * pageSize;
+        return fileSize >= std::min(original, committed) && fileSize <= std::max(original, committed)
+            ? Refusal::None
+            : Refusal::NotThisState;
+    }
+    if (before && (now->changes != before->changes || !sameContent(now->plain, before->plain, 1, pageSize)))
+        return Refusal::NotThisState;
+    // A change that never journaled the first page never wrote it.
+    if (!before && now->pagesKept && now->pages != p.originalPages)
+        return Refusal::NotThisState;
+    if (fileSize < original)
+        return Refusal::NotThisState;
+    std::vector<unsigned char> filePage(static_cast<size_t>(pageSize)), journalPlain, filePlain;
+    for (const Record &r : p.unwritten) {
+        // A page a power cut left unwritten in the journal proves nothing.
+        if (journal.read(page.data(), pageSize, r.at) != SQLITE_OK
+            || !signature.signs(page.data(), pageSize, r.page))
+            continue;
+        if (db.read(filePage.data(), pageSize, qint64(r.page - 1) * pageSize) != SQLITE_OK
+            || !decryptPage(key, page.data(), pageSize, r.page, &journalPlain)
+            || !decryptPage(key, filePage.data(), pageSize, r.page, &filePlain)
+            || !sameContent(journalPlain, filePlain, r.page, pageSize))
+            return Refusal::NotThisState;
+    }
+    return Refusal::None;
+}
 
 Refusal vetPlayback(LayerFile &db, LayerFile &journal, const Playback &p, size_t played,
-    const QByteArray &key, const FileSignature &signature)
+    const QByteArray &key, const PageSignature &signature)
 {
     const qint64 fileSize = db.size();
     if (fileSize < 0)
@@ -381,21 +439,22 @@ Refusal vetPlayback(LayerFile &db, LayerFile &journal, const Playback &p, size_t
         return Refusal::SizesUnexplained;
     std::vector<unsigned char> page(size_t(p.pageSize));
     quint32 furthest = 0;
-    quint32 recordedBefore = 0;
+    std::optional<FirstPage> before;
     for (size_t i = 0; i < played; ++i) {
         if (journal.read(page.data(), p.pageSize, p.records[i].at) != SQLITE_OK
             || !signature.signs(page.data(), p.pageSize, p.records[i].page))
             return Refusal::NotThisFiles;
         furthest = std::max(furthest, p.records[i].page);
-        if (p.records[i].page == 1 && recordedBefore == 0)
-            recordedBefore = recordedPages(key, page.data(), p.pageSize);
+        if (p.records[i].page == 1 && !before)
+            before = firstPageOf(key, page.data(), p.pageSize);
     }
     const qint64 filePages = (fileSize + p.pageSize - 1) / p.pageSize;
     if (qint64(p.originalPages) > std::max(filePages, qint64(furthest)))
         return Refusal::SizesUnexplained;
+    const quint32 recordedBefore = before && before->pagesKept ? before->pages : 0;
     if (!sameSize && recordedBefore != p.originalPages)
         return Refusal::SizesUnexplained;
-    return Refusal::None;
+    return vetState(db, journal, p, before, key, signature, fileSize);
 }
 
 // Puts the pages back as the other engine would: the file cut back to its
@@ -581,7 +640,7 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
     if (!playback->hasHeader)
         return Result::success();
     // Whichever engine plays it, it plays only what proves to be this file's.
-    switch (vetPlayback(db, journal, *playback, played, key, FileSignature(key, saltBytes))) {
+    switch (vetPlayback(db, journal, *playback, played, key, PageSignature(key, saltBytes))) {
     case Refusal::None:
         break;
     case Refusal::NotThisFiles:
@@ -592,6 +651,11 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
     case Refusal::SizesUnexplained:
         return Result::failure(
             QStringLiteral("ジャーナル '%1' の大きさの記録がこのファイルと合わないため、元に戻せません。")
+                .arg(journalText),
+            UnfinishedJournal);
+    case Refusal::NotThisState:
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' はこのファイルの今の状態のものではないため、元に戻せません。")
                 .arg(journalText),
             UnfinishedJournal);
     }

@@ -17,17 +17,17 @@ namespace hrb::dao {
 // Called before the engine reads a data file: a journal of the other form is
 // rolled back here, page by page as that engine would, and deleted once the
 // file is synced. A journal of this engine's form is left to the engine.
-// Either is played only when it proves to be this file's: every page it puts
-// back signed with the file's key as that page of the file, the page size
-// the file's, and a change of the file's size the one its journaled first
-// page recorded, never to nothing. A journal neither form explains (another
-// password, another file, damage, crafted sizes) is left as it is with the
-// file: failure UnfinishedJournal. A file another program holds locked is
-// Busy; with busyWhileWritten, so is one another program is in the middle
-// of writing (the program is about to copy or replace it). A file or
-// journal that is not a regular file (a pipe would block the open) is
-// opened by no one: NotAFile, JournalNotAFile.
-// *pagesPut, when given, says how many pages went back.
+// Either is played only when it proves to be this file's in its present
+// state: every page it puts back signed with the file's key as that page of
+// the file, the page size the file's, a change of the file's size the one
+// its journaled first page recorded, never to nothing, and the file's own
+// first page what the unfinished change left (untouched, or the commit's:
+// counter one up, size between the two). A journal neither form explains
+// (another password, another file, another copy of this file, damage,
+// crafted sizes) is left as it is with the file: failure UnfinishedJournal. A file another program holds
+// locked is Busy; with busyWhileWritten, so is one another program is in the middle of writing (the program
+// is about to copy or replace it). A file or journal that is not a regular file (a pipe would block the open)
+// is opened by no one: NotAFile, JournalNotAFile. *pagesPut, when given, says how many pages went back.
 Result settleJournal(
     const QString &path, const QByteArray &password, bool busyWhileWritten, int *pagesPut = nullptr);
 

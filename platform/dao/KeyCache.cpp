@@ -9,6 +9,7 @@
 #include <openssl/hmac.h>
 
 #include <cstring>
+#include <vector>
 
 namespace hrb::dao::keys {
 
@@ -17,6 +18,7 @@ namespace {
 // SQLCipher 3 defaults: PBKDF2-HMAC-SHA1, 64000 rounds, 256-bit key.
 constexpr int KdfIterations = 64000;
 constexpr int KeySize = 32;
+constexpr int Reserve = 48, IvSize = 16, MacSize = 20, MacKeyRounds = 2;
 
 // OpenSSL's PBKDF2 is about three times faster than Qt's.
 QByteArray pbkdf2(const QByteArray &passphrase, const QByteArray &salt)
@@ -56,32 +58,43 @@ QByteArray rawKeyWithSaltLiteral(const QByteArray &passphrase, const QByteArray 
     return "x'" + derivedKey(passphrase, salt).toHex() + salt.toHex() + "'";
 }
 
-bool signsFirstPage(const QByteArray &passphrase, const QByteArray &page)
+PageSignature::PageSignature(const QByteArray &key, const QByteArray &salt)
+    : m_salt(salt)
 {
-    // Each page ends in 48 reserved bytes: the IV, then an HMAC-SHA1 of the
-    // encrypted bytes, the IV and the page number, under a key drawn from
-    // the page key and the salt masked with 0x3a.
-    constexpr int Reserve = 48, IvSize = 16, MacSize = 20, MacKeyRounds = 2;
-    if (page.size() < 512)
-        return false;
-    const QByteArray salt = page.left(SaltSize);
-    const QByteArray key = derivedKey(passphrase, salt);
     QByteArray macSalt = salt;
     for (char &c : macSalt)
         c = char(c ^ 0x3a);
-    unsigned char macKey[KeySize];
-    if (PKCS5_PBKDF2_HMAC_SHA1(key.constData(), int(key.size()),
-            reinterpret_cast<const unsigned char *>(macSalt.constData()), SaltSize, MacKeyRounds, KeySize,
-            macKey)
-        != 1)
+    m_valid = !key.isEmpty() && salt.size() == SaltSize
+        && PKCS5_PBKDF2_HMAC_SHA1(key.constData(), int(key.size()),
+               reinterpret_cast<const unsigned char *>(macSalt.constData()), int(macSalt.size()),
+               MacKeyRounds, KeySize, m_macKey)
+            == 1;
+}
+
+bool PageSignature::signs(const unsigned char *page, int pageSize, std::uint32_t pageNumber) const
+{
+    if (!m_valid || pageSize <= Reserve + SaltSize)
         return false;
-    const qsizetype macAt = page.size() - Reserve + IvSize;
-    const QByteArray signedPart = page.mid(SaltSize, macAt - SaltSize) + QByteArray("\x01\0\0\0", 4);
+    const int offset = pageNumber == 1 ? SaltSize : 0;
+    if (pageNumber == 1 && std::memcmp(page, m_salt.constData(), SaltSize) != 0)
+        return false;
+    const int macAt = pageSize - Reserve + IvSize;
+    std::vector<unsigned char> signedPart(page + offset, page + macAt);
+    for (int shift = 0; shift < 32; shift += 8)
+        signedPart.push_back(static_cast<unsigned char>(pageNumber >> shift));
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int macLength = 0;
-    return HMAC(EVP_sha1(), macKey, KeySize, reinterpret_cast<const unsigned char *>(signedPart.constData()),
-               size_t(signedPart.size()), mac, &macLength)
-        && macLength == MacSize && std::memcmp(mac, page.constData() + macAt, MacSize) == 0;
+    return HMAC(EVP_sha1(), m_macKey, KeySize, signedPart.data(), signedPart.size(), mac, &macLength)
+        && macLength == MacSize && std::memcmp(mac, page + macAt, MacSize) == 0;
+}
+
+bool signsFirstPage(const QByteArray &passphrase, const QByteArray &page)
+{
+    if (page.size() < 512)
+        return false;
+    const QByteArray salt = page.left(SaltSize);
+    return PageSignature(derivedKey(passphrase, salt), salt)
+        .signs(reinterpret_cast<const unsigned char *>(page.constData()), int(page.size()), 1);
 }
 
 QByteArray newSalt()

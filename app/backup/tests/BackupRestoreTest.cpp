@@ -308,17 +308,18 @@ TEST_P(RestoreWithAForeignJournal, LeavesTheBackupAsItWasAndSaysWhy)
     EXPECT_FALSE(command().OnRestore());
     EXPECT_EQ(boxes.texts(),
         QStringList {QStringLiteral(
-            "読み込むファイル\n\"%1\"\nには、書き込みの途中で中断された変更が残っていますが、"
-            "パスワードが違うか、変更の記録\n\"%2\"\nがこのファイルのものでないか壊れているため、"
-            "元に戻せませんでした。\n"
-            "読み込むファイルと変更の記録はそのまま残してあります。")
+            "読み込むファイル\n\"%1\"\nの横にある変更の記録\n\"%2\"\nは、このファイルの今の状態の"
+            "ものではないか壊れているため、元に戻せませんでした。\n"
+            "読み込むファイルと変更の記録はそのまま残してあります。\n"
+            "このファイルを今のまま読み込むには、変更の記録を別のフォルダに移してから、"
+            "もう一度読み込んでください。")
                          .arg(backupFile(), journal)});
     EXPECT_EQ(readAll(backupFile()), backupBytes) << "the backup is untouched";
     EXPECT_EQ(readAll(journal), crafted) << "its journal is untouched";
     EXPECT_EQ(readAll(folder.dataFile()), working);
     EXPECT_FALSE(dataChanged);
     EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files).size(), 2) << "no copy is left";
-    // Taken away, the backup restores as it was.
+    // Moved away as the box says, the backup restores as it was.
     ASSERT_TRUE(QFile::remove(journal));
     boxes.clear();
     paths.enqueue(backupFile());

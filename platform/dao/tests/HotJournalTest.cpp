@@ -7,12 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +92,195 @@ TEST_F(HotJournal, EnginesOwnJournalIsLeftToTheEngine)
     EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
     EXPECT_FALSE(QFile::exists(journal));
 }
+
+// What a kill after each write of a save leaves: every byte written is
+// kept, synced or not.
+struct SaveCut
+{
+    QByteArray file;
+    std::optional<QByteArray> journal;
+    bool committed = false; // the journal is gone: the save is done
+};
+
+// Runs sql as the program saves (its own connection and settings) and
+// returns the state of the file and its journal before the save and after
+// each of its writes, truncations and removals.
+std::vector<SaveCut> cutsOfSave(const QString &file, const QByteArray &key, const char *sql)
+{
+    const QString journal = hrb::dao::journalOf(file);
+    std::vector<hrb::files::FileOp> ops;
+    SaveCut now {readBytes(file), std::nullopt, false};
+    {
+        hrb::dao::Connection c;
+        if (!c.open(file, key).ok())
+            return {};
+        const auto previous
+            = hrb::files::setOpRecorder([&](const hrb::files::FileOp &op) { ops.push_back(op); });
+        const int rc = sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr);
+        hrb::files::setOpRecorder(previous);
+        if (rc != SQLITE_OK)
+            return {};
+    }
+    std::vector<SaveCut> cuts {now};
+    using Op = hrb::files::FileOp;
+    for (const Op &op : ops) {
+        if (op.path != file && op.path != journal)
+            continue;
+        if (op.path == journal && (op.kind == Op::Create || (op.kind == Op::Write && !now.journal)))
+            now.journal = QByteArray();
+        QByteArray *bytes = op.path == file ? &now.file : now.journal ? &*now.journal : nullptr;
+        switch (op.kind) {
+        case Op::Write:
+            if (bytes->size() < op.offset + op.bytes.size())
+                bytes->resize(op.offset + op.bytes.size(), '\0');
+            bytes->replace(op.offset, op.bytes.size(), op.bytes);
+            break;
+        case Op::Truncate:
+            bytes->resize(op.offset, '\0');
+            break;
+        case Op::Unlink:
+            now.journal.reset();
+            now.committed = true;
+            break;
+        default:
+            continue;
+        }
+        cuts.push_back(now);
+    }
+    return cuts;
+}
+
+void putCut(const QString &file, const SaveCut &cut)
+{
+    ASSERT_TRUE(writeBytes(file, cut.file));
+    const QString journal = hrb::dao::journalOf(file);
+    if (cut.journal) {
+        ASSERT_TRUE(writeBytes(journal, *cut.journal));
+    } else if (QFile::exists(journal)) {
+        ASSERT_TRUE(QFile::remove(journal));
+    }
+}
+
+// Saves that keep the file's size, grow it, and shrink it.
+struct SaveCase
+{
+    const char *name;
+    const char *sql;
+    bool keepsSize; // not shrinking: no cut of the file may outrun its first page
+};
+HRB_CASE_FIXTURE(SaveKilled, HotJournal, SaveCase)
+
+const SaveCase kSaves[] = {
+    {"InPlace", "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid % 150 = 0; COMMIT;", true},
+    {"Grows", "BEGIN; INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 40; COMMIT;", true},
+    {"Shrinks", "VACUUM;", false},
+};
+
+// The program's own journal, wherever the kill came, is played back to the
+// last save; once it is gone, the save is there.
+TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
+{
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(file, kKey).ok());
+        ASSERT_EQ(sqlite3_exec(c.handle(), "DELETE FROM LEDGER WHERE rowid > 400", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    const std::string before = ledgerAmounts(file, kKey);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, GetParam().sql);
+    ASSERT_GT(cuts.size(), 4u);
+    const std::string after = ledgerAmounts(file, kKey);
+    int played = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        putCut(file, cuts[i]);
+        const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
+        ASSERT_TRUE(r.ok()) << "cut " << i << ": " << r.text().toStdString();
+        EXPECT_EQ(ledgerAmounts(file, kKey), cuts[i].committed ? after : before) << "cut " << i;
+        played += cuts[i].journal && cuts[i].file != cuts[0].file;
+    }
+    EXPECT_GT(played, 0) << "some cuts left a half-written file";
+    if (!GetParam().keepsSize)
+        return;
+    // A power cut before the file was synced: every page of the commit on
+    // the disk but the first.
+    SaveCut lost = cuts[cuts.size() - 2];
+    ASSERT_TRUE(lost.journal && !lost.committed);
+    lost.file.replace(0, 4096, cuts[0].file.left(4096));
+    putCut(file, lost);
+    ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
+    EXPECT_EQ(ledgerAmounts(file, kKey), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveKilled, ::testing::ValuesIn(kSaves), hrb::test::byCaseName);
+
+// A backup of the same household (same password, same salt) put over the
+// data file by hand after a save was killed: the journal was played into
+// it, leaving neither the backup nor the session. The journal is not of
+// the file's present state; both stay as they are.
+struct BackupCase
+{
+    const char *name;
+    // What the household saved after the backup was made.
+    const char *savedSince;
+    bool compacted; // the backup as the program makes it, or a plain copy
+    bool byTool; // the change cut short by the sqlcipher tool
+    int size; // the backup's against the session's: -1 smaller, 0 the same, 1 larger
+};
+HRB_CASE_FIXTURE(BackupPutOver, HotJournal, BackupCase)
+
+constexpr char kSameSize[] = "UPDATE LEDGER SET Amount = 6 WHERE rowid % 5 = 0";
+constexpr char kGrow[] = "INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 100";
+constexpr char kShrink[] = "DELETE FROM LEDGER WHERE rowid > 800; VACUUM;";
+
+TEST_P(BackupPutOver, JournalOfTheKilledSaveIsNotPlayedIntoIt)
+{
+    const BackupCase &c = GetParam();
+    const QString backup = folder.filePath(QStringLiteral("backup.hrb"));
+    if (c.compacted)
+        ASSERT_TRUE(hrb::dao::compactFile(file, backup, kKey, hrb::dao::GeneralOrder).ok());
+    else
+        ASSERT_TRUE(QFile::copy(file, backup));
+    {
+        hrb::dao::Connection s;
+        ASSERT_TRUE(s.open(file, kKey).ok());
+        ASSERT_EQ(sqlite3_exec(s.handle(), c.savedSince, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const QByteArray backupBytes = readBytes(backup);
+    const qint64 sessionSize = QFileInfo(file).size();
+    std::vector<SaveCut> cuts;
+    if (c.byTool) {
+        ASSERT_TRUE(hrb::test::toolCutShort(file, kKey));
+        cuts.push_back({readBytes(file), readBytes(journal), false});
+    } else {
+        cuts = cutsOfSave(file, kKey, "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid % 150 = 0; COMMIT;");
+    }
+    int refused = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        if (!cuts[i].journal)
+            continue;
+        putCut(file, {backupBytes, cuts[i].journal, false});
+        const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
+        // Only a journal that plays nothing passes: the file is the backup still.
+        if (!r.ok()) {
+            EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal) << "cut " << i << ": " << r.text().toStdString();
+            EXPECT_TRUE(readBytes(journal) == *cuts[i].journal) << "cut " << i;
+            ++refused;
+        }
+        EXPECT_TRUE(readBytes(file) == backupBytes) << "cut " << i << ": the backup as it was put there";
+    }
+    EXPECT_GT(refused, 0);
+    const qint64 backupSize = backupBytes.size();
+    EXPECT_EQ(backupSize < sessionSize ? -1 : backupSize > sessionSize ? 1 : 0, c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupPutOver,
+    ::testing::Values(BackupCase {"SameSize", kSameSize, false, false, 0},
+        BackupCase {"Smaller", kGrow, false, false, -1}, BackupCase {"Larger", kShrink, false, false, 1},
+        BackupCase {"CompactedSmaller", kGrow, true, false, -1},
+        BackupCase {"ToolSameSize", kSameSize, false, true, 0},
+        BackupCase {"ToolSmaller", kGrow, false, true, -1},
+        BackupCase {"ToolLarger", kShrink, false, true, 1}),
+    hrb::test::byCaseName);
 
 // A journal neither form explains is never deleted and nothing is written:
 // the right password, or whoever knows what it is, can still roll it back.
