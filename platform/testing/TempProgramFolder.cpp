@@ -14,10 +14,11 @@ TempProgramFolder::TempProgramFolder()
     if (!m_dir.isValid())
         return;
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-    // Every file the program reads is opened by the check program of its
-    // folder first.
-    const QString check = QLatin1String(db::check::ProgramName);
-    QFile::link(buildPath(QStringLiteral("bin/") + check), filePath(check));
+    // The programs the program and the converter start from their folder:
+    // the check every file is opened by first, and the earlier release's
+    // reader.
+    for (const QString &helper : {QString::fromLatin1(db::check::ProgramName), QStringLiteral("HrbConvRead")})
+        QFile::link(buildPath(QStringLiteral("bin/") + helper), filePath(helper));
 }
 
 bool TempProgramFolder::writeFile(const QString &relative, const QByteArray &bytes) const
