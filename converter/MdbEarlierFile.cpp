@@ -714,6 +714,10 @@ struct ReadRequest
 };
 
 constexpr quint32 kRequestMagic = 0x48524452; // "HRDR"
+
+// How long a reading program may take to start before it is taken for one
+// that does not run.
+constexpr qint64 kStartLimitMs = 30000;
 constexpr qsizetype kMaxRequestBytes = 60 * 1024; // below what a pipe holds
 
 // A descriptor above the ones the reading program is handed its own on
@@ -865,7 +869,10 @@ public:
             // count before the limit is looked at.
             if (takeNotes(0) || m_end != End::Running)
                 continue;
-            const qint64 left = m_limitMs - m_sinceProgress.elapsed();
+            // Its start (loading its libraries, on a busy machine) is no
+            // reading: the limit without progress counts from its first note.
+            const qint64 limit = m_started ? m_limitMs : std::max(m_limitMs, kStartLimitMs);
+            const qint64 left = limit - m_sinceProgress.elapsed();
             if (left <= 0) {
                 finish(End::TimedOut);
                 return;
@@ -880,8 +887,10 @@ public:
     // Stops a child still running; its answer so far stays readable.
     void stop()
     {
-        if (m_end == End::Running)
+        if (m_end == End::Running) {
+            m_stopped = true;
             finish(End::Failed);
+        }
     }
 
     // The bytes the child has written so far.
@@ -984,8 +993,8 @@ private:
             how = End::InputLost;
         else if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             how = signal == SIGALRM ? End::TimedOut : End::Failed;
-        // Ended by itself before its first note: the program never read.
-        if (!m_started && how != End::TimedOut && signal == 0) {
+        // Ended, or stopped, before its first note: the program never read.
+        if (!m_started && !m_stopped && how != End::InputLost) {
             qCWarning(lcReader) << "the reading program did not run:" << earlierFileReaderPath() << "exit"
                                 << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             how = End::NotStarted;
@@ -999,6 +1008,7 @@ private:
     int m_out = -1;
     int m_notes = -1;
     bool m_started = false; // its first note came: the program runs
+    bool m_stopped = false; // by the parent, which needs it no more
     End m_end = End::Failed;
 };
 
