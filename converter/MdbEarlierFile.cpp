@@ -1400,6 +1400,14 @@ int runEarlierFileReader()
         || (kind != ReadRequest::Open && kind != ReadRequest::Tables) || maxBytes <= 0 || memoryBytes <= 0)
         return 1;
     request.kind = ReadRequest::Kind(kind);
+    // A crash of the reader is an answer, not a report: AddressSanitizer's
+    // handlers stay for a wild access, so that it is reported, not only
+    // seen as a damaged table; not for a bus error, which is the mapped
+    // input going away: the parent tells it by the signal.
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+        if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGFPE)))
+            ::signal(sig, SIG_DFL);
+    }
     const int out = 3;
     const int notes = STDOUT_FILENO;
     // An answer past maxBytes fails its write instead of ending the reader
