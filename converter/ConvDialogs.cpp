@@ -3,6 +3,8 @@
 #include "converter/CommandLine.h"
 #include "converter/ConvPaths.h"
 #include "converter/Converter.h"
+#include "converter/EarlierFile.h"
+#include "db/DataFileCheck.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +173,19 @@ int runHrbConv(const QStringList &arguments, int startDelayMs)
     // for the next. The converter runs once and ends: its heap is kept.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    // The programs the converter starts from its folder: without them no
+    // file could be read or checked.
+    for (const QString &helper : {earlierFileReaderPath(), db::checkProgramPath()}) {
+        if (!QFileInfo(helper).isExecutable()) {
+            messageBox(nullptr,
+                QStringLiteral("コンバートに必要なプログラム\n\"%1\"\nが見つからないか実行できないため、"
+                               "コンバートできません。\n"
+                               "ドミバをインストールし直してください。")
+                    .arg(helper),
+                MsgButtons::Ok, MsgIcon::Error, kCaption);
+            return 1;
+        }
+    }
     CHrbCommandLine commandLine;
     commandLine.SetTokens(arguments);
     const Options options = readOptions(commandLine.Tokens());

@@ -219,9 +219,12 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
         return false;
     m_source.endReading();
     // Only a file the program itself would make is put where it opens it.
-    if (db::inspectDataFile(m_workFile, password.toUtf8(), true) != db::DataFileFault::None)
+    if (const db::DataFileFault fault = db::inspectDataFile(m_workFile, password.toUtf8(), true);
+        fault != db::DataFileFault::None)
         return fail(kNotPlaced,
-            QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
+            fault == db::DataFileFault::NoCheckProgram
+                ? db::checkProgramMissingText()
+                : QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
     // The steps' commits were not synced: the whole file is, before it is
     // placed.
     if (const Status synced = files::syncFile(m_workFile); !synced)

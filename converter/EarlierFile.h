@@ -42,14 +42,20 @@ public:
     virtual std::optional<JetTable> readTable(const QString &name, QString *error) = 0;
 };
 
-// The reader of real files. It reads in child processes: a damaged file that
-// would crash, hang or exhaust the reading library gives Damaged or a table
-// that cannot be read, never a crash. A child's memory is limited by the
+// The reader of real files. It reads in child processes, each a reading
+// program of its own started fresh (earlierFileReaderPath): a damaged file
+// that would crash, hang or exhaust the reading library gives Damaged or a
+// table that cannot be read, never a crash. A child's memory is limited by the
 // file's size; a child that makes no progress (opens nothing, reads no row)
 // for 30 s, or for the limit given when it is not negative, is ended, and
 // nothing is read after it. While a child works, the calling thread's events
 // are handled, as during a conversion's records.
 std::unique_ptr<EarlierFile> makeEarlierFileReader();
 std::unique_ptr<EarlierFile> makeEarlierFileReader(int noProgressMs);
+
+// The reading program in the program folder, and what its main runs: it
+// takes its request on its standard input.
+QString earlierFileReaderPath();
+int runEarlierFileReader();
 
 } // namespace hrb::conv

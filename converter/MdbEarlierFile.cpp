@@ -21,6 +21,7 @@
 #include "converter/EarlierFile.h"
 #include "converter/JetTypeCodes.h"
 #include "converter/ReaderReply.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/text/TextCodec.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -647,8 +649,8 @@ qint64 childMemoryFor(qint64 fileBytes)
     return kChildMemoryBase + kChildMemoryPerFileByte * std::max<qint64>(fileBytes, 0);
 }
 
-// The address space the process has now (a forked child shares the
-// parent's libraries and heap).
+// The address space the process has now: what the reading program's
+// libraries and heap take before it reads.
 qint64 addressSpaceNow()
 {
     const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
@@ -686,49 +688,155 @@ bool writeAll(int fd, const char *p, qsizetype left)
     return true;
 }
 
-// Work done in a child process with a limit of time without progress and
-// one of memory. The child writes its answer, piece by piece, into memory of
-// its own file that the parent reads when it needs a piece, so the child
-// goes on while the parent does other work (writing records); a byte on a
-// pipe after each piece, and now and then while it reads rows, wakes a
-// waiting parent, and the pipe's end says that the child ended. A child
-// that makes no progress for the limit ends itself (and a waiting parent
-// stops it as well); it writes at most maxBytes; what it wrote before still
-// counts.
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+
+constexpr char kReaderProgramName[] = "HrbConvRead";
+
+// Why the tables that were to be read were not, when the reading program
+// did not run.
+QString readerMissingText()
+{
+    return QStringLiteral("入力ファイルを読み込むプログラム\n\"%1\"\nが見つからないか起動できないため、"
+                          "読み込めませんでした。\n"
+                          "ドミバをインストールし直してください。")
+        .arg(earlierFileReaderPath());
+}
+
+// What a reading program is asked: to open the file and name its tables,
+// or to read the tables named, in that order.
+struct ReadRequest
+{
+    enum Kind : qint32 { Open = 0, Tables = 1 };
+    Kind kind = Open;
+    QString path;
+    QString password;
+    QStringList names;
+};
+
+constexpr quint32 kRequestMagic = 0x48524452; // "HRDR"
+
+// How long a reading program may take to start before it is taken for one
+// that does not run.
+constexpr qint64 kStartLimitMs = 30000;
+constexpr qsizetype kMaxRequestBytes = 60 * 1024; // below what a pipe holds
+
+// A descriptor above the ones the reading program is handed its own on
+// (0 to 3), so that putting one in place never closes another.
+int aboveHanded(int fd)
+{
+    if (fd < 0 || fd > 3)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 4);
+    ::close(fd);
+    return moved;
+}
+
+bool pipeAboveHanded(int fds[2])
+{
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    fds[0] = aboveHanded(fds[0]);
+    fds[1] = aboveHanded(fds[1]);
+    if (fds[0] >= 0 && fds[1] >= 0)
+        return true;
+    for (int i : {0, 1})
+        if (fds[i] >= 0)
+            ::close(fds[i]);
+    return false;
+}
+
+// Work done in a reading program of its own with a limit of time without
+// progress and one of memory: started fresh, not forked, as the converter
+// has other threads (the window system's events among them) whose locks a
+// fork would leave taken. The program writes its answer, piece by piece,
+// into memory of its own file that the parent reads when it needs a piece,
+// so it goes on while the parent does other work (writing records); a byte
+// on a pipe after each piece, and now and then while it reads rows, wakes a
+// waiting parent, and the pipe's end says that it ended. One that makes no
+// progress for the limit ends itself (and a waiting parent stops it as
+// well); it writes at most maxBytes; what it wrote before still counts. The
+// request goes on its standard input (the password never on its command
+// line or in its environment), the notes come on its standard output, and
+// the answer's file is its descriptor 3.
 class Child final
 {
 public:
     // InputLost: the child died of a bus error, which only a page of the
-    // mapped input that could no longer be read gives.
-    enum class End { Running, Complete, TimedOut, Failed, InputLost };
+    // mapped input that could no longer be read gives. NotStarted: the
+    // reading program is missing, or ended before it began to read.
+    enum class End { Running, Complete, TimedOut, Failed, InputLost, NotStarted };
 
-    Child(const std::function<void(const Send &)> &work, qint64 noProgressMs, qint64 maxBytes,
-        qint64 memoryBytes)
+    Child(const ReadRequest &request, qint64 noProgressMs, qint64 maxBytes, qint64 memoryBytes)
         : m_limitMs(std::max<qint64>(noProgressMs, 0))
     {
         m_sinceProgress.start();
         // The parent maps what the child wrote: a child that ran wild could
         // otherwise cut its answer short under the parent's map.
-        m_out = ::memfd_create("hrb-reader", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        m_out = aboveHanded(::memfd_create("hrb-reader", MFD_CLOEXEC | MFD_ALLOW_SEALING));
         if (m_out >= 0 && ::fcntl(m_out, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
             ::close(m_out);
             m_out = -1;
         }
         int notes[2];
-        if (m_out < 0 || ::pipe2(notes, O_CLOEXEC) != 0)
+        int asked[2];
+        if (m_out < 0 || !pipeAboveHanded(notes))
             return;
-        const pid_t parent = ::getpid();
-        const pid_t pid = ::fork();
-        if (pid < 0) {
+        if (!pipeAboveHanded(asked)) {
             ::close(notes[0]);
             ::close(notes[1]);
             return;
         }
-        if (pid == 0) {
-            ::close(notes[0]);
-            runChild(work, parent, m_out, notes[1], m_limitMs, maxBytes, memoryBytes);
+        // The whole request is in the pipe before the program starts: a
+        // write never waits on a program that died.
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream.setVersion(kStreamVersion);
+            stream << kRequestMagic << qint32(::getpid()) << qint32(request.kind) << request.path
+                   << request.password << request.names << m_limitMs << maxBytes << memoryBytes;
         }
+        const quint32 length = quint32(bytes.size());
+        bytes.prepend(reinterpret_cast<const char *>(&length), sizeof length);
+        const bool put = bytes.size() <= kMaxRequestBytes && ::fcntl(asked[1], F_SETFL, O_NONBLOCK) == 0
+            && ::write(asked[1], bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+        ::close(asked[1]);
+        const QString program = earlierFileReaderPath();
+        pid_t pid = -1;
+        int error = EMSGSIZE;
+        if (put) {
+            posix_spawn_file_actions_t actions;
+            posix_spawnattr_t attributes;
+            ::posix_spawn_file_actions_init(&actions);
+            ::posix_spawnattr_init(&attributes);
+            ::posix_spawn_file_actions_adddup2(&actions, asked[0], STDIN_FILENO);
+            ::posix_spawn_file_actions_adddup2(&actions, notes[1], STDOUT_FILENO);
+            ::posix_spawn_file_actions_adddup2(&actions, m_out, 3);
+            // Its own signal dispositions and an empty mask, as a program
+            // started from a shell has them.
+            sigset_t none;
+            sigemptyset(&none);
+            sigset_t usual;
+            sigemptyset(&usual);
+            for (int sig : {SIGPIPE, SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM,
+                     SIGCHLD, SIGHUP, SIGINT, SIGTERM})
+                sigaddset(&usual, sig);
+            ::posix_spawnattr_setsigmask(&attributes, &none);
+            ::posix_spawnattr_setsigdefault(&attributes, &usual);
+            ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+            const QByteArray path = QFile::encodeName(program);
+            char *const arguments[] = {const_cast<char *>(kReaderProgramName), nullptr};
+            error = ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environ);
+            ::posix_spawn_file_actions_destroy(&actions);
+            ::posix_spawnattr_destroy(&attributes);
+        }
+        ::close(asked[0]);
         ::close(notes[1]);
+        if (error != 0) {
+            qCWarning(lcReader) << "the reading program does not start:" << program << ::strerror(error);
+            ::close(notes[0]);
+            m_end = End::NotStarted;
+            return;
+        }
         m_pid = pid;
         m_notes = notes[0];
         m_end = End::Running;
@@ -761,7 +869,10 @@ public:
             // count before the limit is looked at.
             if (takeNotes(0) || m_end != End::Running)
                 continue;
-            const qint64 left = m_limitMs - m_sinceProgress.elapsed();
+            // Its start (loading its libraries, on a busy machine) is no
+            // reading: the limit without progress counts from its first note.
+            const qint64 limit = m_started ? m_limitMs : std::max(m_limitMs, kStartLimitMs);
+            const qint64 left = limit - m_sinceProgress.elapsed();
             if (left <= 0) {
                 finish(End::TimedOut);
                 return;
@@ -776,8 +887,10 @@ public:
     // Stops a child still running; its answer so far stays readable.
     void stop()
     {
-        if (m_end == End::Running)
+        if (m_end == End::Running) {
+            m_stopped = true;
             finish(End::Failed);
+        }
     }
 
     // The bytes the child has written so far.
@@ -840,53 +953,6 @@ public:
     }
 
 private:
-    [[noreturn]] static void runChild(const std::function<void(const Send &)> &work, pid_t parent, int out,
-        int notes, qint64 noProgressMs, qint64 maxBytes, qint64 memoryBytes)
-    {
-        // The child dies with the converter, also when that is killed; a
-        // parent that died before the request took effect shows as a new
-        // parent id.
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-            ::_exit(1);
-        // A crash of the child is an answer, not the parent's crash: none of
-        // the parent's crash handlers runs in it. AddressSanitizer's stay, so
-        // that a wild access in the reader is reported, not only seen as a
-        // damaged table; not for a bus error, which is the mapped input
-        // going away, not a wild access: the parent tells it by the signal.
-        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
-            if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGFPE)))
-                ::signal(sig, SIG_DFL);
-        }
-        // An answer past maxBytes fails its write instead of ending the
-        // child unseen.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit answer {rlim_t(maxBytes), rlim_t(maxBytes)};
-        ::setrlimit(RLIMIT_FSIZE, &answer);
-        // Nor does its crash leave a core file behind.
-        const rlimit noCore {0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        // The sanitizer reserves terabytes of address space up front.
-        if (!kAddressSanitizer) {
-            const rlim_t bytes = rlim_t(addressSpaceNow() + memoryBytes);
-            const rlimit limit {bytes, bytes};
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
-        // Notes only wake the parent: one that finds the pipe full is not
-        // needed.
-        ::fcntl(notes, F_SETFL, ::fcntl(notes, F_GETFL) | O_NONBLOCK);
-        progress::start(notes, noProgressMs);
-        bool sent = true;
-        work([&](const QByteArray &piece) {
-            sent = sent && writeAll(out, piece.constData(), piece.size());
-            if (sent) {
-                (void)!::write(notes, "+", 1);
-                progress::made();
-            }
-            return sent;
-        });
-        ::_exit(sent ? 0 : 1);
-    }
-
     // Reads the notes waiting, or the first to come within timeoutMs;
     // whether any came. The pipe's end ends the child's run.
     bool takeNotes(int timeoutMs)
@@ -900,6 +966,7 @@ private:
         char notes[256];
         const ssize_t got = ::read(m_notes, notes, sizeof notes);
         if (got > 0) {
+            m_started = true;
             m_sinceProgress.restart();
             return true;
         }
@@ -926,6 +993,12 @@ private:
             how = End::InputLost;
         else if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             how = signal == SIGALRM ? End::TimedOut : End::Failed;
+        // Ended, or stopped, before its first note: the program never read.
+        if (!m_started && !m_stopped && how != End::InputLost) {
+            qCWarning(lcReader) << "the reading program did not run:" << earlierFileReaderPath() << "exit"
+                                << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            how = End::NotStarted;
+        }
         m_end = how;
     }
 
@@ -934,10 +1007,48 @@ private:
     pid_t m_pid = -1;
     int m_out = -1;
     int m_notes = -1;
+    bool m_started = false; // its first note came: the program runs
+    bool m_stopped = false; // by the parent, which needs it no more
     End m_end = End::Failed;
 };
 
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+// The reading program's two kinds of work.
+void openAndName(const ReadRequest &request, const Send &send)
+{
+    MdbEarlierFile file;
+    const EarlierFile::OpenResult result = file.open(request.path, request.password);
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setVersion(kStreamVersion);
+    stream << qint32(result) << (result == EarlierFile::OpenResult::Ok ? file.tableNames() : QStringList());
+    send(out);
+}
+
+void readTables(const ReadRequest &request, const Send &send)
+{
+    MdbEarlierFile file;
+    // Nothing sent: every table counts as damaged.
+    if (file.open(request.path, request.password) != EarlierFile::OpenResult::Ok)
+        return;
+    for (const QString &table : request.names) {
+        if (!send(file.tableFrame(table)))
+            return;
+    }
+}
+
+bool readAll(int fd, char *p, qsizetype left)
+{
+    while (left > 0) {
+        const ssize_t n = ::read(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
 
 // Far longer than any row or table of a sound file takes, whatever the
 // file's size; a loop in the reading library ends within it.
@@ -1038,16 +1149,7 @@ public:
         m_fileBytes = m_opened.error == 0 ? qint64(m_opened.size) : 0;
         m_unreadWhy.clear();
         Child child(
-            [&](const Send &send) {
-                MdbEarlierFile file;
-                const OpenResult result = file.open(path, password);
-                QByteArray out;
-                QDataStream stream(&out, QIODevice::WriteOnly);
-                stream.setVersion(kStreamVersion);
-                stream << qint32(result) << (result == OpenResult::Ok ? file.tableNames() : QStringList());
-                send(out);
-            },
-            m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
+            {ReadRequest::Open, path, password, {}}, m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
         child.waitForEnd();
         if (child.end() != Child::End::Complete)
             return OpenResult::Damaged;
@@ -1148,17 +1250,7 @@ private:
         m_arrived = 0;
         m_arrivedEnd = 0;
         m_settled = false;
-        m_reading = std::make_unique<Child>(
-            [path = m_path, password = m_password, names](const Send &send) {
-                MdbEarlierFile file;
-                // Nothing sent: every table counts as damaged.
-                if (file.open(path, password) != OpenResult::Ok)
-                    return;
-                for (const QString &table : names) {
-                    if (!send(file.tableFrame(table)))
-                        return;
-                }
-            },
+        m_reading = std::make_unique<Child>(ReadRequest {ReadRequest::Tables, m_path, m_password, names},
             m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
     }
 
@@ -1228,9 +1320,12 @@ private:
                 m_unreadWhy = noProgressText(stopped, m_limitMs);
             else if (end == Child::End::InputLost)
                 m_unreadWhy = inputLostText(stopped, m_opened, fileStateOf(m_path));
+            else if (end == Child::End::NotStarted)
+                m_unreadWhy = readerMissingText();
             m_results.insert(stopped.toUpper(),
                 {std::nullopt,
                     end == Child::End::TimedOut || end == Child::End::InputLost
+                            || end == Child::End::NotStarted
                         ? m_unreadWhy
                         : reply::damagedText(stopped)});
             if (end == Child::End::Complete) {
@@ -1270,6 +1365,84 @@ private:
 };
 
 } // namespace
+
+QString earlierFileReaderPath()
+{
+    return programPath(QLatin1String(kReaderProgramName));
+}
+
+int runEarlierFileReader()
+{
+    // Nothing of a crash is left on the disk, and the reader ends with the
+    // converter that started it.
+    const rlimit noCore {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        return 1;
+    quint32 length = 0;
+    if (!readAll(STDIN_FILENO, reinterpret_cast<char *>(&length), sizeof length) || length > kMaxRequestBytes)
+        return 1;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    if (!readAll(STDIN_FILENO, bytes.data(), bytes.size()))
+        return 1;
+    ::close(STDIN_FILENO);
+    QDataStream stream(bytes);
+    stream.setVersion(kStreamVersion);
+    quint32 magic = 0;
+    qint32 parent = 0, kind = -1;
+    ReadRequest request;
+    qint64 noProgressMs = 0, maxBytes = 0, memoryBytes = 0;
+    stream >> magic >> parent >> kind >> request.path >> request.password >> request.names >> noProgressMs
+        >> maxBytes >> memoryBytes;
+    // A converter gone before the request above took effect shows as
+    // another parent.
+    if (stream.status() != QDataStream::Ok || magic != kRequestMagic || parent != ::getppid()
+        || (kind != ReadRequest::Open && kind != ReadRequest::Tables) || maxBytes <= 0 || memoryBytes <= 0)
+        return 1;
+    request.kind = ReadRequest::Kind(kind);
+    // A crash of the reader is an answer, not a report: AddressSanitizer's
+    // handlers stay for a wild access, so that it is reported, not only
+    // seen as a damaged table; not for a bus error, which is the mapped
+    // input going away: the parent tells it by the signal.
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+        if (!(kAddressSanitizer && (sig == SIGSEGV || sig == SIGFPE)))
+            ::signal(sig, SIG_DFL);
+    }
+    const int out = 3;
+    const int notes = STDOUT_FILENO;
+    // An answer past maxBytes fails its write instead of ending the reader
+    // unseen.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit answer {rlim_t(maxBytes), rlim_t(maxBytes)};
+    ::setrlimit(RLIMIT_FSIZE, &answer);
+    // The sanitizer reserves terabytes of address space up front.
+    if (!kAddressSanitizer) {
+        const rlim_t bytes = rlim_t(addressSpaceNow() + memoryBytes);
+        const rlimit limit {bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+    // The first note says the reader runs.
+    if (!writeAll(notes, "!", 1))
+        return 1;
+    // Notes only wake the parent: one that finds the pipe full is not
+    // needed.
+    ::fcntl(notes, F_SETFL, ::fcntl(notes, F_GETFL) | O_NONBLOCK);
+    progress::start(notes, noProgressMs);
+    bool sent = true;
+    const Send send = [&](const QByteArray &piece) {
+        sent = sent && writeAll(out, piece.constData(), piece.size());
+        if (sent) {
+            (void)!::write(notes, "+", 1);
+            progress::made();
+        }
+        return sent;
+    };
+    if (request.kind == ReadRequest::Open)
+        openAndName(request, send);
+    else
+        readTables(request, send);
+    ::_exit(sent ? 0 : 1);
+}
 
 std::unique_ptr<EarlierFile> makeEarlierFileReader()
 {

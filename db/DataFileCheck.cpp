@@ -1,5 +1,7 @@
 #include "db/DataFileCheck.h"
 
+#include "db/CheckProtocol.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/HotJournal.h"
 #include "platform/dao/KeyCache.h"
@@ -14,18 +16,16 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <iterator>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +39,7 @@ namespace {
 
 constexpr qint64 HeaderSize = 16; // the salt, or the engine's header
 
-// Reading a file's header and schema takes milliseconds; a child still at
+// Reading a file's header and schema takes milliseconds; a check still at
 // it after this long is looping on a crafted file.
 constexpr int ProbeLimitMs = 10'000;
 
@@ -53,20 +53,6 @@ int probeLimitMs()
 {
     return probeSeam().limitMs > 0 ? probeSeam().limitMs : ProbeLimitMs;
 }
-// Memory a child may take beyond what it shares with the program.
-constexpr rlim_t ProbeHeadroom = rlim_t(1) << 30;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 DataFileFault faultOfOpen(const dao::Result &r)
 {
@@ -116,170 +102,223 @@ DataFileFault openAndCheck(
     return fault;
 }
 
-// What the parent hands the child, made before the fork: the child runs the
-// engine and nothing of Qt's or the program's own, whose locks another
-// thread may have held at the fork (the child would wait on one for ever).
-struct ProbeRequest
-{
-    QByteArray path; // as the system names it
-    QByteArray key; // the key literal; empty for a file without one
-};
-
-// The child's answer: its code, then the engine's text.
-struct ProbeReply
-{
-    int code = -1;
-    char text[508] = {};
-};
-
-// The engine's process-wide locks the child's open takes (the cipher table,
-// the system layer's list of open files, the random numbers), held across
-// the fork: another thread inside the engine at that moment would otherwise
-// leave one of them taken in the child for good. Taken in the engine's own
-// order, and let go on both sides of the fork (they are not recursive, so
-// the child may let go of them). The encryption's own list has a lock of
-// its own layer's: the child opens through a layer nothing else uses.
-class EngineLocksHeld final
+// A pipe whose two ends close with it. Neither end is a standard
+// descriptor (a program started with one closed gets it from the system):
+// the check program's standard input and output are put in their place.
+class Pipe final
 {
 public:
-    EngineLocksHeld()
+    Pipe()
     {
-        for (sqlite3_mutex *m : m_locks)
-            sqlite3_mutex_enter(m);
+        if (::pipe2(m_fd, O_CLOEXEC) != 0)
+            return;
+        m_ok = true;
+        for (int &fd : m_fd) {
+            if (m_ok && fd <= STDERR_FILENO) {
+                const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+                ::close(fd);
+                fd = moved;
+                m_ok = moved >= 0;
+            }
+        }
     }
-    ~EngineLocksHeld()
+    ~Pipe()
     {
-        for (auto m = std::rbegin(m_locks); m != std::rend(m_locks); ++m)
-            sqlite3_mutex_leave(*m);
+        closeReadEnd();
+        closeWriteEnd();
     }
-    EngineLocksHeld(const EngineLocksHeld &) = delete;
-    EngineLocksHeld &operator=(const EngineLocksHeld &) = delete;
+    Pipe(const Pipe &) = delete;
+    Pipe &operator=(const Pipe &) = delete;
+    bool ok() const { return m_ok; }
+    int readEnd() const { return m_fd[0]; }
+    int writeEnd() const { return m_fd[1]; }
+    void closeReadEnd() { closeEnd(0); }
+    void closeWriteEnd() { closeEnd(1); }
 
 private:
-    sqlite3_mutex *const m_locks[3] = {sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_PRNG),
-        sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_MAIN), sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1)};
+    void closeEnd(int i)
+    {
+        if (m_fd[i] >= 0)
+            ::close(m_fd[i]);
+        m_fd[i] = -1;
+    }
+    int m_fd[2] = {-1, -1};
+    bool m_ok = false;
 };
 
-// The process's address space from /proc, with system calls only.
-rlim_t addressSpace()
+// The whole request goes into the pipe before the check program starts: it
+// is far smaller than a pipe holds, and a write can then never wait on a
+// program that died.
+bool putRequest(int fd, const QByteArray &path, const QByteArray &key, int limitMs)
 {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    char buffer[64] = {};
-    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
-    rlim_t pages = 0;
-    for (ssize_t i = 0; i < n && buffer[i] >= '0' && buffer[i] <= '9'; ++i)
-        pages = pages * 10 + rlim_t(buffer[i] - '0');
-    return pages * rlim_t(::sysconf(_SC_PAGESIZE));
+    check::Request request;
+    request.parent = ::getpid();
+    request.limitMs = limitMs;
+    request.pathLength = std::uint32_t(path.size());
+    request.keyLength = std::uint32_t(key.size());
+    if (request.pathLength == 0 || request.pathLength > check::MaxPathLength
+        || request.keyLength > check::MaxKeyLength)
+        return false;
+    QByteArray bytes(reinterpret_cast<const char *>(&request), sizeof request);
+    bytes += path;
+    bytes += key;
+    if (::fcntl(fd, F_SETFL, O_NONBLOCK) != 0)
+        return false;
+    return ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
 }
 
-[[noreturn]] void runProbe(const ProbeRequest &request, int answer, pid_t parent, int limitMs)
+// Starts the check program with the request as its input and the answer
+// pipe as its output; its own signal dispositions and an empty mask, as a
+// program started from a shell has them. The process id, or the error.
+pid_t startCheck(const QByteArray &program, int input, int output, int *error)
 {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-        ::_exit(1);
-    // A crash of the child is an answer; the sanitizers keep their own
-    // handlers so that the crash is still reported.
-    if (!kSanitized) {
-        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
-            ::signal(sig, SIG_DFL);
-        const rlim_t space = addressSpace() + ProbeHeadroom;
-        const rlimit memory {space, space};
-        ::setrlimit(RLIMIT_AS, &memory);
-    }
-    const rlimit noCore {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    const rlim_t seconds = rlim_t(limitMs / 1000 + 1);
-    const rlimit cpu {seconds, seconds + 1};
-    ::setrlimit(RLIMIT_CPU, &cpu);
-    if (probeSeam().inChild)
-        probeSeam().inChild();
-    ProbeReply reply;
-    reply.code = dao::probeOpen(request.path.constData(), request.key.constData(), int(request.key.size()),
-        reply.text, int(sizeof reply.text));
-    const size_t length = offsetof(ProbeReply, text) + ::strnlen(reply.text, sizeof reply.text);
-    const bool sent = ::write(answer, &reply, length) == ssize_t(length);
-    ::_exit(sent ? 0 : 1);
-}
-
-// The engine reads a file's header and its whole schema at the first
-// statement; a fault of the engine there (a crafted file) cannot be caught
-// in the same process. So a child opens the file first, and the program
-// itself opens only a file the child found sound. A child that dies or takes
-// too long leaves a damaged file. The child only opens; what it found is
-// logged here.
-DataFileFault probeInChild(const QString &path, const QByteArray &password, const QByteArray &header)
-{
-    ProbeRequest request;
-    request.path = QFile::encodeName(path);
-    if (!password.isEmpty() && !dao::isPlainHeader(header))
-        request.key = dao::keys::rawKeyLiteral(password, header);
-    int answer[2];
-    if (::pipe2(answer, O_CLOEXEC) != 0)
-        return DataFileFault::CannotWrite;
-    const pid_t parent = ::getpid();
-    const int limitMs = probeLimitMs();
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t usual;
+    sigemptyset(&usual);
+    for (int sig : {SIGPIPE, SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM, SIGCHLD,
+             SIGHUP, SIGINT, SIGTERM})
+        sigaddset(&usual, sig);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &usual);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char *const arguments[] = {const_cast<char *>(check::ProgramName), nullptr};
     pid_t pid = -1;
-    {
-        const EngineLocksHeld held;
-        pid = ::fork();
-    }
-    if (pid == 0) {
-        ::close(answer[0]);
-        runProbe(request, answer[1], parent, limitMs);
-    }
-    ::close(answer[1]);
-    if (pid < 0) {
-        ::close(answer[0]);
-        return DataFileFault::CannotWrite;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    ProbeReply reply;
-    size_t received = 0;
-    for (;;) {
+    *error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    return *error == 0 ? pid : -1;
+}
+
+// What came back from the check program.
+struct Answer
+{
+    bool ready = false; // it ran, with its limits, before it touched the file
+    bool whole = false; // and answered
+    check::Reply reply;
+    QByteArray text;
+};
+
+// Reads the answer until it is whole, the program has ended, or the limit.
+// The end of the program is watched on its own: a process another thread
+// forked meanwhile may hold the pipe's other end open.
+Answer readAnswer(int fd, pid_t pid, int limitMs, const QElapsedTimer &timer)
+{
+    const int ended = int(::syscall(SYS_pidfd_open, pid, 0));
+    QByteArray bytes;
+    const qsizetype head = qsizetype(sizeof check::Ready + sizeof(check::Reply));
+    auto wanted = [&] {
+        if (bytes.size() < head)
+            return head;
+        check::Reply reply;
+        std::memcpy(&reply, bytes.constData() + sizeof check::Ready, sizeof reply);
+        return head + qsizetype(std::min(reply.textLength, check::MaxTextLength));
+    };
+    bool gone = false;
+    while (bytes.size() < wanted()) {
         const qint64 left = limitMs - timer.elapsed();
         if (left <= 0)
             break;
-        pollfd p {answer[0], POLLIN, 0};
-        const int n = ::poll(&p, 1, int(left));
+        pollfd p[2] = {{fd, POLLIN, 0}, {ended, POLLIN, 0}};
+        const int n = ::poll(p, ended >= 0 ? 2 : 1, int(left));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
+        if (p[0].revents == 0) {
+            if (gone)
+                break;
+            gone = true; // what it wrote before it ended is still read
+            ::fcntl(fd, F_SETFL, O_NONBLOCK);
+            continue;
+        }
+        char buffer[512];
         const ssize_t got
-            = ::read(answer[0], reinterpret_cast<char *>(&reply) + received, sizeof reply - 1 - received);
+            = ::read(fd, buffer, size_t(std::min<qsizetype>(wanted() - bytes.size(), sizeof buffer)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            break; // the child is gone: its whole answer is in
-        received += size_t(got);
-        if (received >= sizeof reply - 1)
-            break;
+            break; // every writer is gone
+        bytes.append(buffer, qsizetype(got));
     }
-    ::close(answer[0]);
+    if (ended >= 0)
+        ::close(ended);
+    Answer answer;
+    answer.ready = bytes.size() >= qsizetype(sizeof check::Ready)
+        && std::memcmp(bytes.constData(), check::Ready, sizeof check::Ready) == 0;
+    if (answer.ready && bytes.size() >= head) {
+        std::memcpy(&answer.reply, bytes.constData() + sizeof check::Ready, sizeof answer.reply);
+        answer.text = bytes.mid(head);
+        answer.whole = bytes.size() == wanted();
+    }
+    return answer;
+}
+
+// The engine reads a file's header and its whole schema at the first
+// statement; a fault of the engine there (a crafted file) cannot be caught
+// in the same process. So the check program opens the file first, and the
+// program itself opens only a file it found sound. A check that dies or
+// takes too long leaves a damaged file; a check program that is missing, or
+// does not run as far as the file, leaves nothing known of it. The check
+// only opens; what it found is logged here.
+DataFileFault probeInChild(const QString &path, const QByteArray &password, const QByteArray &header)
+{
+    QByteArray key;
+    if (!password.isEmpty() && !dao::isPlainHeader(header))
+        key = dao::keys::rawKeyLiteral(password, header);
+    const int limitMs = probeLimitMs();
+    Pipe request;
+    Pipe answer;
+    if (!request.ok() || !answer.ok()
+        || !putRequest(request.writeEnd(), QFile::encodeName(path), key, limitMs))
+        return DataFileFault::CannotWrite;
+    request.closeWriteEnd();
+    const QString program = checkProgramPath();
+    QElapsedTimer timer;
+    timer.start();
+    int error = 0;
+    const pid_t pid = startCheck(QFile::encodeName(program), request.readEnd(), answer.writeEnd(), &error);
+    request.closeReadEnd();
+    answer.closeWriteEnd();
+    if (pid < 0) {
+        qCWarning(lcDataFile) << "the check program does not start:" << program << ::strerror(error);
+        return DataFileFault::NoCheckProgram;
+    }
+    const Answer got = readAnswer(answer.readEnd(), pid, limitMs, timer);
     ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    if (received < offsetof(ProbeReply, text) || reply.code < 0) {
-        qCWarning(lcDataFile) << "refused:" << path << "the engine did not survive reading it"
-                              << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << timer.elapsed() << "ms";
+    const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (!got.ready) {
+        qCWarning(lcDataFile) << "the check program did not run:" << program << "exit"
+                              << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "signal" << signal
+                              << timer.elapsed() << "ms";
+        return DataFileFault::NoCheckProgram;
+    }
+    if (!got.whole || got.reply.code < 0) {
+        qCWarning(lcDataFile) << "refused:" << path << "the engine did not survive reading it" << signal
+                              << timer.elapsed() << "ms";
         return DataFileFault::Damaged;
     }
-    if (reply.code == dao::NoError)
+    if (got.reply.code == dao::NoError)
         return DataFileFault::None;
-    const QString text = QString::fromUtf8(reply.text);
+    const QString text = QString::fromUtf8(got.text);
     qCWarning(lcDataFile) << "does not open:" << path << text;
     // A key that signs the first page is the right one: the header is
     // damaged or crafted.
-    if (reply.code == dao::WrongPassword && dao::keySignsFile(path, password))
+    if (got.reply.code == dao::WrongPassword && dao::keySignsFile(path, password))
         return DataFileFault::Damaged;
-    // A crafted file can make the engine ask for more memory than the child
+    // A crafted file can make the engine ask for more memory than the check
     // may have: there, memory that ran out is the file's doing.
-    if (reply.code == dao::OutOfMemory)
+    if (got.reply.code == dao::OutOfMemory)
         return DataFileFault::Damaged;
-    return faultOfOpen(dao::Result::failure(text, reply.code));
+    return faultOfOpen(dao::Result::failure(text, got.reply.code));
 }
 
 } // namespace
@@ -365,6 +404,19 @@ DataFileFault inspectChosenFile(const QString &path, const QString &copyBeside, 
     if (fault == DataFileFault::JournalNotAFile || fault == DataFileFault::NotAFile)
         readFrom->forget();
     return fault;
+}
+
+QString checkProgramPath()
+{
+    return programPath(QLatin1String(check::ProgramName));
+}
+
+QString checkProgramMissingText()
+{
+    return QStringLiteral("ファイルを確認するプログラム\n\"%1\"\nが見つからないか起動できないため、"
+                          "ファイルを確認できませんでした。\n"
+                          "ドミバをインストールし直してください。")
+        .arg(checkProgramPath());
 }
 
 void setProbeSeam(ProbeSeam seam)

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 namespace hrb::dao {
 class Connection;
 }
@@ -26,6 +24,7 @@ enum class DataFileFault {
     ReadFailed, // the system refused a read (a disk or its connection): nothing is known of it
     NotAFile, // a pipe, a folder or a device, which an open could wait on for ever: never opened
     JournalNotAFile, // the journal beside the file is such a thing: neither is opened
+    NoCheckProgram, // the check program is missing or does not run: nothing is known of the file
 };
 
 inline bool isTheFilesFault(DataFileFault fault)
@@ -69,7 +68,8 @@ struct StartupReport
 DataFileFault inspectDataFile(
     const QString &path, const QByteArray &password, bool tablesRequired, dao::Connection *opened = nullptr);
 
-// The same inspection with no child: the file is opened in this process.
+// The same inspection without the check program: the file is opened in
+// this process.
 // Only for the fuzzer, which must see a fault of the engine where it
 // happens.
 DataFileFault inspectInThisProcess(const QString &path, const QByteArray &password, bool tablesRequired);
@@ -105,11 +105,16 @@ private:
 DataFileFault inspectChosenFile(const QString &path, const QString &copyBeside, const QByteArray &password,
     bool tablesRequired, ReadingCopy *readFrom, dao::Connection *opened = nullptr);
 
-// Test seam of the child that opens every file first: work it runs before
-// the open (a test crashes or stalls it there), and its time limit when not 0.
+// The check program that opens every file first, a process of its own
+// started fresh for each file: check::ProgramName in the program folder.
+QString checkProgramPath();
+// What the user is told where a file could not be checked for want of it.
+QString checkProgramMissingText();
+
+// Test seam of the check program: its time limit when not 0. (A test puts a
+// program of its own in the program folder to crash or stall it.)
 struct ProbeSeam
 {
-    std::function<void()> inChild;
     int limitMs = 0;
 };
 void setProbeSeam(ProbeSeam seam);

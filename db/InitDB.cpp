@@ -184,6 +184,10 @@ int CHrbDaoRecordSet::InitDB()
                         QStringLiteral("データファイルの変更の記録が通常のファイルではありません: %1")
                             .arg(hrb::dao::journalOf(file)),
                         0, f);
+                case DataFileFault::NoCheckProgram:
+                    return failed(QStringLiteral("データファイルを確認するプログラムを起動できません: %1")
+                                      .arg(hrb::db::checkProgramPath()),
+                        0, f);
                 case DataFileFault::NoSpace:
                 case DataFileFault::CannotWrite:
                 case DataFileFault::NoMemory:

@@ -51,6 +51,8 @@ QString sourceRefusedText(db::DataFileFault fault, const QString &source, bool c
     switch (fault) {
     case db::DataFileFault::Busy:
         return kSourceBusy;
+    case db::DataFileFault::NoCheckProgram:
+        return db::checkProgramMissingText();
     case db::DataFileFault::NotAFile:
         return QStringLiteral(
             "読み込むファイル\n\"%1\"\nは通常のファイルではない（名前付きパイプやフォルダなど）ため、"
@@ -223,7 +225,9 @@ bool CHrbBackupRestore::OnBackup()
         m_host.databaseClose();
     if (const dao::Result written = writeBackup(target); !written.ok()) {
         qCWarning(lcBackup) << "backup failed:" << written.text();
-        error(written.code() == dao::DiskFull ? kBackupFailed + u'\n' + kDiskFull : kBackupFailed);
+        error(written.code() == dao::DiskFull              ? kBackupFailed + u'\n' + kDiskFull
+                : written.code() == dao::EngineUnavailable ? kBackupFailed + u'\n' + written.text()
+                                                           : kBackupFailed);
         return false;
     }
     return true;
@@ -236,7 +240,9 @@ dao::Result CHrbBackupRestore::writeBackup(const QString &target) const
     // A file that fails the check is not spread into backups.
     if (const db::DataFileFault fault = db::inspectDataFile(m_host.dataFile, m_host.password.toUtf8(), false);
         fault != db::DataFileFault::None)
-        return dao::Result::failure(QStringLiteral("データファイルを確認できません: %1").arg(int(fault)));
+        return fault == db::DataFileFault::NoCheckProgram
+            ? dao::Result::failure(db::checkProgramMissingText(), dao::EngineUnavailable)
+            : dao::Result::failure(QStringLiteral("データファイルを確認できません: %1").arg(int(fault)));
     const QString temp = backup::temporarySibling(target);
     // The engine's own result, so that a full disk can be named to the user.
     if (dao::Result copied

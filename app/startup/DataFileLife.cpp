@@ -53,6 +53,8 @@ const char *faultName(db::DataFileFault fault)
         return "not a regular file";
     case db::DataFileFault::JournalNotAFile:
         return "its journal is not a regular file";
+    case db::DataFileFault::NoCheckProgram:
+        return "the check program is missing or does not run";
     }
     return "unknown";
 }

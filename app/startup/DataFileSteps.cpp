@@ -116,6 +116,15 @@ void reportNotTheFilesFault(QWidget *owner, DataFileFault fault, const QString &
                 .arg(dataFile));
         return;
     }
+    if (fault == DataFileFault::NoCheckProgram) {
+        tell(owner,
+            QStringLiteral("データファイルを確認するプログラム\n\"%1\"\nが見つからないか起動できないため、"
+                           "データファイルを確認できませんでした。\n"
+                           "データファイルはそのまま残してあります。\n"
+                           "ドミバをインストールし直してから、もう一度起動してください。")
+                .arg(db::checkProgramPath()));
+        return;
+    }
     if (fault == DataFileFault::NoSpace) {
         tell(owner,
             QStringLiteral("ディスクの空き容量が不足しているため、データファイルを確認できませんでした。\n"

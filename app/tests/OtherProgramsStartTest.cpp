@@ -468,6 +468,29 @@ const NotAFileCase kNotAFile[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, NotARegularFile, ::testing::ValuesIn(kNotAFile), hrb::test::byCaseName);
 
+// Without the check program (an install cut short) nothing can be known of
+// the data file: the start says so and ends, and the sound file is neither
+// set aside as damaged nor changed.
+TEST_F(OtherPrograms, StartWithoutTheCheckProgramSaysSoAndMovesNothing)
+{
+    const QString check = folder.filePath(QStringLiteral("HrbCheck"));
+    ASSERT_TRUE(QFile::remove(check));
+    const QStringList entries = dataFolderEntries();
+    const QByteArray before = readBytes(folder.dataFile());
+
+    EXPECT_EQ(start(), CHrbApp::Start::Exit);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral("データファイルを確認するプログラム\n\"%1\"\nが見つからないか起動できないため、"
+                       "データファイルを確認できませんでした。\n"
+                       "データファイルはそのまま残してあります。\n"
+                       "ドミバをインストールし直してから、もう一度起動してください。")
+            .arg(check));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(dataFolderEntries(), entries) << "nothing set aside, no start-up copy";
+    EXPECT_EQ(readBytes(folder.dataFile()), before);
+}
+
 namespace {
 
 struct LogLine

@@ -483,7 +483,11 @@ TEST(EarlierFileIsolation, TheReadingChildDiesWithTheConverter)
         ::kill(reading, SIGKILL);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     ASSERT_EQ(ended, reading) << "the reading child outlived the converter";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Killed with it; or, still starting when it went, ended on finding
+    // another parent.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+        << "status " << status;
 }
 
 } // namespace

@@ -619,6 +619,37 @@ INSTANTIATE_TEST_SUITE_P(Jet, EndToEnd, testing::Values(jettest::JetVersion::Jet
 INSTANTIATE_TEST_SUITE_P(
     Jet, BusyMachine, testing::Values(jettest::JetVersion::Jet4), [](const auto &) { return "Jet4"; });
 
+// An install cut short, without a program the converter starts: it names
+// the program and converts nothing, rather than calling the input damaged.
+class MissingProgram : public EndToEnd
+{ };
+
+TEST_P(MissingProgram, IsNamedAndNothingIsConverted)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 1); });
+    for (const QString &name : {QStringLiteral("HrbConvRead"), QStringLiteral("HrbCheck")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString program = folder.filePath(name);
+        const QString away = program + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(program, away));
+        hrb::test::MessageBoxRecorder boxes;
+        EXPECT_EQ(runSetup(), 1);
+        EXPECT_EQ(boxes.texts(),
+            QStringList {
+                QStringLiteral("コンバートに必要なプログラム\n\"%1\"\nが見つからないか実行できないため、"
+                               "コンバートできません。\nドミバをインストールし直してください。")
+                    .arg(program)});
+        EXPECT_FALSE(QFile::exists(output));
+        ASSERT_TRUE(QFile::rename(away, program));
+    }
+    hrb::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(runSetup(), 0) << "with both back, the same file converts";
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jet, MissingProgram, testing::Values(jettest::JetVersion::Jet4), [](const auto &) { return "Jet4"; });
+
 class ProgressPicture : public EndToEnd
 { };
 

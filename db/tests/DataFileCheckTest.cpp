@@ -1,9 +1,11 @@
 #include "db/DataFileCheck.h"
+#include "db/CheckProtocol.h"
 #include "platform/dao/Connection.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CraftedSchema.h"
 #include "platform/testing/DamagedFile.h"
-#include "platform/testing/Sanitizers.h"
+#include "platform/testing/ProgramFolderInUse.h"
+#include "platform/testing/TempProgramFolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,9 +13,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <csignal>
+#include <cstdio>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -82,16 +83,20 @@ TEST(DataFileCheck, SoundFileIsLeftOpenAndAnotherPasswordIsNotDamage)
     EXPECT_EQ(hrb::db::inspectDataFile(file, "another", true), DataFileFault::NoKey);
 }
 
-// The engine dying or stalling inside the child costs a refusal: the test
-// process, standing for the program, goes on.
-struct ChildCase
+// A check program that dies or stalls once it runs costs a refusal: the
+// test process, standing for the program, goes on. One that is missing, or
+// never runs as far as the file, says nothing of the file: the check
+// cannot be made, and the file is not called damaged.
+struct CheckProgramCase
 {
     const char *name;
-    std::function<void()> inChild;
+    const char *script; // stands in for the check program; nullptr: none there
+    QFile::Permissions mode;
+    DataFileFault expected;
 };
-HRB_CASE_SUITE(ChildThatFails, ChildCase)
+HRB_CASE_SUITE(CheckProgramThatFails, CheckProgramCase)
 
-TEST_P(ChildThatFails, LeavesADamagedFileAndTheProgramRunning)
+TEST_P(CheckProgramThatFails, IsRefusedAndTheProgramGoesOn)
 {
     QTemporaryDir dir;
     const QString file = makeDataFile(dir);
@@ -99,53 +104,70 @@ TEST_P(ChildThatFails, LeavesADamagedFileAndTheProgramRunning)
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    hrb::db::setProbeSeam({GetParam().inChild, 500});
+    hrb::test::TempProgramFolder folder;
+    const hrb::test::ProgramFolderInUse inUse(folder.path());
+    const QString program = hrb::db::checkProgramPath();
+    ASSERT_EQ(program, folder.filePath(QLatin1String(hrb::db::check::ProgramName)));
+    ASSERT_TRUE(QFile::exists(program)) << "every test program folder has the check program";
+    ASSERT_EQ(hrb::db::inspectDataFile(file, kKey, true), DataFileFault::None);
+    ASSERT_TRUE(QFile::remove(program));
+    if (GetParam().script) {
+        // "READY" stands for what the check program says before it reads.
+        const QByteArray ready(hrb::db::check::Ready, sizeof hrb::db::check::Ready);
+        ASSERT_TRUE(folder.writeFile(QLatin1String(hrb::db::check::ProgramName),
+            QByteArray("#!/bin/sh\n") + QByteArray(GetParam().script).replace("READY", ready) + '\n'));
+        ASSERT_TRUE(QFile::setPermissions(program, GetParam().mode));
+    }
+    hrb::db::setProbeSeam({500});
     QElapsedTimer timer;
     timer.start();
     const DataFileFault fault = hrb::db::inspectDataFile(file, kKey, true);
     const qint64 took = timer.elapsed();
     hrb::db::setProbeSeam({});
-    EXPECT_EQ(fault, DataFileFault::Damaged);
-    EXPECT_LT(took, 5000) << "the stalled child is ended at its limit";
+    EXPECT_EQ(fault, GetParam().expected);
+    EXPECT_LT(took, 5000) << "a stalled check is ended at its limit";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before) << "the file is untouched";
-    // Nothing of the child's is left to the program.
-    EXPECT_EQ(hrb::db::inspectDataFile(file, kKey, true), DataFileFault::None);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ChildThatFails,
+constexpr auto kRunnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+INSTANTIATE_TEST_SUITE_P(Ways, CheckProgramThatFails,
     // Killed, not crashed: a sanitizer build would report a crash as a fault
     // of ours.
-    ::testing::Values(ChildCase {"Killed", [] { ::raise(SIGKILL); }},
-        ChildCase {"EndsWithoutAnswer", [] { ::_exit(3); }}, ChildCase {"Stalls", [] { ::pause(); }}),
+    ::testing::Values(CheckProgramCase {"KilledWhileReading", "printf READY; kill -KILL $$", kRunnable,
+                          DataFileFault::Damaged},
+        CheckProgramCase {"EndsWithoutAnswer", "printf READY; exit 3", kRunnable, DataFileFault::Damaged},
+        CheckProgramCase {
+            "StallsWhileReading", "printf READY; exec sleep 60", kRunnable, DataFileFault::Damaged},
+        CheckProgramCase {"Missing", nullptr, {}, DataFileFault::NoCheckProgram},
+        CheckProgramCase {"NotExecutable", "printf READY", QFile::ReadOwner | QFile::WriteOwner,
+            DataFileFault::NoCheckProgram},
+        // As when a library it needs is missing: the loader ends it.
+        CheckProgramCase {"EndsBeforeItRuns", "exit 127", kRunnable, DataFileFault::NoCheckProgram},
+        CheckProgramCase {"StallsBeforeItRuns", "exec sleep 60", kRunnable, DataFileFault::NoCheckProgram}),
     hrb::test::byCaseName);
 
-// The child inherited the program's memory and locks as they stood at the
-// fork: forked while another thread was inside a log call, it waited on the
-// logging lock until its limit, and a file under another password was taken
-// for a damaged one (set aside without the password question).
-TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
+// The check once ran in a fork of the program, which inherited the locks
+// other threads held at that moment: forked while another thread was inside
+// a log call, or the engine's file layer (a thread reading the same file
+// statement by statement), it waited on that lock until its limit, and a
+// sound file was taken for a damaged one. The check program starts fresh.
+TEST(DataFileCheck, CheckWhileOtherThreadsLogAllocateAndReadTheFileAnswersRight)
 {
-    // The system's malloc takes its own locks across a fork; the sanitizer
-    // runtime of this compiler does not take its allocator's, so there a
-    // child's first allocation can wait for good on a lock another thread
-    // held at the fork, whatever the program does.
-    if (hrb::test::kAddressSanitizer)
-        GTEST_SKIP() << "AddressSanitizer's allocator is not fork-safe: a child can wait for good on a "
-                        "lock another thread held at the fork";
     QTemporaryDir dir;
-    const QString file = makeDataFile(dir);
+    const QString file = makeDataFile(dir, 200);
     std::atomic<bool> stop {false};
     std::atomic<long> lines {0};
+    std::atomic<long> reads {0};
     // Every line is formatted (under the logging lock) and dropped.
     const QtMessageHandler previous
         = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
               (void)qFormatLogMessage(type, context, text);
           });
-    std::vector<std::thread> loggers;
+    std::vector<std::thread> workers;
     for (int t = 0; t < 3; ++t) {
-        loggers.emplace_back([&, t] {
+        workers.emplace_back([&, t] {
             while (!stop.load()) {
                 QStringList words;
                 for (int i = 0; i < 20; ++i)
@@ -156,11 +178,10 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
             }
         });
     }
-    // And one inside the engine, opening and reading another file: the
-    // child's open takes the engine's own process-wide locks too.
+    // One inside the engine, opening and reading another file.
     QTemporaryDir otherDir;
     const QString other = makeDataFile(otherDir);
-    loggers.emplace_back([&] {
+    workers.emplace_back([&] {
         while (!stop.load()) {
             hrb::dao::Connection c;
             bool exists = false;
@@ -169,12 +190,26 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
                 lines.fetch_add(1);
         }
     });
+    // And one reading the checked file itself on one connection, short
+    // statements one after another: each locks and unlocks the file.
+    workers.emplace_back([&] {
+        hrb::dao::Connection c;
+        if (!c.open(file, kKey).ok())
+            return;
+        while (!stop.load()) {
+            bool exists = false;
+            if (c.tableExists(QStringLiteral("VERSIONMANAGE"), &exists).ok() && exists)
+                reads.fetch_add(1);
+        }
+    });
     // Sized by time, so that a loaded or small machine runs fewer rounds
-    // rather than for longer: about 8 seconds, between 30 and 300 rounds.
-    constexpr int MinRounds = 30, MaxRounds = 300;
-    constexpr qint64 Budget = 8'000;
-    constexpr qint64 Limit = 10'000; // the child's own limit
+    // rather than for longer: about 12 seconds, between 100 and 400 rounds
+    // of two checks.
+    constexpr int MinRounds = 100, MaxRounds = 400;
+    constexpr qint64 Budget = 12'000;
+    constexpr qint64 Limit = 10'000; // the check's own limit
     qint64 slowest = 0;
+    int checks = 0;
     QStringList wrong;
     QElapsedTimer running;
     running.start();
@@ -186,6 +221,7 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
             timer.start();
             const DataFileFault fault = hrb::db::inspectDataFile(file, key, true);
             slowest = std::max(slowest, timer.elapsed());
+            ++checks;
             if (fault != expected)
                 wrong << QStringLiteral("round %1 with %2: %3")
                              .arg(round)
@@ -194,13 +230,17 @@ TEST(DataFileCheck, ChildForkedWhileOtherThreadsLogAndAllocateAnswersRight)
         }
     }
     stop = true;
-    for (std::thread &t : loggers)
+    for (std::thread &t : workers)
         t.join();
     qInstallMessageHandler(previous);
-    RecordProperty("rounds", round);
+    RecordProperty("checks", checks);
+    RecordProperty("slowest_ms", int(slowest));
+    std::printf("%d checks beside %ld reads of the file, %d wrong, the slowest %lld ms\n", checks,
+        reads.load(), int(wrong.size()), static_cast<long long>(slowest));
     EXPECT_GT(lines.load(), 0);
+    EXPECT_GT(reads.load(), 0) << "the file was read throughout";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
-    EXPECT_LT(slowest, Limit / 2) << "no child waited on a lock toward its limit";
+    EXPECT_LT(slowest, Limit / 2) << "no check waited on a lock toward its limit";
 }
 
 } // namespace

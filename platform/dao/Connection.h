@@ -146,10 +146,9 @@ bool isPlainHeader(const QByteArray &header);
 bool keySignsFile(const QString &path, const QByteArray &password);
 
 // The engine's open of an existing file and its first read, as open() makes
-// them, for a process that may not take a lock someone else may hold: a
-// forked child. Only the engine runs, through a file layer of the child's
-// own; the caller prepares the path and the key literal (keyLength 0 for
-// none). The answer is open()'s error code,
+// them, for the check program (db/CheckMain.cpp), which runs nothing else.
+// Only the engine runs, through a file layer of the check's own; the
+// caller prepares the path and the key literal (keyLength 0 for none). The answer is open()'s error code,
 // NoError when the file opened (WrongPassword whatever keySignsFile says);
 // the engine's text goes into text. The file is closed again.
 int probeOpen(const char *path, const char *keyLiteral, int keyLength, char *text, int textSize);

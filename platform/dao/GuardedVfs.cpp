@@ -28,7 +28,7 @@ struct GuardedFile
     // created, so the journal's name is durable before the data file
     // changes; the recorder notes that sync where it happens.
     bool syncsFolder;
-    // Opened through the forked child's layer: the child runs nothing of
+    // Opened through the check program's layer: the check runs nothing of
     // the program's own, the test seam included.
     bool inChild;
 };
@@ -308,9 +308,9 @@ bool installGuardedVfs()
         };
         static sqlite3_vfs guarded {};
         static sqlite3_vfs child {};
-        // The encryption keeps a list of the files it has open under a lock
-        // of each layer's own; the child's layer is never used in this
-        // process, so a forked child finds its lock free.
+        // The check program opens through a layer of its own, which the
+        // program never uses: nothing of the program's (its test seam
+        // included) runs in the check.
         return layer(guarded, GuardedVfsName) && sqlite3mc_vfs_create(guarded.zName, 1) == SQLITE_OK
             && layer(child, ChildLayerName) && sqlite3mc_vfs_create(child.zName, 0) == SQLITE_OK
             && sqlite3_vfs_find(ChildVfsName) != nullptr;

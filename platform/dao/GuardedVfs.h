@@ -4,8 +4,8 @@ namespace hrb::dao {
 
 // The layer's name among the engine's file layers.
 constexpr char GuardedVfsName[] = "hrb-guarded";
-// The same layer with the encryption over it, for the opens of a forked
-// child only: nothing in the program opens files through it.
+// The same layer with the encryption over it, for the opens of the check
+// program only: nothing in the program opens files through it.
 constexpr char ChildVfsName[] = "multipleciphers-hrb-guarded-child";
 
 // Puts a thin layer over the engine's own file layer, as the default one:

@@ -6,7 +6,9 @@
 namespace hrb::test {
 
 // A throw-away program folder: data/, the INI file path and the data file
-// path, as the program lays them out beside itself. Removed when it goes.
+// path, as the program lays them out beside itself, and the programs it
+// starts (the check, the converter's reader) linked from the built program
+// folder. Removed when it goes.
 class TempProgramFolder final
 {
 public:

@@ -16,6 +16,7 @@
 #include "platform/testing/FixedClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PageSize.h"
+#include "platform/testing/ProgramFolderInUse.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 
@@ -154,6 +155,34 @@ TEST_F(BackupRestoreTest, BackupThenRestoreBringsBackTheBackedUpRecords)
 
 // Backups are written in the program's 4 KB pages; one of 1 KB pages from
 // an earlier build still restores, into 4 KB pages.
+// Without the check program (an install cut short) neither file can be
+// checked: each command says which program is missing, writes no backup
+// and reads nothing; neither file is called damaged.
+TEST_F(BackupRestoreTest, WithoutTheCheckProgramNothingIsWrittenOrRead)
+{
+    paths.enqueue(backupFile());
+    ASSERT_TRUE(command().OnBackup()) << boxes.texts().join(u'\n').toStdString();
+    const QByteArray backup = readAll(backupFile());
+    const QByteArray working = readAll(folder.dataFile());
+    const hrb::test::ProgramFolderInUse inUse(folder.path());
+    const QString check = folder.filePath(QStringLiteral("HrbCheck"));
+    ASSERT_TRUE(QFile::remove(check));
+    const QString missing
+        = QStringLiteral("ファイルを確認するプログラム\n\"%1\"\nが見つからないか起動できないため、"
+                         "ファイルを確認できませんでした。\n"
+                         "ドミバをインストールし直してください。")
+              .arg(check);
+
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnBackup());
+    paths.enqueue(backupFile());
+    EXPECT_FALSE(command().OnRestore());
+    EXPECT_EQ(boxes.texts(),
+        (QStringList {QStringLiteral("バックアップファイル処理に失敗しました。\n") + missing, missing}));
+    EXPECT_EQ(readAll(backupFile()), backup);
+    EXPECT_EQ(readAll(folder.dataFile()), working);
+}
+
 TEST_F(BackupRestoreTest, BackupsOfEitherPageSizeRestore)
 {
     paths.enqueue(backupFile());
