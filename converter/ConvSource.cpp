@@ -77,6 +77,8 @@ QString FileSource::refusalOf(
             "変更の記録\n\"%1\"\nがこのファイルのものでないか壊れているため、元に戻せませんでした。\n"
             "入力ファイルと変更の記録はそのまま残してあります。")
             .arg(journal);
+    case db::DataFileFault::NoCheckProgram:
+        return db::checkProgramMissingText();
     case db::DataFileFault::NoSpace:
     case db::DataFileFault::CannotWrite:
         if (copyMade)

@@ -26,6 +26,18 @@ namespace hrb::app {
 
 namespace {
 
+// The start cannot go on: the copy would be lost under the next one.
+void tellCopyNotKeptAside(QWidget *owner, const QString &copy)
+{
+    hrb::messageBox(owner,
+        QStringLiteral("前回の起動時のデータ（起動時のコピー）\n\"%1\"\nを別の名前で残せなかったため、"
+                       "終了します。\n"
+                       "データファイルと起動時のコピーはそのまま残してあります。\n"
+                       "データフォルダに書き込めるか確認してから、もう一度起動してください。")
+            .arg(copy),
+        MsgButtons::Ok, MsgIcon::Error);
+}
+
 const char *faultName(db::DataFileFault fault)
 {
     switch (fault) {
@@ -716,13 +728,7 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         }
         if (keepStartupCopyAside(&keptCopy))
             return true;
-        hrb::messageBox(owner,
-            QStringLiteral("前回の起動時のデータ（起動時のコピー）\n\"%1\"\nを別の名前で残せなかったため、"
-                           "終了します。\n"
-                           "データファイルと起動時のコピーはそのまま残してあります。\n"
-                           "データフォルダに書き込めるか確認してから、もう一度起動してください。")
-                .arg(copy),
-            MsgButtons::Ok, MsgIcon::Error);
+        tellCopyNotKeptAside(owner, copy);
         return false;
     };
     auto partText = [&]() {
@@ -832,13 +838,7 @@ bool DataFileLife::keepCopyOfAnotherFile(QWidget *owner)
     const QString kept = keptFileName(m_dataFile, QStringLiteral("start"));
     if (const Status s = files::renameNoReplace(copy, kept); !s) {
         qCWarning(lcDataFile) << "start-up copy of another file not kept aside:" << s.error();
-        hrb::messageBox(owner,
-            QStringLiteral("前回の起動時のデータ（起動時のコピー）\n\"%1\"\nを別の名前で残せなかったため、"
-                           "終了します。\n"
-                           "データファイルと起動時のコピーはそのまま残してあります。\n"
-                           "データフォルダに書き込めるか確認してから、もう一度起動してください。")
-                .arg(copy),
-            MsgButtons::Ok, MsgIcon::Error);
+        tellCopyNotKeptAside(owner, copy);
         return false;
     }
     qCWarning(lcDataFile) << "start-up copy left beside another file; kept as" << kept;

@@ -63,6 +63,19 @@ void tell(QWidget *owner, const QString &text, MsgIcon icon = MsgIcon::Error)
     hrb::messageBox(owner, text, MsgButtons::Ok, icon);
 }
 
+// A question whose default, いいえ, moves nothing.
+bool askDefaultNo(QWidget *owner, const QString &text)
+{
+    MessageBoxRequest ask;
+    ask.owner = owner;
+    ask.caption = appCaption();
+    ask.icon = MsgIcon::Question;
+    ask.buttons = MsgButtons::YesNo;
+    ask.defaultButton = 1;
+    ask.text = text;
+    return hrb::messageBox(ask) == IdYes;
+}
+
 QString passwordHint()
 {
     return QStringLiteral("Hrb.ini の [Setting] DatabasePassword が正しいか確認してください。");
@@ -174,20 +187,14 @@ StartupFiles settleRefusedJournal(const QString &programFolder, const QString &d
         return StartupFiles::Stop;
     }
     const QString kept = keptJournalName(journal);
-    MessageBoxRequest ask;
-    ask.owner = owner;
-    ask.caption = appCaption();
-    ask.icon = MsgIcon::Question;
-    ask.buttons = MsgButtons::YesNo;
-    ask.defaultButton = 1;
-    ask.text = QStringLiteral(
+    const QString question = QStringLiteral(
         "データファイル\n\"%1\"\nの横にある変更の記録\n\"%2\"\nは、今のデータファイルのものではない"
         "（別のファイルや、置き換える前のデータファイルのもの）か壊れているため、元に戻しませんでした。\n"
         "パスワードは正しく設定されています。\n\n"
         "変更の記録を\n\"%3\"\nという名前に変えて残し、データファイルを今のまま開きますか？\n"
         "「いいえ」を選ぶと、データファイルと変更の記録をそのまま残して終了します。")
-                   .arg(dataFile, journal, kept);
-    if (hrb::messageBox(ask) != IdYes)
+                                 .arg(dataFile, journal, kept);
+    if (!askDefaultNo(owner, question))
         return StartupFiles::Stop;
     if (const Status s = files::renameNoReplace(journal, kept); !s) {
         qCWarning(lcStartup) << "journal not set aside:" << s.error();
@@ -260,18 +267,12 @@ StartupFiles prepareDataFile(const QString &programFolder, const QString &dataFi
                     + QStringLiteral("\nデータファイルと起動時のコピーはそのまま残してあります。"));
             return StartupFiles::Stop;
         }
-        MessageBoxRequest ask;
-        ask.owner = owner;
-        ask.caption = appCaption();
-        ask.icon = MsgIcon::Question;
-        ask.buttons = MsgButtons::YesNo;
-        ask.defaultButton = 1;
-        ask.text
+        const QString question
             = QStringLiteral("データファイル\n\"%1\"\nを設定されたパスワードで開けません。\n").arg(dataFile)
             + passwordHint()
             + QStringLiteral("\n\nファイルが壊れている場合は、このファイルを別の名前で残して"
                              "新しいファイルを作成できます。\n新しいファイルを作成しますか？");
-        if (hrb::messageBox(ask) != IdYes)
+        if (!askDefaultNo(owner, question))
             return StartupFiles::Stop;
     }
     return recoverDataFile(programFolder, dataFile, check, owner, FoundWhen::AtStart, carry);

@@ -333,8 +333,9 @@ class InputNotAFile : public InputWithAJournal, public testing::WithParamInterfa
 TEST_P(InputNotAFile, SaysWhichAndWritesNothing)
 {
     const NotAFileInputCase &c = GetParam();
-    if (!c.asJournal)
+    if (!c.asJournal) {
         ASSERT_TRUE(QFile::remove(input));
+    }
     const QString path = c.asJournal ? journal : input;
     ASSERT_TRUE(c.make(path));
     EXPECT_EQ(convert(),

@@ -597,8 +597,9 @@ TEST_F(ConverterRun, AWorkFileRemovedMidRunSaysSoAndTheRetryConverts)
 {
     const QString out = folder.filePath(QStringLiteral("out"));
     const auto removed = [](int step, const QString &work) {
-        if (step == 3)
+        if (step == 3) {
             ASSERT_TRUE(QFile::remove(work));
+        }
     };
     EXPECT_TRUE(start(out, factory(SourceKind::Earlier, 0, removed)));
     EXPECT_EQ(boxes.texts(),

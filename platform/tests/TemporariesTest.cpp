@@ -58,9 +58,11 @@ private:
     bool m_held = false;
 };
 
+// The household files of the folder, not the programs a program folder holds.
 QStringList names(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(
+        {QStringLiteral("*.hrb*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // A start of the program removed a running conversion's work file and its

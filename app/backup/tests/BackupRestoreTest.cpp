@@ -386,8 +386,9 @@ class RestoreFromNotAFile : public BackupRestoreTest, public ::testing::WithPara
 TEST_P(RestoreFromNotAFile, SaysWhichAndReadsNothing)
 {
     const NotAFileSourceCase &c = GetParam();
-    if (c.asJournal)
+    if (c.asJournal) {
         ASSERT_TRUE(addRows(backupFile(), 2, QStringLiteral("b")));
+    }
     const QString path = c.asJournal ? hrb::dao::journalOf(backupFile()) : backupFile();
     ASSERT_TRUE(c.make(path));
     const QByteArray working = readAll(folder.dataFile());
