@@ -1,14 +1,19 @@
-// The main window's place and size as a user meets them: the built program
-// in a program folder of its own, on an X server of the test's own with a
-// window manager (openbox) drawing the title bar around it. The offscreen
-// platform has no window manager, so it cannot show where the frame lands.
+// The main window's place and size, and the splash window's picture, as a
+// user meets them: the built program in a program folder of its own, on an
+// X server of the test's own with a window manager (openbox) drawing the
+// title bar around it. The offscreen platform has no window manager, so it
+// cannot show where the frame lands; nor can a bare X server, which shows a
+// window the moment it is asked to, show when it is drawn.
 
 #include "platform/ini/IniFile.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
@@ -17,10 +22,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -95,14 +103,53 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
+    // What the screen shows in the area (a null image when it cannot be
+    // read). The file is an X window dump that the server draws into.
+    QImage grab(const QRect &area) const
+    {
+        QFile file(QDir(m_screenFolder.path()).filePath(QStringLiteral("Xvfb_screen0")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray header = file.read(80);
+        if (header.size() < 80)
+            return {};
+        auto field = [&header](int index) { return qFromBigEndian<quint32>(header.constData() + 4 * index); };
+        const quint32 headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11),
+                      bytesPerLine = field(12), colours = field(19);
+        const bool lsbFirst = field(7) == 0;
+        const quint32 masks[] = {field(14), field(15), field(16)}; // red, green, blue
+        if (bitsPerPixel != 32 || !QRect(0, 0, int(width), int(height)).contains(area))
+            return {};
+        const qint64 pixels = qint64(headerSize) + qint64(colours) * 12; // after the colour map
+        QImage image(area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < area.height(); ++y) {
+            if (!file.seek(pixels + qint64(area.y() + y) * bytesPerLine + qint64(area.x()) * 4))
+                return {};
+            const QByteArray line = file.read(qint64(area.width()) * 4);
+            if (line.size() != qint64(area.width()) * 4)
+                return {};
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < area.width(); ++x) {
+                const char *at = line.constData() + 4 * x;
+                const quint32 pixel = lsbFirst ? qFromLittleEndian<quint32>(at) : qFromBigEndian<quint32>(at);
+                int channel[3];
+                for (int c = 0; c < 3; ++c)
+                    channel[c] = int((pixel & masks[c]) >> qCountTrailingZeroBits(masks[c])) & 0xff;
+                out[x] = qRgb(channel[0], channel[1], channel[2]);
+            }
+        }
+        return image;
+    }
+
 private:
     bool start()
     {
         // The server picks a free display itself and writes its number.
+        // Its screen kept in a file, where the test reads what it shows.
         m_server.start(QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp")});
+                QStringLiteral("tcp"), QStringLiteral("-fbdir"), m_screenFolder.path()});
         if (!m_server.waitForStarted()
             || !waitUntil(
                 [this] {
@@ -142,6 +189,7 @@ private:
     }
 
     QProcess m_server, m_wm;
+    QTemporaryDir m_screenFolder;
     QString m_display;
     bool m_ready = false;
 };
@@ -168,7 +216,8 @@ std::ostream &operator<<(std::ostream &os, const Placement &p)
               << ", title bar " << p.extents.top();
 }
 
-std::optional<Placement> placementOf(const Desktop &desktop, const QString &window)
+// Where a window's own area lies on the screen.
+std::optional<QRect> areaOf(const Desktop &desktop, const QString &window)
 {
     const QString info = desktop.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     auto number = [&info](const char *label) -> std::optional<int> {
@@ -178,14 +227,22 @@ std::optional<Placement> placementOf(const Desktop &desktop, const QString &wind
     };
     const auto x = number("Absolute upper-left X"), y = number("Absolute upper-left Y"),
                width = number("Width"), height = number("Height");
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    return QRect(*x, *y, *width, *height);
+}
+
+std::optional<Placement> placementOf(const Desktop &desktop, const QString &window)
+{
+    const std::optional<QRect> client = areaOf(desktop, window);
     const QRegularExpressionMatch extents
         = QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
               .match(desktop.run(QStringLiteral("xprop"),
                   {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
-    if (!x || !y || !width || !height || !extents.hasMatch())
+    if (!client || !extents.hasMatch())
         return std::nullopt;
     // The property lists left, right, top, bottom.
-    return Placement {QRect(*x, *y, *width, *height),
+    return Placement {*client,
         QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(), extents.captured(2).toInt(),
             extents.captured(4).toInt())};
 }
@@ -219,25 +276,73 @@ public:
 
     bool isValid() const { return m_valid; }
 
-    // Starts the program; the id of its main window once the window manager
-    // shows it alone, or an empty text.
-    QString start()
+    // The start's work waits, in a genre plug-in of its own, while the file
+    // exists.
+    bool holdStartWhile(const QString &file)
+    {
+        m_hold = file;
+        return QFile::copy(hrb::test::buildPath(QStringLiteral("tests/plugins/HrbFakeHold.so")),
+            m_folder.filePath(QStringLiteral("HrbFakeHold.so")));
+    }
+    // The picture the program shows as its splash.
+    bool putSplashPicture(const QImage &picture) const
+    {
+        return picture.save(m_folder.filePath(QStringLiteral("HrbSplash.bmp")), "BMP");
+    }
+
+    // Starts the program and goes on at once.
+    bool launch()
     {
         QProcessEnvironment env = m_desktop.environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // A single-instance lock of its own, beside no other run's.
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        if (!m_hold.isEmpty())
+            env.insert(QStringLiteral("HRB_TEST_HOLD_FILE"), m_hold);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(m_folder.filePath(QStringLiteral("Hrb")), {});
-        if (!m_process.waitForStarted())
-            return {};
+        return m_process.waitForStarted();
+    }
+
+    // Starts the program; the id of its main window once the window manager
+    // shows it alone, or an empty text.
+    QString start() { return launch() ? waitForMainWindow() : QString(); }
+
+    // The id of the main window once the window manager shows it alone, or
+    // an empty text.
+    QString waitForMainWindow()
+    {
         m_window.clear();
         waitUntil([this] {
             m_window = mainWindow();
             return !m_window.isEmpty() || m_process.waitForFinished(0);
         });
         return m_window;
+    }
+
+    // The id of the splash window once the window manager shows it, or an
+    // empty text.
+    QString waitForSplashWindow()
+    {
+        QString splash;
+        waitUntil([&] {
+            for (const QString &window : shownWindows()) {
+                if (kinds(window).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_SPLASH")))
+                    splash = window;
+            }
+            return !splash.isEmpty() || m_process.waitForFinished(0);
+        });
+        return splash;
+    }
+
+    // Whether a window other than the splash is shown.
+    bool showsMoreThanTheSplash() const
+    {
+        const QStringList shown = shownWindows();
+        return std::any_of(shown.begin(), shown.end(), [this](const QString &window) {
+            return !kinds(window).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_SPLASH"));
+        });
     }
 
     // The window's placement once the window manager shows its frame at the
@@ -283,19 +388,28 @@ private:
     // and takes no clicks meant for the main window.
     QString mainWindow() const
     {
-        const QStringList shown
-            = m_desktop
-                  .run(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                          QString::number(m_process.processId())})
-                  .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList shown = shownWindows();
         if (shown.size() != 1)
             return {};
-        const QString kind = m_desktop.run(QStringLiteral("xprop"),
-            {QStringLiteral("-id"), shown.first(), QStringLiteral("_NET_WM_WINDOW_TYPE")});
-        return kind.contains(QRegularExpression(QStringLiteral("=\\s*_NET_WM_WINDOW_TYPE_NORMAL")))
+        return kinds(shown.first())
+                   .contains(QRegularExpression(QStringLiteral("=\\s*_NET_WM_WINDOW_TYPE_NORMAL")))
             ? shown.first()
             : QString();
+    }
+    // The program's windows the window manager shows.
+    QStringList shownWindows() const
+    {
+        return m_desktop
+            .run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(m_process.processId())})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    // A window's kinds, as the property lists them.
+    QString kinds(const QString &window) const
+    {
+        return m_desktop.run(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
     }
 
     const Desktop &m_desktop;
@@ -303,6 +417,7 @@ private:
     QTemporaryDir m_runtime;
     QProcess m_process;
     QString m_window;
+    QString m_hold;
     bool m_valid = false;
 };
 
@@ -384,4 +499,92 @@ TEST(WindowManager, FrameComesBackWhereTheUserLeftIt)
         ASSERT_TRUE(program.close());
         EXPECT_EQ(program.storedRect(), stored) << text(program.storedRect());
     }
+}
+
+namespace {
+
+// A picture of four colours, none of them black, so that a window showing it
+// is told apart from one that was never painted.
+QImage fourColours()
+{
+    QImage picture(320, 200, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(200, 40, 40), qRgb(40, 160, 60), qRgb(50, 70, 210), qRgb(240, 220, 120)};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(
+                x, y, colours[(y < picture.height() / 2 ? 0 : 2) + (x < picture.width() / 2 ? 0 : 1)]);
+    }
+    return picture;
+}
+
+// What a grab shows, for a failure message: its size and commonest colours.
+std::string summary(const QImage &image)
+{
+    if (image.isNull())
+        return "nothing: the screen could not be read";
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) & 0xffffff];
+    }
+    QList<QPair<int, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.append({it.value(), it.key()});
+    std::sort(byCount.begin(), byCount.end(), std::greater<>());
+    std::string text = std::to_string(image.width()) + 'x' + std::to_string(image.height()) + ", "
+        + std::to_string(counts.size()) + " colours:";
+    const qint64 all = qint64(image.width()) * image.height();
+    for (qsizetype i = 0; i < std::min<qsizetype>(byCount.size(), 4); ++i) {
+        text += ' ' + QStringLiteral("#%1").arg(byCount[i].second, 6, 16, QLatin1Char('0')).toStdString()
+            + ' ' + std::to_string(byCount[i].first * 100 / all) + '%';
+    }
+    return text;
+}
+
+} // namespace
+
+// On a busy machine the start's work keeps the program away from its
+// events for seconds. The splash window shows its picture meanwhile; it
+// was a black rectangle until the work was done, by when it was closed.
+TEST(WindowManager, SplashShowsItsPictureWhileTheStartIsBusy)
+{
+    if (const QStringList missing = missingTools(); !missing.isEmpty())
+        GTEST_SKIP() << "needs an X server and a window manager: " << missing.join(u' ').toStdString()
+                     << " not found (scripts/install-deps installs them)";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.isReady()) << "Xvfb with openbox did not start: " << desktop.output();
+    Program program(desktop);
+    ASSERT_TRUE(program.isValid());
+    const QImage picture = fourColours();
+    ASSERT_TRUE(program.putSplashPicture(picture));
+    // The start is kept busy until the test has looked.
+    QTemporaryDir holdFolder;
+    const QString hold = holdFolder.filePath(QStringLiteral("hold"));
+    QFile holdFile(hold);
+    ASSERT_TRUE(holdFile.open(QIODevice::WriteOnly));
+    holdFile.close();
+    ASSERT_TRUE(program.holdStartWhile(hold));
+    // The server draws the pointer into its screen: away from the splash.
+    desktop.run(
+        QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+
+    ASSERT_TRUE(program.launch());
+    const QString splash = program.waitForSplashWindow();
+    ASSERT_FALSE(splash.isEmpty()) << "no splash window was shown";
+    // A window left unpainted stays so while the start is busy: waiting
+    // longer only lets a slow machine catch up.
+    QImage shown;
+    waitUntil([&] {
+        const std::optional<QRect> area = areaOf(desktop, splash);
+        shown = area ? desktop.grab(*area) : QImage();
+        return shown == picture;
+    });
+    EXPECT_TRUE(shown == picture) << "the splash window shows " << summary(shown) << "; its picture is "
+                                  << summary(picture);
+    // Seen before the main window: the start was still at its work.
+    EXPECT_FALSE(program.showsMoreThanTheSplash()) << "the start was not held";
+
+    ASSERT_TRUE(QFile::remove(hold));
+    ASSERT_FALSE(program.waitForMainWindow().isEmpty()) << "the main window did not show";
+    ASSERT_TRUE(program.close());
 }
