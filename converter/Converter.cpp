@@ -30,16 +30,6 @@ const QString kNotPlaced = QStringLiteral("変換したファイルを置けま�
 const QString kWorkFileGone
     = QStringLiteral("作成中のファイルが途中で削除されました。もう一度コンバートしてください。");
 
-// Whether two paths name one file (also through another link to it).
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat first = {};
-    struct stat second = {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
-}
-
 // Every converter working in a folder holds a shared lock on it; only one
 // that finds no other there removes what an earlier run left behind: the
 // file layer's temporaries of the output's name (a killed run's work file,
@@ -85,7 +75,7 @@ private:
     static void removeLeftovers(const QString &output, const QString &input)
     {
         const QStringList removed = files::sweepUnheldTemporaries(output, [&input](const QString &path) {
-            return QFileInfo(path).ownerId() == ::getuid() && !sameFile(path, input);
+            return QFileInfo(path).ownerId() == ::getuid() && !files::sameFile(path, input);
         });
         for (const QString &name : removed)
             qCInfo(lcConv) << "removed the leftover of an earlier conversion:" << name;
