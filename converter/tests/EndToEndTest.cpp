@@ -10,6 +10,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/testing/ChildProcesses.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/Sanitizers.h"
 #include "platform/testing/Screenshot.h"
 
 #include <QApplication>
@@ -558,6 +559,10 @@ qint64 largestChild()
 
 // A gigabyte: free pages at the end, a multiple of both page sizes.
 constexpr qint64 kLargeFile = qint64(1) << 30;
+// The most a reader that maps the file may hold; one that copied it held
+// the whole gigabyte. The reader is a program of its own, so under
+// AddressSanitizer its runtime's shadow and quarantine count in it too.
+constexpr qint64 kReaderHoldsAtMost = hrb::test::kAddressSanitizer ? kLargeFile / 2 : kLargeFile / 4;
 
 class BusyMachine : public EndToEnd
 { };
@@ -583,7 +588,7 @@ TEST_P(BusyMachine, ALargeSoundFileConverts)
     }
     EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
     EXPECT_EQ(column(output, QStringLiteral("SELECT count(*) FROM FAMILY")), QStringList {"2"});
-    EXPECT_LT(largestChild(), kLargeFile / 4) << "a reading child held the file";
+    EXPECT_LT(largestChild(), kReaderHoldsAtMost) << "a reading child held the file";
 }
 
 // A large file the reading library loops on fails once the reader has made
@@ -609,7 +614,7 @@ TEST_P(EndToEnd, ALoopingLargeFileFailsWithinTheLimit)
         QStringList {
             QStringLiteral("家族ジャンルのコンバートに失敗しました。\n"
                            "入力ファイルの読み込みが 2 秒間進みません（テーブル FAMILY で止まりました）。")});
-    EXPECT_LT(largestChild(), kLargeFile / 4) << "a reading child held the file";
+    EXPECT_LT(largestChild(), kReaderHoldsAtMost) << "a reading child held the file";
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
