@@ -137,7 +137,7 @@ CarryReadable DataFileLife::readableCarry(QWidget *owner)
         return carried.carried;
     };
     carry.finished = [this](const QString &target, const CarriedRecords &carried) {
-        noteFinished(target, carried.whole);
+        noteFinished(target, carried.whole, carried.records);
     };
     return carry;
 }
@@ -184,10 +184,11 @@ void DataFileLife::noteExit(SessionNote::Exit exit, const QString &written, cons
         qCWarning(lcDataFile) << "session note of an exit step not written:" << s.error();
 }
 
-void DataFileLife::noteFinished(const QString &file, bool whole)
+void DataFileLife::noteFinished(const QString &file, bool whole, qint64 records)
 {
     m_note.finished = QFileInfo(file).fileName();
     m_note.mark = FinishedFile::of(file, whole);
+    m_note.mark.records = records;
     // Without it a start after a cut takes the file for one cut short and
     // the step's source stays where it is.
     if (const Status s = m_note.write(m_dataFile); !s)
@@ -533,10 +534,9 @@ void DataFileLife::carryReadableData(
     dao::Result result = dao::Result::success();
     CarriedRecords listed;
     if (written) {
-        // Counted for the box only: the run cut short listed every record
-        // before it marked the file finished.
-        if (const dao::Result r = completeListing(fresh, m_password.toUtf8(), &listed); !r)
-            qCWarning(lcDataFile) << "the records of the finished file not counted:" << r.text();
+        // The run cut short counted them before it marked the file: the
+        // marked file is not opened again before it takes the name.
+        listed.records = qMax<qint64>(m_note.mark.records, 0);
         listed.whole = allCarried;
     } else {
         fresh = files::temporaryBeside(keptFileName(m_dataFile, QStringLiteral("exit")));
@@ -550,7 +550,7 @@ void DataFileLife::carryReadableData(
         if (result) {
             listed = carry.carried;
             allCarried = listed.whole;
-            noteFinished(fresh, allCarried);
+            noteFinished(fresh, allCarried, listed.records);
         }
     }
     // The damaged file takes its second name before the new one replaces
@@ -787,8 +787,7 @@ bool DataFileLife::finishCutExit(QWidget *owner)
             // Cut after the last rename: the carry was done, and the user
             // is told so now, with the records the carried file lists.
             CarriedRecords listed;
-            if (const dao::Result r = completeListing(m_dataFile, m_password.toUtf8(), &listed); !r)
-                qCWarning(lcDataFile) << "the records of the carried file not counted:" << r.text();
+            listed.records = qMax<qint64>(note.mark.records, 0);
             listed.whole = note.mark.whole;
             tellCarried(owner, note.atStart, true, listed, aside);
         } else if (damagedStill) {
@@ -810,7 +809,12 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         break;
     }
     }
-    if (m_note.exit != SessionNote::Exit::None) {
+    // A finished file that could not leave its temporary name is known as
+    // finished by the note alone: cleared, the next start would sweep it.
+    const QString marked = note.finished.isEmpty() ? QString() : folder.filePath(note.finished);
+    const bool markedStillTemporary = !marked.isEmpty()
+        && note.finished.contains(QLatin1String(files::TemporaryMarker)) && note.mark.is(marked);
+    if (m_note.exit != SessionNote::Exit::None && !markedStillTemporary) {
         m_note.exit = SessionNote::Exit::None;
         m_note.finished.clear();
         m_note.mark = FinishedFile();

@@ -147,7 +147,7 @@ private:
     void noteOwner();
     void noteExit(SessionNote::Exit exit, const QString &written, const QString &aside = QString());
     // The mark of the step's end: file is written whole and synced.
-    void noteFinished(const QString &file, bool whole);
+    void noteFinished(const QString &file, bool whole, qint64 records = -1);
     // The step that carries what of a damaged file still reads into the new
     // file that takes its place, noted for a start after a cut.
     CarryReadable readableCarry(QWidget *owner);

@@ -124,6 +124,12 @@ SessionNote SessionNote::read(const QString &dataFile)
                 note.mark.size = -1;
         } else if (key == "finished-whole")
             note.mark.whole = value == "1";
+        else if (key == "finished-records") {
+            bool ok = false;
+            note.mark.records = value.toLongLong(&ok);
+            if (!ok)
+                note.mark.records = -1;
+        }
     }
     if (note.finished.isEmpty())
         note.mark = FinishedFile();
@@ -148,6 +154,8 @@ Status SessionNote::write(const QString &dataFile) const
                 + "\nfinished-inode=" + QByteArray::number(quint64(mark.identity.inode)) + "\nfinished-head="
                 + mark.identity.head.toHex() + "\nfinished-size=" + QByteArray::number(mark.size)
                 + "\nfinished-whole=" + (mark.whole ? "1" : "0") + '\n';
+        if (!finished.isEmpty() && mark.known() && mark.records >= 0)
+            text += "finished-records=" + QByteArray::number(mark.records) + '\n';
     }
     return files::replaceAtomically(pathFor(dataFile), text);
 }

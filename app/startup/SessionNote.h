@@ -32,6 +32,9 @@ struct FinishedFile
     FileIdentity identity;
     qint64 size = -1;
     bool whole = false;
+    // The records a carried file lists, counted before it was marked, for
+    // the box a later start shows; -1 where the step does not count.
+    qint64 records = -1;
 
     static FinishedFile of(const QString &path, bool whole);
     // The file under path is the one finished (renames keep it so).
