@@ -607,9 +607,10 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
         return Result::success();
 
     LayerFile journal(vfs);
+    // A journal the system would not open tells nothing of whose it is: a
+    // refusal here would offer to set aside the file's own change.
     if (journal.open(journalName.constData(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
-        return Result::failure(
-            QStringLiteral("ジャーナル '%1' を読めません。").arg(journalText), UnfinishedJournal);
+        return Result::failure(QStringLiteral("ジャーナル '%1' を読めません。").arg(journalText), IoError);
     // An empty journal, or one whose first byte is cleared, is no change at all.
     unsigned char firstByte = 0;
     if (journal.size() <= 0 || journal.read(&firstByte, 1, 0) != SQLITE_OK || firstByte == 0)
