@@ -1,5 +1,6 @@
 #include "app/startup/DataFileSteps.h"
 
+#include "app/startup/SessionNote.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/HotJournal.h"
 #include "platform/datetime/DateTime.h"
@@ -194,8 +195,13 @@ StartupFiles settleRefusedJournal(const QString &programFolder, const QString &d
         "変更の記録を\n\"%3\"\nという名前に変えて残し、データファイルを今のまま開きますか？\n"
         "「いいえ」を選ぶと、データファイルと変更の記録をそのまま残して終了します。")
                                  .arg(dataFile, journal, kept);
+    const FinishedFile asked = FinishedFile::of(journal, false);
     if (!askDefaultNo(owner, question))
         return StartupFiles::Stop;
+    // Only the journal the user was asked about goes aside; another that
+    // took its name while the box was up is checked afresh.
+    if (!asked.is(journal))
+        return prepareDataFile(programFolder, dataFile, check, owner, carry);
     if (const Status s = files::renameNoReplace(journal, kept); !s) {
         qCWarning(lcStartup) << "journal not set aside:" << s.error();
         tell(owner,
