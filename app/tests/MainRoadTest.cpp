@@ -2141,8 +2141,12 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
     // A sort row that did not read is made again: no entry is lost.
     const bool whole = read == entries && c.page != DiaryPage::Overflow;
     const QString carried
-        = QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
-                         "移しました。")
+        = (whole ? QStringLiteral(
+               "データファイルの一部が壊れていたため、データをすべて（%1件）新しいファイルに"
+               "移しました。")
+                 : QStringLiteral(
+                     "データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
+                     "移しました。"))
               .arg(countText(read))
         + lossLine(c.page, entries - read);
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
@@ -2248,10 +2252,13 @@ TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
         }
         EXPECT_EQ(boxes.texts()[1],
             QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
-                           "というファイル名で残し、新しいデータファイルを作成しました。\n"
-                           "データファイルの一部が壊れていたため、読み込めたデータ（%2件）を新しいファイルに"
-                           "移しました。")
-                    .arg(aside, countText(read))
+                           "というファイル名で残し、新しいデータファイルを作成しました。\n")
+                    .arg(aside)
+                + (whole ? QStringLiteral("データファイルの一部が壊れていたため、データをすべて（%1件）"
+                                          "新しいファイルに移しました。")
+                         : QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を"
+                                          "新しいファイルに移しました。"))
+                      .arg(countText(read))
                 + lossLine(c.page, entries - read)
                 + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
                 + (whole ? QString()
@@ -2326,6 +2333,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWhileRunning,
         DamagedWhileRunningCase {"OverflowNothingChangedBefore", false, DiaryPage::Overflow},
         DamagedWhileRunningCase {"OverflowAHealthRecordSavedBefore", true, DiaryPage::Overflow}),
     hrb::test::byCaseName);
+
+// A run that did not end left its start-up copy, and the data file was
+// damaged before the next start, which took the copy. Its box called the
+// damaged file set aside a backup, though 復元 refuses it.
+TEST_F(DataFileRoad, ADamagedFileBesideItsStartupCopyIsNotCalledABackup)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    QString restoreFrom;
+    services.dialogs.backup.chooseSource
+        = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(restoreFrom); };
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    app.reset();
+    ASSERT_TRUE(hrb::files::exists(copy()));
+    damageAPageNoGenreReads(Where::Rows);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray damaged = readAll(folder.dataFile());
+
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
+            "読み込みました。\n読み込めなかったファイルは\n\"%1\"\nというファイル名で残してあります。\n"
+            "残したファイルは壊れているため「復元」では読み込めません。")
+            .arg(aside));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+
+    // As the box says, 復元 does not take the file set aside.
+    boxes.clear();
+    restoreFrom = aside;
+    QAbstractButton *restore = frame().toolBar().FindButton(app->m_MenuBarIDs.nRestoreID);
+    ASSERT_NE(restore, nullptr);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(readAll(aside), damaged);
+}
 
 namespace {
 
