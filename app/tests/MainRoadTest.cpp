@@ -1583,13 +1583,9 @@ TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
     const QString aside = folder.dataFolder() + u'/' + setAside()[0];
     EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    const QString moved = c.cut == CarryCut::CarriedCutShort || c.cut == CarryCut::CarriedUnmarked
-        ? QStringLiteral(
-            "データファイルの一部が読み込めなかったため、データをすべて（2件）新しいデータファイルに"
-            "移しました。新しいデータファイルを使います。\n")
-        : QStringLiteral(
-            "データファイルの一部が読み込めなかったため、読み込めたデータ（2件）を新しいデータファイルに"
-            "移しました。新しいデータファイルを使います。\n");
+    const QString moved = QStringLiteral(
+        "データファイルの一部が読み込めなかったため、データをすべて（2件）新しいデータファイルに"
+        "移しました。新しいデータファイルを使います。\n");
     EXPECT_EQ(boxes.texts()[0],
         QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") + moved
             + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
@@ -2332,6 +2328,171 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWhileRunning,
         DamagedWhileRunningCase {"SortLeafAHealthRecordSavedBefore", true, DiaryPage::SortLeaf},
         DamagedWhileRunningCase {"OverflowNothingChangedBefore", false, DiaryPage::Overflow},
         DamagedWhileRunningCase {"OverflowAHealthRecordSavedBefore", true, DiaryPage::Overflow}),
+    hrb::test::byCaseName);
+
+namespace {
+
+// Which carry of a damaged diary a kill cut short.
+enum class DiaryCarry {
+    AtStart, // the start found the damage
+    AfterTheWindow, // the read of every page found it, nothing changed
+    AtExit, // found after a change: 終了 › はい carries
+};
+// Where the kill came.
+enum class DiaryCut {
+    NotAside, // the new file marked finished, the damaged file not yet under its second name
+    NotInPlace, // the damaged file aside, the new file not yet under the name
+    AtTheLastNote, // the new file under the name, the note not yet cleared
+    NotInPlaceDataFileGone, // ... and the data file then deleted from outside
+};
+
+struct DiaryCarryCutCase
+{
+    const char *name;
+    DiaryCarry carry;
+    DiaryCut cut;
+};
+
+HRB_CASE_FIXTURE(DiaryCarryCutShort, DamagedDiary, DiaryCarryCutCase)
+
+} // namespace
+
+// A carry whose memo did not read whole was cut short after its new file
+// was finished. The next start finished it from that file and said all
+// came over (an Information box without the loss lines). After a cut at
+// the last note it also said the data file had been replaced by another
+// file, and kept the carried file's own start-up copy under a name 復元
+// lists.
+TEST_P(DiaryCarryCutShort, TheNextStartGivesTheBoxOfTheSameCarryUninterrupted)
+{
+    const DiaryCarryCutCase &c = GetParam();
+    const qint64 page = writeTheDiary(DiaryPage::Overflow,
+        c.carry == DiaryCarry::AtStart ? Found::AtStart : Found::AfterTheWindow,
+        c.carry != DiaryCarry::AtExit);
+    ASSERT_FALSE(HasFatalFailure());
+    const int entries = kEntries + 1;
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    const QString dataFolder = folder.dataFolder();
+    const QString note = dataFolder + QStringLiteral("/default.session");
+    bool renamedOver = false;
+    auto at = [&](const QString &step, const QString &path) {
+        // The new file's own name, not the engine's temporary of it.
+        const bool newFile = path.startsWith(dataFolder + QStringLiteral("/default.exit-"))
+            && path.count(QLatin1String(hrb::files::TemporaryMarker)) == 1;
+        switch (c.cut) {
+        case DiaryCut::NotAside:
+            return step == QLatin1String("copy") && path == folder.dataFile();
+        case DiaryCut::NotInPlace:
+        case DiaryCut::NotInPlaceDataFileGone:
+            return step == QLatin1String("rename") && newFile;
+        case DiaryCut::AtTheLastNote:
+            if (step == QLatin1String("rename") && newFile)
+                renamedOver = true;
+            return renamedOver && step == QLatin1String("write") && path == note;
+        }
+        return false;
+    };
+    const QString keep = folder.filePath(QStringLiteral("killed"));
+    std::optional<FolderState> killed;
+    QByteArray damaged;
+    // The records the carry lists: the diary's, and a health record saved
+    // before an exit's carry.
+    int records = entries;
+    if (c.carry == DiaryCarry::AtStart) {
+        damaged = readAll(folder.dataFile());
+        KillAt kill(dataFolder, keep, at);
+        start(quiet);
+        killed = kill.state();
+    } else if (c.carry == DiaryCarry::AfterTheWindow) {
+        damaged = readAll(folder.dataFile());
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(app->readCheck(), nullptr);
+        KillAt kill(dataFolder, keep, at);
+        app->readCheck()->finish();
+        killed = kill.state();
+    } else {
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(app->readCheck(), nullptr);
+        app->readCheck()->finish();
+        select(kHealth);
+        auto *name = field<QComboBox>(kHealthName);
+        ASSERT_NE(name, nullptr);
+        type(name->lineEdit(), QStringLiteral("太郎"));
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kHealth), 1);
+        records = entries + 1;
+        // The page stops reading while the program runs, as another
+        // program's write would leave it; choosing the diary finds it.
+        ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), page));
+        ASSERT_TRUE(hrb::test::rewritePage(folder.dataFile(), kRoadKey, 4096, 1,
+            [](QByteArray &plain) { plain[11] = char(plain[11] + 1); }));
+        select(kDiary);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(setAside().isEmpty()) << "the file stays in use until 終了";
+        damaged = readAll(folder.dataFile());
+        KillAt kill(dataFolder, keep, at);
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        killed = kill.state();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(killed.has_value()) << "the step was never reached";
+    app.reset();
+    putBack(dataFolder, *killed);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.cut == DiaryCut::NotInPlaceDataFileGone) {
+        ASSERT_TRUE(QFile::remove(folder.dataFile()));
+    }
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = dataFolder + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
+    // The box of the same carry uninterrupted, with what was not carried
+    // whole and what may bring it back.
+    const QString lead = c.carry == DiaryCarry::AtExit
+        ? QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n")
+        : QStringLiteral("前回、読み込めるデータを新しいデータファイルに移す途中で中断されたため、"
+                         "その続きを行いました。\n");
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        lead
+            + QStringLiteral(
+                "データファイルの一部が読み込めなかったため、読み込めたデータ（%1件）を"
+                "新しいデータファイルに移しました。新しいデータファイルを使います。\n"
+                "一部の項目を読み込めなかったデータ（1件）は、その項目を空にして移しました。\n"
+                "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                "バックアップした時点のデータに戻せます。\n"
+                "壊れたファイルは\n\"%2\"\nというファイル名で残してあります。")
+                  .arg(countText(records), aside));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    // Nothing was replaced: no copy kept for 復元, no file left behind.
+    EXPECT_TRUE(QDir(dataFolder).entryList({QStringLiteral("default.start-*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dataFolder).entryList({QStringLiteral("default.exit-*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(listedEntries(folder.dataFile()), entries);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiaryCarryCutShort,
+    ::testing::Values(DiaryCarryCutCase {"AtStartNotAside", DiaryCarry::AtStart, DiaryCut::NotAside},
+        DiaryCarryCutCase {"AtStartAtTheLastNote", DiaryCarry::AtStart, DiaryCut::AtTheLastNote},
+        DiaryCarryCutCase {"AfterTheWindowNotInPlace", DiaryCarry::AfterTheWindow, DiaryCut::NotInPlace},
+        DiaryCarryCutCase {
+            "AfterTheWindowAtTheLastNote", DiaryCarry::AfterTheWindow, DiaryCut::AtTheLastNote},
+        DiaryCarryCutCase {"AtExitNotAside", DiaryCarry::AtExit, DiaryCut::NotAside},
+        DiaryCarryCutCase {"AtExitNotInPlace", DiaryCarry::AtExit, DiaryCut::NotInPlace},
+        DiaryCarryCutCase {"AtExitAtTheLastNote", DiaryCarry::AtExit, DiaryCut::AtTheLastNote},
+        DiaryCarryCutCase {
+            "AtExitNotInPlaceDataFileGone", DiaryCarry::AtExit, DiaryCut::NotInPlaceDataFileGone}),
     hrb::test::byCaseName);
 
 // A run that did not end left its start-up copy, and the data file was
