@@ -757,8 +757,8 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         if (finished.isEmpty()) {
             // Not the file that exit wrote (an older one, or one from
             // elsewhere): it stays as it is, and so does the start-up copy.
-            if (files::exists(written))
-                tellKept(written, QString());
+            // No box names it: 復元 of it would put old data over the
+            // household's.
             break;
         }
         if (note.exit == SessionNote::Exit::WriteOutInPlace && finished != m_dataFile

@@ -2547,6 +2547,90 @@ TEST_F(DataFileRoad, ADamagedFileBesideItsStartupCopyIsNotCalledABackup)
 
 namespace {
 
+struct StaleNoteCase
+{
+    const char *name;
+    FromOutside what; // became of the data file after the run
+    QByteArray mark; // the note's mark of a finished file
+};
+
+HRB_CASE_FIXTURE(StaleExitNote, DataFileRoad, StaleNoteCase)
+
+} // namespace
+
+// A note naming an exit file it does not mark (left by a run long before,
+// or a file of an earlier exit under the name) got a box that sent the
+// household to 復元 that old file over its data.
+TEST_P(StaleExitNote, SaysNothingOfAFileTheNoteDoesNotMark)
+{
+    const StaleNoteCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    // A run that did not end, and a kept file of an earlier exit without
+    // this household's diary entry.
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    app.reset();
+    const QString older = folder.filePath(QStringLiteral("data/default.exit-20261201-080000.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), older));
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(older, kRoadKey).ok());
+        ASSERT_EQ(
+            sqlite3_exec(c.handle(), "DELETE FROM DIALY; DELETE FROM DIALY_SORT", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    const QByteArray olderBytes = readAll(older);
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    const QByteArray owner = readAll(note);
+    ASSERT_FALSE(owner.isEmpty());
+    QByteArray exit;
+    if (c.what == FromOutside::Replaced) {
+        // This household's file under a new inode: another file to the note.
+        const QString other = folder.filePath(QStringLiteral("other.hrb"));
+        ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+        exit = "exit=write-out\n";
+    } else {
+        ASSERT_TRUE(QFile::remove(folder.dataFile()));
+        exit = "exit=write-out-in-place\n";
+    }
+    ASSERT_TRUE(hrb::files::replaceAtomically(
+        note, owner + exit + "written=default.exit-20261201-080000.hrb\n" + c.mark)
+                    .ok());
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString &text : boxes.texts())
+        EXPECT_FALSE(text.contains(older)) << text.toStdString();
+    if (c.what == FromOutside::Replaced) {
+        // Only the start-up copy left beside another file is told of.
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.texts()[0].startsWith(
+            QStringLiteral("前回、ドミバは起動時のコピーを片付けられないまま終わりました")))
+            << boxes.texts()[0].toStdString();
+    } else {
+        // The start-up copy takes the free name, as after any run cut short.
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(readAll(older), olderBytes) << "the older file stays as it is";
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleExitNote,
+    ::testing::Values(StaleNoteCase {"ReplacedWithoutAMark", FromOutside::Replaced, QByteArray()},
+        StaleNoteCase {"ReplacedWithTheMarkOfAnotherFile", FromOutside::Replaced,
+            QByteArray("finished=default.exit-20261201-080000.hrb.hrbtmp-0a1b2c3d\nfinished-device=1\n"
+                       "finished-inode=2\nfinished-head=00\nfinished-size=4096\nfinished-whole=1\n")},
+        StaleNoteCase {"DeletedWithoutAMark", FromOutside::Deleted, QByteArray()}),
+    hrb::test::byCaseName);
+
+namespace {
+
 struct EarlierFileCase
 {
     const char *name;
