@@ -104,6 +104,17 @@ QString targetOf(const QString &temporary)
     return temporary.left(temporary.indexOf(QLatin1String(files::TemporaryMarker)));
 }
 
+// What a carry cut short counted in the file it marked finished.
+CarriedRecords listedIn(const FinishedFile &mark)
+{
+    CarriedRecords listed;
+    listed.records = qMax<qint64>(mark.records, 0);
+    listed.lost = mark.lost;
+    listed.emptied = mark.emptied;
+    listed.whole = mark.whole;
+    return listed;
+}
+
 } // namespace
 
 Carry DataFileLife::carryWhileBusy(QWidget *owner, const QString &damaged, const QString &target) const
@@ -137,7 +148,7 @@ CarryReadable DataFileLife::readableCarry(QWidget *owner)
         return carried.carried;
     };
     carry.finished = [this](const QString &target, const CarriedRecords &carried) {
-        noteFinished(target, carried.whole, carried.records);
+        noteFinished(target, carried.whole, &carried);
     };
     return carry;
 }
@@ -184,11 +195,15 @@ void DataFileLife::noteExit(SessionNote::Exit exit, const QString &written, cons
         qCWarning(lcDataFile) << "session note of an exit step not written:" << s.error();
 }
 
-void DataFileLife::noteFinished(const QString &file, bool whole, qint64 records)
+void DataFileLife::noteFinished(const QString &file, bool whole, const CarriedRecords *carried)
 {
     m_note.finished = QFileInfo(file).fileName();
     m_note.mark = FinishedFile::of(file, whole);
-    m_note.mark.records = records;
+    if (carried) {
+        m_note.mark.records = carried->records;
+        m_note.mark.lost = carried->lost;
+        m_note.mark.emptied = carried->emptied;
+    }
     // Without it a start after a cut takes the file for one cut short and
     // the step's source stays where it is.
     if (const Status s = m_note.write(m_dataFile); !s)
@@ -536,8 +551,7 @@ void DataFileLife::carryReadableData(
     if (written) {
         // The run cut short counted them before it marked the file: the
         // marked file is not opened again before it takes the name.
-        listed.records = qMax<qint64>(m_note.mark.records, 0);
-        listed.whole = allCarried;
+        listed = listedIn(m_note.mark);
     } else {
         fresh = files::temporaryBeside(keptFileName(m_dataFile, QStringLiteral("exit")));
         m_note.owner = FileIdentity::of(m_dataFile);
@@ -550,7 +564,7 @@ void DataFileLife::carryReadableData(
         if (result) {
             listed = carry.carried;
             allCarried = listed.whole;
-            noteFinished(fresh, allCarried, listed.records);
+            noteFinished(fresh, allCarried, &listed);
         }
     }
     // The damaged file takes its second name before the new one replaces
@@ -593,11 +607,11 @@ void DataFileLife::carryReadableData(
                                     << "); the damaged file set aside as " << aside;
     m_fileDamaged = false;
     m_copyDamaged = false;
-    tellCarried(owner, fromStart, written, listed, aside);
+    tellCarried(owner, fromStart, listed, aside);
 }
 
 void DataFileLife::tellCarried(
-    QWidget *owner, bool fromStart, bool written, const CarriedRecords &listed, const QString &aside) const
+    QWidget *owner, bool fromStart, const CarriedRecords &listed, const QString &aside) const
 {
     const bool allCarried = listed.whole;
     const bool atStart = m_step == Step::Unchecked;
@@ -608,12 +622,7 @@ void DataFileLife::tellCarried(
         : QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n");
     const QString next = atStart ? QString() : QStringLiteral("次回からは");
     QString text;
-    if (written)
-        text = QStringLiteral(
-            "データファイルの一部が読み込めなかったため、読み込めたデータ（%2件）を新しいデータファイルに"
-            "移しました。%1新しいデータファイルを使います。\n")
-                   .arg(next, countText(listed.records));
-    else if (allCarried)
+    if (allCarried)
         text = QStringLiteral(
             "データファイルの一部が読み込めなかったため、データをすべて（%2件）新しいデータファイルに"
             "移しました。%1新しいデータファイルを使います。\n")
@@ -627,10 +636,12 @@ void DataFileLife::tellCarried(
             + QStringLiteral(
                 "\nバックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
                 "バックアップした時点のデータに戻せます。\n");
-    hrb::messageBox(owner,
-        from + text
-            + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside),
-        MsgButtons::Ok, allCarried || written ? MsgIcon::Information : MsgIcon::Warning);
+    // The damaged file is gone only when it was removed from outside.
+    if (files::exists(aside))
+        text += QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside);
+    else
+        text.chop(1);
+    hrb::messageBox(owner, from + text, MsgButtons::Ok, allCarried ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 db::DataFileFault DataFileLife::wholeFault(const QString &file) const
@@ -746,8 +757,8 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         if (finished.isEmpty()) {
             // Not the file that exit wrote (an older one, or one from
             // elsewhere): it stays as it is, and so does the start-up copy.
-            if (files::exists(written))
-                tellKept(written, QString());
+            // No box names it: 復元 of it would put old data over the
+            // household's.
             break;
         }
         if (note.exit == SessionNote::Exit::WriteOutInPlace && finished != m_dataFile
@@ -785,20 +796,16 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         const bool damagedStill = now.known() && now == note.owner;
         if (!finished.isEmpty() && finished == m_dataFile) {
             // Cut after the last rename: the carry was done, and the user
-            // is told so now, with the records the carried file lists.
-            CarriedRecords listed;
-            listed.records = qMax<qint64>(note.mark.records, 0);
-            listed.whole = note.mark.whole;
-            tellCarried(owner, note.atStart, true, listed, aside);
+            // is told so now, with the records the carried file lists. A
+            // start-up copy beside it was made of it by the check after
+            // the carry, not of the damaged file: it is this file's.
+            m_note.owner = now;
+            tellCarried(owner, note.atStart, listedIn(note.mark), aside);
         } else if (damagedStill) {
             carryReadableData(owner, finished, aside, note.atStart);
         } else if (!finished.isEmpty() && !files::exists(m_dataFile)
             && files::renameNoReplace(finished, m_dataFile).ok()) {
-            hrb::messageBox(owner,
-                QStringLiteral("ドミバは前回、終了の途中で止まりました。\n"
-                               "終了時に書き出したデータを、データファイル\n\"%1\"\nとして使います。")
-                    .arg(m_dataFile),
-                MsgButtons::Ok, MsgIcon::Information);
+            tellCarried(owner, note.atStart, listedIn(note.mark), aside);
         } else if (!finished.isEmpty()) {
             // Another file took the name: the carried one stays for the
             // restore.

@@ -132,8 +132,8 @@ private:
     void carryReadableData(QWidget *owner, const QString &finished = QString(),
         const QString &asideName = QString(), bool fromStart = false);
     // What a carry-over did, as a box.
-    void tellCarried(QWidget *owner, bool fromStart, bool written, const CarriedRecords &listed,
-        const QString &aside) const;
+    void tellCarried(
+        QWidget *owner, bool fromStart, const CarriedRecords &listed, const QString &aside) const;
     // The start's steps for what a run that did not end left; false when the
     // start cannot go on.
     bool finishCutExit(QWidget *owner);
@@ -146,8 +146,9 @@ private:
     // copy belongs to, with no exit step under way.
     void noteOwner();
     void noteExit(SessionNote::Exit exit, const QString &written, const QString &aside = QString());
-    // The mark of the step's end: file is written whole and synced.
-    void noteFinished(const QString &file, bool whole, qint64 records = -1);
+    // The mark of the step's end: file is written whole and synced; with
+    // what a carry counted in it.
+    void noteFinished(const QString &file, bool whole, const CarriedRecords *carried = nullptr);
     // The step that carries what of a damaged file still reads into the new
     // file that takes its place, noted for a start after a cut.
     CarryReadable readableCarry(QWidget *owner);

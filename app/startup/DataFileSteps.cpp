@@ -325,9 +325,13 @@ std::optional<CarriedRecords> carryInto(
 // reads without an error (an index aside) cannot be told from sound data.
 QString carriedText(const CarriedRecords &carried)
 {
-    QString text = QStringLiteral(
-        "データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに移しました。")
-                       .arg(countText(carried.records));
+    QString text = carried.whole
+        ? QStringLiteral(
+            "データファイルの一部が壊れていたため、データをすべて（%1件）新しいファイルに移しました。")
+              .arg(countText(carried.records))
+        : QStringLiteral(
+            "データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに移しました。")
+              .arg(countText(carried.records));
     for (const QString &line : lossLines(carried))
         text += u'\n' + line;
     return text;
@@ -431,10 +435,12 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
             MsgIcon::Warning);
         keepEmptyStartupCopy(dataFile, owner);
     } else if (fromCopy) {
+        // The file set aside is no backup: 復元 refuses it.
         tell(owner,
             QStringLiteral("データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
-                           "読み込みました。")
-                + kept,
+                           "読み込みました。\n読み込めなかったファイルは\n\"%1\"\nというファイル名で"
+                           "残してあります。\n残したファイルは壊れているため「復元」では読み込めません。")
+                .arg(target),
             MsgIcon::Information);
     } else {
         tell(owner,

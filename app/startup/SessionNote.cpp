@@ -129,7 +129,10 @@ SessionNote SessionNote::read(const QString &dataFile)
             note.mark.records = value.toLongLong(&ok);
             if (!ok)
                 note.mark.records = -1;
-        }
+        } else if (key == "finished-lost")
+            note.mark.lost = qMax<qint64>(value.toLongLong(), 0);
+        else if (key == "finished-emptied")
+            note.mark.emptied = qMax<qint64>(value.toLongLong(), 0);
     }
     if (note.finished.isEmpty())
         note.mark = FinishedFile();
@@ -155,7 +158,9 @@ Status SessionNote::write(const QString &dataFile) const
                 + mark.identity.head.toHex() + "\nfinished-size=" + QByteArray::number(mark.size)
                 + "\nfinished-whole=" + (mark.whole ? "1" : "0") + '\n';
         if (!finished.isEmpty() && mark.known() && mark.records >= 0)
-            text += "finished-records=" + QByteArray::number(mark.records) + '\n';
+            text += "finished-records=" + QByteArray::number(mark.records)
+                + "\nfinished-lost=" + QByteArray::number(mark.lost)
+                + "\nfinished-emptied=" + QByteArray::number(mark.emptied) + '\n';
     }
     return files::replaceAtomically(pathFor(dataFile), text);
 }

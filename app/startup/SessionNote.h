@@ -35,6 +35,10 @@ struct FinishedFile
     // The records a carried file lists, counted before it was marked, for
     // the box a later start shows; -1 where the step does not count.
     qint64 records = -1;
+    // ... and those it left behind or carried with a field left empty, so
+    // that the box says what the same carry uninterrupted would.
+    qint64 lost = 0;
+    qint64 emptied = 0;
 
     static FinishedFile of(const QString &path, bool whole);
     // The file under path is the one finished (renames keep it so).

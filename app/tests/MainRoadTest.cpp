@@ -1583,13 +1583,9 @@ TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
     const QString aside = folder.dataFolder() + u'/' + setAside()[0];
     EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    const QString moved = c.cut == CarryCut::CarriedCutShort || c.cut == CarryCut::CarriedUnmarked
-        ? QStringLiteral(
-            "データファイルの一部が読み込めなかったため、データをすべて（2件）新しいデータファイルに"
-            "移しました。新しいデータファイルを使います。\n")
-        : QStringLiteral(
-            "データファイルの一部が読み込めなかったため、読み込めたデータ（2件）を新しいデータファイルに"
-            "移しました。新しいデータファイルを使います。\n");
+    const QString moved = QStringLiteral(
+        "データファイルの一部が読み込めなかったため、データをすべて（2件）新しいデータファイルに"
+        "移しました。新しいデータファイルを使います。\n");
     EXPECT_EQ(boxes.texts()[0],
         QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n") + moved
             + QStringLiteral("壊れたファイルは\n\"%1\"\nというファイル名で残してあります。").arg(aside));
@@ -2141,8 +2137,12 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
     // A sort row that did not read is made again: no entry is lost.
     const bool whole = read == entries && c.page != DiaryPage::Overflow;
     const QString carried
-        = QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
-                         "移しました。")
+        = (whole ? QStringLiteral(
+               "データファイルの一部が壊れていたため、データをすべて（%1件）新しいファイルに"
+               "移しました。")
+                 : QStringLiteral(
+                     "データファイルの一部が壊れていたため、読み込めたデータ（%1件）を新しいファイルに"
+                     "移しました。"))
               .arg(countText(read))
         + lossLine(c.page, entries - read);
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
@@ -2248,10 +2248,13 @@ TEST_P(DiaryDamagedWhileRunning, ChoosingTheGenreSaysSoAndWhatReadsIsKept)
         }
         EXPECT_EQ(boxes.texts()[1],
             QStringLiteral("データファイルの一部が読み込めないことがわかったため、このファイルを\n\"%1\"\n"
-                           "というファイル名で残し、新しいデータファイルを作成しました。\n"
-                           "データファイルの一部が壊れていたため、読み込めたデータ（%2件）を新しいファイルに"
-                           "移しました。")
-                    .arg(aside, countText(read))
+                           "というファイル名で残し、新しいデータファイルを作成しました。\n")
+                    .arg(aside)
+                + (whole ? QStringLiteral("データファイルの一部が壊れていたため、データをすべて（%1件）"
+                                          "新しいファイルに移しました。")
+                         : QStringLiteral("データファイルの一部が壊れていたため、読み込めたデータ（%1件）を"
+                                          "新しいファイルに移しました。"))
+                      .arg(countText(read))
                 + lossLine(c.page, entries - read)
                 + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。")
                 + (whole ? QString()
@@ -2325,6 +2328,305 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWhileRunning,
         DamagedWhileRunningCase {"SortLeafAHealthRecordSavedBefore", true, DiaryPage::SortLeaf},
         DamagedWhileRunningCase {"OverflowNothingChangedBefore", false, DiaryPage::Overflow},
         DamagedWhileRunningCase {"OverflowAHealthRecordSavedBefore", true, DiaryPage::Overflow}),
+    hrb::test::byCaseName);
+
+namespace {
+
+// Which carry of a damaged diary a kill cut short.
+enum class DiaryCarry {
+    AtStart, // the start found the damage
+    AfterTheWindow, // the read of every page found it, nothing changed
+    AtExit, // found after a change: 終了 › はい carries
+};
+// Where the kill came.
+enum class DiaryCut {
+    NotAside, // the new file marked finished, the damaged file not yet under its second name
+    NotInPlace, // the damaged file aside, the new file not yet under the name
+    AtTheLastNote, // the new file under the name, the note not yet cleared
+    NotInPlaceDataFileGone, // ... and the data file then deleted from outside
+};
+
+struct DiaryCarryCutCase
+{
+    const char *name;
+    DiaryCarry carry;
+    DiaryCut cut;
+};
+
+HRB_CASE_FIXTURE(DiaryCarryCutShort, DamagedDiary, DiaryCarryCutCase)
+
+} // namespace
+
+// A carry whose memo did not read whole was cut short after its new file
+// was finished. The next start finished it from that file and said all
+// came over (an Information box without the loss lines). After a cut at
+// the last note it also said the data file had been replaced by another
+// file, and kept the carried file's own start-up copy under a name 復元
+// lists.
+TEST_P(DiaryCarryCutShort, TheNextStartGivesTheBoxOfTheSameCarryUninterrupted)
+{
+    const DiaryCarryCutCase &c = GetParam();
+    const qint64 page = writeTheDiary(DiaryPage::Overflow,
+        c.carry == DiaryCarry::AtStart ? Found::AtStart : Found::AfterTheWindow,
+        c.carry != DiaryCarry::AtExit);
+    ASSERT_FALSE(HasFatalFailure());
+    const int entries = kEntries + 1;
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    const QString dataFolder = folder.dataFolder();
+    const QString note = dataFolder + QStringLiteral("/default.session");
+    bool renamedOver = false;
+    auto at = [&](const QString &step, const QString &path) {
+        // The new file's own name, not the engine's temporary of it.
+        const bool newFile = path.startsWith(dataFolder + QStringLiteral("/default.exit-"))
+            && path.count(QLatin1String(hrb::files::TemporaryMarker)) == 1;
+        switch (c.cut) {
+        case DiaryCut::NotAside:
+            return step == QLatin1String("copy") && path == folder.dataFile();
+        case DiaryCut::NotInPlace:
+        case DiaryCut::NotInPlaceDataFileGone:
+            return step == QLatin1String("rename") && newFile;
+        case DiaryCut::AtTheLastNote:
+            if (step == QLatin1String("rename") && newFile)
+                renamedOver = true;
+            return renamedOver && step == QLatin1String("write") && path == note;
+        }
+        return false;
+    };
+    const QString keep = folder.filePath(QStringLiteral("killed"));
+    std::optional<FolderState> killed;
+    QByteArray damaged;
+    // The records the carry lists: the diary's, and a health record saved
+    // before an exit's carry.
+    int records = entries;
+    if (c.carry == DiaryCarry::AtStart) {
+        damaged = readAll(folder.dataFile());
+        KillAt kill(dataFolder, keep, at);
+        start(quiet);
+        killed = kill.state();
+    } else if (c.carry == DiaryCarry::AfterTheWindow) {
+        damaged = readAll(folder.dataFile());
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(app->readCheck(), nullptr);
+        KillAt kill(dataFolder, keep, at);
+        app->readCheck()->finish();
+        killed = kill.state();
+    } else {
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(app->readCheck(), nullptr);
+        app->readCheck()->finish();
+        select(kHealth);
+        auto *name = field<QComboBox>(kHealthName);
+        ASSERT_NE(name, nullptr);
+        type(name->lineEdit(), QStringLiteral("太郎"));
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kHealth), 1);
+        records = entries + 1;
+        // The page stops reading while the program runs, as another
+        // program's write would leave it; choosing the diary finds it.
+        ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), page));
+        ASSERT_TRUE(hrb::test::rewritePage(folder.dataFile(), kRoadKey, 4096, 1,
+            [](QByteArray &plain) { plain[11] = char(plain[11] + 1); }));
+        select(kDiary);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(setAside().isEmpty()) << "the file stays in use until 終了";
+        damaged = readAll(folder.dataFile());
+        KillAt kill(dataFolder, keep, at);
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        killed = kill.state();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(killed.has_value()) << "the step was never reached";
+    app.reset();
+    putBack(dataFolder, *killed);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.cut == DiaryCut::NotInPlaceDataFileGone) {
+        ASSERT_TRUE(QFile::remove(folder.dataFile()));
+    }
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = dataFolder + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
+    // The box of the same carry uninterrupted, with what was not carried
+    // whole and what may bring it back.
+    const QString lead = c.carry == DiaryCarry::AtExit
+        ? QStringLiteral("前回の終了が途中で中断されたため、その続きを行いました。\n")
+        : QStringLiteral("前回、読み込めるデータを新しいデータファイルに移す途中で中断されたため、"
+                         "その続きを行いました。\n");
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        lead
+            + QStringLiteral(
+                "データファイルの一部が読み込めなかったため、読み込めたデータ（%1件）を"
+                "新しいデータファイルに移しました。新しいデータファイルを使います。\n"
+                "一部の項目を読み込めなかったデータ（1件）は、その項目を空にして移しました。\n"
+                "バックアップしたファイルがあれば、ツールバーの「復元」でそのファイルを読み込むと、"
+                "バックアップした時点のデータに戻せます。\n"
+                "壊れたファイルは\n\"%2\"\nというファイル名で残してあります。")
+                  .arg(countText(records), aside));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    // Nothing was replaced: no copy kept for 復元, no file left behind.
+    EXPECT_TRUE(QDir(dataFolder).entryList({QStringLiteral("default.start-*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dataFolder).entryList({QStringLiteral("default.exit-*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(listedEntries(folder.dataFile()), entries);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiaryCarryCutShort,
+    ::testing::Values(DiaryCarryCutCase {"AtStartNotAside", DiaryCarry::AtStart, DiaryCut::NotAside},
+        DiaryCarryCutCase {"AtStartAtTheLastNote", DiaryCarry::AtStart, DiaryCut::AtTheLastNote},
+        DiaryCarryCutCase {"AfterTheWindowNotInPlace", DiaryCarry::AfterTheWindow, DiaryCut::NotInPlace},
+        DiaryCarryCutCase {
+            "AfterTheWindowAtTheLastNote", DiaryCarry::AfterTheWindow, DiaryCut::AtTheLastNote},
+        DiaryCarryCutCase {"AtExitNotAside", DiaryCarry::AtExit, DiaryCut::NotAside},
+        DiaryCarryCutCase {"AtExitNotInPlace", DiaryCarry::AtExit, DiaryCut::NotInPlace},
+        DiaryCarryCutCase {"AtExitAtTheLastNote", DiaryCarry::AtExit, DiaryCut::AtTheLastNote},
+        DiaryCarryCutCase {
+            "AtExitNotInPlaceDataFileGone", DiaryCarry::AtExit, DiaryCut::NotInPlaceDataFileGone}),
+    hrb::test::byCaseName);
+
+// A run that did not end left its start-up copy, and the data file was
+// damaged before the next start, which took the copy. Its box called the
+// damaged file set aside a backup, though 復元 refuses it.
+TEST_F(DataFileRoad, ADamagedFileBesideItsStartupCopyIsNotCalledABackup)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services services = CHrbApp::databaseServices();
+    services.notify = nullptr;
+    QString restoreFrom;
+    services.dialogs.backup.chooseSource
+        = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(restoreFrom); };
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    app.reset();
+    ASSERT_TRUE(hrb::files::exists(copy()));
+    damageAPageNoGenreReads(Where::Rows);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray damaged = readAll(folder.dataFile());
+
+    boxes.clear();
+    start(services);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
+            "読み込みました。\n読み込めなかったファイルは\n\"%1\"\nというファイル名で残してあります。\n"
+            "残したファイルは壊れているため「復元」では読み込めません。")
+            .arg(aside));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Information);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+
+    // As the box says, 復元 does not take the file set aside.
+    boxes.clear();
+    restoreFrom = aside;
+    QAbstractButton *restore = frame().toolBar().FindButton(app->m_MenuBarIDs.nRestoreID);
+    ASSERT_NE(restore, nullptr);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(readAll(aside), damaged);
+}
+
+namespace {
+
+struct StaleNoteCase
+{
+    const char *name;
+    FromOutside what; // became of the data file after the run
+    QByteArray mark; // the note's mark of a finished file
+};
+
+HRB_CASE_FIXTURE(StaleExitNote, DataFileRoad, StaleNoteCase)
+
+} // namespace
+
+// A note naming an exit file it does not mark (left by a run long before,
+// or a file of an earlier exit under the name) got a box that sent the
+// household to 復元 that old file over its data.
+TEST_P(StaleExitNote, SaysNothingOfAFileTheNoteDoesNotMark)
+{
+    const StaleNoteCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    // A run that did not end, and a kept file of an earlier exit without
+    // this household's diary entry.
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    app.reset();
+    const QString older = folder.filePath(QStringLiteral("data/default.exit-20261201-080000.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), older));
+    {
+        hrb::dao::Connection c;
+        ASSERT_TRUE(c.open(older, kRoadKey).ok());
+        ASSERT_EQ(
+            sqlite3_exec(c.handle(), "DELETE FROM DIALY; DELETE FROM DIALY_SORT", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    const QByteArray olderBytes = readAll(older);
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    const QByteArray owner = readAll(note);
+    ASSERT_FALSE(owner.isEmpty());
+    QByteArray exit;
+    if (c.what == FromOutside::Replaced) {
+        // This household's file under a new inode: another file to the note.
+        const QString other = folder.filePath(QStringLiteral("other.hrb"));
+        ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+        exit = "exit=write-out\n";
+    } else {
+        ASSERT_TRUE(QFile::remove(folder.dataFile()));
+        exit = "exit=write-out-in-place\n";
+    }
+    ASSERT_TRUE(hrb::files::replaceAtomically(
+        note, owner + exit + "written=default.exit-20261201-080000.hrb\n" + c.mark)
+                    .ok());
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString &text : boxes.texts())
+        EXPECT_FALSE(text.contains(older)) << text.toStdString();
+    if (c.what == FromOutside::Replaced) {
+        // Only the start-up copy left beside another file is told of.
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.texts()[0].startsWith(
+            QStringLiteral("前回、ドミバは起動時のコピーを片付けられないまま終わりました")))
+            << boxes.texts()[0].toStdString();
+    } else {
+        // The start-up copy takes the free name, as after any run cut short.
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(readAll(older), olderBytes) << "the older file stays as it is";
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleExitNote,
+    ::testing::Values(StaleNoteCase {"ReplacedWithoutAMark", FromOutside::Replaced, QByteArray()},
+        StaleNoteCase {"ReplacedWithTheMarkOfAnotherFile", FromOutside::Replaced,
+            QByteArray("finished=default.exit-20261201-080000.hrb.hrbtmp-0a1b2c3d\nfinished-device=1\n"
+                       "finished-inode=2\nfinished-head=00\nfinished-size=4096\nfinished-whole=1\n")},
+        StaleNoteCase {"DeletedWithoutAMark", FromOutside::Deleted, QByteArray()}),
     hrb::test::byCaseName);
 
 namespace {
