@@ -5,7 +5,13 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace hrb::conv {
 
@@ -87,8 +93,34 @@ QString checkBeforeConversion(const QString &input, const QString &outputFolder)
         return QStringLiteral("出力先を指定してください。");
     const QString output = outputPathFor(input, outputFolder);
     if (!output.isEmpty() && !samePath(output, input) && QFileInfo::exists(output))
-        return QStringLiteral("データベースが既に存在します。");
+        return QStringLiteral("データベースが既に存在します。\n") + whatToDoAbout(output);
     return QString();
+}
+
+bool heldByTheProgram(const QString &file)
+{
+    const int lock = ::open(
+        QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0)
+        return false;
+    const bool held = ::flock(lock, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(lock);
+    return held;
+}
+
+QString whatToDoAbout(const QString &fileInTheWay)
+{
+    // The program, started while a conversion wrote into its data folder,
+    // makes a new data file of the output's name when it finds none.
+    const QString name = QFileInfo(fileInTheWay).fileName();
+    if (heldByTheProgram(fileInTheWay))
+        return QStringLiteral(
+            "「%1」は起動中のドミバが使っているデータファイルです。ドミバを終了してから、"
+            "「%1」を別のフォルダに移すか、別の出力先を選んで、もう一度コンバートしてください。")
+            .arg(name);
+    return QStringLiteral(
+        "「%1」を別のフォルダに移すか、別の出力先を選んでから、もう一度コンバートしてください。")
+        .arg(name);
 }
 
 namespace {

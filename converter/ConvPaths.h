@@ -29,6 +29,14 @@ bool samePath(const QString &a, const QString &b);
 // The checks before a conversion: an empty text, or the message to show.
 QString checkBeforeConversion(const QString &input, const QString &outputFolder);
 
+// Whether a running program uses file as its data file (it holds the lock
+// beside it).
+bool heldByTheProgram(const QString &file);
+
+// What to do about a file under the name the new file (or the kept input)
+// is to take: the line under the box that refused to put it there.
+QString whatToDoAbout(const QString &fileInTheWay);
+
 // This release's database password ([Setting] DatabasePassword of the
 // settings file, the built-in value by default).
 QString databasePassword();

@@ -119,6 +119,10 @@ SourceKind FileSource::checkJetFile(const QString &input, EarlierFile::OpenResul
     case EarlierFile::OpenResult::NotJet:
         m_earlier.reset();
         return SourceKind::Unreadable;
+    case EarlierFile::OpenResult::NotRead:
+        m_refusal = m_earlier->whyNotRead();
+        m_earlier.reset();
+        return SourceKind::Unreadable;
     }
     const QString versions = QStringLiteral("VERSIONMANAGE");
     if (!m_earlier->hasTable(versions)) {
@@ -128,7 +132,8 @@ SourceKind FileSource::checkJetFile(const QString &input, EarlierFile::OpenResul
     QString error;
     const std::optional<JetTable> table = m_earlier->readTable(versions, &error);
     if (!table) {
-        qCWarning(lcConv).noquote() << error;
+        // The reading program's end (or a damaged table) is named.
+        m_refusal = error;
         return SourceKind::Unreadable;
     }
     int nameAt = -1, versionAt = -1;
@@ -205,9 +210,13 @@ Status FileSource::convertStep(
     if (!m_earlier || m_earlierPath != input) {
         m_earlier = makeEarlierFileReader(m_readTimeLimitMs);
         m_earlierPath = input;
-        if (m_earlier->open(input, m_earlierPassword) != EarlierFile::OpenResult::Ok) {
+        if (const EarlierFile::OpenResult opened = m_earlier->open(input, m_earlierPassword);
+            opened != EarlierFile::OpenResult::Ok) {
+            const QString why = opened == EarlierFile::OpenResult::NotRead
+                ? m_earlier->whyNotRead()
+                : QStringLiteral("入力ファイルを開けません。");
             m_earlier.reset();
-            return Status::failure(QStringLiteral("入力ファイルを開けません。"));
+            return Status::failure(why);
         }
     }
     QString error;

@@ -4,7 +4,7 @@
 #include "converter/GenreTables.h"
 #include "converter/OutputFault.h"
 #include "db/DataFileCheck.h"
-#include "db/HrbDaoRecordSet.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/Temporaries.h"
@@ -24,6 +24,7 @@ namespace hrb::conv {
 namespace {
 
 const QString kCaption = QStringLiteral("ドミバデータコンバータ");
+const QString kInitFailed = QStringLiteral("データベースの初期化に失敗しました。");
 const QString kNotPlaced = QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。");
 // Said instead of any other cause once the work file is no longer there:
 // whatever the step saw followed from that.
@@ -45,6 +46,9 @@ public:
     {
         if (m_fd < 0)
             return;
+        // The program keeps its own temporaries of its data file under the
+        // same names (a compaction's output may be the only sound copy):
+        // while it holds the file, none of them is the converter's to remove.
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && !heldByTheProgram(output))
             removeLeftovers(output, input);
         ::flock(m_fd, LOCK_SH);
@@ -58,20 +62,6 @@ public:
     FolderClaim &operator=(const FolderClaim &) = delete;
 
 private:
-    // The program keeps its own temporaries of its data file under the same
-    // names (a compaction's output may be the only sound copy): while it
-    // holds the file, none of them is the converter's to remove.
-    static bool heldByTheProgram(const QString &output)
-    {
-        const int lock = ::open(QFile::encodeName(output + QStringLiteral(".lock")).constData(),
-            O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (lock < 0)
-            return false;
-        const bool held = ::flock(lock, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(lock);
-        return held;
-    }
-
     static void removeLeftovers(const QString &output, const QString &input)
     {
         const QStringList removed = files::sweepUnheldTemporaries(output, [&input](const QString &path) {
@@ -85,19 +75,16 @@ private:
 };
 
 // The cause when a name the new file or the kept input was to take is
-// taken already (by a file made meanwhile); empty otherwise.
+// taken already (by a file made meanwhile, as the program's new data file
+// when it started meanwhile), with what to do; empty otherwise.
 QString alreadyThere(const QString &path)
 {
-    return files::exists(path) ? QStringLiteral("「%1」が既にあります。").arg(QFileInfo(path).fileName())
-                               : QString();
+    return files::exists(path)
+        ? QStringLiteral("「%1」が既にあります。\n").arg(QFileInfo(path).fileName()) + whatToDoAbout(path)
+        : QString();
 }
 
 } // namespace
-
-QString workFileFor(const QString &output)
-{
-    return files::temporaryBeside(QFileInfo(output).absoluteFilePath());
-}
 
 CHrbConverter::CHrbConverter(ConversionSource &source, QWidget *owner, StageFn showStage,
     ProgressFn showProgress, BeforeBoxFn beforeBox)
@@ -125,11 +112,14 @@ bool CHrbConverter::fail(const QString &message, const QString &why, const QStri
     // and rows, never a password.
     if (!why.isEmpty() || !detail.isEmpty())
         qCWarning(lcConv).noquote() << message << why << detail;
-    const QString cause = m_workHold.held() && !m_workHold.stillNamed() ? kWorkFileGone : why;
+    // Whatever the step saw followed from a work file gone from its name.
+    const QString lost = workFileLost();
+    const QString cause = lost.isEmpty() ? why : lost;
     // Nothing of the attempt waits behind the box: the work file and the
     // journal the engine leaves when a full disk cut its commit and its
-    // rollback short; but not a file that took the work file's name since.
-    if (!m_workFile.isEmpty() && cause != kWorkFileGone) {
+    // rollback short; but not a file that took the work file's name since,
+    // nor one the name may lead to on another disk.
+    if (!m_workFile.isEmpty() && lost.isEmpty()) {
         for (const QString &file : {m_workFile, QString(m_workFile + QStringLiteral("-journal"))}) {
             if (files::exists(file))
                 (void)files::remove(file);
@@ -144,10 +134,89 @@ bool CHrbConverter::fail(const QString &message, const QString &why, const QStri
     return false;
 }
 
-bool CHrbConverter::notPlaced(const Status &why, const QString &cause)
+bool CHrbConverter::notPlaced(const Status &why, const QString &cause, const QString &otherwise)
 {
-    return fail(
-        kNotPlaced, cause.isEmpty() ? outputFailureCause(m_workFile, why.error()) : cause, why.error());
+    const QString shown = cause.isEmpty() ? outputCause(why.error()) : cause;
+    return fail(kNotPlaced, shown.isEmpty() ? otherwise : shown, why.error());
+}
+
+QString CHrbConverter::workFileLost() const
+{
+    if (!m_workHold.held())
+        return QString();
+    switch (m_workHold.fate()) {
+    case files::TemporaryHold::Fate::Named:
+        return QString();
+    case files::TemporaryHold::Fate::Removed:
+        return kWorkFileGone;
+    case files::TemporaryHold::Fate::OutOfReach:
+        return outputDiskFailed();
+    }
+    return QString();
+}
+
+QString CHrbConverter::outputCause(const QString &engineText, int engineCode) const
+{
+    if (const QString lost = workFileLost(); !lost.isEmpty())
+        return lost;
+    if (const QString cause = outputFailureCause(m_workFile.isEmpty() ? m_placeAs : m_workFile, engineText,
+            engineCode == dao::DiskFull      ? EngineFound::NoRoom
+                : engineCode == dao::IoError ? EngineFound::ReadFailed
+                                             : EngineFound::Nothing);
+        !cause.isEmpty())
+        return cause;
+    if (!m_workHold.held())
+        return QString();
+    // Neither the words nor the folder tell: the disk may, by a write of
+    // the file it could not put back, or a page of it it cannot read now
+    // (a failing disk answers from memory what it still holds).
+    if (m_workHold.writeBackFailed())
+        return outputDiskFailed();
+    dao::Connection c;
+    const dao::Result opened = c.open(m_workFile, m_password.toUtf8());
+    if ((!opened && opened.code() == dao::IoError)
+        || (opened && c.checkEveryPage() == dao::Connection::PageCheck::Failed))
+        return outputDiskFailed();
+    return QString();
+}
+
+bool CHrbConverter::makeWorkFile()
+{
+    // Held from the moment it is made: a start of the program in this
+    // folder sweeps every temporary no one holds, the work file too while
+    // its database is being made.
+    files::TemporaryHold::Made made = files::TemporaryHold::createBeside(m_placeAs);
+    if (!made.status) {
+        const QString cause = outputCause(made.status.error());
+        return fail(kInitFailed,
+            cause.isEmpty() ? QStringLiteral("出力先フォルダ「%1」に書き込めません。")
+                                  .arg(QFileInfo(m_placeAs).absolutePath())
+                            : cause,
+            made.status.error());
+    }
+    m_workHold = std::move(made.hold);
+    m_workFile = m_workHold.path();
+    // An empty file takes a new key and salt at its first write: the
+    // database is made in the file held, as the program makes a new one.
+    dao::Connection c;
+    dao::Result r = c.open(m_workFile, m_password.toUtf8());
+    if (r)
+        r = c.setOrder(dao::GeneralOrder);
+    c.close();
+    if (!r) {
+        if (r.code() == dao::EngineUnavailable)
+            return fail(kInitFailed,
+                QStringLiteral(
+                    "データベースを扱うプログラムが動きません。ドミバをインストールし直してください。"),
+                r.text());
+        const QString cause = outputCause(r.text(), r.code());
+        return fail(kInitFailed,
+            cause.isEmpty() ? QStringLiteral("出力先フォルダ「%1」に書き込めません。")
+                                  .arg(QFileInfo(m_placeAs).absolutePath())
+                            : cause,
+            r.text());
+    }
+    return true;
 }
 
 bool CHrbConverter::Convert(const QString &input, const QString &output)
@@ -181,47 +250,54 @@ bool CHrbConverter::Convert(const QString &input, const QString &output)
     // Claimed only for a conversion that goes ahead: a refused one touches
     // nothing in the output folder.
     const FolderClaim claim(output, input);
-    m_workFile = workFileFor(output);
-    const QString password = databasePassword();
-    {
-        CHrbDaoRecordSet db(m_workFile.toUtf8().constData(), password.toUtf8().constData());
-        if (db.InitDB() != 1) {
-            const QString engine = QString::fromUtf8(db.GetErrorMsg());
-            const db::DataFileFault fault = db.LastStartupReport().fault;
-            return fail(QStringLiteral("データベースの初期化に失敗しました。"),
-                outputFailureCause(m_workFile, engine,
-                    fault == db::DataFileFault::NoSpace          ? EngineFound::NoRoom
-                        : fault == db::DataFileFault::ReadFailed ? EngineFound::ReadFailed
-                                                                 : EngineFound::Nothing),
-                engine);
-        }
-        // Held from its first moment, before the engine lets it go: a start
-        // of the program in this folder sweeps only what no one holds.
-        m_workHold = files::TemporaryHold(m_workFile);
-    }
+    m_placeAs = QFileInfo(output).absoluteFilePath();
+    m_password = databasePassword();
+    if (!makeWorkFile())
+        return false;
 
     show(QStringLiteral("テーブル作成中"));
-    // The genres' own code says nothing of why: the folder may tell.
-    if (const QString failure = createAllTables(m_workFile, password); !failure.isEmpty())
-        return fail(failure, outputFailureCause(m_workFile));
+    if (const TableFailure failure = createTables(m_workFile, m_password); !failure.message.isEmpty()) {
+        if (!failure.module.isEmpty())
+            return fail(failure.message,
+                QStringLiteral("ジャンルのプログラム\n\"%1\"\nが見つからないか読み込めないため、"
+                               "テーブルを作成できませんでした。\n"
+                               "ドミバをインストールし直してください。")
+                    .arg(failure.module),
+                failure.detail);
+        // The genres' own code says nothing of why: the work file, its
+        // folder and its disk may tell.
+        const QString cause = outputCause(failure.detail);
+        return fail(failure.message,
+            cause.isEmpty() ? QStringLiteral("変換したファイルにテーブルを作成できませんでした。") : cause,
+            failure.detail);
+    }
 
     if (!ConvertAllGenres(input, m_workFile))
         return false;
     m_source.endReading();
     // Only a file the program itself would make is put where it opens it.
-    if (const db::DataFileFault fault = db::inspectDataFile(m_workFile, password.toUtf8(), true);
-        fault != db::DataFileFault::None)
+    if (const db::DataFileFault fault = db::inspectDataFile(m_workFile, m_password.toUtf8(), true);
+        fault != db::DataFileFault::None) {
+        if (fault == db::DataFileFault::NoCheckProgram)
+            return fail(kNotPlaced, db::checkProgramMissingText());
+        const QString cause = db::isTheFilesFault(fault)
+            ? QString()
+            : outputCause(QString(),
+                fault == db::DataFileFault::NoSpace          ? dao::DiskFull
+                    : fault == db::DataFileFault::ReadFailed ? dao::IoError
+                                                             : 0);
         return fail(kNotPlaced,
-            fault == db::DataFileFault::NoCheckProgram
-                ? db::checkProgramMissingText()
-                : QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。"));
+            cause.isEmpty()
+                ? QStringLiteral("変換したファイルがこのプログラムのデータファイルの形になっていません。")
+                : cause);
+    }
     // The steps' commits were not synced: the whole file is, before it is
     // placed.
     if (const Status synced = files::syncFile(m_workFile); !synced)
-        return notPlaced(synced);
+        return notPlaced(synced, QString(), outputDiskFailed());
     // A file of that name that is not the one written is no conversion.
-    if (!m_workHold.stillNamed())
-        return fail(kNotPlaced);
+    if (const QString lost = workFileLost(); !lost.isEmpty())
+        return fail(kNotPlaced, lost);
     if (!PlaceResult(input, output, m_workFile, inPlace))
         return false;
     m_workHold.release();
@@ -251,19 +327,22 @@ bool CHrbConverter::ConvertAllGenres(const QString &input, const QString &workFi
 bool CHrbConverter::PlaceResult(
     const QString &input, const QString &output, const QString &workFile, bool inPlace)
 {
+    const QString notRenamed = QStringLiteral("変換したファイルの名前を「%1」に変更できませんでした。")
+                                   .arg(QFileInfo(output).fileName());
     if (!inPlace) {
         const Status placed = files::renameNoReplace(workFile, output);
-        return placed ? true : notPlaced(placed, alreadyThere(output));
+        return placed ? true : notPlaced(placed, alreadyThere(output), notRenamed);
     }
     // The input keeps its data under ".old" as well before the new file
     // takes its name in one step: at no moment is there no data file (the
     // input may be the program's own).
     const QString old = input + QStringLiteral(".old");
     if (const Status kept = files::copyNoReplace(input, old); !kept)
-        return notPlaced(kept, alreadyThere(old));
+        return notPlaced(kept, alreadyThere(old),
+            QStringLiteral("入力ファイルを「%1」として残せませんでした。").arg(QFileInfo(old).fileName()));
     if (const Status placed = files::renameReplace(workFile, input); !placed) {
         (void)files::remove(old);
-        return notPlaced(placed);
+        return notPlaced(placed, QString(), notRenamed);
     }
     return true;
 }

@@ -32,10 +32,14 @@ struct JetTable
 class EarlierFile
 {
 public:
-    enum class OpenResult { Ok, NotFound, NotJet, WrongPassword, Damaged };
+    // NotRead: nothing is known of the file; the reading itself failed (see
+    // whyNotRead).
+    enum class OpenResult { Ok, NotFound, NotJet, WrongPassword, Damaged, NotRead };
 
     virtual ~EarlierFile() = default;
     virtual OpenResult open(const QString &path, const QString &password) = 0;
+    // Why the last open gave NotRead (in Japanese).
+    virtual QString whyNotRead() const { return {}; }
     virtual bool hasTable(const QString &name) const = 0;
     // The whole table, or nothing (with a reason in Japanese) when the table
     // is missing or any of its rows cannot be read: never a short read.
@@ -45,7 +49,9 @@ public:
 // The reader of real files. It reads in child processes, each a reading
 // program of its own started fresh (earlierFileReaderPath): a damaged file
 // that would crash, hang or exhaust the reading library gives Damaged or a
-// table that cannot be read, never a crash. A child's memory is limited by the
+// table that cannot be read, never a crash. A reading program that does not
+// run, or that the system ends (as it does when memory runs out), gives
+// NotRead or a table not read, with that reason. A child's memory is limited by the
 // file's size; a child that makes no progress (opens nothing, reads no row)
 // for 30 s, or for the limit given when it is not negative, is ended, and
 // nothing is read after it. While a child works, the calling thread's events

@@ -56,41 +56,57 @@ QStringList tablesOf(const GenreTableSpec &genre)
 namespace {
 
 // The plug-in's table creation reports no failure of its own, so the file
-// is looked at afterwards.
-bool hasTables(const QString &dataFile, const QString &password, const QStringList &tables)
+// is looked at afterwards: empty when every table is there, else what the
+// engine said.
+QString tablesMissing(const QString &dataFile, const QString &password, const QStringList &tables)
 {
     CHrbDaoRecordSet db;
     if (!db.OpenDB(dataFile.toUtf8().constData(), password.toUtf8().constData()))
-        return false;
-    bool all = true;
-    for (const QString &t : tables)
-        all = all && db.GetTableInfo(t.toLatin1().constData()) == 1;
+        return QString::fromUtf8(db.GetErrorMsg());
+    QString missing;
+    for (const QString &t : tables) {
+        if (db.GetTableInfo(t.toLatin1().constData()) != 1) {
+            missing = QStringLiteral("table %1 not made: %2").arg(t, QString::fromUtf8(db.GetErrorMsg()));
+            break;
+        }
+    }
     db.CloseDB();
-    return all;
+    return missing;
 }
 
-bool createGenre(const GenreTableSpec &genre, const QString &dataFile, const QString &password)
+TableFailure createGenre(const GenreTableSpec &genre, const QString &dataFile, const QString &password)
 {
+    const QString message = QString::fromUtf8(genre.failure);
+    const QString path = programPath(QString::fromLatin1(genre.module));
     CHrbGenreModuleObject module;
-    if (module.LoadModule(programPath(QString::fromLatin1(genre.module))) != HRBGM_OK)
-        return false;
+    if (module.LoadModule(path) != HRBGM_OK)
+        return {message, path, module.LoadError()};
     QByteArray file = dataFile.toUtf8();
     QByteArray key = password.toUtf8();
     const int result = module.SafeDB(file.data(), key.data());
     module.DatabaseClose();
     module.ReleaseModule();
-    return result == HRBGM_OK && hasTables(dataFile, password, tablesOf(genre));
+    if (const QString missing = tablesMissing(dataFile, password, tablesOf(genre)); !missing.isEmpty())
+        return {message, QString(), missing};
+    if (result != HRBGM_OK)
+        return {message, QString(), QStringLiteral("table creation answered %1").arg(result)};
+    return {};
 }
 
 } // namespace
 
-QString createAllTables(const QString &dataFile, const QString &password)
+TableFailure createTables(const QString &dataFile, const QString &password)
 {
     for (const GenreTableSpec &genre : genreTables()) {
-        if (!createGenre(genre, dataFile, password))
-            return QString::fromUtf8(genre.failure);
+        if (TableFailure failure = createGenre(genre, dataFile, password); !failure.message.isEmpty())
+            return failure;
     }
-    return QString();
+    return {};
+}
+
+QString createAllTables(const QString &dataFile, const QString &password)
+{
+    return createTables(dataFile, password).message;
 }
 
 } // namespace hrb::conv

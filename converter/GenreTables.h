@@ -22,9 +22,19 @@ const std::vector<GenreTableSpec> &genreTables();
 // Every table a genre's creation must leave in the file.
 QStringList tablesOf(const GenreTableSpec &genre);
 
+// Why a genre's tables were not made.
+struct TableFailure
+{
+    QString message; // the genre's message; empty when every genre's tables were made
+    QString module; // the genre's plug-in, when it could not be loaded
+    QString detail; // the loader's or the engine's own words, for the log
+};
+
 // Creates every genre's missing tables in the data file through the genre
 // plug-ins' own table creation, so the file gets exactly their tables and
-// default rows. An empty text on success, else the failing genre's message.
+// default rows; stops at the first genre that fails.
+TableFailure createTables(const QString &dataFile, const QString &password);
+// The same; an empty text on success, else the failing genre's message.
 QString createAllTables(const QString &dataFile, const QString &password);
 
 } // namespace hrb::conv

@@ -702,6 +702,16 @@ QString readerMissingText()
         .arg(earlierFileReaderPath());
 }
 
+// Why nothing more was read when the system ended the reading program
+// (SIGKILL, as when memory runs out, or SIGTERM): not the file's doing.
+QString readerKilledText()
+{
+    return QStringLiteral("入力ファイルを読み込むプログラムが、読み込みの途中で強制終了されました。"
+                          "メモリが足りなくなると、システムがプログラムを終了させることがあります"
+                          "（入力ファイルが壊れているとは限りません）。\n"
+                          "ほかのプログラムを終了してから、もう一度コンバートしてください。");
+}
+
 // What a reading program is asked: to open the file and name its tables,
 // or to read the tables named, in that order.
 struct ReadRequest
@@ -763,8 +773,9 @@ class Child final
 public:
     // InputLost: the child died of a bus error, which only a page of the
     // mapped input that could no longer be read gives. NotStarted: the
-    // reading program is missing, or ended before it began to read.
-    enum class End { Running, Complete, TimedOut, Failed, InputLost, NotStarted };
+    // reading program is missing, or ended before it began to read. Killed:
+    // ended by a signal that no fault of its own and no stop of ours sends.
+    enum class End { Running, Complete, TimedOut, Failed, InputLost, NotStarted, Killed };
 
     Child(const ReadRequest &request, qint64 noProgressMs, qint64 maxBytes, qint64 memoryBytes)
         : m_limitMs(std::max<qint64>(noProgressMs, 0))
@@ -991,10 +1002,12 @@ private:
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (signal == SIGBUS)
             how = End::InputLost;
+        else if (how == End::Complete && (signal == SIGKILL || signal == SIGTERM))
+            how = End::Killed;
         else if (how == End::Complete && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             how = signal == SIGALRM ? End::TimedOut : End::Failed;
         // Ended, or stopped, before its first note: the program never read.
-        if (!m_started && !m_stopped && how != End::InputLost) {
+        if (!m_started && !m_stopped && how != End::InputLost && how != End::Killed) {
             qCWarning(lcReader) << "the reading program did not run:" << earlierFileReaderPath() << "exit"
                                 << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             how = End::NotStarted;
@@ -1148,11 +1161,22 @@ public:
         m_opened = fileStateOf(path);
         m_fileBytes = m_opened.error == 0 ? qint64(m_opened.size) : 0;
         m_unreadWhy.clear();
+        m_whyNotRead.clear();
         Child child(
             {ReadRequest::Open, path, password, {}}, m_limitMs, resultLimit(), childMemoryFor(m_fileBytes));
         child.waitForEnd();
-        if (child.end() != Child::End::Complete)
+        switch (child.end()) {
+        case Child::End::Complete:
+            break;
+        case Child::End::NotStarted:
+            m_whyNotRead = readerMissingText();
+            return OpenResult::NotRead;
+        case Child::End::Killed:
+            m_whyNotRead = readerKilledText();
+            return OpenResult::NotRead;
+        default:
             return OpenResult::Damaged;
+        }
         const QByteArray bytes = child.read(0, child.size());
         QDataStream stream(bytes);
         stream.setVersion(kStreamVersion);
@@ -1166,6 +1190,8 @@ public:
             m_tables = names;
         return OpenResult(result);
     }
+
+    QString whyNotRead() const override { return m_whyNotRead; }
 
     bool hasTable(const QString &name) const override { return m_tables.contains(name, Qt::CaseInsensitive); }
 
@@ -1309,7 +1335,8 @@ private:
     // did not arrive whole) gets the reason; the ones after it are read by
     // another child when asked for, within what is left of the time. The
     // frames that arrived are still taken when asked for. After a time out,
-    // or an input that could no longer be read, no child reads again.
+    // an input that could no longer be read, or a reading program that did
+    // not run or was ended by the system, no child reads again.
     void settle()
     {
         m_settled = true;
@@ -1322,12 +1349,10 @@ private:
                 m_unreadWhy = inputLostText(stopped, m_opened, fileStateOf(m_path));
             else if (end == Child::End::NotStarted)
                 m_unreadWhy = readerMissingText();
+            else if (end == Child::End::Killed)
+                m_unreadWhy = readerKilledText();
             m_results.insert(stopped.toUpper(),
-                {std::nullopt,
-                    end == Child::End::TimedOut || end == Child::End::InputLost
-                            || end == Child::End::NotStarted
-                        ? m_unreadWhy
-                        : reply::damagedText(stopped)});
+                {std::nullopt, m_unreadWhy.isEmpty() ? reply::damagedText(stopped) : m_unreadWhy});
             if (end == Child::End::Complete) {
                 for (qsizetype i = m_arrived + 1; i < m_readingNames.size(); ++i)
                     m_results.insert(
@@ -1348,9 +1373,10 @@ private:
     QHash<QString, reply::TableResult> m_results; // by upper-cased table name
     QSet<QString> m_handedOver;
     FileState m_opened; // the input as it was when opened
-    // Why every table unread fails, once the time ran out or the input could
-    // no longer be read.
+    // Why every table unread fails, once the time ran out, the input could
+    // no longer be read, or the reading program did not run or was ended.
     QString m_unreadWhy;
+    QString m_whyNotRead; // of the last open
     // The child reading now (or ended with frames not yet taken), the
     // tables it reads, the next one to take and where its frame starts, how
     // many arrived whole and where the next one starts, and whether the

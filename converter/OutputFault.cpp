@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -51,24 +52,31 @@ QString outputFailureCause(const QString &file, const QString &engineText, Engin
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return QStringLiteral("出力先フォルダ「%1」がありません。").arg(folder);
+        // A folder on the way that the user may not enter: nothing of the
+        // disk is known.
+        if (errno == EACCES)
+            return QStringLiteral(
+                "出力先フォルダ「%1」を開けません。このフォルダを含むフォルダに入る権限がありません。")
+                .arg(folder);
         return outputDiskFailed();
     }
     if (!S_ISDIR(st.st_mode))
         return QStringLiteral("出力先「%1」はフォルダではありません。").arg(folder);
     // The file layer's fault seam stands for the disk: a refused "write" is
-    // a full disk, a refused "create" a folder that takes no new file.
+    // a full disk, a refused "create" a folder that takes no new file. (A
+    // refused "read" fails a real read, which tells for itself.)
     const bool hooked = files::hasFaultHook();
     if (says == EngineFound::NoRoom || engineSays(engineText, SQLITE_FULL) || diskFull(folder)
         || (hooked && files::faultInjected(QStringLiteral("write"), file)))
         return QStringLiteral("出力先のディスクに空きがありません。");
-    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+    // A new file needs the folder entered as well as written, by the user
+    // the program runs as.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         if (errno == EROFS)
             return QStringLiteral("出力先フォルダ「%1」は読み取り専用のディスクにあります。").arg(folder);
         return QStringLiteral("出力先フォルダ「%1」に書き込む権限がありません。").arg(folder);
     }
-    // A refused "read" of the seam is the system's I/O error.
-    if (says == EngineFound::ReadFailed || engineSays(engineText, SQLITE_IOERR)
-        || (hooked && files::faultInjected(QStringLiteral("read"), file)))
+    if (says == EngineFound::ReadFailed || engineSays(engineText, SQLITE_IOERR))
         return outputDiskFailed();
     if (engineSays(engineText, SQLITE_CANTOPEN) || engineSays(engineText, SQLITE_READONLY)
         || engineSays(engineText, SQLITE_PERM)

@@ -6,8 +6,8 @@ namespace hrb::conv {
 
 // Why writing the new file (file, in the output folder) failed, in
 // Japanese, for the line under the message: a folder that is missing, not a
-// folder, on a full, read-only, removed or failing disk, or not writable
-// for the user.
+// folder, inside one the user may not enter, on a full, read-only, removed
+// or failing disk, or not writable for the user.
 // engineText is what the database engine or the file layer said (often
 // English, for the log only); says tells what the engine's own check found
 // of the disk. Empty when neither they nor the folder show a cause.

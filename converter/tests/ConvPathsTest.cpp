@@ -4,7 +4,12 @@
 #include "platform/testing/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,10 +38,27 @@ TEST_F(ConvPaths, ChecksBeforeConversion)
     EXPECT_EQ(checkBeforeConversion(input + QStringLiteral("x"), out),
         QStringLiteral("指定された入力ファイルは存在しません。"));
     EXPECT_EQ(checkBeforeConversion(input, QString()), QStringLiteral("出力先を指定してください。"));
-    EXPECT_EQ(checkBeforeConversion(input, out), QStringLiteral("データベースが既に存在します。"));
+    // The refusal says what to do: more so while the program runs with that
+    // file (its start made it while a conversion wrote there).
+    const QString moveIt = QStringLiteral("データベースが既に存在します。\n"
+                                          "「default.hrb」を別のフォルダに移すか、別の出力先を選んでから、"
+                                          "もう一度コンバートしてください。");
+    EXPECT_EQ(checkBeforeConversion(input, out), moveIt);
     // Written with a trailing slash it is still the same file.
-    EXPECT_EQ(checkBeforeConversion(input, out + QStringLiteral("/")),
-        QStringLiteral("データベースが既に存在します。"));
+    EXPECT_EQ(checkBeforeConversion(input, out + QStringLiteral("/")), moveIt);
+    {
+        const int lock = ::open(QFile::encodeName(out + QStringLiteral("/default.hrb.lock")).constData(),
+            O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        EXPECT_EQ(checkBeforeConversion(input, out),
+            QStringLiteral(
+                "データベースが既に存在します。\n"
+                "「default.hrb」は起動中のドミバが使っているデータファイルです。ドミバを終了してから、"
+                "「default."
+                "hrb」を別のフォルダに移すか、別の出力先を選んで、もう一度コンバートしてください。"));
+        ::close(lock);
+    }
+    EXPECT_EQ(checkBeforeConversion(input, out), moveIt);
     // The same file: replaced in place, so no refusal.
     EXPECT_EQ(checkBeforeConversion(input, folder.filePath(QStringLiteral("in"))), QString());
     EXPECT_EQ(checkBeforeConversion(input, folder.filePath(QStringLiteral("empty"))), QString());

@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterFailure,
             "借入金ジャンルのコンバートに失敗しました。\nテーブル 15 が壊れています。", 15},
         FailCase {"OldFileAlreadyThere", SourceKind::Earlier, 0, true, true,
             "変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
-            "「default.hrb.old」が既にあります。",
+            "「default.hrb.old」が既にあります。\n"
+            "「default.hrb."
+            "old」を別のフォルダに移すか、別の出力先を選んでから、もう一度コンバートしてください。",
             15}),
     hrb::test::byCaseName);
 
@@ -262,7 +264,7 @@ struct OutputCase
 HRB_CASE_FIXTURE(ConverterOutputFailure, ConverterRun, OutputCase)
 
 // The Part's message stays the first line; the cause follows in Japanese,
-// and the log keeps the engine's own words. Nothing is left in the folder.
+// and the log keeps the engine's or the file layer's own words. Nothing is left in the folder.
 TEST_P(ConverterOutputFailure, SaysWhyTheFolderTookNoFile)
 {
     const OutputCase &c = GetParam();
@@ -304,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterOutputFailure,
             "はフォルダではありません"},
         OutputCase {"FolderTakesNoNewFile", "out", Refuses::Create,
             "データベースの初期化に失敗しました。\n出力先フォルダ「%1」に書き込めません。",
-            "unable to open database file"},
+            "create failed (injected)"},
         OutputCase {"FullDisk", "out", Refuses::Write,
             "データベースの初期化に失敗しました。\n出力先のディスクに空きがありません。",
             "データベースの初期化に失敗しました。"},
@@ -364,22 +366,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterBoxes,
         BoxCase {"Success", SourceKind::Earlier, 0, Refuses::Nothing}),
     hrb::test::byCaseName);
 
-// A folder the user may not write (the mode says so; the superuser writes
-// it all the same, so there the case cannot be made).
-TEST_F(ConverterRun, AFolderTheUserMayNotWriteSaysSo)
+// The test's own user stands for the household, unless that is the
+// superuser, who enters and writes every folder: the test then runs as
+// another user for as long as this lives. ok() false when it cannot.
+class AsTheHousehold final
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes every folder";
-    const QString out = folder.filePath(QStringLiteral("out"));
-    ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_TRUE(start(out, factory()));
-    QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral(
-            "データベースの初期化に失敗しました。\n出力先フォルダ「%1」に書き込む権限がありません。")
-                         .arg(out)});
-    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
+public:
+    AsTheHousehold()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_switched = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        if (!m_switched)
+            (void)::setegid(0);
+    }
+    ~AsTheHousehold() { back(); }
+    AsTheHousehold(const AsTheHousehold &) = delete;
+    AsTheHousehold &operator=(const AsTheHousehold &) = delete;
+
+    bool ok() const { return ::geteuid() != 0; }
+    void back()
+    {
+        if (m_switched) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+            m_switched = false;
+        }
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_switched = false;
+};
+
+struct PermissionCase
+{
+    const char *name;
+    const char *out; // the output folder, in the program folder
+    const char *enclosing; // the folder whose mode is set
+    mode_t ownersMode; // the household's own folder (the test's user's)
+    mode_t othersMode; // the superuser's folder, the household another user
+    const char *message; // %1: the output folder
+};
+HRB_CASE_FIXTURE(ConverterPermissions, ConverterRun, PermissionCase)
+
+// A folder the user may not write, and one inside a folder the user may not
+// enter (that was called a failing disk): each says what it is, and
+// nothing is made. Run as another user where the test is the superuser.
+TEST_P(ConverterPermissions, SayWhatIsNotPermitted)
+{
+    const PermissionCase &c = GetParam();
+    const QString out = folder.filePath(QString::fromLatin1(c.out));
+    const QString enclosing = folder.filePath(QString::fromLatin1(c.enclosing));
+    ASSERT_TRUE(QDir().mkpath(out));
+    // The way to the input stays open to the other user.
+    for (const QString &open : {folder.path(), folder.filePath(QStringLiteral("in"))})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(input).constData(), 0644), 0);
+    const bool superuser = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(QFile::encodeName(enclosing).constData(), superuser ? c.othersMode : c.ownersMode), 0);
+    {
+        AsTheHousehold household;
+        if (!household.ok())
+            GTEST_SKIP() << "the test cannot run as another user";
+        EXPECT_TRUE(start(out, factory()));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(enclosing).constData(), 0700), 0);
+    EXPECT_EQ(boxes.texts(), QStringList {QString::fromUtf8(c.message).arg(out)});
+    EXPECT_EQ(boxes.boxes().value(0).icon, hrb::MsgIcon::Error);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(entries(QString::fromLatin1(c.out)), QStringList());
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterPermissions,
+    testing::Values(
+        PermissionCase {"FolderTheUserMayNotWrite", "out", "out", 0500, 0755,
+            "データベースの初期化に失敗しました。\n出力先フォルダ「%1」に書き込む権限がありません。"},
+        PermissionCase {"FolderInsideOneTheUserMayNotEnter", "closed/out", "closed", 0600, 0700,
+            "データベースの初期化に失敗しました。\n"
+            "出力先フォルダ「%1」を開けません。このフォルダを含むフォルダに入る権限がありません。"}),
+    hrb::test::byCaseName);
 
 struct TypedCase
 {
@@ -428,7 +495,8 @@ TEST_F(ConverterRun, NewFileThatCannotTakeTheNamePutsTheInputBack)
     EXPECT_TRUE(start(folder.filePath(QStringLiteral("in")), factory()));
     hrb::files::setFaultHook(previous);
     EXPECT_EQ(boxes.texts(),
-        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。")});
+        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+                                    "変換したファイルの名前を「default.hrb」に変更できませんでした。")});
     EXPECT_EQ(entries(QStringLiteral("in")), QStringList {QStringLiteral("default.hrb")});
     EXPECT_EQ(bytes(input), QByteArray("earlier"));
 }
@@ -577,7 +645,9 @@ TEST_F(ConverterRun, TheProgramStartedMidConversionLeavesTheWorkFile)
     EXPECT_EQ(steps.size(), 15);
     EXPECT_EQ(boxes.texts(),
         QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
-                                    "「default.hrb」が既にあります。")});
+                                    "「default.hrb」が既にあります。\n"
+                                    "「default.hrb」を別のフォルダに移すか、別の出力先を選んでから、"
+                                    "もう一度コンバートしてください。")});
     EXPECT_EQ(seenDuringStart.filter(QStringLiteral(".hrbtmp-")).size(), 1)
         << seenDuringStart.join(u' ').toStdString();
     EXPECT_EQ(entries(QStringLiteral("out")).filter(QStringLiteral(".hrbtmp-")), QStringList());
@@ -608,6 +678,142 @@ TEST_F(ConverterRun, AWorkFileRemovedMidRunSaysSoAndTheRetryConverts)
                              "作成中のファイルが途中で削除されました。もう一度コンバートしてください。")});
     EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
 
+    boxes.clear();
+    EXPECT_TRUE(start(out, factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList {QStringLiteral("default.hrb")});
+}
+
+// How a file system meets an output disk pulled out or failing mid-run.
+enum class DiskGoes {
+    // Pulled and unmounted: the output folder's path no longer leads to the
+    // disk, and every read and write of the files open on it fails.
+    Unmounted,
+    // Still mounted and failing: names still look up, reads fail.
+    Failing,
+};
+
+struct DiskCase
+{
+    const char *name;
+    DiskGoes goes;
+    int atStep; // the conversion step it goes at; 0: while the tables are made
+    const char *message;
+};
+HRB_CASE_FIXTURE(OutputDiskGone, ConverterRun, DiskCase)
+
+// The disk the output folder is on goes mid-run. The box said that the
+// work file had been deleted (nothing was), or, while the tables were
+// made, no cause at all: it says the disk failed.
+TEST_P(OutputDiskGone, SaysTheDiskFailed)
+{
+    const DiskCase &c = GetParam();
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const QString unmounted = folder.filePath(QStringLiteral("unmounted"));
+    bool gone = false;
+    const auto goes = [&] {
+        if (gone)
+            return;
+        gone = true;
+        if (c.goes == DiskGoes::Unmounted) {
+            ASSERT_TRUE(QDir().rename(out, unmounted));
+        }
+    };
+    const auto previous = hrb::files::setFaultHook([&](const QString &step, const QString &path) {
+        if (!path.startsWith(out + u'/') && !path.startsWith(unmounted + u'/'))
+            return false;
+        if (c.atStep == 0 && stageShown() == QStringLiteral("テーブル作成中"))
+            goes();
+        return gone
+            && (step == QLatin1String("read")
+                || (c.goes == DiskGoes::Unmounted
+                    && (step == QLatin1String("write") || step == QLatin1String("create"))));
+    });
+    const auto meanwhile = [&](int step, const QString &) {
+        if (step == c.atStep)
+            goes();
+    };
+    EXPECT_TRUE(start(out, factory(SourceKind::Earlier, 0, meanwhile)));
+    hrb::files::setFaultHook(previous);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QString::fromUtf8(c.message)
+            + QStringLiteral("\n出力先のディスクに書き込めませんでした。"
+                             "ディスクが取り外されたか、故障している可能性があります。")});
+    EXPECT_EQ(boxes.boxes().value(0).icon, hrb::MsgIcon::Error);
+    EXPECT_EQ(entries(QStringLiteral("out")), QStringList());
+    EXPECT_EQ(bytes(input), QByteArray("earlier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputDiskGone,
+    testing::Values(DiskCase {"UnmountedWhileTablesAreMade", DiskGoes::Unmounted, 0,
+                        "家族ジャンルのテーブル作成に失敗しました。"},
+        DiskCase {"UnmountedDuringAStep", DiskGoes::Unmounted, 3, "定期ジャンルのコンバートに失敗しました。"},
+        DiskCase {
+            "FailingWhileTablesAreMade", DiskGoes::Failing, 0, "家族ジャンルのテーブル作成に失敗しました。"}),
+    hrb::test::byCaseName);
+
+// The program started while the converter made its work file in the
+// program's data folder: its start sweeps every temporary of the data
+// file's name that no one holds, and took the work file before the
+// converter held it. The conversion then ran every step and ended with no
+// cause, and every retry was refused until a file no box named went. The
+// work file is held from its creation; the boxes name the program's new
+// data file and say what to do, while the program runs and after.
+TEST_F(ConverterRun, AStartOfTheProgramDuringSetupTakesNoWorkFile)
+{
+    const QString out = folder.filePath(QStringLiteral("out"));
+    const QString data = out + QStringLiteral("/default.hrb");
+    static const QRegularExpression temporary(QStringLiteral("/default\\.hrb(\\.hrbtmp-[0-9A-Za-z]+)+$"));
+    bool started = false;
+    bool workFileStayed = false;
+    int programLock = -1;
+    // The start, right after the first temporary of the name is made: no
+    // data file, so a new one is made, and the leftovers of its name swept.
+    const auto previous = hrb::files::setOpRecorder([&](const hrb::files::FileOp &op) {
+        if (started || op.kind != hrb::files::FileOp::Create || !temporary.match(op.path).hasMatch())
+            return;
+        started = true;
+        programLock = ::open(QFile::encodeName(data + QStringLiteral(".lock")).constData(),
+            O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_EQ(::flock(programLock, LOCK_EX), 0);
+        CHrbDaoRecordSet program(data.toUtf8().constData(), convtest::kPassword);
+        EXPECT_EQ(program.InitDB(), 1) << program.GetErrorMsg();
+        program.CloseDB();
+        workFileStayed = QFile::exists(op.path);
+    });
+    EXPECT_TRUE(start(out, factory()));
+    hrb::files::setOpRecorder(previous);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(workFileStayed);
+    EXPECT_EQ(steps.size(), 15);
+    const QString running = QStringLiteral(
+        "「default.hrb」は起動中のドミバが使っているデータファイルです。ドミバを終了してから、"
+        "「default.hrb」を別のフォルダに移すか、別の出力先を選んで、もう一度コンバートしてください。");
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("変換したファイルを置けませんでした。入力ファイルはそのままです。\n"
+                                    "「default.hrb」が既にあります。\n")
+            + running});
+    EXPECT_EQ(entries(QStringLiteral("out")),
+        (QStringList {QStringLiteral("default.hrb"), QStringLiteral("default.hrb.lock")}));
+
+    // A retry while the program runs, and once it has ended.
+    boxes.clear();
+    steps.clear();
+    EXPECT_FALSE(start(out, factory()));
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("データベースが既に存在します。\n") + running});
+    ::close(programLock);
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral(".lock")));
+    boxes.clear();
+    EXPECT_FALSE(start(out, factory()));
+    EXPECT_EQ(boxes.texts(),
+        QStringList {QStringLiteral("データベースが既に存在します。\n"
+                                    "「default.hrb」を別のフォルダに移すか、別の出力先を選んでから、"
+                                    "もう一度コンバートしてください。")});
+    EXPECT_TRUE(steps.isEmpty());
+
+    // Done as the box says, the retry converts.
+    ASSERT_TRUE(QFile::rename(data, folder.filePath(QStringLiteral("made-by-the-program.hrb"))));
     boxes.clear();
     EXPECT_TRUE(start(out, factory()));
     EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("コンバートに成功しました。")});

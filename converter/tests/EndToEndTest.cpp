@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -523,6 +524,45 @@ TEST_P(EndToEnd, AnInputCutShortWhileReadIsNotCalledDamaged)
         QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// The system ends the reading program mid-read, as it does when memory
+// runs out: the box called the table it was reading damaged, of a sound
+// file. It says the reading program was ended, and nothing is left.
+TEST_P(EndToEnd, AReaderEndedByTheSystemIsNotCalledDamaged)
+{
+    ASSERT_NO_FATAL_FAILURE(writeLooping("FAMILY", 21, QStringLiteral("長いメモ").repeated(3000)));
+    QList<pid_t> ended;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!ended.isEmpty() || stageShown() != QStringLiteral("家族"))
+            return;
+        ended = hrb::test::childrenOf(::getpid(), true);
+        for (const pid_t child : std::as_const(ended))
+            ::kill(child, SIGKILL);
+    });
+    watch.start();
+    QStringList texts;
+    int childrenAtBox = -1;
+    const hrb::MessageBoxHandler previous = hrb::setMessageBoxHandler([&](const hrb::MessageBoxRequest &box) {
+        texts.append(box.text);
+        childrenAtBox = runningChildren();
+        return int(hrb::IdOk);
+    });
+    runSetup();
+    hrb::setMessageBoxHandler(previous);
+    watch.stop();
+    ASSERT_EQ(ended.size(), 1) << "the reading program alone runs while the family step waits";
+    EXPECT_EQ(texts,
+        QStringList {QStringLiteral("家族ジャンルのコンバートに失敗しました。\n"
+                                    "入力ファイルを読み込むプログラムが、読み込みの途中で強制終了されました。"
+                                    "メモリが足りなくなると、システムがプログラムを終了させることがあります"
+                                    "（入力ファイルが壊れているとは限りません）。\n"
+                                    "ほかのプログラムを終了してから、もう一度コンバートしてください。")});
+    EXPECT_EQ(childrenAtBox, 0);
+    EXPECT_EQ(
+        QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Other threads keeping every processor busy while it lives, as the other
 // programs of a loaded machine do.
 class CpuHog final
@@ -654,6 +694,54 @@ TEST_P(MissingProgram, IsNamedAndNothingIsConverted)
 
 INSTANTIATE_TEST_SUITE_P(
     Jet, MissingProgram, testing::Values(jettest::JetVersion::Jet4), [](const auto &) { return "Jet4"; });
+
+// A reading program that passes the converter's check before it starts
+// (it is there and may be run) but does not run: the box said only that
+// the input could not be read. It names the reading program and what to
+// do; nothing is converted.
+class ReaderThatDoesNotRun : public EndToEnd
+{ };
+
+TEST_P(ReaderThatDoesNotRun, IsNamedAndNothingIsConverted)
+{
+    write([](const OldTable &t) { return convtest::everydayTable(t, 1); });
+    const QString program = folder.filePath(QStringLiteral("HrbConvRead"));
+    const QString away = program + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(program, away));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        // As one whose libraries are missing ends, before it reads anything.
+        {"ends at once", "#!/bin/sh\nexit 127\n"},
+        {"not a program of this machine",
+            QByteArray("\x7f"
+                       "ELF",
+                4)
+                + QByteArray(60, '\0')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program);
+        ASSERT_TRUE(folder.writeFile(QStringLiteral("HrbConvRead"), c.bytes));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        hrb::test::MessageBoxRecorder boxes;
+        EXPECT_EQ(runSetup(), 0);
+        EXPECT_EQ(boxes.texts(),
+            QStringList {QStringLiteral("入力ファイルを読み込めません。\n"
+                                        "入力ファイルを読み込むプログラム\n\"%1\"\nが見つからないか"
+                                        "起動できないため、読み込めませんでした。\n"
+                                        "ドミバをインストールし直してください。")
+                             .arg(program)});
+        EXPECT_FALSE(QFile::exists(output));
+    }
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_TRUE(QFile::rename(away, program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, ReaderThatDoesNotRun, testing::Values(jettest::JetVersion::Jet4),
+    [](const auto &) { return "Jet4"; });
 
 class ProgressPicture : public EndToEnd
 { };

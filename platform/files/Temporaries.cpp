@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -59,6 +60,42 @@ TemporaryHold &TemporaryHold::operator=(TemporaryHold &&other) noexcept
     return *this;
 }
 
+TemporaryHold::Made TemporaryHold::createBeside(const QString &target)
+{
+    // A sweep that locked a new file before its hold removes it: the next
+    // name is then tried.
+    for (int round = 0; round < 8; ++round) {
+        const QString path = temporaryBeside(target);
+        if (faultInjected(QStringLiteral("create"), path))
+            return {
+                TemporaryHold(), Status::failure(QStringLiteral("create failed (injected): %1").arg(path))};
+        const int fd = ::open(QFile::encodeName(path).constData(),
+            O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PrivateFileMode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return {TemporaryHold(), Status::failure(QString::fromLocal8Bit(std::strerror(errno)))};
+        }
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                ::close(fd);
+                continue;
+            }
+            // A file system without these locks has no holders: its sweeps
+            // take nothing on the strength of a lock either.
+            qCWarning(lcTemporaries) << "temporary not held:" << path;
+        }
+        // Whatever the umask: the engine writes a household's data into it.
+        (void)::fchmod(fd, PrivateFileMode);
+        recordOp({FileOp::Create, path});
+        TemporaryHold hold;
+        hold.m_path = path;
+        hold.m_fd = fd;
+        return {std::move(hold), Status::success()};
+    }
+    return {TemporaryHold(), Status::failure(QStringLiteral("no free temporary name beside %1").arg(target))};
+}
+
 bool TemporaryHold::stillNamed() const
 {
     struct stat held = {};
@@ -66,6 +103,34 @@ bool TemporaryHold::stillNamed() const
     return m_fd >= 0 && ::fstat(m_fd, &held) == 0
         && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0 && held.st_dev == named.st_dev
         && held.st_ino == named.st_ino;
+}
+
+TemporaryHold::Fate TemporaryHold::fate() const
+{
+    struct stat held = {};
+    if (m_fd < 0)
+        return Fate::Removed;
+    if (::fstat(m_fd, &held) != 0)
+        return Fate::OutOfReach;
+    if (held.st_nlink == 0)
+        return Fate::Removed;
+    struct stat named = {};
+    if (::lstat(QFile::encodeName(m_path).constData(), &named) == 0)
+        return named.st_dev == held.st_dev && named.st_ino == held.st_ino ? Fate::Named : Fate::Removed;
+    if (errno != ENOENT && errno != ENOTDIR)
+        return Fate::OutOfReach;
+    // Still linked, yet not under its name: moved aside on its disk, or the
+    // folder's path no longer leads to that disk (unmounted once pulled).
+    struct stat folder = {};
+    if (::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &folder) != 0
+        || folder.st_dev != held.st_dev)
+        return Fate::OutOfReach;
+    return Fate::Removed;
+}
+
+bool TemporaryHold::writeBackFailed() const
+{
+    return m_fd >= 0 && ::fsync(m_fd) != 0 && errno == EIO;
 }
 
 void TemporaryHold::release()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Status.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,12 @@ public:
     TemporaryHold() = default;
     // Holds the existing file at path; held() tells whether that worked.
     explicit TemporaryHold(const QString &path);
+    // Makes a new, empty, owner-only temporary beside target (a name of
+    // temporaryBeside) and holds it from its first moment: a sweep that
+    // meets it finds it held, even before the first byte of it is written.
+    // The seam's refused "create" stands for a folder that takes no new file.
+    struct Made;
+    static Made createBeside(const QString &target);
     ~TemporaryHold();
     TemporaryHold(TemporaryHold &&other) noexcept;
     TemporaryHold &operator=(TemporaryHold &&other) noexcept;
@@ -31,14 +39,35 @@ public:
     TemporaryHold &operator=(const TemporaryHold &) = delete;
 
     bool held() const { return m_fd >= 0; }
+    const QString &path() const { return m_path; }
     // Whether the name still leads to the file held: false once someone
     // removed it, or another file took its name meanwhile.
     bool stillNamed() const;
+
+    // What became of the held file, for a writer whose step on it failed:
+    // still under its name; removed (or another file took its name) on a
+    // disk that is still there; or out of reach: the name or its folder no
+    // longer looks up on the file's disk (a disk pulled or failing, or its
+    // folder's path now on another file system once the disk went), while
+    // nobody removed the file. Nothing held counts as removed.
+    enum class Fate { Named, Removed, OutOfReach };
+    Fate fate() const;
+    // Whether the disk reports that writing the file back failed since it
+    // was held (an I/O error when it is flushed through the hold), as a
+    // failing disk does while its pages are still in memory.
+    bool writeBackFailed() const;
+
     void release();
 
 private:
     QString m_path;
     int m_fd = -1;
+};
+
+struct TemporaryHold::Made
+{
+    TemporaryHold hold; // held() once made
+    Status status; // why it could not be made, in the system's words
 };
 
 // Takes the hold on a descriptor the caller has just made the temporary

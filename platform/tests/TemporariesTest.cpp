@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,70 @@ TEST(Temporaries, HoldTellsWhenTheNameNoLongerLeadsToTheFile)
     EXPECT_FALSE(hold.stillNamed());
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data.hrb.hrbtmp-aaaa1111"), "y"));
     EXPECT_FALSE(hold.stillNamed());
+}
+
+// A temporary is held from the moment it is made: a sweep between its
+// creation and its first byte (a start of the program while the converter
+// made its work file) took it. It stays until its writer lets it go.
+TEST(Temporaries, AMadeTemporaryIsHeldFromItsFirstMoment)
+{
+    hrb::test::TempProgramFolder folder;
+    const QString data = folder.filePath(QStringLiteral("data.hrb"));
+    hrb::files::TemporaryHold::Made made = hrb::files::TemporaryHold::createBeside(data);
+    ASSERT_TRUE(made.status.ok()) << made.status.error().toStdString();
+    ASSERT_TRUE(made.hold.held());
+    const QString path = made.hold.path();
+    EXPECT_TRUE(hrb::files::isTemporaryOf(QFileInfo(path).fileName(), QStringLiteral("data.hrb")));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+
+    EXPECT_EQ(hrb::files::sweepUnheldTemporaries(data), QStringList());
+    EXPECT_TRUE(made.hold.stillNamed());
+    made.hold.release();
+    EXPECT_EQ(hrb::files::sweepUnheldTemporaries(data), QStringList {QFileInfo(path).fileName()});
+}
+
+// What a writer whose step failed learns of its temporary: removed is told
+// apart from out of reach, where the folder's path no longer leads to the
+// file's disk (as once a pulled disk is unmounted) and nobody removed it.
+TEST(Temporaries, HoldTellsARemovedFileFromOneOutOfReach)
+{
+    using Fate = hrb::files::TemporaryHold::Fate;
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &folder, const QString &file)> meanwhile;
+        Fate fate;
+    } cases[] = {
+        {"left alone", [](const QString &, const QString &) {}, Fate::Named},
+        {"removed", [](const QString &, const QString &file) { QFile::remove(file); }, Fate::Removed},
+        {"another file under its name",
+            [](const QString &, const QString &file) {
+                QFile::remove(file);
+                QFile other(file);
+                (void)other.open(QIODevice::WriteOnly);
+            },
+            Fate::Removed},
+        {"removed with its folder",
+            [](const QString &folder, const QString &) { QDir(folder).removeRecursively(); }, Fate::Removed},
+        {"its folder's path leads elsewhere",
+            [](const QString &folder, const QString &) {
+                QDir().rename(folder, folder + QStringLiteral("-gone"));
+            },
+            Fate::OutOfReach},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        hrb::test::TempProgramFolder folder;
+        const QString sub = folder.filePath(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        hrb::files::TemporaryHold::Made made
+            = hrb::files::TemporaryHold::createBeside(sub + QStringLiteral("/data.hrb"));
+        ASSERT_TRUE(made.hold.held());
+        c.meanwhile(sub, made.hold.path());
+        EXPECT_EQ(made.hold.fate(), c.fate);
+        EXPECT_FALSE(made.hold.writeBackFailed());
+    }
 }
 
 } // namespace
