@@ -1,12 +1,55 @@
 #include "app/startup/BusyWindow.h"
 
+#include "app/ui/ShowBeforeWork.h"
+#include "app/ui/SplashWindow.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QApplication>
-#include <QProgressDialog>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QThread>
+#include <QVBoxLayout>
 
 namespace hrb::app {
+
+namespace {
+
+// The text in a raised frame. The work runs on this thread and no event is
+// handled meanwhile, so nothing on the window could move or answer: no bar
+// (it would stand still part-filled), and no title bar, whose close button
+// could stop nothing. A splash window has none on any window manager, and
+// is one the window manager does not offer to close, nor to end as a
+// program that does not answer.
+class BusyWindow final : public QDialog
+{
+public:
+    BusyWindow(QWidget *owner, const QString &text)
+        : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
+    {
+        setWindowTitle(appCaption());
+        setWindowModality(Qt::ApplicationModal);
+        auto *frame = new QFrame(this);
+        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        frame->setLineWidth(2);
+        auto *label = new QLabel(text, frame);
+        auto *inside = new QVBoxLayout(frame);
+        inside->setContentsMargins(24, 20, 24, 20);
+        inside->addWidget(label);
+        auto *outside = new QVBoxLayout(this);
+        outside->setContentsMargins(0, 0, 0, 0);
+        outside->addWidget(frame);
+    }
+
+protected:
+    // A close that still comes (a window manager's own, Escape) changes
+    // nothing: the work goes on, and the window goes when it is done.
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    void reject() override { }
+};
+
+} // namespace
 
 void runWhileBusy(QWidget *owner, const QString &text, const std::function<void()> &work)
 {
@@ -15,19 +58,14 @@ void runWhileBusy(QWidget *owner, const QString &text, const std::function<void(
         work();
         return;
     }
-    // A range of nothing: a bar without a count. The window is drawn once
-    // and the work runs here: no event is handled meanwhile, so nothing of
-    // the program reads or writes the files while they move.
-    QProgressDialog window(text, QString(), 0, 0, owner);
-    window.setWindowTitle(appCaption());
-    window.setCancelButton(nullptr);
-    window.setWindowModality(Qt::ApplicationModal);
-    window.setWindowFlag(Qt::WindowCloseButtonHint, false);
-    window.setAutoClose(false);
-    window.setAutoReset(false);
-    window.setMinimumDuration(0);
-    window.show();
-    window.repaint();
+    // The splash has done its part once a main window exists; left up, it
+    // would stay over this window until the work is done.
+    if (CSplashWindow *splash = CSplashWindow::current())
+        splash->HideSplashScreen();
+    // The window is on the screen before the work begins, and the work runs
+    // here: nothing of the program reads or writes the files meanwhile.
+    BusyWindow window(owner, text);
+    showBeforeWork(&window);
     work();
     window.hide();
 }

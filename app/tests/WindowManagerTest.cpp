@@ -5,7 +5,9 @@
 // cannot show where the frame lands; nor can a bare X server, which shows a
 // window the moment it is asked to, show when it is drawn.
 
+#include "platform/dao/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testing/DamagedFile.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
 
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +251,13 @@ std::optional<Placement> placementOf(const Desktop &desktop, const QString &wind
             extents.captured(4).toInt())};
 }
 
+// What the window manager says of a window's kinds, states or allowed actions
+// (_NET_WM_WINDOW_TYPE, _NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
+QString property(const Desktop &desktop, const QString &window, const char *name)
+{
+    return desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QString::fromLatin1(name)});
+}
+
 // The built program in a fresh program folder of its own.
 class Program final
 {
@@ -283,6 +294,30 @@ public:
         m_hold = file;
         return QFile::copy(hrb::test::buildPath(QStringLiteral("tests/plugins/HrbFakeHold.so")),
             m_folder.filePath(QStringLiteral("HrbFakeHold.so")));
+    }
+    // The check of the damaged file that a carry makes first waits while the
+    // file exists, so that the test sees the carry under way: the check
+    // program is a script that waits while the session note says a carry is
+    // under way, then runs the built one (which the program gives ten
+    // seconds from its start). Bounded, so a test that went wrong leaves no
+    // script waiting.
+    bool holdCarryWhile(const QString &file)
+    {
+        const QString check = m_folder.filePath(QStringLiteral("HrbCheck"));
+        const QString note = m_folder.filePath(QStringLiteral("data/default.session"));
+        const QByteArray script = "#!/bin/sh\nn=0\nwhile [ -e '" + QFile::encodeName(file)
+            + "' ] && grep -qx 'exit=carry' '" + QFile::encodeName(note)
+            + "' && [ $n -lt 1500 ]; do\n  n=$((n + 1))\n  sleep 0.02\ndone\nexec '"
+            + QFile::encodeName(hrb::test::buildPath(QStringLiteral("bin/HrbCheck"))) + "'\n";
+        return QFile::remove(check) && m_folder.writeFile(QStringLiteral("HrbCheck"), script)
+            && QFile::setPermissions(check, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString dataFile() const { return m_folder.dataFile(); }
+    // The damaged files a carry set aside.
+    QStringList setAside() const
+    {
+        return QDir(m_folder.dataFolder())
+            .entryList({QStringLiteral("default.hrb.[0-9]*")}, QDir::Files, QDir::Name);
     }
     // The picture the program shows as its splash.
     bool putSplashPicture(const QImage &picture) const
@@ -334,6 +369,23 @@ public:
             return !splash.isEmpty() || m_process.waitForFinished(0);
         });
         return splash;
+    }
+
+    // The id of the window the program shows while a damaged file's data is
+    // carried over (its only modal window then) once the window manager
+    // shows it, or an empty text.
+    QString waitForBusyWindow()
+    {
+        QString busy;
+        waitUntil([&] {
+            for (const QString &window : shownWindows()) {
+                if (property(m_desktop, window, "_NET_WM_STATE")
+                        .contains(QStringLiteral("_NET_WM_STATE_MODAL")))
+                    busy = window;
+            }
+            return !busy.isEmpty() || m_process.waitForFinished(0);
+        });
+        return busy;
     }
 
     // Whether a window other than the splash is shown.
@@ -406,11 +458,7 @@ private:
             .split(u'\n', Qt::SkipEmptyParts);
     }
     // A window's kinds, as the property lists them.
-    QString kinds(const QString &window) const
-    {
-        return m_desktop.run(
-            QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
-    }
+    QString kinds(const QString &window) const { return property(m_desktop, window, "_NET_WM_WINDOW_TYPE"); }
 
     const Desktop &m_desktop;
     hrb::test::TempProgramFolder m_folder;
@@ -587,4 +635,130 @@ TEST(WindowManager, SplashShowsItsPictureWhileTheStartIsBusy)
     ASSERT_TRUE(QFile::remove(hold));
     ASSERT_FALSE(program.waitForMainWindow().isEmpty()) << "the main window did not show";
     ASSERT_TRUE(program.close());
+}
+
+namespace {
+
+const char kHouseholdKey[] = "kopfet-7.3";
+
+// A table of the program's form that no genre reads, its last page (the
+// file's last) overwritten. With pages set free before it, the start
+// compacts the file and so reads it whole: the damage is found at start;
+// without, by the read of every page after the window.
+bool damageATableNoGenreReads(const QString &dataFile, bool foundAtStart)
+{
+    {
+        hrb::dao::Connection c;
+        if (!c.open(dataFile, kHouseholdKey))
+            return false;
+        const QByteArray rows = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
+                                " INSERT INTO %2 SELECT hex(randomblob(100)) FROM n;";
+        QByteArray sql;
+        if (foundAtStart)
+            sql += "CREATE TABLE \"Z\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+                + QByteArray(rows).replace("%1", "3000").replace("%2", "Z");
+        sql += "CREATE TABLE \"T\" (\"Name\" LONGTEXT COLLATE NOCASE);"
+            + QByteArray(rows).replace("%1", "300").replace("%2", "T");
+        if (foundAtStart)
+            sql += "DROP TABLE \"Z\";";
+        if (sqlite3_exec(c.handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return hrb::test::overwritePage(dataFile, hrb::test::pageCount(dataFile));
+}
+
+// Whether a picture is a window of dark text on a light ground, as the busy
+// window is: not black, not the screen's background, not empty.
+bool textOnLightGround(const QImage &image)
+{
+    if (image.isNull() || image.width() < 100 || image.height() < 20)
+        return false;
+    QHash<QRgb, int> counts;
+    qint64 dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ++counts[pixel & 0xffffff];
+            if (qGray(pixel) < 96)
+                ++dark;
+        }
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    const qint64 all = qint64(image.width()) * image.height();
+    return qGray(ground) >= 200 && most * 2 >= all && dark * 200 >= all && dark * 5 <= all;
+}
+
+} // namespace
+
+// While what still reads of a damaged data file went into a new one (16 s
+// at start on a large household, up to a minute when the damage came to
+// light after the window), the window saying so was a black rectangle, or
+// an empty frame over the window below: the program looked hung, and a
+// household may end it. Its close button promised what the program could
+// not do while it carried.
+TEST(WindowManager, BusyWindowShowsItsTextWhileACarryRuns)
+{
+    if (const QStringList missing = missingTools(); !missing.isEmpty())
+        GTEST_SKIP() << "needs an X server and a window manager: " << missing.join(u' ').toStdString()
+                     << " not found (scripts/install-deps installs them)";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.isReady()) << "Xvfb with openbox did not start: " << desktop.output();
+    // The server draws the pointer into its screen: away from the window.
+    desktop.run(
+        QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+
+    QImage atStart;
+    for (const bool foundAtStart : {true, false}) {
+        SCOPED_TRACE(foundAtStart ? "damage found at start" : "damage found after the window");
+        Program program(desktop);
+        ASSERT_TRUE(program.isValid());
+        // A first start makes the data file; it ends as a user ends it.
+        ASSERT_FALSE(program.start().isEmpty()) << "the main window did not show";
+        ASSERT_TRUE(program.close());
+        ASSERT_TRUE(damageATableNoGenreReads(program.dataFile(), foundAtStart));
+        QTemporaryDir holdFolder;
+        const QString hold = holdFolder.filePath(QStringLiteral("hold"));
+        QFile holdFile(hold);
+        ASSERT_TRUE(holdFile.open(QIODevice::WriteOnly));
+        holdFile.close();
+        ASSERT_TRUE(program.holdCarryWhile(hold));
+
+        ASSERT_TRUE(program.launch());
+        const QString busy = program.waitForBusyWindow();
+        ASSERT_FALSE(busy.isEmpty()) << "no window while the carry ran";
+        // Looked at within the ten seconds the held check has. After the
+        // window, the same picture as at start: the window below shows text
+        // on a light ground too.
+        QImage shown;
+        waitUntil(
+            [&] {
+                const std::optional<QRect> area = areaOf(desktop, busy);
+                shown = area ? desktop.grab(*area) : QImage();
+                return foundAtStart ? textOnLightGround(shown) : shown == atStart;
+            },
+            8s);
+        EXPECT_TRUE(textOnLightGround(shown)) << "the window shows " << summary(shown);
+        if (foundAtStart)
+            atStart = shown;
+        else
+            EXPECT_TRUE(shown == atStart)
+                << "after the window it shows " << summary(shown) << "; at start " << summary(atStart);
+        const QString allowed = property(desktop, busy, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(
+            allowed.contains(QStringLiteral("_NET_WM_ACTION")) && !allowed.contains(QStringLiteral("CLOSE")))
+            << "the window manager allows " << allowed.toStdString();
+        EXPECT_TRUE(property(desktop, busy, "_NET_FRAME_EXTENTS").contains(QStringLiteral("0, 0, 0, 0")))
+            << "a frame with a title bar around the window";
+
+        // The carry goes on: the damaged file goes aside.
+        ASSERT_TRUE(QFile::remove(hold));
+        EXPECT_TRUE(waitUntil([&] { return !program.setAside().isEmpty(); })) << "no carry ran";
+    }
 }

@@ -1,20 +1,17 @@
 #include "app/ui/SplashWindow.h"
 
+#include "app/ui/ShowBeforeWork.h"
 #include "platform/winmsg/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
-#include <QWindow>
 
 namespace {
 constexpr int kShownMs = 1500;
-constexpr int kExposeWaitMs = 2000;
 bool g_enabled = true;
 QPointer<CSplashWindow> g_current;
 
@@ -64,27 +61,13 @@ void CSplashWindow::ShowSplashScreen(QWidget *parent, const QString &folder)
         return;
     auto *splash = new CSplashWindow(loadPicture(folder), parent);
     g_current = splash;
-    splash->show();
     splash->paintNow();
 }
 
 void CSplashWindow::paintNow()
 {
-    // The start's work that follows keeps the event loop away for seconds:
-    // a window the window manager has not mapped yet would stay black until
-    // then, and a paint before it is exposed reaches no screen. So wait here
-    // for the exposure (bounded: a window manager that never answers must
-    // not hold the start), then paint and flush at once.
-    QWindow *window = windowHandle();
-    QElapsedTimer waited;
-    waited.start();
-    while (window && !window->isExposed() && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        if (!window->isExposed())
-            QThread::msleep(5);
-    }
-    // An exposed window's repaint reaches the screen before it returns.
-    repaint();
+    // The start's work that follows keeps the event loop away for seconds.
+    hrb::app::showBeforeWork(this);
     // Its time on the screen counts from when it could be seen.
     m_timer.start(kShownMs);
 }

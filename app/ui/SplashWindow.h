@@ -28,7 +28,7 @@ protected:
 
 private:
     CSplashWindow(const QPixmap &picture, QWidget *parent);
-    // Waits until the window can be seen, then paints it.
+    // Shows the window and waits until it can be seen, then paints it.
     void paintNow();
 
     QPixmap m_picture;
