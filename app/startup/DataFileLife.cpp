@@ -104,6 +104,26 @@ QString targetOf(const QString &temporary)
     return temporary.left(temporary.indexOf(QLatin1String(files::TemporaryMarker)));
 }
 
+// Whether a and b are the only two names of one regular file of this
+// user's (no symbolic link followed): a rename cut between its link and
+// its unlink.
+bool onlyNamesOfOneFile(const QString &a, const QString &b)
+{
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode)
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_nlink == 2 && sa.st_uid == ::getuid();
+}
+
+// Whether path is the one name of a regular file of this user's.
+bool onlyNameOfOwnFile(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+        && st.st_uid == ::getuid();
+}
+
 } // namespace
 
 Carry DataFileLife::carryWhileBusy(QWidget *owner, const QString &damaged, const QString &target) const
@@ -673,6 +693,29 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         || (!note.finished.isEmpty() && !files::isTemporaryOf(note.finished, note.written)))
         note.exit = SessionNote::Exit::None;
     const QString written = note.exit == SessionNote::Exit::None ? QString() : folder.filePath(note.written);
+    const QString marker = QLatin1String(files::TemporaryMarker);
+
+    // A kill between the link and the unlink of a rename leaves the step's
+    // file under both names: the name it was leaving goes, as the rename
+    // would have removed it, and the file has the one name a mark matches.
+    if (note.exit != SessionNote::Exit::None) {
+        QStringList names = folder.entryList({note.written + marker + u'*'}, QDir::Files | QDir::Hidden);
+        names << note.written;
+        for (const QString &name : std::as_const(names)) {
+            QString onto;
+            if (name == note.written)
+                onto = note.exit == SessionNote::Exit::WriteOutInPlace ? data.fileName() : QString();
+            else if (files::isTemporaryOf(name, note.written) && !name.endsWith(QLatin1String("-journal")))
+                onto = name.left(name.lastIndexOf(marker));
+            if (onto.isEmpty() || !onlyNamesOfOneFile(folder.filePath(name), folder.filePath(onto)))
+                continue;
+            if (const Status s = files::remove(folder.filePath(name)); !s)
+                qCWarning(lcDataFile)
+                    << "second name of an exit step's file not removed:" << name << s.error();
+            else
+                qCInfo(lcDataFile) << "removed the name an exit step's rename was leaving:" << name;
+        }
+    }
 
     // The step's file counts only on the note's mark of its end, wherever
     // the step's renames had taken it; never because it reads.
@@ -693,9 +736,33 @@ bool DataFileLife::finishCutExit(QWidget *owner)
     const QStringList candidates = folder.entryList(
         {data.completeBaseName() + QStringLiteral(".exit-*") + QLatin1String(files::TemporaryMarker) + u'*'},
         QDir::Files | QDir::Hidden | QDir::System);
+    // A write-out cut after its file was written whole and synced, before
+    // its mark: its file stays for the restore when it reads to the end and
+    // carries the order tag the export writes last. Without the mark it is
+    // not known to hold all the start-up copy holds: it is never put in
+    // place, and the copy stays.
+    auto readsAsWrittenOut = [this](const QString &file) {
+        dao::Connection c;
+        qint64 order = 0;
+        return db::inspectDataFile(file, m_password.toUtf8(), true, &c) == db::DataFileFault::None
+            && c.pragmaNumber("user_version", &order) && order == dao::GeneralOrder
+            && c.checkEveryPage() == dao::Connection::PageCheck::Sound;
+    };
+    QString unmarked;
+    if (finished.isEmpty()
+        && (note.exit == SessionNote::Exit::WriteOut || note.exit == SessionNote::Exit::WriteOutInPlace)) {
+        for (const QString &name : candidates) {
+            const QString path = folder.filePath(name);
+            if (files::isTemporaryOf(name, note.written) && !name.endsWith(QLatin1String("-journal"))
+                && onlyNameOfOwnFile(path) && readsAsWrittenOut(path)) {
+                unmarked = path;
+                break;
+            }
+        }
+    }
     for (const QString &name : candidates) {
         const QString path = folder.filePath(name);
-        if (path == finished || !keptName.match(targetOf(name)).hasMatch()
+        if (path == finished || path == unmarked || !keptName.match(targetOf(name)).hasMatch()
             || !files::isTemporaryOf(name, targetOf(name)) || QFileInfo(path).ownerId() != ::getuid())
             continue;
         if (const Status s = files::remove(path); !s)
@@ -743,6 +810,19 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         break;
     case SessionNote::Exit::WriteOut:
     case SessionNote::Exit::WriteOutInPlace: {
+        if (finished.isEmpty() && !unmarked.isEmpty()) {
+            const QString kept
+                = files::exists(written) ? keptFileName(m_dataFile, QStringLiteral("exit")) : written;
+            if (const Status s = files::renameNoReplace(unmarked, kept); !s) {
+                qCWarning(lcDataFile)
+                    << "the whole file of an exit cut short before its mark not named:" << s.error();
+                break;
+            }
+            unmarked.clear();
+            qCWarning(lcDataFile) << "the whole file of an exit cut short before its mark kept as" << kept;
+            tellKept(kept, QString());
+            break;
+        }
         if (finished.isEmpty()) {
             // Not the file that exit wrote (an older one, or one from
             // elsewhere): it stays as it is, and so does the start-up copy.
@@ -814,7 +894,9 @@ bool DataFileLife::finishCutExit(QWidget *owner)
     const QString marked = note.finished.isEmpty() ? QString() : folder.filePath(note.finished);
     const bool markedStillTemporary = !marked.isEmpty()
         && note.finished.contains(QLatin1String(files::TemporaryMarker)) && note.mark.is(marked);
-    if (m_note.exit != SessionNote::Exit::None && !markedStillTemporary) {
+    // A whole file cut short before its mark that could not be named is
+    // found again only while the note names its step.
+    if (m_note.exit != SessionNote::Exit::None && !markedStillTemporary && unmarked.isEmpty()) {
         m_note.exit = SessionNote::Exit::None;
         m_note.finished.clear();
         m_note.mark = FinishedFile();

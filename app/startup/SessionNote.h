@@ -36,8 +36,11 @@ struct FinishedFile
     // the box a later start shows; -1 where the step does not count.
     qint64 records = -1;
 
+    // Taken and matched only on a regular file under the name itself, with
+    // no other name, as the step leaves it: a symbolic or hard link from
+    // elsewhere never stands for the step's file (renames keep it so).
     static FinishedFile of(const QString &path, bool whole);
-    // The file under path is the one finished (renames keep it so).
+    // The file under path is the one finished.
     bool is(const QString &path) const;
     bool known() const { return identity.known() && size >= 0; }
 };

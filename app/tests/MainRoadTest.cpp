@@ -1613,21 +1613,21 @@ namespace {
 
 // Takes the folder's state at every file step that matches, as kills there
 // would leave it; says of each whether the session note held the mark of a
-// finished file by then.
+// finished file by then. The states are copies: a link kept of a file would
+// be a second name of it, which no step's file has.
 class KillAtEach
 {
 public:
-    KillAtEach(
-        QString dataFolder, QString keep, std::function<bool(const QString &step, const QString &path)> at)
+    KillAtEach(QString dataFolder, std::function<bool(const QString &step, const QString &path)> at)
     {
-        hrb::files::setFaultHook([this, dataFolder, keep, at](const QString &step, const QString &path) {
+        hrb::files::setFaultHook([this, dataFolder, at](const QString &step, const QString &path) {
             // The carry runs on a thread of its own.
             const std::lock_guard lock(m_mutex);
             if (!at(step, path))
                 return false;
             QFile note(dataFolder + QStringLiteral("/default.session"));
             m_notes.push_back(note.open(QIODevice::ReadOnly) ? note.readAll() : QByteArray());
-            m_states.push_back(take(dataFolder, keep + u'/' + QString::number(m_states.size())));
+            m_states.push_back(take(dataFolder));
             return false;
         });
     }
@@ -1638,44 +1638,72 @@ public:
     bool carrying(std::size_t i) const { return m_notes[i].contains("exit=carry"); }
     std::size_t size() const { return m_states.size(); }
 
-    // Puts state i back: each file under its name with its inode (the note
-    // names files by it), holding the bytes it held at the kill.
+    // Puts state i back: each file under its name holding the bytes it held
+    // at the kill, names of one file then as one file; the session note,
+    // which names files by their inodes, names the files put back.
     void putBack(const QString &dataFolder, std::size_t i) const
     {
         const QDir dir(dataFolder);
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::remove(dir.filePath(name)));
         const State &state = m_states[i];
-        for (const auto &[name, bytes] : state.files) {
+        std::map<ino_t, QString> made; // at the kill -> its first name now
+        std::map<QByteArray, QByteArray> inodes; // at the kill -> now
+        for (const auto &[name, file] : state.files) {
             const QString path = dir.filePath(name);
-            ASSERT_EQ(::link(QFile::encodeName(QDir(state.keep).filePath(name)).constData(),
-                          QFile::encodeName(path).constData()),
-                0);
-            if (readAll(path) == bytes)
+            if (const auto it = made.find(file.inode); it != made.end()) {
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(it->second).constData(), QFile::encodeName(path).constData()),
+                    0);
                 continue;
+            }
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(f.write(bytes), bytes.size());
+            ASSERT_EQ(f.write(file.bytes), file.bytes.size());
+            f.close();
+            made[file.inode] = path;
+            struct stat st = {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            inodes[QByteArray::number(quint64(file.inode))] = QByteArray::number(quint64(st.st_ino));
         }
+        const QString notePath = dir.filePath(QStringLiteral("default.session"));
+        if (!hrb::files::exists(notePath))
+            return;
+        QByteArrayList lines = readAll(notePath).split('\n');
+        for (QByteArray &line : lines) {
+            for (const QByteArray &key : {QByteArray("inode="), QByteArray("finished-inode=")}) {
+                if (!line.startsWith(key))
+                    continue;
+                if (const auto it = inodes.find(line.mid(key.size())); it != inodes.end())
+                    line = key + it->second;
+            }
+        }
+        QFile note(notePath);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray text = lines.join('\n');
+        ASSERT_EQ(note.write(text), text.size());
     }
 
 private:
+    struct File
+    {
+        ino_t inode;
+        QByteArray bytes;
+    };
     struct State
     {
-        QString keep;
-        std::map<QString, QByteArray> files;
+        std::map<QString, File> files;
     };
-    static State take(const QString &dataFolder, const QString &keep)
+    static State take(const QString &dataFolder)
     {
-        State state {keep, {}};
-        EXPECT_TRUE(QDir().mkpath(keep));
+        State state;
         const QDir dir(dataFolder);
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
             const QString path = dir.filePath(name);
-            EXPECT_EQ(::link(QFile::encodeName(path).constData(),
-                          QFile::encodeName(QDir(keep).filePath(name)).constData()),
-                0);
-            state.files[name] = readAll(path);
+            struct stat st = {};
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            state.files[name] = File {st.st_ino, readAll(path)};
         }
         return state;
     }
@@ -1745,11 +1773,10 @@ TEST_P(KilledAtEachWrite, TheNextStartUsesOnlyAFinishedFileAndKeepsEveryRecordTh
 
     const QByteArray damaged = readAll(folder.dataFile());
     const QString dataFolder = folder.dataFolder();
-    KillAtEach kill(
-        dataFolder, folder.filePath(QStringLiteral("killed")), [&](const QString &step, const QString &path) {
-            return step != QLatin1String("read") && step != QLatin1String("create")
-                && path.startsWith(dataFolder);
-        });
+    KillAtEach kill(dataFolder, [&](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && step != QLatin1String("create")
+            && path.startsWith(dataFolder);
+    });
     {
         boxes.clear();
         if (c.step == KilledStep::CarryAfterTheWindow) {
