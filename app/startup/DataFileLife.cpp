@@ -167,6 +167,8 @@ StartupFiles DataFileLife::check(QWidget *owner)
     m_note = SessionNote::read(m_dataFile);
     if (!finishCutExit(owner))
         return StartupFiles::Stop;
+    if (!keepCopyOfDamagedFile(owner))
+        return StartupFiles::Stop;
     if (!keepCopyOfAnotherFile(owner))
         return StartupFiles::Stop;
     const StartupFiles files = prepareDataFile(
@@ -182,7 +184,7 @@ StartupFiles DataFileLife::check(QWidget *owner)
 void DataFileLife::noteOwner()
 {
     const FileIdentity now = FileIdentity::of(m_dataFile);
-    if (now == m_note.owner && m_note.exit == SessionNote::Exit::None)
+    if (now == m_note.owner && m_note.exit == SessionNote::Exit::None && !m_note.damagedInUse)
         return;
     m_note = SessionNote();
     m_note.owner = now;
@@ -306,6 +308,13 @@ void DataFileLife::keepDamagedInUse()
     // at start.
     m_fileDamaged = true;
     m_copyDamaged = files::exists(startupCopyPath(m_dataFile));
+    // Every save from now on is in this file alone: a run that ends before
+    // 終了 leaves the next start to keep them, not to take the copy.
+    if (!m_note.damagedInUse) {
+        m_note.damagedInUse = true;
+        if (const Status s = m_note.write(m_dataFile); !s)
+            qCWarning(lcDataFile) << "session note of a damaged file kept in use not written:" << s.error();
+    }
 }
 
 namespace {
@@ -937,6 +946,43 @@ bool DataFileLife::keepCopyOfAnotherFile(QWidget *owner)
             "前回の起動時のデータ（起動時のコピー）を\n\"%2\"\n"
             "に残しました。データファイルはそのまま使います。\n"
             "前回の起動時のデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
+                .arg(m_dataFile, kept)
+            + kRestoreReplaces,
+        MsgButtons::Ok, MsgIcon::Warning);
+    return true;
+}
+
+bool DataFileLife::keepCopyOfDamagedFile(QWidget *owner)
+{
+    const QString copy = startupCopyPath(m_dataFile);
+    if (!m_note.damagedInUse || copy.isEmpty() || !files::exists(copy))
+        return true;
+    // Only while the file kept in use is still under the name; another file
+    // there is the next step's to settle.
+    const FileIdentity now = FileIdentity::of(m_dataFile);
+    if (!now.known() || now != m_note.owner)
+        return true;
+    const QString kept = keptFileName(m_dataFile, QStringLiteral("start"));
+    if (const Status s = files::renameNoReplace(copy, kept); !s) {
+        qCWarning(lcDataFile) << "start-up copy beside a damaged file kept in use not kept aside:"
+                              << s.error();
+        tellCopyNotKeptAside(owner, copy);
+        return false;
+    }
+    qCWarning(lcDataFile) << "a run that kept a damaged data file in use did not end; start-up copy kept as"
+                          << kept;
+    hrb::messageBox(owner,
+        QStringLiteral(
+            "ドミバは前回、終了しないまま止まりました。\n"
+            "前回の起動中に、データファイル\n\"%1\"\nの一部が読み込めないことがわかりましたが、"
+            "そのあともこのファイルを使い続けていたため、"
+            "その間に保存した内容はこのファイルにだけ入っています。\n"
+            "そのため、前回の起動時のデータ（起動時のコピー）には戻さず、このファイルを確認してから使います。"
+            "読み込めない部分があれば、読み込めるデータを新しいデータファイルに移し、"
+            "壊れたファイルは別の名前で残します。\n"
+            "前回の起動時のデータ（起動時のコピー）は\n\"%2\"\nに残しました。"
+            "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください"
+            "（このファイルも壊れている場合は読み込めません）。\n")
                 .arg(m_dataFile, kept)
             + kRestoreReplaces,
         MsgButtons::Ok, MsgIcon::Warning);

@@ -148,6 +148,8 @@ SessionNote SessionNote::read(const QString &dataFile)
             note.aside = plainName(QString::fromUtf8(value));
         else if (key == "from")
             note.atStart = value == "start";
+        else if (key == "damaged-in-use")
+            note.damagedInUse = value == "1";
         else if (key == "finished")
             note.finished = plainName(QString::fromUtf8(value));
         else if (key == "finished-device")
@@ -181,6 +183,8 @@ Status SessionNote::write(const QString &dataFile) const
 {
     QByteArray text = "device=" + QByteArray::number(quint64(owner.device))
         + "\ninode=" + QByteArray::number(quint64(owner.inode)) + "\nhead=" + owner.head.toHex() + '\n';
+    if (damagedInUse)
+        text += "damaged-in-use=1\n";
     if (exit != Exit::None) {
         text += QByteArray("exit=") + exitName(exit) + "\nwritten=" + written.toUtf8() + '\n';
         if (!aside.isEmpty())

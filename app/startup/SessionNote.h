@@ -71,6 +71,9 @@ struct SessionNote
     // is renamed from) and what it is.
     QString finished;
     FinishedFile mark;
+    // The owner was found damaged and stays in use: the saves made since
+    // are in it alone, and the start-up copy lacks them.
+    bool damagedInUse = false;
 
     static QString pathFor(const QString &dataFile);
     // A missing or unreadable note, or anything but a regular file under its

@@ -1903,6 +1903,230 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
     EXPECT_EQ(count(kDiary), 1);
 }
 
+enum class KilledWhen {
+    BeforeExit, // while the window was open
+    AtExitBeforeTheCopyWent, // 終了 › はい, before the start-up copy's removal
+    AtExitAfterTheCopyWent, // ... after it, before the carry-over began
+};
+
+struct KeptInUseCase
+{
+    const char *name;
+    bool soundCopy; // the start-up copy reads whole: the damage came later
+    KilledWhen when;
+};
+
+HRB_CASE_FIXTURE(KilledWhileADamagedFileWasKeptInUse, DataFileRoad, KeptInUseCase)
+
+// Damage found after a save kept the file in use until 終了, and the program
+// was killed before 終了 › はい removed the start-up copy: the next start took
+// the copy, and the card saved meanwhile stayed only in the damaged file set
+// aside, which no box named and 復元 refused.
+TEST_P(KilledWhileADamagedFileWasKeptInUse, TheNextStartCarriesTheCardAndSaysSo)
+{
+    const KeptInUseCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray sound = readAll(folder.dataFile());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.soundCopy) {
+        // The file as it was before the damage came.
+        QFile f(copy());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(sound), sound.size());
+    }
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
+    const QByteArray damaged = readAll(folder.dataFile());
+
+    if (c.when == KilledWhen::BeforeExit) {
+        app.reset();
+    } else {
+        std::optional<FolderState> killed;
+        {
+            bool copyGone = false;
+            KillAt kill(folder.dataFolder(), folder.filePath(QStringLiteral("killed")),
+                [&](const QString &step, const QString &path) {
+                    if (step == QLatin1String("remove") && path == copy()) {
+                        copyGone = true;
+                        return c.when == KilledWhen::AtExitBeforeTheCopyWent;
+                    }
+                    return copyGone && step != QLatin1String("read") && path.startsWith(folder.dataFolder());
+                });
+            boxes.clear();
+            boxes.answer(hrb::IdYes);
+            ASSERT_TRUE(frame().close());
+            killed = kill.state();
+        }
+        ASSERT_TRUE(killed.has_value()) << "the step was never reached";
+        app.reset();
+        putBack(folder.dataFolder(), *killed);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_EQ(readAll(folder.dataFile()), damaged);
+    ASSERT_EQ(hrb::files::exists(copy()), c.when != KilledWhen::AtExitAfterTheCopyWent);
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    if (c.when == KilledWhen::AtExitAfterTheCopyWent) {
+        // はい had removed the copy: the start goes on as after any exit
+        // cut short before its carry-over.
+        EXPECT_FALSE(hrb::files::exists(startFile));
+    } else {
+        ASSERT_GE(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.texts()[0],
+            QStringLiteral(
+                "ドミバは前回、終了しないまま止まりました。\n"
+                "前回の起動中に、データファイル\n\"%1\"\nの一部が読み込めないことがわかりましたが、"
+                "そのあともこのファイルを使い続けていたため、"
+                "その間に保存した内容はこのファイルにだけ入っています。\n"
+                "そのため、前回の起動時のデータ（起動時のコピー）には戻さず、"
+                "このファイルを確認してから使います。"
+                "読み込めない部分があれば、読み込めるデータを新しいデータファイルに移し、"
+                "壊れたファイルは別の名前で残します。\n"
+                "前回の起動時のデータ（起動時のコピー）は\n\"%2\"\nに残しました。"
+                "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください"
+                "（このファイルも壊れている場合は読み込めません）。\n")
+                    .arg(folder.dataFile(), startFile)
+                + kRestoreReplaces);
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(readAll(startFile), atStart) << "the start-up copy is kept as it was";
+    }
+    // The box of the carry-over says where the damaged file went.
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().contains(u'"' + aside + u'"'))
+        << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rowsOfT(folder.dataFile()), 300);
+    EXPECT_EQ(diaryRows(folder.dataFile()), 2);
+    select(kDiary);
+    ASSERT_EQ(count(kDiary), 2) << "the card saved into the damaged file";
+    QStringList contents;
+    for (int i = 0; i < 2; ++i) {
+        host().CommandSelect(i);
+        if (auto *memo = field<QPlainTextEdit>(kDiaryContents))
+            contents << memo->toPlainText();
+    }
+    EXPECT_TRUE(contents.contains(QStringLiteral("眼科の予約"))) << contents.join(u'|').toStdString();
+
+    // Told once: the next start finds a sound file.
+    app.reset();
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledWhileADamagedFileWasKeptInUse,
+    ::testing::Values(KeptInUseCase {"DamagedCopyKilledBeforeExit", false, KilledWhen::BeforeExit},
+        KeptInUseCase {"SoundCopyKilledBeforeExit", true, KilledWhen::BeforeExit},
+        KeptInUseCase {
+            "DamagedCopyKilledAtExitBeforeTheCopyWent", false, KilledWhen::AtExitBeforeTheCopyWent},
+        KeptInUseCase {"SoundCopyKilledAtExitAfterTheCopyWent", true, KilledWhen::AtExitAfterTheCopyWent}),
+    hrb::test::byCaseName);
+
+struct UnmarkedKillCase
+{
+    const char *name;
+    FromOutside what;
+};
+
+HRB_CASE_FIXTURE(WriteOutKilledBeforeItsMark, DataFileRoad, UnmarkedKillCase)
+
+// 終了 › はい wrote out the file held open (deleted, or another file under its
+// name) and was killed once that file was written whole and synced, before
+// the note marked it: the next start removed it as a leftover, and for a
+// deleted file showed the start-up state without a word.
+TEST_P(WriteOutKilledBeforeItsMark, TheNextStartKeepsTheFileForTheRestoreAndSaysWhere)
+{
+    const UnmarkedKillCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    if (c.what == FromOutside::Replaced)
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+    else
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+
+    const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    // The written file under its own temporary name (not the engine's
+    // temporary of it): it is there once written whole and synced.
+    const QRegularExpression written(u'^' + QRegularExpression::escape(QFileInfo(exitFile).fileName())
+        + QStringLiteral("\\.hrbtmp-[0-9A-Za-z]+$"));
+    std::optional<FolderState> killed;
+    {
+        const QString dataFolder = folder.dataFolder();
+        KillAt kill(dataFolder, folder.filePath(QStringLiteral("killed")),
+            [&](const QString &step, const QString &path) {
+                return step == QLatin1String("write") && path == note
+                    && !QDir(dataFolder).entryList(QDir::Files).filter(written).isEmpty();
+            });
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        killed = kill.state();
+    }
+    ASSERT_TRUE(killed.has_value()) << "the mark was never written";
+    app.reset();
+    putBack(folder.dataFolder(), *killed);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(readAll(note).contains("finished=")) << "killed before the mark";
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(diaryRows(exitFile), 2) << "every save of the run";
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts()[0].contains(u'"' + exitFile + u'"')) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1) << "the other file, or the start-up state, is the data file";
+    boxes.clear();
+    ASSERT_TRUE(restoreFromTheList(exitFile));
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteOutKilledBeforeItsMark,
+    ::testing::Values(UnmarkedKillCase {"Replaced", FromOutside::Replaced},
+        UnmarkedKillCase {"Deleted", FromOutside::Deleted}),
+    hrb::test::byCaseName);
+
 namespace {
 
 // Which page of a diary of many entries does not read.
