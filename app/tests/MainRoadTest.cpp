@@ -2127,6 +2127,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteOutKilledBeforeItsMark,
         UnmarkedKillCase {"Deleted", FromOutside::Deleted}),
     hrb::test::byCaseName);
 
+// A second card saved into a damaged file kept in use, the program killed
+// at each write of that save: the next start keeps the card saved before
+// (the save cut short is rolled back), never only the start-up copy's
+// state, and says where the copy went.
+TEST_F(DataFileRoad, KilledAtEachWriteOfASaveIntoADamagedFileKeptInUse)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("車検の予約"));
+    const QString dataFolder = folder.dataFolder();
+    KillAtEach kill(dataFolder, [&](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && path.startsWith(dataFolder);
+    });
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    hrb::files::setFaultHook(nullptr);
+    ASSERT_EQ(count(kDiary), 3);
+    app.reset();
+    ASSERT_GT(kill.size(), 2u) << "a write of the save was never reached";
+
+    const QString startFile = dataFolder + QStringLiteral("/default.start-20261214-090000.hrb");
+    int withTheCard = 0;
+    for (std::size_t i = 0; i < kill.size(); ++i) {
+        SCOPED_TRACE("killed at file step " + std::to_string(i) + " of " + std::to_string(kill.size()));
+        kill.putBack(dataFolder, i);
+        ASSERT_FALSE(HasFatalFailure());
+        boxes.clear();
+        hrb::app::DataFileLife life(folder.path(), folder.dataFile(), QString::fromUtf8(kRoadKey),
+            CHrbApp::databaseServices().checkDataFile);
+        ASSERT_EQ(life.check(), hrb::app::StartupFiles::Ready) << boxes.texts().join(u'\n').toStdString();
+        const int entries = diaryRows(folder.dataFile());
+        EXPECT_TRUE(entries == 2 || entries == 3) << entries << boxes.texts().join(u'\n').toStdString();
+        withTheCard += entries == 3 ? 1 : 0;
+        EXPECT_EQ(diaryRows(startFile), 1);
+        EXPECT_TRUE(boxes.texts().join(u'\n').contains(u'"' + startFile + u'"'))
+            << boxes.texts().join(u'\n').toStdString();
+    }
+    // The figures the closing note gives.
+    std::cout << "save into a damaged file kept in use: killed at " << kill.size() << " file steps, "
+              << withTheCard << " with the new card" << std::endl;
+}
+
 namespace {
 
 // Which page of a diary of many entries does not read.
