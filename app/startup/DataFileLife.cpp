@@ -115,6 +115,26 @@ CarriedRecords listedIn(const FinishedFile &mark)
     return listed;
 }
 
+// Whether a and b are the only two names of one regular file of this
+// user's (no symbolic link followed): a rename cut between its link and
+// its unlink.
+bool onlyNamesOfOneFile(const QString &a, const QString &b)
+{
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode)
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_nlink == 2 && sa.st_uid == ::getuid();
+}
+
+// Whether path is the one name of a regular file of this user's.
+bool onlyNameOfOwnFile(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+        && st.st_uid == ::getuid();
+}
+
 } // namespace
 
 Carry DataFileLife::carryWhileBusy(QWidget *owner, const QString &damaged, const QString &target) const
@@ -158,6 +178,8 @@ StartupFiles DataFileLife::check(QWidget *owner)
     m_note = SessionNote::read(m_dataFile);
     if (!finishCutExit(owner))
         return StartupFiles::Stop;
+    if (!keepCopyOfDamagedFile(owner))
+        return StartupFiles::Stop;
     if (!keepCopyOfAnotherFile(owner))
         return StartupFiles::Stop;
     const StartupFiles files = prepareDataFile(
@@ -173,7 +195,7 @@ StartupFiles DataFileLife::check(QWidget *owner)
 void DataFileLife::noteOwner()
 {
     const FileIdentity now = FileIdentity::of(m_dataFile);
-    if (now == m_note.owner && m_note.exit == SessionNote::Exit::None)
+    if (now == m_note.owner && m_note.exit == SessionNote::Exit::None && !m_note.damagedInUse)
         return;
     m_note = SessionNote();
     m_note.owner = now;
@@ -301,6 +323,13 @@ void DataFileLife::keepDamagedInUse()
     // at start.
     m_fileDamaged = true;
     m_copyDamaged = files::exists(startupCopyPath(m_dataFile));
+    // Every save from now on is in this file alone: a run that ends before
+    // 終了 leaves the next start to keep them, not to take the copy.
+    if (!m_note.damagedInUse) {
+        m_note.damagedInUse = true;
+        if (const Status s = m_note.write(m_dataFile); !s)
+            qCWarning(lcDataFile) << "session note of a damaged file kept in use not written:" << s.error();
+    }
 }
 
 namespace {
@@ -684,6 +713,29 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         || (!note.finished.isEmpty() && !files::isTemporaryOf(note.finished, note.written)))
         note.exit = SessionNote::Exit::None;
     const QString written = note.exit == SessionNote::Exit::None ? QString() : folder.filePath(note.written);
+    const QString marker = QLatin1String(files::TemporaryMarker);
+
+    // A kill between the link and the unlink of a rename leaves the step's
+    // file under both names: the name it was leaving goes, as the rename
+    // would have removed it, and the file has the one name a mark matches.
+    if (note.exit != SessionNote::Exit::None) {
+        QStringList names = folder.entryList({note.written + marker + u'*'}, QDir::Files | QDir::Hidden);
+        names << note.written;
+        for (const QString &name : std::as_const(names)) {
+            QString onto;
+            if (name == note.written)
+                onto = note.exit == SessionNote::Exit::WriteOutInPlace ? data.fileName() : QString();
+            else if (files::isTemporaryOf(name, note.written) && !name.endsWith(QLatin1String("-journal")))
+                onto = name.left(name.lastIndexOf(marker));
+            if (onto.isEmpty() || !onlyNamesOfOneFile(folder.filePath(name), folder.filePath(onto)))
+                continue;
+            if (const Status s = files::remove(folder.filePath(name)); !s)
+                qCWarning(lcDataFile)
+                    << "second name of an exit step's file not removed:" << name << s.error();
+            else
+                qCInfo(lcDataFile) << "removed the name an exit step's rename was leaving:" << name;
+        }
+    }
 
     // The step's file counts only on the note's mark of its end, wherever
     // the step's renames had taken it; never because it reads.
@@ -704,9 +756,33 @@ bool DataFileLife::finishCutExit(QWidget *owner)
     const QStringList candidates = folder.entryList(
         {data.completeBaseName() + QStringLiteral(".exit-*") + QLatin1String(files::TemporaryMarker) + u'*'},
         QDir::Files | QDir::Hidden | QDir::System);
+    // A write-out cut after its file was written whole and synced, before
+    // its mark: its file stays for the restore when it reads to the end and
+    // carries the order tag the export writes last. Without the mark it is
+    // not known to hold all the start-up copy holds: it is never put in
+    // place, and the copy stays.
+    auto readsAsWrittenOut = [this](const QString &file) {
+        dao::Connection c;
+        qint64 order = 0;
+        return db::inspectDataFile(file, m_password.toUtf8(), true, &c) == db::DataFileFault::None
+            && c.pragmaNumber("user_version", &order) && order == dao::GeneralOrder
+            && c.checkEveryPage() == dao::Connection::PageCheck::Sound;
+    };
+    QString unmarked;
+    if (finished.isEmpty()
+        && (note.exit == SessionNote::Exit::WriteOut || note.exit == SessionNote::Exit::WriteOutInPlace)) {
+        for (const QString &name : candidates) {
+            const QString path = folder.filePath(name);
+            if (files::isTemporaryOf(name, note.written) && !name.endsWith(QLatin1String("-journal"))
+                && onlyNameOfOwnFile(path) && readsAsWrittenOut(path)) {
+                unmarked = path;
+                break;
+            }
+        }
+    }
     for (const QString &name : candidates) {
         const QString path = folder.filePath(name);
-        if (path == finished || !keptName.match(targetOf(name)).hasMatch()
+        if (path == finished || path == unmarked || !keptName.match(targetOf(name)).hasMatch()
             || !files::isTemporaryOf(name, targetOf(name)) || QFileInfo(path).ownerId() != ::getuid())
             continue;
         if (const Status s = files::remove(path); !s)
@@ -754,6 +830,19 @@ bool DataFileLife::finishCutExit(QWidget *owner)
         break;
     case SessionNote::Exit::WriteOut:
     case SessionNote::Exit::WriteOutInPlace: {
+        if (finished.isEmpty() && !unmarked.isEmpty()) {
+            const QString kept
+                = files::exists(written) ? keptFileName(m_dataFile, QStringLiteral("exit")) : written;
+            if (const Status s = files::renameNoReplace(unmarked, kept); !s) {
+                qCWarning(lcDataFile)
+                    << "the whole file of an exit cut short before its mark not named:" << s.error();
+                break;
+            }
+            unmarked.clear();
+            qCWarning(lcDataFile) << "the whole file of an exit cut short before its mark kept as" << kept;
+            tellKept(kept, QString());
+            break;
+        }
         if (finished.isEmpty()) {
             // Not the file that exit wrote (an older one, or one from
             // elsewhere): it stays as it is, and so does the start-up copy.
@@ -821,7 +910,9 @@ bool DataFileLife::finishCutExit(QWidget *owner)
     const QString marked = note.finished.isEmpty() ? QString() : folder.filePath(note.finished);
     const bool markedStillTemporary = !marked.isEmpty()
         && note.finished.contains(QLatin1String(files::TemporaryMarker)) && note.mark.is(marked);
-    if (m_note.exit != SessionNote::Exit::None && !markedStillTemporary) {
+    // A whole file cut short before its mark that could not be named is
+    // found again only while the note names its step.
+    if (m_note.exit != SessionNote::Exit::None && !markedStillTemporary && unmarked.isEmpty()) {
         m_note.exit = SessionNote::Exit::None;
         m_note.finished.clear();
         m_note.mark = FinishedFile();
@@ -862,6 +953,43 @@ bool DataFileLife::keepCopyOfAnotherFile(QWidget *owner)
             "前回の起動時のデータ（起動時のコピー）を\n\"%2\"\n"
             "に残しました。データファイルはそのまま使います。\n"
             "前回の起動時のデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください。\n")
+                .arg(m_dataFile, kept)
+            + kRestoreReplaces,
+        MsgButtons::Ok, MsgIcon::Warning);
+    return true;
+}
+
+bool DataFileLife::keepCopyOfDamagedFile(QWidget *owner)
+{
+    const QString copy = startupCopyPath(m_dataFile);
+    if (!m_note.damagedInUse || copy.isEmpty() || !files::exists(copy))
+        return true;
+    // Only while the file kept in use is still under the name; another file
+    // there is the next step's to settle.
+    const FileIdentity now = FileIdentity::of(m_dataFile);
+    if (!now.known() || now != m_note.owner)
+        return true;
+    const QString kept = keptFileName(m_dataFile, QStringLiteral("start"));
+    if (const Status s = files::renameNoReplace(copy, kept); !s) {
+        qCWarning(lcDataFile) << "start-up copy beside a damaged file kept in use not kept aside:"
+                              << s.error();
+        tellCopyNotKeptAside(owner, copy);
+        return false;
+    }
+    qCWarning(lcDataFile) << "a run that kept a damaged data file in use did not end; start-up copy kept as"
+                          << kept;
+    hrb::messageBox(owner,
+        QStringLiteral(
+            "ドミバは前回、終了しないまま止まりました。\n"
+            "前回の起動中に、データファイル\n\"%1\"\nの一部が読み込めないことがわかりましたが、"
+            "そのあともこのファイルを使い続けていたため、"
+            "その間に保存した内容はこのファイルにだけ入っています。\n"
+            "そのため、前回の起動時のデータ（起動時のコピー）には戻さず、このファイルを確認してから使います。"
+            "読み込めない部分があれば、読み込めるデータを新しいデータファイルに移し、"
+            "壊れたファイルは別の名前で残します。\n"
+            "前回の起動時のデータ（起動時のコピー）は\n\"%2\"\nに残しました。"
+            "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください"
+            "（このファイルも壊れている場合は読み込めません）。\n")
                 .arg(m_dataFile, kept)
             + kRestoreReplaces,
         MsgButtons::Ok, MsgIcon::Warning);

@@ -26,7 +26,8 @@ namespace hrb::app {
 //               older start-up copy when there is one. Before it, what a
 //               run that did not end left is settled: an exit step cut short
 //               is finished or its file kept, and a start-up copy left
-//               beside a file that is not the one it was made of is kept
+//               beside a file that is not the one it was made of, or beside
+//               a damaged file a run kept in use with its saves, is kept
 //               under a name the restore dialog lists.
 //   in use      enterUse(): the genres work on the file under the data
 //               file's name; which file that is (device and inode) is noted.
@@ -141,6 +142,10 @@ private:
     // holds what a file written in part lacks.
     Status keepStartupCopyAside(QString *kept) const;
     bool keepCopyOfAnotherFile(QWidget *owner);
+    // A run that kept a damaged file in use ended before 終了: its saves are
+    // in that file alone, and the start-up copy goes aside so that the start
+    // carries what of the file reads, as once the copy is gone.
+    bool keepCopyOfDamagedFile(QWidget *owner);
     db::DataFileFault wholeFault(const QString &file) const;
     // Notes the file now under the data file's name as the one the start-up
     // copy belongs to, with no exit step under way.

@@ -195,12 +195,15 @@ StartupFiles settleRefusedJournal(const QString &programFolder, const QString &d
         "変更の記録を\n\"%3\"\nという名前に変えて残し、データファイルを今のまま開きますか？\n"
         "「いいえ」を選ぶと、データファイルと変更の記録をそのまま残して終了します。")
                                  .arg(dataFile, journal, kept);
-    const FinishedFile asked = FinishedFile::of(journal, false);
+    // The journal's file and length: a second name of it (a hard link) is
+    // still the journal asked about, which a step's mark would not take.
+    const FileIdentity asked = FileIdentity::of(journal);
+    const qint64 askedSize = QFileInfo(journal).size();
     if (!askDefaultNo(owner, question))
         return StartupFiles::Stop;
     // Only the journal the user was asked about goes aside; another that
     // took its name while the box was up is checked afresh.
-    if (!asked.is(journal))
+    if (!asked.known() || FileIdentity::of(journal) != asked || QFileInfo(journal).size() != askedSize)
         return prepareDataFile(programFolder, dataFile, check, owner, carry);
     if (const Status s = files::renameNoReplace(journal, kept); !s) {
         qCWarning(lcStartup) << "journal not set aside:" << s.error();

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace hrb::app {
 
@@ -38,6 +40,39 @@ QString plainName(const QString &name)
     return name.contains(u'/') || name == u"." || name == u".." ? QString() : name;
 }
 
+// What a name holds as a step leaves its file: a regular file under that
+// very name (a symbolic link is not followed), read through one descriptor,
+// with the count of its names. Unknown for anything else.
+struct HeldFile
+{
+    FileIdentity identity;
+    qint64 size = -1;
+    nlink_t links = 0;
+};
+
+HeldFile heldUnder(const QString &path)
+{
+    HeldFile held;
+    // Without blocking: a pipe under the name must not hold the open.
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return held;
+    struct stat st = {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        held.identity.device = st.st_dev;
+        held.identity.inode = st.st_ino;
+        held.size = st.st_size;
+        held.links = st.st_nlink;
+        QByteArray head(kHeadSize, Qt::Uninitialized);
+        const ssize_t got = ::pread(fd, head.data(), size_t(head.size()), 0);
+        head.resize(got > 0 ? qsizetype(got) : 0);
+        held.identity.head = head;
+    }
+    ::close(fd);
+    return held;
+}
+
 } // namespace
 
 FileIdentity FileIdentity::of(const QString &path)
@@ -58,10 +93,12 @@ FileIdentity FileIdentity::of(const QString &path)
 FinishedFile FinishedFile::of(const QString &path, bool whole)
 {
     FinishedFile file;
-    file.identity = FileIdentity::of(path);
     file.whole = whole;
-    if (file.identity.known())
-        file.size = QFileInfo(path).size();
+    const HeldFile held = heldUnder(path);
+    if (held.links == 1) {
+        file.identity = held.identity;
+        file.size = held.size;
+    }
     return file;
 }
 
@@ -69,8 +106,10 @@ bool FinishedFile::is(const QString &path) const
 {
     if (!known())
         return false;
-    const FileIdentity now = FileIdentity::of(path);
-    return now == identity && QFileInfo(path).size() == size;
+    // A link from elsewhere, symbolic or hard, reaches a file the step did
+    // not leave there.
+    const HeldFile held = heldUnder(path);
+    return held.links == 1 && held.identity == identity && held.size == size;
 }
 
 QString SessionNote::pathFor(const QString &dataFile)
@@ -109,6 +148,8 @@ SessionNote SessionNote::read(const QString &dataFile)
             note.aside = plainName(QString::fromUtf8(value));
         else if (key == "from")
             note.atStart = value == "start";
+        else if (key == "damaged-in-use")
+            note.damagedInUse = value == "1";
         else if (key == "finished")
             note.finished = plainName(QString::fromUtf8(value));
         else if (key == "finished-device")
@@ -145,6 +186,8 @@ Status SessionNote::write(const QString &dataFile) const
 {
     QByteArray text = "device=" + QByteArray::number(quint64(owner.device))
         + "\ninode=" + QByteArray::number(quint64(owner.inode)) + "\nhead=" + owner.head.toHex() + '\n';
+    if (damagedInUse)
+        text += "damaged-in-use=1\n";
     if (exit != Exit::None) {
         text += QByteArray("exit=") + exitName(exit) + "\nwritten=" + written.toUtf8() + '\n';
         if (!aside.isEmpty())

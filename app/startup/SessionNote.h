@@ -40,8 +40,11 @@ struct FinishedFile
     qint64 lost = 0;
     qint64 emptied = 0;
 
+    // Taken and matched only on a regular file under the name itself, with
+    // no other name, as the step leaves it: a symbolic or hard link from
+    // elsewhere never stands for the step's file (renames keep it so).
     static FinishedFile of(const QString &path, bool whole);
-    // The file under path is the one finished (renames keep it so).
+    // The file under path is the one finished.
     bool is(const QString &path) const;
     bool known() const { return identity.known() && size >= 0; }
 };
@@ -72,6 +75,9 @@ struct SessionNote
     // is renamed from) and what it is.
     QString finished;
     FinishedFile mark;
+    // The owner was found damaged and stays in use: the saves made since
+    // are in it alone, and the start-up copy lacks them.
+    bool damagedInUse = false;
 
     static QString pathFor(const QString &dataFile);
     // A missing or unreadable note, or anything but a regular file under its

@@ -1609,21 +1609,21 @@ namespace {
 
 // Takes the folder's state at every file step that matches, as kills there
 // would leave it; says of each whether the session note held the mark of a
-// finished file by then.
+// finished file by then. The states are copies: a link kept of a file would
+// be a second name of it, which no step's file has.
 class KillAtEach
 {
 public:
-    KillAtEach(
-        QString dataFolder, QString keep, std::function<bool(const QString &step, const QString &path)> at)
+    KillAtEach(QString dataFolder, std::function<bool(const QString &step, const QString &path)> at)
     {
-        hrb::files::setFaultHook([this, dataFolder, keep, at](const QString &step, const QString &path) {
+        hrb::files::setFaultHook([this, dataFolder, at](const QString &step, const QString &path) {
             // The carry runs on a thread of its own.
             const std::lock_guard lock(m_mutex);
             if (!at(step, path))
                 return false;
             QFile note(dataFolder + QStringLiteral("/default.session"));
             m_notes.push_back(note.open(QIODevice::ReadOnly) ? note.readAll() : QByteArray());
-            m_states.push_back(take(dataFolder, keep + u'/' + QString::number(m_states.size())));
+            m_states.push_back(take(dataFolder));
             return false;
         });
     }
@@ -1634,44 +1634,72 @@ public:
     bool carrying(std::size_t i) const { return m_notes[i].contains("exit=carry"); }
     std::size_t size() const { return m_states.size(); }
 
-    // Puts state i back: each file under its name with its inode (the note
-    // names files by it), holding the bytes it held at the kill.
+    // Puts state i back: each file under its name holding the bytes it held
+    // at the kill, names of one file then as one file; the session note,
+    // which names files by their inodes, names the files put back.
     void putBack(const QString &dataFolder, std::size_t i) const
     {
         const QDir dir(dataFolder);
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::remove(dir.filePath(name)));
         const State &state = m_states[i];
-        for (const auto &[name, bytes] : state.files) {
+        std::map<ino_t, QString> made; // at the kill -> its first name now
+        std::map<QByteArray, QByteArray> inodes; // at the kill -> now
+        for (const auto &[name, file] : state.files) {
             const QString path = dir.filePath(name);
-            ASSERT_EQ(::link(QFile::encodeName(QDir(state.keep).filePath(name)).constData(),
-                          QFile::encodeName(path).constData()),
-                0);
-            if (readAll(path) == bytes)
+            if (const auto it = made.find(file.inode); it != made.end()) {
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(it->second).constData(), QFile::encodeName(path).constData()),
+                    0);
                 continue;
+            }
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(f.write(bytes), bytes.size());
+            ASSERT_EQ(f.write(file.bytes), file.bytes.size());
+            f.close();
+            made[file.inode] = path;
+            struct stat st = {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            inodes[QByteArray::number(quint64(file.inode))] = QByteArray::number(quint64(st.st_ino));
         }
+        const QString notePath = dir.filePath(QStringLiteral("default.session"));
+        if (!hrb::files::exists(notePath))
+            return;
+        QByteArrayList lines = readAll(notePath).split('\n');
+        for (QByteArray &line : lines) {
+            for (const QByteArray &key : {QByteArray("inode="), QByteArray("finished-inode=")}) {
+                if (!line.startsWith(key))
+                    continue;
+                if (const auto it = inodes.find(line.mid(key.size())); it != inodes.end())
+                    line = key + it->second;
+            }
+        }
+        QFile note(notePath);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray text = lines.join('\n');
+        ASSERT_EQ(note.write(text), text.size());
     }
 
 private:
+    struct File
+    {
+        ino_t inode;
+        QByteArray bytes;
+    };
     struct State
     {
-        QString keep;
-        std::map<QString, QByteArray> files;
+        std::map<QString, File> files;
     };
-    static State take(const QString &dataFolder, const QString &keep)
+    static State take(const QString &dataFolder)
     {
-        State state {keep, {}};
-        EXPECT_TRUE(QDir().mkpath(keep));
+        State state;
         const QDir dir(dataFolder);
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
             const QString path = dir.filePath(name);
-            EXPECT_EQ(::link(QFile::encodeName(path).constData(),
-                          QFile::encodeName(QDir(keep).filePath(name)).constData()),
-                0);
-            state.files[name] = readAll(path);
+            struct stat st = {};
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            state.files[name] = File {st.st_ino, readAll(path)};
         }
         return state;
     }
@@ -1741,11 +1769,10 @@ TEST_P(KilledAtEachWrite, TheNextStartUsesOnlyAFinishedFileAndKeepsEveryRecordTh
 
     const QByteArray damaged = readAll(folder.dataFile());
     const QString dataFolder = folder.dataFolder();
-    KillAtEach kill(
-        dataFolder, folder.filePath(QStringLiteral("killed")), [&](const QString &step, const QString &path) {
-            return step != QLatin1String("read") && step != QLatin1String("create")
-                && path.startsWith(dataFolder);
-        });
+    KillAtEach kill(dataFolder, [&](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && step != QLatin1String("create")
+            && path.startsWith(dataFolder);
+    });
     {
         boxes.clear();
         if (c.step == KilledStep::CarryAfterTheWindow) {
@@ -1870,6 +1897,287 @@ TEST_F(DataFileRoad, DamageFoundWhenTheCopyCannotGoKeepsTheFileAndCarriesItOverA
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     select(kDiary);
     EXPECT_EQ(count(kDiary), 1);
+}
+
+enum class KilledWhen {
+    BeforeExit, // while the window was open
+    AtExitBeforeTheCopyWent, // 終了 › はい, before the start-up copy's removal
+    AtExitAfterTheCopyWent, // ... after it, before the carry-over began
+};
+
+struct KeptInUseCase
+{
+    const char *name;
+    bool soundCopy; // the start-up copy reads whole: the damage came later
+    KilledWhen when;
+};
+
+HRB_CASE_FIXTURE(KilledWhileADamagedFileWasKeptInUse, DataFileRoad, KeptInUseCase)
+
+// Damage found after a save kept the file in use until 終了, and the program
+// was killed before 終了 › はい removed the start-up copy: the next start took
+// the copy, and the card saved meanwhile stayed only in the damaged file set
+// aside, which no box named and 復元 refused.
+TEST_P(KilledWhileADamagedFileWasKeptInUse, TheNextStartCarriesTheCardAndSaysSo)
+{
+    const KeptInUseCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray sound = readAll(folder.dataFile());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.soundCopy) {
+        // The file as it was before the damage came.
+        QFile f(copy());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(sound), sound.size());
+    }
+    const QByteArray atStart = readAll(copy());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
+    const QByteArray damaged = readAll(folder.dataFile());
+
+    if (c.when == KilledWhen::BeforeExit) {
+        app.reset();
+    } else {
+        std::optional<FolderState> killed;
+        {
+            bool copyGone = false;
+            KillAt kill(folder.dataFolder(), folder.filePath(QStringLiteral("killed")),
+                [&](const QString &step, const QString &path) {
+                    if (step == QLatin1String("remove") && path == copy()) {
+                        copyGone = true;
+                        return c.when == KilledWhen::AtExitBeforeTheCopyWent;
+                    }
+                    return copyGone && step != QLatin1String("read") && path.startsWith(folder.dataFolder());
+                });
+            boxes.clear();
+            boxes.answer(hrb::IdYes);
+            ASSERT_TRUE(frame().close());
+            killed = kill.state();
+        }
+        ASSERT_TRUE(killed.has_value()) << "the step was never reached";
+        app.reset();
+        putBack(folder.dataFolder(), *killed);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_EQ(readAll(folder.dataFile()), damaged);
+    ASSERT_EQ(hrb::files::exists(copy()), c.when != KilledWhen::AtExitAfterTheCopyWent);
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    EXPECT_EQ(readAll(aside), damaged) << "the damaged file is kept as it was";
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    if (c.when == KilledWhen::AtExitAfterTheCopyWent) {
+        // はい had removed the copy: the start goes on as after any exit
+        // cut short before its carry-over.
+        EXPECT_FALSE(hrb::files::exists(startFile));
+    } else {
+        ASSERT_GE(boxes.boxes().size(), 2) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(boxes.texts()[0],
+            QStringLiteral(
+                "ドミバは前回、終了しないまま止まりました。\n"
+                "前回の起動中に、データファイル\n\"%1\"\nの一部が読み込めないことがわかりましたが、"
+                "そのあともこのファイルを使い続けていたため、"
+                "その間に保存した内容はこのファイルにだけ入っています。\n"
+                "そのため、前回の起動時のデータ（起動時のコピー）には戻さず、"
+                "このファイルを確認してから使います。"
+                "読み込めない部分があれば、読み込めるデータを新しいデータファイルに移し、"
+                "壊れたファイルは別の名前で残します。\n"
+                "前回の起動時のデータ（起動時のコピー）は\n\"%2\"\nに残しました。"
+                "このデータを使うには、ツールバーの「復元」でこのファイルを読み込んでください"
+                "（このファイルも壊れている場合は読み込めません）。\n")
+                    .arg(folder.dataFile(), startFile)
+                + kRestoreReplaces);
+        EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+        EXPECT_EQ(readAll(startFile), atStart) << "the start-up copy is kept as it was";
+    }
+    // The box of the carry-over says where the damaged file went.
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().contains(u'"' + aside + u'"'))
+        << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rowsOfT(folder.dataFile()), 300);
+    EXPECT_EQ(diaryRows(folder.dataFile()), 2);
+    select(kDiary);
+    ASSERT_EQ(count(kDiary), 2) << "the card saved into the damaged file";
+    QStringList contents;
+    for (int i = 0; i < 2; ++i) {
+        host().CommandSelect(i);
+        if (auto *memo = field<QPlainTextEdit>(kDiaryContents))
+            contents << memo->toPlainText();
+    }
+    EXPECT_TRUE(contents.contains(QStringLiteral("眼科の予約"))) << contents.join(u'|').toStdString();
+
+    // Told once: the next start finds a sound file.
+    app.reset();
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledWhileADamagedFileWasKeptInUse,
+    ::testing::Values(KeptInUseCase {"DamagedCopyKilledBeforeExit", false, KilledWhen::BeforeExit},
+        KeptInUseCase {"SoundCopyKilledBeforeExit", true, KilledWhen::BeforeExit},
+        KeptInUseCase {
+            "DamagedCopyKilledAtExitBeforeTheCopyWent", false, KilledWhen::AtExitBeforeTheCopyWent},
+        KeptInUseCase {"SoundCopyKilledAtExitAfterTheCopyWent", true, KilledWhen::AtExitAfterTheCopyWent}),
+    hrb::test::byCaseName);
+
+struct UnmarkedKillCase
+{
+    const char *name;
+    FromOutside what;
+};
+
+HRB_CASE_FIXTURE(WriteOutKilledBeforeItsMark, DataFileRoad, UnmarkedKillCase)
+
+// 終了 › はい wrote out the file held open (deleted, or another file under its
+// name) and was killed once that file was written whole and synced, before
+// the note marked it: the next start removed it as a leftover, and for a
+// deleted file showed the start-up state without a word.
+TEST_P(WriteOutKilledBeforeItsMark, TheNextStartKeepsTheFileForTheRestoreAndSaysWhere)
+{
+    const UnmarkedKillCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(QFile::copy(folder.dataFile(), other));
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    if (c.what == FromOutside::Replaced)
+        ASSERT_TRUE(hrb::files::renameReplace(other, folder.dataFile()).ok());
+    else
+        ASSERT_TRUE(hrb::files::remove(folder.dataFile()).ok());
+
+    const QString exitFile = folder.filePath(QStringLiteral("data/default.exit-20261214-090000.hrb"));
+    const QString note = folder.filePath(QStringLiteral("data/default.session"));
+    // The written file under its own temporary name (not the engine's
+    // temporary of it): it is there once written whole and synced.
+    const QRegularExpression written(u'^' + QRegularExpression::escape(QFileInfo(exitFile).fileName())
+        + QStringLiteral("\\.hrbtmp-[0-9A-Za-z]+$"));
+    std::optional<FolderState> killed;
+    {
+        const QString dataFolder = folder.dataFolder();
+        KillAt kill(dataFolder, folder.filePath(QStringLiteral("killed")),
+            [&](const QString &step, const QString &path) {
+                return step == QLatin1String("write") && path == note
+                    && !QDir(dataFolder).entryList(QDir::Files).filter(written).isEmpty();
+            });
+        boxes.answer(hrb::IdYes);
+        ASSERT_TRUE(frame().close());
+        killed = kill.state();
+    }
+    ASSERT_TRUE(killed.has_value()) << "the mark was never written";
+    app.reset();
+    putBack(folder.dataFolder(), *killed);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(readAll(note).contains("finished=")) << "killed before the mark";
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({QStringLiteral("*.hrbtmp-*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(diaryRows(exitFile), 2) << "every save of the run";
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts()[0].contains(u'"' + exitFile + u'"')) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+    select(kDiary);
+    EXPECT_EQ(count(kDiary), 1) << "the other file, or the start-up state, is the data file";
+    boxes.clear();
+    ASSERT_TRUE(restoreFromTheList(exitFile));
+    EXPECT_EQ(count(kDiary), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteOutKilledBeforeItsMark,
+    ::testing::Values(UnmarkedKillCase {"Replaced", FromOutside::Replaced},
+        UnmarkedKillCase {"Deleted", FromOutside::Deleted}),
+    hrb::test::byCaseName);
+
+// A second card saved into a damaged file kept in use, the program killed
+// at each write of that save: the next start keeps the card saved before
+// (the save cut short is rolled back), never only the start-up copy's
+// state, and says where the copy went.
+TEST_F(DataFileRoad, KilledAtEachWriteOfASaveIntoADamagedFileKeptInUse)
+{
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("車検の予約"));
+    const QString dataFolder = folder.dataFolder();
+    KillAtEach kill(dataFolder, [&](const QString &step, const QString &path) {
+        return step != QLatin1String("read") && path.startsWith(dataFolder);
+    });
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    hrb::files::setFaultHook(nullptr);
+    ASSERT_EQ(count(kDiary), 3);
+    app.reset();
+    ASSERT_GT(kill.size(), 2u) << "a write of the save was never reached";
+
+    const QString startFile = dataFolder + QStringLiteral("/default.start-20261214-090000.hrb");
+    int withTheCard = 0;
+    for (std::size_t i = 0; i < kill.size(); ++i) {
+        SCOPED_TRACE("killed at file step " + std::to_string(i) + " of " + std::to_string(kill.size()));
+        kill.putBack(dataFolder, i);
+        ASSERT_FALSE(HasFatalFailure());
+        boxes.clear();
+        hrb::app::DataFileLife life(folder.path(), folder.dataFile(), QString::fromUtf8(kRoadKey),
+            CHrbApp::databaseServices().checkDataFile);
+        ASSERT_EQ(life.check(), hrb::app::StartupFiles::Ready) << boxes.texts().join(u'\n').toStdString();
+        const int entries = diaryRows(folder.dataFile());
+        EXPECT_TRUE(entries == 2 || entries == 3) << entries << boxes.texts().join(u'\n').toStdString();
+        withTheCard += entries == 3 ? 1 : 0;
+        EXPECT_EQ(diaryRows(startFile), 1);
+        EXPECT_TRUE(boxes.texts().join(u'\n').contains(u'"' + startFile + u'"'))
+            << boxes.texts().join(u'\n').toStdString();
+    }
+    // The figures the closing note gives.
+    std::cout << "save into a damaged file kept in use: killed at " << kill.size() << " file steps, "
+              << withTheCard << " with the new card" << std::endl;
 }
 
 namespace {
