@@ -340,6 +340,9 @@ struct FirstPage
     quint32 changes = 0;
     quint32 pages = 0;
     bool pagesKept = false;
+    // Given when the program writes a file whole and changed by no commit:
+    // tells one copy of a household from another (0 in earlier builds').
+    quint32 mark = 0;
     std::vector<unsigned char> plain;
 };
 
@@ -351,6 +354,7 @@ std::optional<FirstPage> firstPageOf(const QByteArray &key, const unsigned char 
     first.changes = bigEndian(first.plain.data() + 24);
     first.pages = bigEndian(first.plain.data() + 28);
     first.pagesKept = first.changes == bigEndian(first.plain.data() + 92);
+    first.mark = bigEndian(first.plain.data() + 68);
     return first;
 }
 
@@ -381,7 +385,10 @@ bool sameContent(const std::vector<unsigned char> &a, const std::vector<unsigned
 // the file no shorter than before (pages a full cache let out only add to
 // it), and every page the change cannot have written yet still the
 // journal's. Another copy of the same household (a backup put in place by
-// hand) has a counter of its own.
+// hand) has a counter of its own, and, once the program wrote it whole, a
+// mark of its own that no commit changes: the journal's first page must
+// carry the file's, whatever the counters say (two compactions of the same
+// size make the same first page but for it).
 enum class Refusal { None, NotThisFiles, SizesUnexplained, NotThisState };
 
 Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std::optional<FirstPage> &before,
@@ -393,6 +400,8 @@ Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std
         return Refusal::NotThisState;
     const std::optional<FirstPage> now = firstPageOf(key, page.data(), pageSize);
     if (!now)
+        return Refusal::NotThisState;
+    if (before && now->mark != before->mark)
         return Refusal::NotThisState;
     const qint64 original = qint64(p.originalPages) * pageSize;
     if (before && now->changes == before->changes + 1 && now->pagesKept) {

@@ -161,7 +161,16 @@ void putCut(const QString &file, const SaveCut &cut)
     }
 }
 
-// Saves that keep the file's size, grow it, and shrink it.
+// The file put in place of itself by a compaction, as the start makes it.
+void compactInPlace(const QString &file)
+{
+    const QString compacted = file + QStringLiteral(".compacted");
+    ASSERT_TRUE(hrb::dao::compactFile(file, compacted, kKey, hrb::dao::GeneralOrder).ok());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(compacted, file));
+}
+
+// Saves that keep the file's size, grow it, delete rows, and shrink it.
 struct SaveCase
 {
     const char *name;
@@ -173,12 +182,13 @@ HRB_CASE_FIXTURE(SaveKilled, HotJournal, SaveCase)
 const SaveCase kSaves[] = {
     {"InPlace", "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid % 150 = 0; COMMIT;", true},
     {"Grows", "BEGIN; INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 40; COMMIT;", true},
+    {"Deletes", "BEGIN; DELETE FROM LEDGER WHERE rowid % 3 = 0; COMMIT;", true},
     {"Shrinks", "VACUUM;", false},
 };
 
 // The program's own journal, wherever the kill came, is played back to the
 // last save; once it is gone, the save is there.
-TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
+void expectEveryCutRollsBack(const QString &file, const SaveCase &save, bool compacted)
 {
     {
         hrb::dao::Connection c;
@@ -186,8 +196,10 @@ TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
         ASSERT_EQ(sqlite3_exec(c.handle(), "DELETE FROM LEDGER WHERE rowid > 400", nullptr, nullptr, nullptr),
             SQLITE_OK);
     }
+    if (compacted)
+        compactInPlace(file);
     const std::string before = ledgerAmounts(file, kKey);
-    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, GetParam().sql);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, save.sql);
     ASSERT_GT(cuts.size(), 4u);
     const std::string after = ledgerAmounts(file, kKey);
     int played = 0;
@@ -199,7 +211,7 @@ TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
         played += cuts[i].journal && cuts[i].file != cuts[0].file;
     }
     EXPECT_GT(played, 0) << "some cuts left a half-written file";
-    if (!GetParam().keepsSize)
+    if (!save.keepsSize)
         return;
     // A power cut before the file was synced: every page of the commit on
     // the disk but the first.
@@ -211,7 +223,86 @@ TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
     EXPECT_EQ(ledgerAmounts(file, kKey), before);
 }
 
+TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
+{
+    expectEveryCutRollsBack(file, GetParam(), false);
+}
+
+// A compaction marks its file as no other: the journal of the first save
+// after it carries the same mark and still plays.
+TEST_P(SaveKilled, RightAfterACompactionAtEveryWriteRollsBackToTheLastSave)
+{
+    expectEveryCutRollsBack(file, GetParam(), true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKilled, ::testing::ValuesIn(kSaves), hrb::test::byCaseName);
+
+// The first save after a compaction killed, and another copy of the
+// household put over the file by hand: a backup made right after the
+// compaction (the same first page but for its mark), or a copy of a file
+// compacted earlier with one save since (its counter one up). The journal
+// was played into either: the backup silently held part of the later
+// edits, the copy was torn. Now the file stays the copy as it was put
+// there.
+struct CopyCase
+{
+    const char *name;
+    bool handCopyOfAnEarlierCompaction; // else a backup of the compacted file
+    const char *save; // the save that was killed
+};
+HRB_CASE_FIXTURE(CopyOfTheHousehold, HotJournal, CopyCase)
+
+TEST_P(CopyOfTheHousehold, GetsNoJournalOfTheFirstSaveAfterACompaction)
+{
+    const CopyCase &c = GetParam();
+    const QString copy = folder.filePath(QStringLiteral("copy.hrb"));
+    if (c.handCopyOfAnEarlierCompaction) {
+        compactInPlace(file);
+        hrb::dao::Connection s;
+        ASSERT_TRUE(s.open(file, kKey).ok());
+        ASSERT_EQ(sqlite3_exec(s.handle(), "UPDATE LEDGER SET Amount = 6 WHERE rowid % 7 = 0", nullptr,
+                      nullptr, nullptr),
+            SQLITE_OK);
+        s.close();
+        ASSERT_TRUE(QFile::copy(file, copy));
+        compactInPlace(file);
+    } else {
+        compactInPlace(file);
+        ASSERT_TRUE(hrb::dao::compactFile(file, copy, kKey, hrb::dao::GeneralOrder).ok());
+        ASSERT_EQ(QFileInfo(copy).size(), QFileInfo(file).size());
+    }
+    const QByteArray copyBytes = readBytes(copy);
+    const std::string copyLedger = ledgerAmounts(copy, kKey);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, c.save);
+    ASSERT_GT(cuts.size(), 4u);
+    int refused = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        if (!cuts[i].journal)
+            continue;
+        putCut(file, {copyBytes, cuts[i].journal, false});
+        const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
+        if (!r.ok()) {
+            EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal) << "cut " << i << ": " << r.text().toStdString();
+            EXPECT_TRUE(readBytes(journal) == *cuts[i].journal)
+                << "cut " << i << ": the journal is untouched";
+            hrb::dao::Connection opened;
+            EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::UnfinishedJournal) << "cut " << i;
+            ++refused;
+        } else {
+            // No change yet (its header unwritten): the engine plays nothing.
+            EXPECT_EQ(ledgerAmounts(file, kKey), copyLedger) << "cut " << i;
+        }
+        EXPECT_TRUE(readBytes(file) == copyBytes) << "cut " << i << ": the copy as it was put there";
+    }
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyOfTheHousehold,
+    ::testing::Values(CopyCase {"BackupOfTheCompactedFileOneSaveCut", false, kSaves[0].sql},
+        CopyCase {"BackupOfTheCompactedFileBigSaveCut", false, kSaves[1].sql},
+        CopyCase {"HandCopyAfterASaveFollowingAnEarlierCompactionOneSaveCut", true, kSaves[0].sql},
+        CopyCase {"HandCopyAfterASaveFollowingAnEarlierCompactionBigSaveCut", true, kSaves[1].sql}),
+    hrb::test::byCaseName);
 
 // A backup of the same household (same password, same salt) put over the
 // data file by hand after a save was killed: the journal was played into
