@@ -304,6 +304,111 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyOfTheHousehold,
         CopyCase {"HandCopyAfterASaveFollowingAnEarlierCompactionBigSaveCut", true, kSaves[1].sql}),
     hrb::test::byCaseName);
 
+// The cut of a save just after its first page was written: the commit's
+// first write.
+size_t firstPageWritten(const std::vector<SaveCut> &cuts)
+{
+    for (size_t i = 1; i < cuts.size(); ++i)
+        if (cuts[i].journal && cuts[i].file.left(4096) != cuts[0].file.left(4096))
+            return i;
+    return 0;
+}
+
+// A power cut while the commit wrote the first page, on a disk of 512-byte
+// sectors: the new page up to a sector, the old one after it; the rest of
+// the commit's writes on the disk or not, in any order. The journal was
+// refused since the file's first page is signed by no one, and every start
+// ended at the password box.
+struct TornCase
+{
+    std::string name;
+    int tornAfter;
+    SaveCase save;
+};
+HRB_CASE_FIXTURE(TornFirstPage, HotJournal, TornCase)
+
+TEST_P(TornFirstPage, BesideItsOwnJournalIsRolledBack)
+{
+    const TornCase &c = GetParam();
+    compactInPlace(file);
+    const std::string before = ledgerAmounts(file, kKey);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, c.save.sql);
+    const size_t written = firstPageWritten(cuts);
+    ASSERT_GT(written, 0u);
+    const QByteArray oldFirst = cuts[0].file.left(4096);
+    const QByteArray newFirst = cuts[written].file.left(4096);
+    // Nothing else of the commit on the disk, or all of it.
+    SaveCut alone = cuts[written - 1];
+    alone.file.replace(0, c.tornAfter, newFirst.left(c.tornAfter));
+    SaveCut withTheRest = cuts[cuts.size() - 2];
+    ASSERT_TRUE(withTheRest.journal && !withTheRest.committed);
+    withTheRest.file.replace(c.tornAfter, 4096 - c.tornAfter, oldFirst.mid(c.tornAfter));
+    for (const SaveCut &torn : {alone, withTheRest}) {
+        ASSERT_FALSE(torn.file.left(4096) == oldFirst || torn.file.left(4096) == newFirst);
+        putCut(file, torn);
+        const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+        EXPECT_EQ(ledgerAmounts(file, kKey), before);
+        EXPECT_FALSE(QFile::exists(journal));
+        hrb::dao::Connection opened;
+        ASSERT_TRUE(opened.open(file, kKey).ok());
+        EXPECT_TRUE(opened.passesQuickCheck());
+    }
+}
+
+std::vector<TornCase> tornCases()
+{
+    std::vector<TornCase> rows;
+    for (const SaveCase &save : kSaves)
+        for (int after : {512, 2048, 3584})
+            rows.push_back({std::string(save.name) + "After" + std::to_string(after), after, save});
+    return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TornFirstPage, ::testing::ValuesIn(tornCases()), hrb::test::byCaseName);
+
+// A first page that only looks torn: its tail is not the journal's copy of
+// it (a byte changed, or the journal of a save in another copy of the
+// household). Nothing proves whose the journal is: both stay as they are.
+struct UnprovedTearCase
+{
+    const char *name;
+    bool journalOfAnotherCopy; // else a byte of the old tail changed
+};
+HRB_CASE_FIXTURE(UnprovedTear, HotJournal, UnprovedTearCase)
+
+TEST_P(UnprovedTear, LeavesFileAndJournalAsTheyAre)
+{
+    compactInPlace(file);
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(hrb::dao::compactFile(file, other, kKey, hrb::dao::GeneralOrder).ok());
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, kSaves[0].sql);
+    const size_t written = firstPageWritten(cuts);
+    ASSERT_GT(written, 0u);
+    SaveCut torn = cuts[written];
+    torn.file.replace(2048, 2048, cuts[0].file.mid(2048, 2048));
+    if (GetParam().journalOfAnotherCopy) {
+        const std::vector<SaveCut> others = cutsOfSave(other, kKey, kSaves[0].sql);
+        const size_t otherWritten = firstPageWritten(others);
+        ASSERT_GT(otherWritten, 0u);
+        torn.journal = others[otherWritten].journal;
+    } else {
+        torn.file[4000] = char(torn.file[4000] ^ 0x01);
+    }
+    putCut(file, torn);
+    const QByteArray fileBytes = readBytes(file);
+    const QByteArray journalBytes = readBytes(journal);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::UnfinishedJournal);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::UnfinishedJournal);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnprovedTear,
+    ::testing::Values(
+        UnprovedTearCase {"TailChanged", false}, UnprovedTearCase {"JournalOfAnotherCopy", true}),
+    hrb::test::byCaseName);
+
 // A backup of the same household (same password, same salt) put over the
 // data file by hand after a save was killed: the journal was played into
 // it, leaving neither the backup nor the session. The journal is not of
