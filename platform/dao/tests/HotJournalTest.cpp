@@ -4,6 +4,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CutShortWrite.h"
 #include "platform/testing/PageSize.h"
+#include "platform/testing/SaveCuts.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,11 @@ namespace {
 using hrb::test::committedLedger;
 using hrb::test::craftedJournal;
 using hrb::test::CraftedRecord;
+using hrb::test::cutsOfSave;
+using hrb::test::firstPageWritten;
 using hrb::test::ledgerAmounts;
 using hrb::test::readBytes;
+using hrb::test::SaveCut;
 using hrb::test::withHeaderField;
 using hrb::test::writeBytes;
 
@@ -93,74 +97,6 @@ TEST_F(HotJournal, EnginesOwnJournalIsLeftToTheEngine)
     EXPECT_FALSE(QFile::exists(journal));
 }
 
-// What a kill after each write of a save leaves: every byte written is
-// kept, synced or not.
-struct SaveCut
-{
-    QByteArray file;
-    std::optional<QByteArray> journal;
-    bool committed = false; // the journal is gone: the save is done
-};
-
-// Runs sql as the program saves (its own connection and settings) and
-// returns the state of the file and its journal before the save and after
-// each of its writes, truncations and removals.
-std::vector<SaveCut> cutsOfSave(const QString &file, const QByteArray &key, const char *sql)
-{
-    const QString journal = hrb::dao::journalOf(file);
-    std::vector<hrb::files::FileOp> ops;
-    SaveCut now {readBytes(file), std::nullopt, false};
-    {
-        hrb::dao::Connection c;
-        if (!c.open(file, key).ok())
-            return {};
-        const auto previous
-            = hrb::files::setOpRecorder([&](const hrb::files::FileOp &op) { ops.push_back(op); });
-        const int rc = sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr);
-        hrb::files::setOpRecorder(previous);
-        if (rc != SQLITE_OK)
-            return {};
-    }
-    std::vector<SaveCut> cuts {now};
-    using Op = hrb::files::FileOp;
-    for (const Op &op : ops) {
-        if (op.path != file && op.path != journal)
-            continue;
-        if (op.path == journal && (op.kind == Op::Create || (op.kind == Op::Write && !now.journal)))
-            now.journal = QByteArray();
-        QByteArray *bytes = op.path == file ? &now.file : now.journal ? &*now.journal : nullptr;
-        switch (op.kind) {
-        case Op::Write:
-            if (bytes->size() < op.offset + op.bytes.size())
-                bytes->resize(op.offset + op.bytes.size(), '\0');
-            bytes->replace(op.offset, op.bytes.size(), op.bytes);
-            break;
-        case Op::Truncate:
-            bytes->resize(op.offset, '\0');
-            break;
-        case Op::Unlink:
-            now.journal.reset();
-            now.committed = true;
-            break;
-        default:
-            continue;
-        }
-        cuts.push_back(now);
-    }
-    return cuts;
-}
-
-void putCut(const QString &file, const SaveCut &cut)
-{
-    ASSERT_TRUE(writeBytes(file, cut.file));
-    const QString journal = hrb::dao::journalOf(file);
-    if (cut.journal) {
-        ASSERT_TRUE(writeBytes(journal, *cut.journal));
-    } else if (QFile::exists(journal)) {
-        ASSERT_TRUE(QFile::remove(journal));
-    }
-}
-
 // The file put in place of itself by a compaction, as the start makes it.
 void compactInPlace(const QString &file)
 {
@@ -204,7 +140,7 @@ void expectEveryCutRollsBack(const QString &file, const SaveCase &save, bool com
     const std::string after = ledgerAmounts(file, kKey);
     int played = 0;
     for (size_t i = 0; i < cuts.size(); ++i) {
-        putCut(file, cuts[i]);
+        ASSERT_TRUE(hrb::test::putCut(file, cuts[i]));
         const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
         ASSERT_TRUE(r.ok()) << "cut " << i << ": " << r.text().toStdString();
         EXPECT_EQ(ledgerAmounts(file, kKey), cuts[i].committed ? after : before) << "cut " << i;
@@ -218,7 +154,7 @@ void expectEveryCutRollsBack(const QString &file, const SaveCase &save, bool com
     SaveCut lost = cuts[cuts.size() - 2];
     ASSERT_TRUE(lost.journal && !lost.committed);
     lost.file.replace(0, 4096, cuts[0].file.left(4096));
-    putCut(file, lost);
+    ASSERT_TRUE(hrb::test::putCut(file, lost));
     ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
     EXPECT_EQ(ledgerAmounts(file, kKey), before);
 }
@@ -279,7 +215,7 @@ TEST_P(CopyOfTheHousehold, GetsNoJournalOfTheFirstSaveAfterACompaction)
     for (size_t i = 0; i < cuts.size(); ++i) {
         if (!cuts[i].journal)
             continue;
-        putCut(file, {copyBytes, cuts[i].journal, false});
+        ASSERT_TRUE(hrb::test::putCut(file, {copyBytes, cuts[i].journal, false}));
         const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
         if (!r.ok()) {
             EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal) << "cut " << i << ": " << r.text().toStdString();
@@ -304,16 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyOfTheHousehold,
         CopyCase {"HandCopyAfterASaveFollowingAnEarlierCompactionBigSaveCut", true, kSaves[1].sql}),
     hrb::test::byCaseName);
 
-// The cut of a save just after its first page was written: the commit's
-// first write.
-size_t firstPageWritten(const std::vector<SaveCut> &cuts)
-{
-    for (size_t i = 1; i < cuts.size(); ++i)
-        if (cuts[i].journal && cuts[i].file.left(4096) != cuts[0].file.left(4096))
-            return i;
-    return 0;
-}
-
 // A power cut while the commit wrote the first page, on a disk of 512-byte
 // sectors: the new page up to a sector, the old one after it; the rest of
 // the commit's writes on the disk or not, in any order. The journal was
@@ -333,19 +259,15 @@ TEST_P(TornFirstPage, BesideItsOwnJournalIsRolledBack)
     compactInPlace(file);
     const std::string before = ledgerAmounts(file, kKey);
     const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, c.save.sql);
-    const size_t written = firstPageWritten(cuts);
-    ASSERT_GT(written, 0u);
+    ASSERT_GT(cuts.size(), 4u);
     const QByteArray oldFirst = cuts[0].file.left(4096);
-    const QByteArray newFirst = cuts[written].file.left(4096);
+    const QByteArray newFirst = cuts[firstPageWritten(cuts)].file.left(4096);
     // Nothing else of the commit on the disk, or all of it.
-    SaveCut alone = cuts[written - 1];
-    alone.file.replace(0, c.tornAfter, newFirst.left(c.tornAfter));
-    SaveCut withTheRest = cuts[cuts.size() - 2];
-    ASSERT_TRUE(withTheRest.journal && !withTheRest.committed);
-    withTheRest.file.replace(c.tornAfter, 4096 - c.tornAfter, oldFirst.mid(c.tornAfter));
-    for (const SaveCut &torn : {alone, withTheRest}) {
-        ASSERT_FALSE(torn.file.left(4096) == oldFirst || torn.file.left(4096) == newFirst);
-        putCut(file, torn);
+    for (const bool withTheRest : {false, true}) {
+        const std::optional<SaveCut> torn = hrb::test::tornFirstPage(cuts, c.tornAfter, withTheRest);
+        ASSERT_TRUE(torn);
+        ASSERT_FALSE(torn->file.left(4096) == oldFirst || torn->file.left(4096) == newFirst);
+        ASSERT_TRUE(hrb::test::putCut(file, *torn));
         const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
         ASSERT_TRUE(r.ok()) << r.text().toStdString();
         EXPECT_EQ(ledgerAmounts(file, kKey), before);
@@ -394,7 +316,7 @@ TEST_P(UnprovedTear, LeavesFileAndJournalAsTheyAre)
     } else {
         torn.file[4000] = char(torn.file[4000] ^ 0x01);
     }
-    putCut(file, torn);
+    ASSERT_TRUE(hrb::test::putCut(file, torn));
     const QByteArray fileBytes = readBytes(file);
     const QByteArray journalBytes = readBytes(journal);
     EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::UnfinishedJournal);
@@ -454,7 +376,7 @@ TEST_P(BackupPutOver, JournalOfTheKilledSaveIsNotPlayedIntoIt)
     for (size_t i = 0; i < cuts.size(); ++i) {
         if (!cuts[i].journal)
             continue;
-        putCut(file, {backupBytes, cuts[i].journal, false});
+        ASSERT_TRUE(hrb::test::putCut(file, {backupBytes, cuts[i].journal, false}));
         const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
         // Only a journal that plays nothing passes: the file is the backup still.
         if (!r.ok()) {
