@@ -8,6 +8,7 @@
 #include "platform/files/FileOps.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -61,6 +62,16 @@ bool selectCipher(sqlite3 *db, int pageSize)
     return scheme >= 0 && sqlite3mc_config(db, "cipher", scheme) == scheme
         && sqlite3mc_config_cipher(db, SqlCipherScheme, "legacy", SqlCipherVersion) == SqlCipherVersion
         && sqlite3mc_config_cipher(db, SqlCipherScheme, "legacy_page_size", pageSize) == pageSize;
+}
+
+// A whole file's mark in its header's application field: any value but 0,
+// which files written before the mark hold.
+qint32 newFileMark()
+{
+    qint32 mark = 0;
+    while (mark == 0)
+        mark = qint32(QRandomGenerator::system()->generate());
+    return mark;
 }
 
 QString notFound(const QString &path)
@@ -551,20 +562,32 @@ Result Connection::exportWith(
     Result r = exec("PRAGMA hrb_export.journal_mode=MEMORY");
     if (r)
         r = exec("PRAGMA hrb_export.synchronous=OFF");
-    const QByteArray tagOrder = "PRAGMA hrb_export.user_version=" + QByteArray::number(order);
+    // Copies of one household share the salt, and two copies of the same
+    // size would have the same first page: the copy's own mark there, which
+    // no commit changes, keeps a journal of one from passing for the
+    // other's (settleJournal). Set with the order tag, the last write.
+    const QByteArray tags = "PRAGMA hrb_export.application_id=" + QByteArray::number(newFileMark())
+        + "; PRAGMA hrb_export.user_version=" + QByteArray::number(order);
     if (r && readable) {
         // Step by step, each its own transaction: a page that does not read
         // leaves the engine's reading of this file failing until the
         // transaction that met it ends.
         r = copyReadableInto("hrb_export", readable);
         if (r)
-            r = exec(tagOrder.constData());
+            r = begin();
+        if (r) {
+            r = exec(tags.constData());
+            if (r)
+                r = commit();
+            else
+                rollback();
+        }
     } else if (r) {
         r = begin();
         if (r) {
             r = copyInto("hrb_export");
             if (r)
-                r = exec(tagOrder.constData());
+                r = exec(tags.constData());
             if (r)
                 r = commit();
             else

@@ -159,6 +159,28 @@ bool decryptPage(const QByteArray &key, const unsigned char *page, int pageSize,
     static_assert(IvSize == 16);
 }
 
+// The inverse of decryptPage: plain's bytes encrypted in place under the IV
+// its reserved tail holds.
+bool encryptPage(const QByteArray &key, std::vector<unsigned char> *page, int pageSize, quint32 pageNumber)
+{
+    const int offset = pageNumber == 1 ? SaltSize : 0;
+    const int length = pageSize - Reserve - offset;
+    if (length <= 0 || length % 16 != 0 || page->size() != size_t(pageSize))
+        return false;
+    const std::vector<unsigned char> plain(page->begin() + offset, page->begin() + offset + length);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
+        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    int written = 0, last = 0;
+    return ctx
+        && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+               reinterpret_cast<const unsigned char *>(key.constData()), page->data() + pageSize - Reserve)
+        == 1
+        && EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1
+        && EVP_EncryptUpdate(ctx.get(), page->data() + offset, &written, plain.data(), length) == 1
+        && EVP_EncryptFinal_ex(ctx.get(), page->data() + offset + written, &last) == 1
+        && written + last == length;
+}
+
 struct Record
 {
     quint32 page;
@@ -340,6 +362,9 @@ struct FirstPage
     quint32 changes = 0;
     quint32 pages = 0;
     bool pagesKept = false;
+    // Given when the program writes a file whole and changed by no commit:
+    // tells one copy of a household from another (0 in earlier builds').
+    quint32 mark = 0;
     std::vector<unsigned char> plain;
 };
 
@@ -351,6 +376,7 @@ std::optional<FirstPage> firstPageOf(const QByteArray &key, const unsigned char 
     first.changes = bigEndian(first.plain.data() + 24);
     first.pages = bigEndian(first.plain.data() + 28);
     first.pagesKept = first.changes == bigEndian(first.plain.data() + 92);
+    first.mark = bigEndian(first.plain.data() + 68);
     return first;
 }
 
@@ -381,7 +407,10 @@ bool sameContent(const std::vector<unsigned char> &a, const std::vector<unsigned
 // the file no shorter than before (pages a full cache let out only add to
 // it), and every page the change cannot have written yet still the
 // journal's. Another copy of the same household (a backup put in place by
-// hand) has a counter of its own.
+// hand) has a counter of its own, and, once the program wrote it whole, a
+// mark of its own that no commit changes: the journal's first page must
+// carry the file's, whatever the counters say (two compactions of the same
+// size make the same first page but for it).
 enum class Refusal { None, NotThisFiles, SizesUnexplained, NotThisState };
 
 Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std::optional<FirstPage> &before,
@@ -393,6 +422,8 @@ Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std
         return Refusal::NotThisState;
     const std::optional<FirstPage> now = firstPageOf(key, page.data(), pageSize);
     if (!now)
+        return Refusal::NotThisState;
+    if (before && now->mark != before->mark)
         return Refusal::NotThisState;
     const qint64 original = qint64(p.originalPages) * pageSize;
     if (before && now->changes == before->changes + 1 && now->pagesKept) {
@@ -424,6 +455,33 @@ Refusal vetState(LayerFile &db, LayerFile &journal, const Playback &p, const std
     return Refusal::None;
 }
 
+// The smallest part of a page a disk writes whole.
+constexpr int DiskSector = 512;
+
+// Whether the file's first page is the journal's copy of it (copy, signed)
+// with its first sectors overwritten: a power cut while a commit writes the
+// page, on a disk of 512-byte sectors, leaves the new page's first sectors
+// before the old page's last. The journal holds that old page encrypted
+// again (every write draws a fresh IV); under the IV the file's tail still
+// holds it encrypts to the old page byte for byte, signature included,
+// which the file's last sector must then be. The salt is still the file's.
+bool tornFirstPage(LayerFile &db, const std::vector<unsigned char> &copy, const QByteArray &key,
+    const PageSignature &signature, int pageSize)
+{
+    std::vector<unsigned char> page(static_cast<size_t>(pageSize));
+    std::vector<unsigned char> old;
+    if (pageSize < 2 * DiskSector || db.read(page.data(), pageSize, 0) != SQLITE_OK
+        || std::memcmp(page.data(), copy.data(), SaltSize) != 0
+        || !decryptPage(key, copy.data(), pageSize, 1, &old))
+        return false;
+    std::memcpy(old.data() + pageSize - Reserve, page.data() + pageSize - Reserve, Reserve);
+    if (!encryptPage(key, &old, pageSize, 1) || !signature.sign(old.data(), pageSize, 1)
+        || !signature.signs(old.data(), pageSize, 1))
+        return false;
+    return std::memcmp(page.data() + pageSize - DiskSector, old.data() + pageSize - DiskSector, DiskSector)
+        == 0;
+}
+
 Refusal vetPlayback(LayerFile &db, LayerFile &journal, const Playback &p, size_t played,
     const QByteArray &key, const PageSignature &signature)
 {
@@ -435,9 +493,14 @@ Refusal vetPlayback(LayerFile &db, LayerFile &journal, const Playback &p, size_t
         return Refusal::None;
     if (!signature.valid())
         return Refusal::NotThisFiles;
-    if (played == 0 || p.originalPages == 0 || signedPageSize(db, signature) != p.pageSize)
+    if (played == 0 || p.originalPages == 0)
+        return Refusal::SizesUnexplained;
+    // Signed at no size at all: perhaps torn mid-write, proved below.
+    const int signedSize = signedPageSize(db, signature);
+    if (signedSize != p.pageSize && signedSize != 0)
         return Refusal::SizesUnexplained;
     std::vector<unsigned char> page(size_t(p.pageSize));
+    std::vector<unsigned char> firstCopy;
     quint32 furthest = 0;
     std::optional<FirstPage> before;
     for (size_t i = 0; i < played; ++i) {
@@ -445,15 +508,25 @@ Refusal vetPlayback(LayerFile &db, LayerFile &journal, const Playback &p, size_t
             || !signature.signs(page.data(), p.pageSize, p.records[i].page))
             return Refusal::NotThisFiles;
         furthest = std::max(furthest, p.records[i].page);
-        if (p.records[i].page == 1 && !before)
+        if (p.records[i].page == 1 && !before) {
             before = firstPageOf(key, page.data(), p.pageSize);
+            firstCopy = page;
+        }
     }
+    const bool torn = signedSize == 0;
+    if (torn && !(before && tornFirstPage(db, firstCopy, key, signature, p.pageSize)))
+        return Refusal::SizesUnexplained;
     const qint64 filePages = (fileSize + p.pageSize - 1) / p.pageSize;
     if (qint64(p.originalPages) > std::max(filePages, qint64(furthest)))
         return Refusal::SizesUnexplained;
     const quint32 recordedBefore = before && before->pagesKept ? before->pages : 0;
     if (!sameSize && recordedBefore != p.originalPages)
         return Refusal::SizesUnexplained;
+    // The commit has begun, and its new size lies in the part of the page
+    // that cannot be read: the rest of its writes may have reached the disk
+    // in any order, the file anywhere between its two sizes.
+    if (torn)
+        return Refusal::None;
     return vetState(db, journal, p, before, key, signature, fileSize);
 }
 

@@ -22,7 +22,10 @@ namespace hrb::dao {
 // the file, the page size the file's, a change of the file's size the one
 // its journaled first page recorded, never to nothing, and the file's own
 // first page what the unfinished change left (untouched, or the commit's:
-// counter one up, size between the two). A journal neither form explains
+// counter one up, size between the two; or the commit's cut off after a
+// sector, the rest still the journal's copy) and carrying the mark the
+// journal's copy carries (each file the program wrote whole has its own).
+// A journal neither form explains
 // (another password, another file, another copy of this file, damage,
 // crafted sizes) is left as it is with the file: failure UnfinishedJournal. A file another program holds
 // locked is Busy; with busyWhileWritten, so is one another program is in the middle of writing (the program

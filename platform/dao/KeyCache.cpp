@@ -71,21 +71,38 @@ PageSignature::PageSignature(const QByteArray &key, const QByteArray &salt)
             == 1;
 }
 
-bool PageSignature::signs(const unsigned char *page, int pageSize, std::uint32_t pageNumber) const
+bool PageSignature::macOf(
+    const unsigned char *page, int pageSize, std::uint32_t pageNumber, unsigned char *mac) const
 {
     if (!m_valid || pageSize <= Reserve + SaltSize)
         return false;
     const int offset = pageNumber == 1 ? SaltSize : 0;
-    if (pageNumber == 1 && std::memcmp(page, m_salt.constData(), SaltSize) != 0)
-        return false;
     const int macAt = pageSize - Reserve + IvSize;
     std::vector<unsigned char> signedPart(page + offset, page + macAt);
     for (int shift = 0; shift < 32; shift += 8)
         signedPart.push_back(static_cast<unsigned char>(pageNumber >> shift));
-    unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int macLength = 0;
     return HMAC(EVP_sha1(), m_macKey, KeySize, signedPart.data(), signedPart.size(), mac, &macLength)
-        && macLength == MacSize && std::memcmp(mac, page + macAt, MacSize) == 0;
+        && macLength == MacSize;
+}
+
+bool PageSignature::signs(const unsigned char *page, int pageSize, std::uint32_t pageNumber) const
+{
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    if (!m_valid || pageSize <= Reserve + SaltSize
+        || (pageNumber == 1 && std::memcmp(page, m_salt.constData(), SaltSize) != 0))
+        return false;
+    return macOf(page, pageSize, pageNumber, mac)
+        && std::memcmp(mac, page + pageSize - Reserve + IvSize, MacSize) == 0;
+}
+
+bool PageSignature::sign(unsigned char *page, int pageSize, std::uint32_t pageNumber) const
+{
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    if (!macOf(page, pageSize, pageNumber, mac))
+        return false;
+    std::memcpy(page + pageSize - Reserve + IvSize, mac, MacSize);
+    return true;
 }
 
 bool signsFirstPage(const QByteArray &passphrase, const QByteArray &page)

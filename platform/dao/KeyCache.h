@@ -34,8 +34,13 @@ public:
     // Whether page, of pageSize bytes, is page pageNumber of this file as
     // the cipher wrote it (the first page with the salt in front).
     bool signs(const unsigned char *page, int pageSize, std::uint32_t pageNumber) const;
+    // Writes the signature of page as page pageNumber of this file into its
+    // place in the reserved tail, as the cipher does after encrypting it.
+    bool sign(unsigned char *page, int pageSize, std::uint32_t pageNumber) const;
 
 private:
+    bool macOf(const unsigned char *page, int pageSize, std::uint32_t pageNumber, unsigned char *mac) const;
+
     QByteArray m_salt;
     unsigned char m_macKey[32] = {};
     bool m_valid = false;

@@ -4,6 +4,7 @@
 #include "platform/testing/CaseName.h"
 #include "platform/testing/CutShortWrite.h"
 #include "platform/testing/PageSize.h"
+#include "platform/testing/SaveCuts.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,11 @@ namespace {
 using hrb::test::committedLedger;
 using hrb::test::craftedJournal;
 using hrb::test::CraftedRecord;
+using hrb::test::cutsOfSave;
+using hrb::test::firstPageWritten;
 using hrb::test::ledgerAmounts;
 using hrb::test::readBytes;
+using hrb::test::SaveCut;
 using hrb::test::withHeaderField;
 using hrb::test::writeBytes;
 
@@ -93,75 +97,16 @@ TEST_F(HotJournal, EnginesOwnJournalIsLeftToTheEngine)
     EXPECT_FALSE(QFile::exists(journal));
 }
 
-// What a kill after each write of a save leaves: every byte written is
-// kept, synced or not.
-struct SaveCut
+// The file put in place of itself by a compaction, as the start makes it.
+void compactInPlace(const QString &file)
 {
-    QByteArray file;
-    std::optional<QByteArray> journal;
-    bool committed = false; // the journal is gone: the save is done
-};
-
-// Runs sql as the program saves (its own connection and settings) and
-// returns the state of the file and its journal before the save and after
-// each of its writes, truncations and removals.
-std::vector<SaveCut> cutsOfSave(const QString &file, const QByteArray &key, const char *sql)
-{
-    const QString journal = hrb::dao::journalOf(file);
-    std::vector<hrb::files::FileOp> ops;
-    SaveCut now {readBytes(file), std::nullopt, false};
-    {
-        hrb::dao::Connection c;
-        if (!c.open(file, key).ok())
-            return {};
-        const auto previous
-            = hrb::files::setOpRecorder([&](const hrb::files::FileOp &op) { ops.push_back(op); });
-        const int rc = sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr);
-        hrb::files::setOpRecorder(previous);
-        if (rc != SQLITE_OK)
-            return {};
-    }
-    std::vector<SaveCut> cuts {now};
-    using Op = hrb::files::FileOp;
-    for (const Op &op : ops) {
-        if (op.path != file && op.path != journal)
-            continue;
-        if (op.path == journal && (op.kind == Op::Create || (op.kind == Op::Write && !now.journal)))
-            now.journal = QByteArray();
-        QByteArray *bytes = op.path == file ? &now.file : now.journal ? &*now.journal : nullptr;
-        switch (op.kind) {
-        case Op::Write:
-            if (bytes->size() < op.offset + op.bytes.size())
-                bytes->resize(op.offset + op.bytes.size(), '\0');
-            bytes->replace(op.offset, op.bytes.size(), op.bytes);
-            break;
-        case Op::Truncate:
-            bytes->resize(op.offset, '\0');
-            break;
-        case Op::Unlink:
-            now.journal.reset();
-            now.committed = true;
-            break;
-        default:
-            continue;
-        }
-        cuts.push_back(now);
-    }
-    return cuts;
+    const QString compacted = file + QStringLiteral(".compacted");
+    ASSERT_TRUE(hrb::dao::compactFile(file, compacted, kKey, hrb::dao::GeneralOrder).ok());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(compacted, file));
 }
 
-void putCut(const QString &file, const SaveCut &cut)
-{
-    ASSERT_TRUE(writeBytes(file, cut.file));
-    const QString journal = hrb::dao::journalOf(file);
-    if (cut.journal) {
-        ASSERT_TRUE(writeBytes(journal, *cut.journal));
-    } else if (QFile::exists(journal)) {
-        ASSERT_TRUE(QFile::remove(journal));
-    }
-}
-
-// Saves that keep the file's size, grow it, and shrink it.
+// Saves that keep the file's size, grow it, delete rows, and shrink it.
 struct SaveCase
 {
     const char *name;
@@ -173,12 +118,13 @@ HRB_CASE_FIXTURE(SaveKilled, HotJournal, SaveCase)
 const SaveCase kSaves[] = {
     {"InPlace", "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid % 150 = 0; COMMIT;", true},
     {"Grows", "BEGIN; INSERT INTO LEDGER SELECT 7, hex(randomblob(300)) FROM LEDGER LIMIT 40; COMMIT;", true},
+    {"Deletes", "BEGIN; DELETE FROM LEDGER WHERE rowid % 3 = 0; COMMIT;", true},
     {"Shrinks", "VACUUM;", false},
 };
 
 // The program's own journal, wherever the kill came, is played back to the
 // last save; once it is gone, the save is there.
-TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
+void expectEveryCutRollsBack(const QString &file, const SaveCase &save, bool compacted)
 {
     {
         hrb::dao::Connection c;
@@ -186,32 +132,204 @@ TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
         ASSERT_EQ(sqlite3_exec(c.handle(), "DELETE FROM LEDGER WHERE rowid > 400", nullptr, nullptr, nullptr),
             SQLITE_OK);
     }
+    if (compacted)
+        compactInPlace(file);
     const std::string before = ledgerAmounts(file, kKey);
-    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, GetParam().sql);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, save.sql);
     ASSERT_GT(cuts.size(), 4u);
     const std::string after = ledgerAmounts(file, kKey);
     int played = 0;
     for (size_t i = 0; i < cuts.size(); ++i) {
-        putCut(file, cuts[i]);
+        ASSERT_TRUE(hrb::test::putCut(file, cuts[i]));
         const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
         ASSERT_TRUE(r.ok()) << "cut " << i << ": " << r.text().toStdString();
         EXPECT_EQ(ledgerAmounts(file, kKey), cuts[i].committed ? after : before) << "cut " << i;
         played += cuts[i].journal && cuts[i].file != cuts[0].file;
     }
     EXPECT_GT(played, 0) << "some cuts left a half-written file";
-    if (!GetParam().keepsSize)
+    if (!save.keepsSize)
         return;
     // A power cut before the file was synced: every page of the commit on
     // the disk but the first.
     SaveCut lost = cuts[cuts.size() - 2];
     ASSERT_TRUE(lost.journal && !lost.committed);
     lost.file.replace(0, 4096, cuts[0].file.left(4096));
-    putCut(file, lost);
+    ASSERT_TRUE(hrb::test::putCut(file, lost));
     ASSERT_TRUE(hrb::dao::settleJournal(file, kKey, true).ok());
     EXPECT_EQ(ledgerAmounts(file, kKey), before);
 }
 
+TEST_P(SaveKilled, AtEveryWriteRollsBackToTheLastSave)
+{
+    expectEveryCutRollsBack(file, GetParam(), false);
+}
+
+// A compaction marks its file as no other: the journal of the first save
+// after it carries the same mark and still plays.
+TEST_P(SaveKilled, RightAfterACompactionAtEveryWriteRollsBackToTheLastSave)
+{
+    expectEveryCutRollsBack(file, GetParam(), true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SaveKilled, ::testing::ValuesIn(kSaves), hrb::test::byCaseName);
+
+// The first save after a compaction killed, and another copy of the
+// household put over the file by hand: a backup made right after the
+// compaction (the same first page but for its mark), or a copy of a file
+// compacted earlier with one save since (its counter one up). The journal
+// was played into either: the backup silently held part of the later
+// edits, the copy was torn. Now the file stays the copy as it was put
+// there.
+struct CopyCase
+{
+    const char *name;
+    bool handCopyOfAnEarlierCompaction; // else a backup of the compacted file
+    const char *save; // the save that was killed
+};
+HRB_CASE_FIXTURE(CopyOfTheHousehold, HotJournal, CopyCase)
+
+TEST_P(CopyOfTheHousehold, GetsNoJournalOfTheFirstSaveAfterACompaction)
+{
+    const CopyCase &c = GetParam();
+    const QString copy = folder.filePath(QStringLiteral("copy.hrb"));
+    if (c.handCopyOfAnEarlierCompaction) {
+        compactInPlace(file);
+        hrb::dao::Connection s;
+        ASSERT_TRUE(s.open(file, kKey).ok());
+        ASSERT_EQ(sqlite3_exec(s.handle(), "UPDATE LEDGER SET Amount = 6 WHERE rowid % 7 = 0", nullptr,
+                      nullptr, nullptr),
+            SQLITE_OK);
+        s.close();
+        ASSERT_TRUE(QFile::copy(file, copy));
+        compactInPlace(file);
+    } else {
+        compactInPlace(file);
+        ASSERT_TRUE(hrb::dao::compactFile(file, copy, kKey, hrb::dao::GeneralOrder).ok());
+        ASSERT_EQ(QFileInfo(copy).size(), QFileInfo(file).size());
+    }
+    const QByteArray copyBytes = readBytes(copy);
+    const std::string copyLedger = ledgerAmounts(copy, kKey);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, c.save);
+    ASSERT_GT(cuts.size(), 4u);
+    int refused = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        if (!cuts[i].journal)
+            continue;
+        ASSERT_TRUE(hrb::test::putCut(file, {copyBytes, cuts[i].journal, false}));
+        const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
+        if (!r.ok()) {
+            EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal) << "cut " << i << ": " << r.text().toStdString();
+            EXPECT_TRUE(readBytes(journal) == *cuts[i].journal)
+                << "cut " << i << ": the journal is untouched";
+            hrb::dao::Connection opened;
+            EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::UnfinishedJournal) << "cut " << i;
+            ++refused;
+        } else {
+            // No change yet (its header unwritten): the engine plays nothing.
+            EXPECT_EQ(ledgerAmounts(file, kKey), copyLedger) << "cut " << i;
+        }
+        EXPECT_TRUE(readBytes(file) == copyBytes) << "cut " << i << ": the copy as it was put there";
+    }
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyOfTheHousehold,
+    ::testing::Values(CopyCase {"BackupOfTheCompactedFileOneSaveCut", false, kSaves[0].sql},
+        CopyCase {"BackupOfTheCompactedFileBigSaveCut", false, kSaves[1].sql},
+        CopyCase {"HandCopyAfterASaveFollowingAnEarlierCompactionOneSaveCut", true, kSaves[0].sql},
+        CopyCase {"HandCopyAfterASaveFollowingAnEarlierCompactionBigSaveCut", true, kSaves[1].sql}),
+    hrb::test::byCaseName);
+
+// A power cut while the commit wrote the first page, on a disk of 512-byte
+// sectors: the new page up to a sector, the old one after it; the rest of
+// the commit's writes on the disk or not, in any order. The journal was
+// refused since the file's first page is signed by no one, and every start
+// ended at the password box.
+struct TornCase
+{
+    std::string name;
+    int tornAfter;
+    SaveCase save;
+};
+HRB_CASE_FIXTURE(TornFirstPage, HotJournal, TornCase)
+
+TEST_P(TornFirstPage, BesideItsOwnJournalIsRolledBack)
+{
+    const TornCase &c = GetParam();
+    compactInPlace(file);
+    const std::string before = ledgerAmounts(file, kKey);
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, c.save.sql);
+    ASSERT_GT(cuts.size(), 4u);
+    const QByteArray oldFirst = cuts[0].file.left(4096);
+    const QByteArray newFirst = cuts[firstPageWritten(cuts)].file.left(4096);
+    // Nothing else of the commit on the disk, or all of it.
+    for (const bool withTheRest : {false, true}) {
+        const std::optional<SaveCut> torn = hrb::test::tornFirstPage(cuts, c.tornAfter, withTheRest);
+        ASSERT_TRUE(torn);
+        ASSERT_FALSE(torn->file.left(4096) == oldFirst || torn->file.left(4096) == newFirst);
+        ASSERT_TRUE(hrb::test::putCut(file, *torn));
+        const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+        EXPECT_EQ(ledgerAmounts(file, kKey), before);
+        EXPECT_FALSE(QFile::exists(journal));
+        hrb::dao::Connection opened;
+        ASSERT_TRUE(opened.open(file, kKey).ok());
+        EXPECT_TRUE(opened.passesQuickCheck());
+    }
+}
+
+std::vector<TornCase> tornCases()
+{
+    std::vector<TornCase> rows;
+    for (const SaveCase &save : kSaves)
+        for (int after : {512, 2048, 3584})
+            rows.push_back({std::string(save.name) + "After" + std::to_string(after), after, save});
+    return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TornFirstPage, ::testing::ValuesIn(tornCases()), hrb::test::byCaseName);
+
+// A first page that only looks torn: its tail is not the journal's copy of
+// it (a byte changed, or the journal of a save in another copy of the
+// household). Nothing proves whose the journal is: both stay as they are.
+struct UnprovedTearCase
+{
+    const char *name;
+    bool journalOfAnotherCopy; // else a byte of the old tail changed
+};
+HRB_CASE_FIXTURE(UnprovedTear, HotJournal, UnprovedTearCase)
+
+TEST_P(UnprovedTear, LeavesFileAndJournalAsTheyAre)
+{
+    compactInPlace(file);
+    const QString other = folder.filePath(QStringLiteral("other.hrb"));
+    ASSERT_TRUE(hrb::dao::compactFile(file, other, kKey, hrb::dao::GeneralOrder).ok());
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, kSaves[0].sql);
+    const size_t written = firstPageWritten(cuts);
+    ASSERT_GT(written, 0u);
+    SaveCut torn = cuts[written];
+    torn.file.replace(2048, 2048, cuts[0].file.mid(2048, 2048));
+    if (GetParam().journalOfAnotherCopy) {
+        const std::vector<SaveCut> others = cutsOfSave(other, kKey, kSaves[0].sql);
+        const size_t otherWritten = firstPageWritten(others);
+        ASSERT_GT(otherWritten, 0u);
+        torn.journal = others[otherWritten].journal;
+    } else {
+        torn.file[4000] = char(torn.file[4000] ^ 0x01);
+    }
+    ASSERT_TRUE(hrb::test::putCut(file, torn));
+    const QByteArray fileBytes = readBytes(file);
+    const QByteArray journalBytes = readBytes(journal);
+    EXPECT_EQ(hrb::dao::settleJournal(file, kKey, true).code(), hrb::dao::UnfinishedJournal);
+    hrb::dao::Connection opened;
+    EXPECT_EQ(opened.open(file, kKey).code(), hrb::dao::UnfinishedJournal);
+    EXPECT_TRUE(readBytes(file) == fileBytes) << "the data file is untouched";
+    EXPECT_TRUE(readBytes(journal) == journalBytes) << "the journal is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnprovedTear,
+    ::testing::Values(
+        UnprovedTearCase {"TailChanged", false}, UnprovedTearCase {"JournalOfAnotherCopy", true}),
+    hrb::test::byCaseName);
 
 // A backup of the same household (same password, same salt) put over the
 // data file by hand after a save was killed: the journal was played into
@@ -258,7 +376,7 @@ TEST_P(BackupPutOver, JournalOfTheKilledSaveIsNotPlayedIntoIt)
     for (size_t i = 0; i < cuts.size(); ++i) {
         if (!cuts[i].journal)
             continue;
-        putCut(file, {backupBytes, cuts[i].journal, false});
+        ASSERT_TRUE(hrb::test::putCut(file, {backupBytes, cuts[i].journal, false}));
         const hrb::dao::Result r = hrb::dao::settleJournal(file, kKey, true);
         // Only a journal that plays nothing passes: the file is the backup still.
         if (!r.ok()) {

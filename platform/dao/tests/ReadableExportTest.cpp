@@ -236,4 +236,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedRead,
             "DamagedFileReadsRefused", Pages::OneOverwritten, true, Connection::PageCheck::Failed}),
     hrb::test::byCaseName);
 
+// Every compaction of one household wrote the same first page, so that a
+// journal of one copy passed for another's. Each copy, whole or of what
+// read, now has a mark of its own there, set with its order tag.
+TEST(ExportMark, EveryCopyHasOneOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.hrb"));
+    makeSource(source);
+    Connection c;
+    ASSERT_TRUE(c.open(source, kExportKey).ok());
+    std::vector<QString> copies;
+    for (int i = 0; i < 3; ++i) {
+        copies.push_back(dir.filePath(QStringLiteral("copy%1.hrb").arg(i)));
+        const hrb::dao::Result r = i == 2
+            ? c.exportReadable(copies.back(), kExportKey, hrb::dao::JapaneseOrder).result
+            : c.exportTo(copies.back(), kExportKey, hrb::dao::JapaneseOrder);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    }
+    std::vector<qint64> marks;
+    for (const QString &copy : copies) {
+        Connection opened;
+        ASSERT_TRUE(opened.open(copy, kExportKey).ok());
+        qint64 mark = 0, order = 0;
+        ASSERT_TRUE(opened.pragmaNumber("application_id", &mark).ok());
+        ASSERT_TRUE(opened.pragmaNumber("user_version", &order).ok());
+        EXPECT_NE(mark, 0);
+        EXPECT_EQ(order, hrb::dao::JapaneseOrder);
+        marks.push_back(mark);
+    }
+    EXPECT_NE(marks[0], marks[1]);
+    EXPECT_NE(marks[1], marks[2]);
+    EXPECT_NE(marks[0], marks[2]);
+}
+
 } // namespace
