@@ -5,6 +5,7 @@
 #include "app/HrbApp.h"
 #include "app/backup/HrbBackupRestore.h"
 #include "app/startup/DataFileSteps.h"
+#include "app/tests/RecordHousehold.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/TableDef.h"
@@ -215,51 +216,12 @@ private:
 // A data file holding the records of the given numbers.
 void writeHousehold(const QString &path, const std::vector<int> &records)
 {
-    hrb::dao::Connection c;
-    ASSERT_TRUE(c.create(path, kKey, hrb::dao::GeneralOrder).ok());
-    // Tables in the form the engine layer writes them: the start-up check
-    // refuses any other.
-    auto table = [&](const QString &name, const QList<hrb::dao::FieldInfo> &fields) {
-        hrb::dao::TableDef def;
-        def.start(name);
-        for (const hrb::dao::FieldInfo &f : fields)
-            ASSERT_TRUE(def.addField(f).ok());
-        ASSERT_TRUE(def.append(c).ok());
-    };
-    auto field = [](const char *name, hrb::dao::FieldType type) {
-        hrb::dao::FieldInfo f;
-        f.name = QString::fromLatin1(name);
-        f.type = short(type);
-        return f;
-    };
-    table(QStringLiteral("VERSIONMANAGE"), {field("Version", hrb::dao::FieldType::Long)});
-    table(QStringLiteral("REC"),
-        {field("No", hrb::dao::FieldType::Long), field("Memo", hrb::dao::FieldType::Memo)});
-    for (int r : records)
-        ASSERT_TRUE(
-            c.execute(QStringLiteral("INSERT INTO REC VALUES (%1, '%2')").arg(r).arg(QString(200, u'記')))
-                .ok());
+    writeRecordHousehold(path, kKey, records);
 }
 
-// The record numbers a file holds; nothing when it does not open.
 std::optional<std::set<int>> recordsIn(const QString &path)
 {
-    if (!hrb::files::exists(path))
-        return std::nullopt;
-    hrb::dao::Connection c;
-    if (!c.open(path, kKey).ok())
-        return std::nullopt;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(c.handle(), "SELECT No FROM REC", -1, &stmt, nullptr) != SQLITE_OK)
-        return std::nullopt;
-    std::set<int> found;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        found.insert(sqlite3_column_int(stmt, 0));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        return std::nullopt;
-    return found;
+    return recordsOfHousehold(path, kKey);
 }
 
 Files readFolder(const QString &root)

@@ -6,6 +6,7 @@
 
 #include "app/HrbApp.h"
 #include "app/startup/DataFileLife.h"
+#include "app/tests/RecordHousehold.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
@@ -45,46 +46,12 @@ using Records = std::set<int>;
 // A data file holding the records of the given numbers.
 void writeHousehold(const QString &path, const Records &records)
 {
-    hrb::dao::Connection c;
-    ASSERT_TRUE(c.create(path, kKey, hrb::dao::GeneralOrder).ok());
-    auto table = [&](const char *name, const QList<std::pair<const char *, hrb::dao::FieldType>> &fields) {
-        hrb::dao::TableDef def;
-        def.start(QString::fromLatin1(name));
-        for (const auto &[field, type] : fields) {
-            hrb::dao::FieldInfo f;
-            f.name = QString::fromLatin1(field);
-            f.type = short(type);
-            ASSERT_TRUE(def.addField(f).ok());
-        }
-        ASSERT_TRUE(def.append(c).ok());
-    };
-    table("VERSIONMANAGE", {{"Version", hrb::dao::FieldType::Long}});
-    table("REC", {{"No", hrb::dao::FieldType::Long}, {"Memo", hrb::dao::FieldType::Memo}});
-    for (int r : records)
-        ASSERT_TRUE(
-            c.execute(QStringLiteral("INSERT INTO REC VALUES (%1, '%2')").arg(r).arg(QString(200, u'記')))
-                .ok());
+    writeRecordHousehold(path, kKey, std::vector<int>(records.begin(), records.end()));
 }
 
-// The records a file holds; nothing when it does not open.
 std::optional<Records> recordsIn(const QString &path)
 {
-    if (!hrb::files::exists(path))
-        return std::nullopt;
-    hrb::dao::Connection c;
-    if (!c.open(path, kKey).ok())
-        return std::nullopt;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(c.handle(), "SELECT No FROM REC", -1, &stmt, nullptr) != SQLITE_OK)
-        return std::nullopt;
-    Records found;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        found.insert(sqlite3_column_int(stmt, 0));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        return std::nullopt;
-    return found;
+    return recordsOfHousehold(path, kKey);
 }
 
 QByteArray bytesOf(const QString &path)

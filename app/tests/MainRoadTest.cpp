@@ -412,6 +412,34 @@ protected:
         return QDir(folder.dataFolder())
             .entryList({QStringLiteral("default.hrb.[0-9]*")}, QDir::Files, QDir::Name);
     }
+    // What a run that did not end leaves beside a kept file of an earlier
+    // exit that lacks this household's diary entry.
+    struct OlderExit
+    {
+        QString file;
+        QByteArray bytes;
+        QByteArray note; // the session note the run left
+    };
+    void leaveARunBesideAnOlderExitFile(const CHrbApp::Services &services, OlderExit *older)
+    {
+        keepADiaryEntry();
+        ASSERT_FALSE(HasFatalFailure());
+        start(services);
+        ASSERT_FALSE(HasFatalFailure());
+        app.reset();
+        older->file = folder.filePath(QStringLiteral("data/default.exit-20261201-080000.hrb"));
+        ASSERT_TRUE(QFile::copy(folder.dataFile(), older->file));
+        {
+            hrb::dao::Connection c;
+            ASSERT_TRUE(c.open(older->file, kRoadKey).ok());
+            ASSERT_EQ(sqlite3_exec(
+                          c.handle(), "DELETE FROM DIALY; DELETE FROM DIALY_SORT", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+        older->bytes = readAll(older->file);
+        older->note = readAll(folder.filePath(QStringLiteral("data/default.session")));
+        ASSERT_FALSE(older->note.isEmpty());
+    }
 };
 
 } // namespace
@@ -1126,28 +1154,15 @@ int diaryRows(const QString &file)
 // the data file gone, put that file in place and deleted the start-up copy.
 TEST_F(DataFileRoad, ANoteNamingAnOlderExitFileLeavesItAndTheStartupCopy)
 {
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    // A run that did not end, and a kept file of an earlier exit without
-    // this household's diary entry.
-    start(quiet);
+    OlderExit olderExit;
+    leaveARunBesideAnOlderExitFile(quiet, &olderExit);
     ASSERT_FALSE(HasFatalFailure());
-    app.reset();
-    const QString older = folder.filePath(QStringLiteral("data/default.exit-20261201-080000.hrb"));
-    ASSERT_TRUE(QFile::copy(folder.dataFile(), older));
-    {
-        hrb::dao::Connection c;
-        ASSERT_TRUE(c.open(older, kRoadKey).ok());
-        ASSERT_EQ(
-            sqlite3_exec(c.handle(), "DELETE FROM DIALY; DELETE FROM DIALY_SORT", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-    }
-    const QByteArray olderBytes = readAll(older);
+    const QString &older = olderExit.file;
+    const QByteArray &olderBytes = olderExit.bytes;
+    const QByteArray &owner = olderExit.note;
     const QString note = folder.filePath(QStringLiteral("data/default.session"));
-    const QByteArray owner = readAll(note);
-    ASSERT_FALSE(owner.isEmpty());
     // Its form with a mark of another file, and without one.
     for (const QByteArray &mark : {QByteArray(),
              QByteArray("finished=default.exit-20261201-080000.hrb.hrbtmp-"
@@ -2872,28 +2887,15 @@ HRB_CASE_FIXTURE(StaleExitNote, DataFileRoad, StaleNoteCase)
 TEST_P(StaleExitNote, SaysNothingOfAFileTheNoteDoesNotMark)
 {
     const StaleNoteCase &c = GetParam();
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    // A run that did not end, and a kept file of an earlier exit without
-    // this household's diary entry.
-    start(quiet);
+    OlderExit olderExit;
+    leaveARunBesideAnOlderExitFile(quiet, &olderExit);
     ASSERT_FALSE(HasFatalFailure());
-    app.reset();
-    const QString older = folder.filePath(QStringLiteral("data/default.exit-20261201-080000.hrb"));
-    ASSERT_TRUE(QFile::copy(folder.dataFile(), older));
-    {
-        hrb::dao::Connection c;
-        ASSERT_TRUE(c.open(older, kRoadKey).ok());
-        ASSERT_EQ(
-            sqlite3_exec(c.handle(), "DELETE FROM DIALY; DELETE FROM DIALY_SORT", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-    }
-    const QByteArray olderBytes = readAll(older);
+    const QString &older = olderExit.file;
+    const QByteArray &olderBytes = olderExit.bytes;
+    const QByteArray &owner = olderExit.note;
     const QString note = folder.filePath(QStringLiteral("data/default.session"));
-    const QByteArray owner = readAll(note);
-    ASSERT_FALSE(owner.isEmpty());
     QByteArray exit;
     if (c.what == FromOutside::Replaced) {
         // This household's file under a new inode: another file to the note.
