@@ -182,18 +182,21 @@ QString CHrbConverter::outputCause(const QString &engineText, int engineCode) co
 
 bool CHrbConverter::makeWorkFile()
 {
-    // Held from the moment it is made: a start of the program in this
-    // folder sweeps every temporary no one holds, the work file too while
-    // its database is being made.
-    files::TemporaryHold::Made made = files::TemporaryHold::createBeside(m_placeAs);
-    if (!made.status) {
-        const QString cause = outputCause(made.status.error());
+    // What the work file, its folder and its disk tell, or at least where.
+    auto initFailed = [this](const QString &engineText, int engineCode = 0) {
+        const QString cause = outputCause(engineText, engineCode);
         return fail(kInitFailed,
             cause.isEmpty() ? QStringLiteral("出力先フォルダ「%1」に書き込めません。")
                                   .arg(QFileInfo(m_placeAs).absolutePath())
                             : cause,
-            made.status.error());
-    }
+            engineText);
+    };
+    // Held from the moment it is made: a start of the program in this
+    // folder sweeps every temporary no one holds, the work file too while
+    // its database is being made.
+    files::TemporaryHold::Made made = files::TemporaryHold::createBeside(m_placeAs);
+    if (!made.status)
+        return initFailed(made.status.error());
     m_workHold = std::move(made.hold);
     m_workFile = m_workHold.path();
     // An empty file takes a new key and salt at its first write: the
@@ -209,12 +212,7 @@ bool CHrbConverter::makeWorkFile()
                 QStringLiteral(
                     "データベースを扱うプログラムが動きません。ドミバをインストールし直してください。"),
                 r.text());
-        const QString cause = outputCause(r.text(), r.code());
-        return fail(kInitFailed,
-            cause.isEmpty() ? QStringLiteral("出力先フォルダ「%1」に書き込めません。")
-                                  .arg(QFileInfo(m_placeAs).absolutePath())
-                            : cause,
-            r.text());
+        return initFailed(r.text(), r.code());
     }
     return true;
 }

@@ -40,9 +40,12 @@ QString plainName(const QString &name)
     return name.contains(u'/') || name == u"." || name == u".." ? QString() : name;
 }
 
-// What a name holds as a step leaves its file: a regular file under that
-// very name (a symbolic link is not followed), read through one descriptor,
-// with the count of its names. Unknown for anything else.
+// What a name holds: a regular file, read through one descriptor (so the
+// type, identity and first bytes are of one file), with the count of its
+// names. Unknown for anything else. A step's file is looked at under that
+// very name: a symbolic link is then not followed.
+enum class Links { Follow, DoNotFollow };
+
 struct HeldFile
 {
     FileIdentity identity;
@@ -50,12 +53,13 @@ struct HeldFile
     nlink_t links = 0;
 };
 
-HeldFile heldUnder(const QString &path)
+HeldFile heldUnder(const QString &path, Links links = Links::DoNotFollow)
 {
     HeldFile held;
     // Without blocking: a pipe under the name must not hold the open.
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags
+        = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Follow ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0)
         return held;
     struct stat st = {};
@@ -77,17 +81,7 @@ HeldFile heldUnder(const QString &path)
 
 FileIdentity FileIdentity::of(const QString &path)
 {
-    FileIdentity id;
-    struct stat st = {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return id;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        id.head = file.read(kHeadSize);
-    return id;
+    return heldUnder(path, Links::Follow).identity;
 }
 
 FinishedFile FinishedFile::of(const QString &path, bool whole)

@@ -475,8 +475,7 @@ bool tornFirstPage(LayerFile &db, const std::vector<unsigned char> &copy, const 
         || !decryptPage(key, copy.data(), pageSize, 1, &old))
         return false;
     std::memcpy(old.data() + pageSize - Reserve, page.data() + pageSize - Reserve, Reserve);
-    if (!encryptPage(key, &old, pageSize, 1) || !signature.sign(old.data(), pageSize, 1)
-        || !signature.signs(old.data(), pageSize, 1))
+    if (!encryptPage(key, &old, pageSize, 1) || !signature.sign(old.data(), pageSize, 1))
         return false;
     return std::memcmp(page.data() + pageSize - DiskSector, old.data() + pageSize - DiskSector, DiskSector)
         == 0;

@@ -76,7 +76,7 @@ TemporaryHold::Made TemporaryHold::createBeside(const QString &target)
                 continue;
             return {TemporaryHold(), Status::failure(QString::fromLocal8Bit(std::strerror(errno)))};
         }
-        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (!holdDescriptor(fd)) {
             if (errno == EWOULDBLOCK) {
                 ::close(fd);
                 continue;
@@ -87,10 +87,14 @@ TemporaryHold::Made TemporaryHold::createBeside(const QString &target)
         }
         // Whatever the umask: the engine writes a household's data into it.
         (void)::fchmod(fd, PrivateFileMode);
-        recordOp({FileOp::Create, path});
         TemporaryHold hold;
         hold.m_path = path;
         hold.m_fd = fd;
+        // A sweep that took and removed it between the two steps leaves
+        // the hold on a file with no name.
+        if (!hold.stillNamed())
+            continue;
+        recordOp({FileOp::Create, path});
         return {std::move(hold), Status::success()};
     }
     return {TemporaryHold(), Status::failure(QStringLiteral("no free temporary name beside %1").arg(target))};
@@ -98,11 +102,7 @@ TemporaryHold::Made TemporaryHold::createBeside(const QString &target)
 
 bool TemporaryHold::stillNamed() const
 {
-    struct stat held = {};
-    struct stat named = {};
-    return m_fd >= 0 && ::fstat(m_fd, &held) == 0
-        && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino;
+    return fate() == Fate::Named;
 }
 
 TemporaryHold::Fate TemporaryHold::fate() const
