@@ -342,6 +342,10 @@ void CHrbApp::createMainFrame(const Services &services)
     frame.toolBar().GetBarIDs(m_MenuBarIDs);
     new CFrameCommandSet(*this, frame, services.dialogs); // owned by the frame
 
+    m_GenreModuleAgent->setSavedHandler([this] {
+        if (m_dataFileLife)
+            m_dataFileLife->changeSaved();
+    });
     m_GenreModuleAgent->start(
         m_settings.iniFile, m_settings.dataFile, m_settings.password, m_settings.programFolder);
 
@@ -385,7 +389,7 @@ void CHrbApp::dataFileDamaged(quint64 useNumber)
     agent.ChangeActiveModule(agent.ActiveIndex());
     if (agent.dataChanged() || agent.cardChanged()) {
         qCWarning(lcApp) << "data file does not read whole; kept in use for the changes made";
-        m_dataFileLife->keepDamagedInUse();
+        m_dataFileLife->keepDamagedInUse(agent.dataChanged());
         hrb::messageBox(m_mainFrame, damagedInUse(true), hrb::MsgButtons::Ok, hrb::MsgIcon::Warning);
         return;
     }

@@ -274,6 +274,13 @@ void CHrbGenreModuleAgent::updateStatusPane()
         pane->setText(RecordPositionText(dataCount(), nowIndex()));
 }
 
+void CHrbGenreModuleAgent::dataSaved()
+{
+    m_bDataChanged = true;
+    if (m_onSaved)
+        m_onSaved();
+}
+
 int CHrbGenreModuleAgent::ChangeActiveModule(int index)
 {
     int result = HRBGM_FAILED;
@@ -284,7 +291,7 @@ int CHrbGenreModuleAgent::ChangeActiveModule(int index)
         int changed = 0;
         result = m_modules[m_nActive]->IsChange(changed);
         if (changed)
-            m_bDataChanged = true;
+            dataSaved();
     }
     if (index == m_nActive)
         return HRBGM_OK;
@@ -345,7 +352,7 @@ void CHrbGenreModuleAgent::deactivate(int &result)
         int answer = hrb::IdNo;
         m_walker.Detach(&answer);
         if (answer == hrb::IdYes && old.Write() == HRBGM_OK)
-            m_bDataChanged = true;
+            dataSaved();
     }
     result = old.Shutdown();
     m_nActive = -1;
@@ -402,7 +409,7 @@ int CHrbGenreModuleAgent::ChangeCheck()
         return 0;
     if (m_modules[m_nActive]->Write() != HRBGM_OK)
         return 0; // the module said why; the card keeps its edits
-    m_bDataChanged = true;
+    dataSaved();
     m_walker.ClearChanged();
     return 1;
 }
@@ -499,7 +506,7 @@ int CHrbGenreModuleAgent::CommandErase()
     }
     const int result = module.Erase();
     if (result == HRBGM_OK) {
-        m_bDataChanged = true;
+        dataSaved();
         module.Select(nowIndex());
         // After the select: loading the next record into the card is no edit.
         m_walker.ClearChanged();

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,8 @@ public:
 
     // The data file changed in this run (asked about at exit).
     bool m_bDataChanged = false;
+    // Called after each change a module saved (written, erased).
+    std::function<void()> m_onSaved;
     // One-shot flags for the next CommandNew on an empty new card: do
     // nothing, or make the new card without asking.
     bool m_bSkipEmptyNew = false;
@@ -131,6 +134,7 @@ public:
     static unsigned int LookupMessageID();
 
 private:
+    void dataSaved();
     void deactivate(int &result);
     bool activate(int index);
     void insertListItems(const CHrbGenreModuleObject &module);

@@ -45,6 +45,7 @@ public:
     void createTables() override;
     bool dataChanged() const override { return m_agent.m_bDataChanged; }
     void setDataChanged(bool changed) override { m_agent.m_bDataChanged = changed; }
+    void setSavedHandler(std::function<void()> saved) override { m_agent.m_onSaved = std::move(saved); }
     void setSkipEmptyNew(bool skip) override { m_agent.m_bSkipEmptyNew = skip; }
     void *hostObject() override { return &m_agent; }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class CHrbGenreListView;
 class CHrbInfomationBar;
 class CHrbTabView;
@@ -75,6 +77,8 @@ public:
 
     virtual bool dataChanged() const = 0;
     virtual void setDataChanged(bool changed) = 0;
+    // Called after each change a genre saved into the data file.
+    virtual void setSavedHandler(std::function<void()> saved) = 0;
     virtual void setSkipEmptyNew(bool skip) = 0;
 
     // The host object itself, for the components that ask the main window

@@ -5,6 +5,7 @@
 #include "db/KeptConnection.h"
 #include "db/StartupCopy.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/Temporaries.h"
 #include "platform/msgbox/MessageBox.h"
@@ -170,6 +171,7 @@ CarryReadable DataFileLife::readableCarry(QWidget *owner)
     carry.finished = [this](const QString &target, const CarriedRecords &carried) {
         noteFinished(target, carried.whole, &carried);
     };
+    carry.savesInFile = m_savesInFile;
     return carry;
 }
 
@@ -185,6 +187,7 @@ StartupFiles DataFileLife::check(QWidget *owner)
     const StartupFiles files = prepareDataFile(
         m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
         readableCarry(owner));
+    m_savesInFile = false;
     if (files == StartupFiles::Ready) {
         m_step = Step::Checked;
         noteOwner();
@@ -289,7 +292,7 @@ DataFileLife::AsideOutcome DataFileLife::setAside(QWidget *owner)
             // The copy would be taken for sound data; the file stays in use.
             qCWarning(lcDataFile) << "start-up copy of a damaged file not removed:" << s.error();
             enterUse(Entering::SameFile);
-            keepDamagedInUse();
+            keepDamagedInUse(false);
             return AsideOutcome::KeptInUse;
         }
     }
@@ -317,19 +320,26 @@ bool DataFileLife::writable() const
     return underTheName() == UnderTheName::Same && dataFolderWritable(m_dataFile);
 }
 
-void DataFileLife::keepDamagedInUse()
+void DataFileLife::keepDamagedInUse(bool saved)
 {
     // The start-up copy in use with such a file is a plain copy of it, made
     // at start.
     m_fileDamaged = true;
     m_copyDamaged = files::exists(startupCopyPath(m_dataFile));
-    // Every save from now on is in this file alone: a run that ends before
-    // 終了 leaves the next start to keep them, not to take the copy.
-    if (!m_note.damagedInUse) {
-        m_note.damagedInUse = true;
-        if (const Status s = m_note.write(m_dataFile); !s)
-            qCWarning(lcDataFile) << "session note of a damaged file kept in use not written:" << s.error();
-    }
+    if (saved)
+        changeSaved();
+}
+
+void DataFileLife::changeSaved()
+{
+    // Saves in a damaged file kept in use are in this file alone: a run that
+    // ends before 終了 leaves the next start to keep them, not to take the
+    // copy. Without a save the copy holds all the file does.
+    if (!m_fileDamaged || m_step != Step::InUse || m_note.damagedInUse)
+        return;
+    m_note.damagedInUse = true;
+    if (const Status s = m_note.write(m_dataFile); !s)
+        qCWarning(lcDataFile) << "session note of a damaged file kept in use not written:" << s.error();
 }
 
 namespace {
@@ -969,6 +979,20 @@ bool DataFileLife::keepCopyOfDamagedFile(QWidget *owner)
     const FileIdentity now = FileIdentity::of(m_dataFile);
     if (!now.known() || now != m_note.owner)
         return true;
+    // A save cut short left its journal: the check plays it now, or it stays
+    // and nothing of the file can be carried. Then the start-up copy stays
+    // for the check to take, and the box that names the file set aside says
+    // that the saves are there.
+    const QString journal = dao::journalOf(m_dataFile);
+    if (files::exists(journal) && !dao::removeJournalWithoutChange(m_dataFile)) {
+        (void)db::inspectDataFile(m_dataFile, m_password.toUtf8(), false);
+        if (files::exists(journal) && !dao::removeJournalWithoutChange(m_dataFile)) {
+            qCWarning(lcDataFile) << "a run that kept a damaged data file in use did not end, and a change "
+                                     "it cut short was not rolled back; the start-up copy stays";
+            m_savesInFile = true;
+            return true;
+        }
+    }
     const QString kept = keptFileName(m_dataFile, QStringLiteral("start"));
     if (const Status s = files::renameNoReplace(copy, kept); !s) {
         qCWarning(lcDataFile) << "start-up copy beside a damaged file kept in use not kept aside:"

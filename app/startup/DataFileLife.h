@@ -88,8 +88,11 @@ public:
     // Damage was found in the file in use, but it stays in use (changes
     // were made, or its start-up copy could not go). At exit the file that
     // stays under the name goes aside and what of it still reads takes its
-    // place.
-    void keepDamagedInUse();
+    // place. saved: a change was saved into it already.
+    void keepDamagedInUse(bool saved);
+    // A change was saved into the file in use. Into a damaged file kept in
+    // use, the first is noted for a start after a run that did not end.
+    void changeSaved();
     // The file in use is known not to read whole.
     bool knownDamaged() const { return m_fileDamaged; }
 
@@ -175,6 +178,9 @@ private:
     // The file in use, and its start-up copy, are known not to read whole.
     bool m_fileDamaged = false;
     bool m_copyDamaged = false;
+    // The damaged file a run kept in use holds its saves, and the start-up
+    // copy stays beside it for the check to take.
+    bool m_savesInFile = false;
     // What writeOutHeldFile() wrote at this exit.
     struct HeldCopy
     {

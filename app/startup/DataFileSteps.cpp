@@ -350,7 +350,10 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     // before a change cut short: it goes with the file, never to the file
     // that takes its place.
     const QString journal = dao::journalOf(dataFile);
-    const bool withJournal = files::exists(journal);
+    // One that holds no change (its header never finished) goes, as the
+    // engine's next write would take it: it must not keep what reads of the
+    // file from the new one.
+    const bool withJournal = files::exists(journal) && !dao::removeJournalWithoutChange(dataFile);
     // The check takes the start-up copy when there is one, else makes a new
     // file; the message says which after the fact.
     const bool fromCopy = files::exists(startupCopyOf(dataFile));
@@ -438,13 +441,18 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
             MsgIcon::Warning);
         keepEmptyStartupCopy(dataFile, owner);
     } else if (fromCopy) {
-        // The file set aside is no backup: 復元 refuses it.
+        // The file set aside is no backup: 復元 refuses it. Saves a run made
+        // into it are there alone.
         tell(owner,
             QStringLiteral("データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
                            "読み込みました。\n読み込めなかったファイルは\n\"%1\"\nというファイル名で"
-                           "残してあります。\n残したファイルは壊れているため「復元」では読み込めません。")
-                .arg(target),
-            MsgIcon::Information);
+                           "残してあります。")
+                    .arg(target)
+                + (carry.savesInFile
+                        ? QStringLiteral("前回の起動中に保存した内容は、このファイルにだけ入っています。")
+                        : QString())
+                + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。"),
+            carry.savesInFile ? MsgIcon::Warning : MsgIcon::Information);
     } else {
         tell(owner,
             QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。") + kept,

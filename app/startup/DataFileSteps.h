@@ -50,6 +50,9 @@ struct CarryReadable
     std::function<void(const QString &damaged, const QString &aside, const QString &target)> begin = {};
     // Once target is written whole and synced, before any name changes.
     std::function<void(const QString &target, const CarriedRecords &carried)> finished = {};
+    // The damaged file holds saves a run made into it after its damage was
+    // found, which no start-up copy has: a box that names it says so.
+    bool savesInFile = false;
 
     explicit operator bool() const { return static_cast<bool>(write); }
 };

@@ -159,8 +159,9 @@ QStringList lossLines(const CarriedRecords &carried)
 Carry carryReadable(const QString &damaged, const QString &target, const QByteArray &password)
 {
     // The engine would play a journal into the file it belongs to: the file
-    // set aside stays as it was found.
-    if (files::exists(dao::journalOf(damaged)))
+    // set aside stays as it was found. One that holds no change goes, as the
+    // engine's next write would take it.
+    if (const dao::Result r = dao::removeJournalWithoutChange(damaged); !r)
         return {dao::Result::failure(QStringLiteral("変更の記録が残っています: %1").arg(damaged)), {}};
     if (const db::DataFileFault fault = db::inspectDataFile(damaged, password, false);
         fault != db::DataFileFault::None)

@@ -136,6 +136,7 @@ public:
     void createTables() override { calls << "createTables"; }
     bool dataChanged() const override { return changed; }
     void setDataChanged(bool value) override { changed = value; }
+    void setSavedHandler(std::function<void()>) override { }
     void setSkipEmptyNew(bool skip) override { skipEmptyNew = skip; }
     void *hostObject() override { return this; }
 

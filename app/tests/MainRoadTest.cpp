@@ -17,6 +17,7 @@
 #include "host/CalendarDataInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/HotJournal.h"
 #include "platform/dao/TableDef.h"
 #include "platform/files/FileOps.h"
 #include "platform/msgbox/MessageBox.h"
@@ -65,6 +66,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -1622,6 +1624,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, CarryOverCutShort,
 
 namespace {
 
+// A file of the data folder as a cut left it: the inode it had, by which
+// the session note names it, and its bytes.
+struct FolderFile
+{
+    ino_t inode;
+    QByteArray bytes;
+};
+using FolderFiles = std::map<QString, FolderFile>; // name -> file
+
+FolderFiles takeFiles(const QString &dataFolder)
+{
+    FolderFiles files;
+    const QDir dir(dataFolder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        struct stat st = {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        files[name] = FolderFile {st.st_ino, readAll(path)};
+    }
+    return files;
+}
+
+// Puts files back: each under its name holding the bytes it held at the
+// cut, names of one file then as one file; the session note, which names
+// files by their inodes, names the files put back.
+void putBackFiles(const QString &dataFolder, const FolderFiles &files)
+{
+    const QDir dir(dataFolder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+    std::map<ino_t, QString> made; // at the cut -> its first name now
+    std::map<QByteArray, QByteArray> inodes; // at the cut -> now
+    for (const auto &[name, file] : files) {
+        const QString path = dir.filePath(name);
+        if (const auto it = made.find(file.inode); it != made.end()) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(it->second).constData(), QFile::encodeName(path).constData()), 0);
+            continue;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(file.bytes), file.bytes.size());
+        f.close();
+        made[file.inode] = path;
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        inodes[QByteArray::number(quint64(file.inode))] = QByteArray::number(quint64(st.st_ino));
+    }
+    const QString notePath = dir.filePath(QStringLiteral("default.session"));
+    if (!hrb::files::exists(notePath))
+        return;
+    QByteArrayList lines = readAll(notePath).split('\n');
+    for (QByteArray &line : lines) {
+        for (const QByteArray &key : {QByteArray("inode="), QByteArray("finished-inode=")}) {
+            if (!line.startsWith(key))
+                continue;
+            if (const auto it = inodes.find(line.mid(key.size())); it != inodes.end())
+                line = key + it->second;
+        }
+    }
+    QFile note(notePath);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray text = lines.join('\n');
+    ASSERT_EQ(note.write(text), text.size());
+}
+
 // Takes the folder's state at every file step that matches, as kills there
 // would leave it; says of each whether the session note held the mark of a
 // finished file by then. The states are copies: a link kept of a file would
@@ -1638,7 +1707,7 @@ public:
                 return false;
             QFile note(dataFolder + QStringLiteral("/default.session"));
             m_notes.push_back(note.open(QIODevice::ReadOnly) ? note.readAll() : QByteArray());
-            m_states.push_back(take(dataFolder));
+            m_states.push_back(takeFiles(dataFolder));
             return false;
         });
     }
@@ -1648,79 +1717,11 @@ public:
     // The note named a carry-over under way.
     bool carrying(std::size_t i) const { return m_notes[i].contains("exit=carry"); }
     std::size_t size() const { return m_states.size(); }
-
-    // Puts state i back: each file under its name holding the bytes it held
-    // at the kill, names of one file then as one file; the session note,
-    // which names files by their inodes, names the files put back.
-    void putBack(const QString &dataFolder, std::size_t i) const
-    {
-        const QDir dir(dataFolder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::remove(dir.filePath(name)));
-        const State &state = m_states[i];
-        std::map<ino_t, QString> made; // at the kill -> its first name now
-        std::map<QByteArray, QByteArray> inodes; // at the kill -> now
-        for (const auto &[name, file] : state.files) {
-            const QString path = dir.filePath(name);
-            if (const auto it = made.find(file.inode); it != made.end()) {
-                ASSERT_EQ(
-                    ::link(QFile::encodeName(it->second).constData(), QFile::encodeName(path).constData()),
-                    0);
-                continue;
-            }
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(f.write(file.bytes), file.bytes.size());
-            f.close();
-            made[file.inode] = path;
-            struct stat st = {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-            inodes[QByteArray::number(quint64(file.inode))] = QByteArray::number(quint64(st.st_ino));
-        }
-        const QString notePath = dir.filePath(QStringLiteral("default.session"));
-        if (!hrb::files::exists(notePath))
-            return;
-        QByteArrayList lines = readAll(notePath).split('\n');
-        for (QByteArray &line : lines) {
-            for (const QByteArray &key : {QByteArray("inode="), QByteArray("finished-inode=")}) {
-                if (!line.startsWith(key))
-                    continue;
-                if (const auto it = inodes.find(line.mid(key.size())); it != inodes.end())
-                    line = key + it->second;
-            }
-        }
-        QFile note(notePath);
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QByteArray text = lines.join('\n');
-        ASSERT_EQ(note.write(text), text.size());
-    }
+    void putBack(const QString &dataFolder, std::size_t i) const { putBackFiles(dataFolder, m_states[i]); }
 
 private:
-    struct File
-    {
-        ino_t inode;
-        QByteArray bytes;
-    };
-    struct State
-    {
-        std::map<QString, File> files;
-    };
-    static State take(const QString &dataFolder)
-    {
-        State state;
-        const QDir dir(dataFolder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-            const QString path = dir.filePath(name);
-            struct stat st = {};
-            if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-                continue;
-            state.files[name] = File {st.st_ino, readAll(path)};
-        }
-        return state;
-    }
-
     std::mutex m_mutex;
-    std::vector<State> m_states;
+    std::vector<FolderFiles> m_states;
     std::vector<QByteArray> m_notes;
 };
 
@@ -2138,20 +2139,160 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteOutKilledBeforeItsMark,
         UnmarkedKillCase {"Deleted", FromOutside::Deleted}),
     hrb::test::byCaseName);
 
-// A second card saved into a damaged file kept in use, the program killed
-// at each write of that save: the next start keeps the card saved before
-// (the save cut short is rolled back), never only the start-up copy's
-// state, and says where the copy went.
-TEST_F(DataFileRoad, KilledAtEachWriteOfASaveIntoADamagedFileKeptInUse)
+namespace {
+
+enum class Cut {
+    Kill, // every write made so far stays
+    PowerCut, // each file keeps what it held at its last sync
+};
+
+// The states a cut at each step of a save leaves in the data folder, and
+// whether the save's commit had reached the disk by then (its journal was
+// there and is gone). A kill comes on entering a step of the file layer or
+// the engine: each write, sync and removal. A power cut comes after each
+// step: every file holds the bytes it held at its last sync, under the
+// names the steps left.
+class CutsOfASave
 {
+public:
+    CutsOfASave(QString dataFolder, Cut cut)
+        : m_folder(std::move(dataFolder))
+        , m_journal(hrb::dao::journalOf(m_folder + QStringLiteral("/default.hrb")))
+    {
+        if (cut == Cut::Kill) {
+            hrb::files::setFaultHook([this](const QString &step, const QString &path) {
+                if (step != QLatin1String("read") && path.startsWith(m_folder))
+                    add(takeFiles(m_folder));
+                return false;
+            });
+            return;
+        }
+        for (const auto &[name, file] : takeFiles(m_folder))
+            m_disk[name] = {file.inode, file.bytes, file.bytes};
+        hrb::files::setOpRecorder([this](const hrb::files::FileOp &op) {
+            if (!op.path.startsWith(m_folder + u'/'))
+                return;
+            apply(op);
+            FolderFiles files;
+            for (const auto &[name, file] : m_disk)
+                files[name] = FolderFile {file.inode, file.synced};
+            add(files);
+        });
+    }
+    ~CutsOfASave() { stop(); }
+    void stop()
+    {
+        hrb::files::setFaultHook(nullptr);
+        hrb::files::setOpRecorder(nullptr);
+    }
+
+    struct State
+    {
+        FolderFiles files;
+        bool committed;
+    };
+    const std::vector<State> &states() const { return m_states; }
+
+private:
+    struct DiskFile
+    {
+        ino_t inode;
+        QByteArray cached;
+        QByteArray synced;
+    };
+
+    void add(const FolderFiles &files)
+    {
+        const bool journal = files.count(QFileInfo(m_journal).fileName()) > 0;
+        m_journalSeen = m_journalSeen || journal;
+        m_states.push_back({files, m_journalSeen && !journal});
+    }
+    void apply(const hrb::files::FileOp &op)
+    {
+        using Op = hrb::files::FileOp;
+        const QString name = QFileInfo(op.path).fileName();
+        switch (op.kind) {
+        case Op::Create: {
+            struct stat st = {};
+            ::stat(QFile::encodeName(op.path).constData(), &st);
+            m_disk[name] = {st.st_ino, {}, {}};
+            break;
+        }
+        case Op::Write:
+        case Op::Truncate:
+            if (const auto it = m_disk.find(name); it != m_disk.end()) {
+                QByteArray &bytes = it->second.cached;
+                if (op.kind == Op::Truncate)
+                    bytes.resize(op.offset, '\0');
+                else {
+                    if (bytes.size() < op.offset + op.bytes.size())
+                        bytes.resize(op.offset + op.bytes.size(), '\0');
+                    bytes.replace(op.offset, op.bytes.size(), op.bytes);
+                }
+            }
+            break;
+        case Op::Sync:
+            if (const auto it = m_disk.find(name); it != m_disk.end())
+                it->second.synced = it->second.cached;
+            break;
+        case Op::Rename:
+        case Op::Link:
+            if (const auto it = m_disk.find(name); it != m_disk.end()) {
+                const DiskFile file = it->second;
+                if (op.kind == Op::Rename)
+                    m_disk.erase(it);
+                m_disk[QFileInfo(op.to).fileName()] = file;
+            }
+            break;
+        case Op::Unlink:
+            m_disk.erase(name);
+            break;
+        case Op::SyncFolder:
+            break;
+        }
+    }
+
+    QString m_folder;
+    QString m_journal;
+    std::map<QString, DiskFile> m_disk;
+    bool m_journalSeen = false;
+    std::vector<State> m_states;
+};
+
+struct SaveCutCase
+{
+    const char *name;
+    bool soundCopy; // the start-up copy reads whole: the damage came later
+    Cut cut;
+};
+
+} // namespace
+
+HRB_CASE_FIXTURE(SaveCutInADamagedFileKeptInUse, DataFileRoad, SaveCutCase)
+
+// A second card saved into a damaged file kept in use, cut at each step of
+// that save. A cut before the journal's header was finished left a journal
+// that holds no change; it stopped the carry, and the start made an empty
+// data file. The next start, through the window and the read of every
+// page, keeps every record that reads, the cut card once its commit is on
+// the disk, and says where the start-up copy went.
+TEST_P(SaveCutInADamagedFileKeptInUse, TheNextStartKeepsEveryRecordThatReads)
+{
+    const SaveCutCase &c = GetParam();
     keepADiaryEntry();
     ASSERT_FALSE(HasFatalFailure());
+    const QByteArray sound = readAll(folder.dataFile());
     damageAPageNoGenreReads(Where::Index);
     ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
     start(quiet);
     ASSERT_FALSE(HasFatalFailure());
+    if (c.soundCopy) {
+        QFile f(copy());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(sound), sound.size());
+    }
     select(kDiary);
     clickEditBar(app->m_EditBarIDs.nNewID);
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
@@ -2160,40 +2301,59 @@ TEST_F(DataFileRoad, KilledAtEachWriteOfASaveIntoADamagedFileKeptInUse)
     ASSERT_NE(app->readCheck(), nullptr);
     app->readCheck()->finish();
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
 
     clickEditBar(app->m_EditBarIDs.nNewID);
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("車検の予約"));
     const QString dataFolder = folder.dataFolder();
-    KillAtEach kill(dataFolder, [&](const QString &step, const QString &path) {
-        return step != QLatin1String("read") && path.startsWith(dataFolder);
-    });
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    hrb::files::setFaultHook(nullptr);
-    ASSERT_EQ(count(kDiary), 3);
+    std::vector<CutsOfASave::State> states;
+    {
+        CutsOfASave cuts(dataFolder, c.cut);
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        cuts.stop();
+        ASSERT_EQ(count(kDiary), 3);
+        states = cuts.states();
+    }
+    // Killed once the save was done, before 終了.
+    states.push_back({takeFiles(dataFolder), true});
     app.reset();
-    ASSERT_GT(kill.size(), 2u) << "a write of the save was never reached";
+    const auto journal = std::find_if(states.begin(), states.end(), [](const CutsOfASave::State &s) {
+        const auto it = s.files.find(QStringLiteral("default.hrb-journal"));
+        return it != s.files.end() && !it->second.bytes.isEmpty() && it->second.bytes[0] == 0;
+    });
+    ASSERT_NE(journal, states.end()) << "no cut left a journal whose header was not finished";
 
     const QString startFile = dataFolder + QStringLiteral("/default.start-20261214-090000.hrb");
-    int withTheCard = 0;
-    for (std::size_t i = 0; i < kill.size(); ++i) {
-        SCOPED_TRACE("killed at file step " + std::to_string(i) + " of " + std::to_string(kill.size()));
-        kill.putBack(dataFolder, i);
+    int committed = 0;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE("cut at file step " + std::to_string(i) + " of " + std::to_string(states.size()));
+        putBackFiles(dataFolder, states[i].files);
         ASSERT_FALSE(HasFatalFailure());
         boxes.clear();
-        hrb::app::DataFileLife life(folder.path(), folder.dataFile(), QString::fromUtf8(kRoadKey),
-            CHrbApp::databaseServices().checkDataFile);
-        ASSERT_EQ(life.check(), hrb::app::StartupFiles::Ready) << boxes.texts().join(u'\n').toStdString();
-        const int entries = diaryRows(folder.dataFile());
-        EXPECT_TRUE(entries == 2 || entries == 3) << entries << boxes.texts().join(u'\n').toStdString();
-        withTheCard += entries == 3 ? 1 : 0;
+        start(quiet);
+        ASSERT_FALSE(HasFatalFailure()) << boxes.texts().join(u'\n').toStdString();
+        if (app->readCheck())
+            app->readCheck()->finish();
+        const QString told = boxes.texts().join(u'\n');
+        EXPECT_EQ(rowsOfT(folder.dataFile()), 300) << told.toStdString();
+        EXPECT_EQ(diaryRows(folder.dataFile()), states[i].committed ? 3 : 2) << told.toStdString();
+        committed += states[i].committed ? 1 : 0;
         EXPECT_EQ(diaryRows(startFile), 1);
-        EXPECT_TRUE(boxes.texts().join(u'\n').contains(u'"' + startFile + u'"'))
-            << boxes.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(told.contains(u'"' + startFile + u'"')) << told.toStdString();
+        EXPECT_FALSE(hrb::files::exists(hrb::dao::journalOf(folder.dataFile())));
+        app.reset();
     }
     // The figures the closing note gives.
-    std::cout << "save into a damaged file kept in use: killed at " << kill.size() << " file steps, "
-              << withTheCard << " with the new card" << std::endl;
+    std::cout << c.name << ": cut at " << states.size() << " file steps, " << committed << " after the commit"
+              << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveCutInADamagedFileKeptInUse,
+    ::testing::Values(SaveCutCase {"DamagedCopyKilled", false, Cut::Kill},
+        SaveCutCase {"SoundCopyKilled", true, Cut::Kill},
+        SaveCutCase {"DamagedCopyPowerCut", false, Cut::PowerCut},
+        SaveCutCase {"SoundCopyPowerCut", true, Cut::PowerCut}),
+    hrb::test::byCaseName);
 
 namespace {
 

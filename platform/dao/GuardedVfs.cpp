@@ -125,8 +125,11 @@ int guardedTruncate(sqlite3_file *file, sqlite3_int64 size)
 
 int guardedSync(sqlite3_file *file, int flags)
 {
-    const int rc = Below<&sqlite3_io_methods::xSync>::call(file, flags);
     auto *g = reinterpret_cast<GuardedFile *>(file);
+    if (g->name && files::hasFaultHook()
+        && files::faultInjected(QStringLiteral("sync"), QString::fromUtf8(g->name)))
+        return SQLITE_IOERR_FSYNC;
+    const int rc = Below<&sqlite3_io_methods::xSync>::call(file, flags);
     if (const char *recorded = recordedName(file); recorded && rc == SQLITE_OK) {
         files::recordOp({files::FileOp::Sync, QString::fromUtf8(recorded)});
         if (g->syncsFolder)
@@ -249,6 +252,9 @@ int guardedOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flag
 
 int guardedDelete(sqlite3_vfs *vfs, const char *name, int syncFolder)
 {
+    if (name && files::hasFaultHook()
+        && files::faultInjected(QStringLiteral("remove"), QString::fromUtf8(name)))
+        return SQLITE_IOERR_DELETE;
     sqlite3_vfs *r = realVfs(vfs);
     const int rc = r->xDelete(r, name, syncFolder);
     if (rc == SQLITE_OK && files::hasOpRecorder()) {

@@ -753,6 +753,57 @@ Result settleJournal(const QString &path, const QByteArray &password, bool busyW
     return playBack(vfs, db, journal, journalName.constData(), *playback, played, pagesPut);
 }
 
+Result removeJournalWithoutChange(const QString &path)
+{
+    EngineNames names;
+    if (Result r = engineNamesOf(path, &names); !r || names.journal.isEmpty())
+        return r;
+    sqlite3_vfs *vfs = names.vfs;
+    const QByteArray &journalName = names.journal;
+    const QString journalText = QFile::decodeName(journalName);
+    // The engine's own look calls an empty journal missing; it is there all
+    // the same, and goes too.
+    auto journalThere = [&] {
+        struct stat st;
+        return ::lstat(journalName.constData(), &st) == 0;
+    };
+    if (!journalThere())
+        return Result::success();
+
+    EngineName name;
+    name.name = sqlite3_create_filename(names.file.data(), journalName.constData(), "", 0, nullptr);
+    if (!name.name)
+        return Result::failure(QStringLiteral("out of memory"), OutOfMemory);
+    LayerFile db(vfs);
+    if (db.open(name.name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB) != SQLITE_OK || db.readOnly())
+        return Result::failure(QStringLiteral("ファイル '%1' に書き込めません。").arg(path), CannotWrite);
+    const QString busyText = QStringLiteral("ファイル '%1' は他のプログラムが使用中です。").arg(path);
+    if (db.lock(SQLITE_LOCK_SHARED) != SQLITE_OK || db.reservedByAnyone())
+        return Result::failure(busyText, Busy);
+    if (isThereButNotAFile(journalName.constData(), false))
+        return journalNotAFile(journalName);
+    LayerFile journal(vfs);
+    if (!journalThere())
+        return Result::success();
+    if (journal.open(journalName.constData(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_JOURNAL) != SQLITE_OK)
+        return Result::failure(QStringLiteral("ジャーナル '%1' を読めません。").arg(journalText), IoError);
+    unsigned char firstByte = 0;
+    const qint64 size = journal.size();
+    if (size < 0 || (size > 0 && journal.read(&firstByte, 1, 0) != SQLITE_OK))
+        return Result::failure(QStringLiteral("ジャーナル '%1' を読めません。").arg(journalText), IoError);
+    if (size > 0 && firstByte != 0)
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' には中断された変更が残っています。").arg(journalText),
+            UnfinishedJournal);
+    if (db.lock(SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
+        return Result::failure(busyText, Busy);
+    journal.close();
+    if (vfs->xDelete(vfs, journalName.constData(), 1) != SQLITE_OK)
+        return Result::failure(
+            QStringLiteral("ジャーナル '%1' を削除できません。").arg(journalText), CannotWrite);
+    return Result::success();
+}
+
 namespace {
 
 // Copies the bytes of from, through the file layer, into a new file to.

@@ -44,6 +44,15 @@ Result settleJournal(
 // copy cannot be written (a copy cut short is removed).
 Result copyWithJournal(const QString &path, const QString &to, bool *copied);
 
+// A journal that is empty, or whose header was never finished (its first
+// byte still cleared), holds no change: the engine plays nothing of it and
+// writes over it at its next write. Such a journal beside path is removed
+// here, as that write would, under the file's exclusive lock so that the
+// journal of a writer at work stays. Success when no journal is left;
+// UnfinishedJournal when the one there holds a change; Busy, IoError or
+// CannotWrite when it could not be looked at or removed.
+Result removeJournalWithoutChange(const QString &path);
+
 // The name of file's journal, as the engine names it.
 QString journalOf(const QString &file);
 

@@ -90,8 +90,9 @@ Status keepToOwner(const QString &path);
 // fail. Steps are "write", "rename", "remove" and "copy"; returns the
 // previous hook. A failed "write" acts as a full disk; the database engine
 // asks the same hook before each write to its files, "create" before it
-// makes a file (refused: a folder that cannot be written) and "read" before
-// each read of one (refused: an I/O error, as a failing disk gives).
+// makes a file (refused: a folder that cannot be written), "read" before
+// each read of one (refused: an I/O error, as a failing disk gives), "sync"
+// before each sync of one and "remove" before it deletes one (a journal).
 using FaultHook = std::function<bool(const QString &step, const QString &path)>;
 FaultHook setFaultHook(FaultHook hook);
 bool hasFaultHook();

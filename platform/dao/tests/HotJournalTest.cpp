@@ -619,6 +619,56 @@ TEST_F(HotJournal, JournalThatChangesNothingGoesAndTheFileIsSound)
     EXPECT_TRUE(readBytes(file) == fileBytes);
 }
 
+// A save cut at each of its writes: a journal whose header is not finished
+// (empty, or its first byte still cleared) holds no change and goes; one
+// whose header is finished stays for the engine to play. The file is the
+// last save's either way.
+TEST_F(HotJournal, OnlyAJournalThatHoldsNoChangeIsRemoved)
+{
+    const std::vector<SaveCut> cuts = cutsOfSave(file, kKey, kSaves[0].sql);
+    int removed = 0;
+    int kept = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const SaveCut &cut = cuts[i];
+        if (!cut.journal)
+            continue;
+        SCOPED_TRACE("cut " + std::to_string(i));
+        ASSERT_TRUE(hrb::test::putCut(file, cut));
+        const bool noChange = cut.journal->isEmpty() || cut.journal->at(0) == 0;
+        const hrb::dao::Result r = hrb::dao::removeJournalWithoutChange(file);
+        if (noChange) {
+            EXPECT_TRUE(r.ok()) << r.text().toStdString();
+            EXPECT_FALSE(QFile::exists(journal));
+            ++removed;
+        } else {
+            EXPECT_EQ(r.code(), hrb::dao::UnfinishedJournal) << r.text().toStdString();
+            EXPECT_TRUE(readBytes(journal) == *cut.journal);
+            ++kept;
+        }
+        EXPECT_EQ(ledgerAmounts(file, kKey), committedLedger());
+    }
+    EXPECT_GT(removed, 1) << "no cut left an empty journal and one with its header cleared";
+    EXPECT_GT(kept, 0);
+    EXPECT_TRUE(hrb::dao::removeJournalWithoutChange(file).ok()) << "no journal: nothing to do";
+}
+
+// A writer in the middle of a change: its journal's header is not written
+// until it commits, and the journal is in use.
+TEST_F(HotJournal, JournalOfAWriterAtWorkStays)
+{
+    hrb::dao::Connection writer;
+    ASSERT_TRUE(writer.open(file, kKey).ok());
+    ASSERT_EQ(sqlite3_exec(writer.handle(), "BEGIN; UPDATE LEDGER SET Amount = 25 WHERE rowid = 1;", nullptr,
+                  nullptr, nullptr),
+        SQLITE_OK);
+    const QByteArray journalBytes = readBytes(journal);
+    ASSERT_FALSE(journalBytes.isEmpty());
+    ASSERT_EQ(journalBytes.at(0), 0);
+    EXPECT_EQ(hrb::dao::removeJournalWithoutChange(file).code(), hrb::dao::Busy);
+    EXPECT_TRUE(readBytes(journal) == journalBytes);
+    EXPECT_EQ(sqlite3_exec(writer.handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
 // A pipe as the journal made every open wait for ever; a folder or a
 // dangling link was taken for a folder the program cannot write.
 struct NotAFileCase
