@@ -171,7 +171,8 @@ CarryReadable DataFileLife::readableCarry(QWidget *owner)
     carry.finished = [this](const QString &target, const CarriedRecords &carried) {
         noteFinished(target, carried.whole, &carried);
     };
-    carry.savesInFile = m_savesInFile;
+    if (m_copyAsideAtCarry)
+        carry.keepCopyAside = [this, owner] { return keepCopyOfDamagedFileAside(owner); };
     return carry;
 }
 
@@ -187,7 +188,7 @@ StartupFiles DataFileLife::check(QWidget *owner)
     const StartupFiles files = prepareDataFile(
         m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
         readableCarry(owner));
-    m_savesInFile = false;
+    m_copyAsideAtCarry = false;
     if (files == StartupFiles::Ready) {
         m_step = Step::Checked;
         noteOwner();
@@ -980,19 +981,25 @@ bool DataFileLife::keepCopyOfDamagedFile(QWidget *owner)
     if (!now.known() || now != m_note.owner)
         return true;
     // A save cut short left its journal: the check plays it now, or it stays
-    // and nothing of the file can be carried. Then the start-up copy stays
-    // for the check to take, and the box that names the file set aside says
-    // that the saves are there.
+    // and nothing of the file can be carried. Until the carry is known to
+    // run (the journal set aside at the user's word), the start-up copy
+    // stays for the check to take.
     const QString journal = dao::journalOf(m_dataFile);
     if (files::exists(journal) && !dao::removeJournalWithoutChange(m_dataFile)) {
         (void)db::inspectDataFile(m_dataFile, m_password.toUtf8(), false);
         if (files::exists(journal) && !dao::removeJournalWithoutChange(m_dataFile)) {
             qCWarning(lcDataFile) << "a run that kept a damaged data file in use did not end, and a change "
-                                     "it cut short was not rolled back; the start-up copy stays";
-            m_savesInFile = true;
+                                     "it cut short was not rolled back; the start-up copy stays for now";
+            m_copyAsideAtCarry = true;
             return true;
         }
     }
+    return keepCopyOfDamagedFileAside(owner);
+}
+
+bool DataFileLife::keepCopyOfDamagedFileAside(QWidget *owner)
+{
+    const QString copy = startupCopyPath(m_dataFile);
     const QString kept = keptFileName(m_dataFile, QStringLiteral("start"));
     if (const Status s = files::renameNoReplace(copy, kept); !s) {
         qCWarning(lcDataFile) << "start-up copy beside a damaged file kept in use not kept aside:"

@@ -147,8 +147,10 @@ private:
     bool keepCopyOfAnotherFile(QWidget *owner);
     // A run that kept a damaged file in use ended before 終了: its saves are
     // in that file alone, and the start-up copy goes aside so that the start
-    // carries what of the file reads, as once the copy is gone.
+    // carries what of the file reads, as once the copy is gone. While a
+    // change cut short stays beside the file, only once the carry can run.
     bool keepCopyOfDamagedFile(QWidget *owner);
+    bool keepCopyOfDamagedFileAside(QWidget *owner);
     db::DataFileFault wholeFault(const QString &file) const;
     // Notes the file now under the data file's name as the one the start-up
     // copy belongs to, with no exit step under way.
@@ -178,9 +180,9 @@ private:
     // The file in use, and its start-up copy, are known not to read whole.
     bool m_fileDamaged = false;
     bool m_copyDamaged = false;
-    // The damaged file a run kept in use holds its saves, and the start-up
-    // copy stays beside it for the check to take.
-    bool m_savesInFile = false;
+    // The damaged file a run kept in use holds its saves, and its start-up
+    // copy goes aside once the carry can run.
+    bool m_copyAsideAtCarry = false;
     // What writeOutHeldFile() wrote at this exit.
     struct HeldCopy
     {

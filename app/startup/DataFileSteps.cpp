@@ -356,7 +356,13 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     const bool withJournal = files::exists(journal) && !dao::removeJournalWithoutChange(dataFile);
     // The check takes the start-up copy when there is one, else makes a new
     // file; the message says which after the fact.
-    const bool fromCopy = files::exists(startupCopyOf(dataFile));
+    bool fromCopy = files::exists(startupCopyOf(dataFile));
+    const bool savesInFile = static_cast<bool>(carry.keepCopyAside);
+    if (fromCopy && !withJournal && carry && savesInFile) {
+        if (!carry.keepCopyAside())
+            return StartupFiles::Stop;
+        fromCopy = files::exists(startupCopyOf(dataFile));
+    }
     // Without a copy to go back to, the records that still read would be
     // only in a file nothing of the program reads: they go into the new one,
     // which takes the name as the damaged file goes aside.
@@ -448,11 +454,11 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
                            "読み込みました。\n読み込めなかったファイルは\n\"%1\"\nというファイル名で"
                            "残してあります。")
                     .arg(target)
-                + (carry.savesInFile
+                + (savesInFile
                         ? QStringLiteral("前回の起動中に保存した内容は、このファイルにだけ入っています。")
                         : QString())
                 + QStringLiteral("\n残したファイルは壊れているため「復元」では読み込めません。"),
-            carry.savesInFile ? MsgIcon::Warning : MsgIcon::Information);
+            savesInFile ? MsgIcon::Warning : MsgIcon::Information);
     } else {
         tell(owner,
             QStringLiteral("データファイルの読み込みに失敗したので新しいファイルを作成しました。") + kept,

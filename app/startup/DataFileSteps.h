@@ -50,9 +50,14 @@ struct CarryReadable
     std::function<void(const QString &damaged, const QString &aside, const QString &target)> begin = {};
     // Once target is written whole and synced, before any name changes.
     std::function<void(const QString &target, const CarriedRecords &carried)> finished = {};
-    // The damaged file holds saves a run made into it after its damage was
-    // found, which no start-up copy has: a box that names it says so.
-    bool savesInFile = false;
+    // Set when the damaged file holds saves a run made into it after its
+    // damage was found, which the start-up copy lacks. Called when the carry
+    // can run, before it: the copy goes under a name the restore dialog
+    // lists, so that what reads of the file takes the name. False when it
+    // could not (the user was told): the start stops. Where the carry
+    // cannot run, the copy is taken, and the box that names the file set
+    // aside says the saves are there.
+    std::function<bool()> keepCopyAside = {};
 
     explicit operator bool() const { return static_cast<bool>(write); }
 };

@@ -150,6 +150,81 @@ TEST_F(DataFileSteps, UnreadableFileGoesAsideWithItsJournal)
     EXPECT_EQ(readAll(folder.dataFile()), "empty");
 }
 
+namespace {
+
+struct JournalCase
+{
+    const char *name;
+    QByteArray journal;
+    bool holdsAChange;
+};
+
+HRB_CASE_FIXTURE(JournalBesideAFileKeptInUse, DataFileSteps, JournalCase)
+
+} // namespace
+
+// A damaged file a run kept in use holds saves its start-up copy lacks. A
+// journal beside it whose header was never finished holds no change, yet it
+// stopped the carry: the copy had gone aside and a new empty file took the
+// name. Such a journal goes, the copy goes aside and what reads is carried.
+// Beside one that holds a change nothing can be carried: the copy is taken
+// and the box says where the saves are.
+TEST_P(JournalBesideAFileKeptInUse, WhatReadsIsCarriedOrTheCopyIsTakenWithTheSavesNamed)
+{
+    const JournalCase &c = GetParam();
+    hrb::test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45)));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb-journal"), c.journal));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.BAK"), "at start"));
+    const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");
+    const QString keptCopy = folder.filePath(QStringLiteral("data/default.start.hrb"));
+    CarryReadable carry;
+    carry.write = [](const QString &, const QString &target) {
+        EXPECT_TRUE(hrb::files::replaceAtomically(target, "what reads"));
+        return std::optional<CarriedRecords>(CarriedRecords {.records = 3, .whole = true});
+    };
+    int keptAside = 0;
+    carry.keepCopyAside = [&] {
+        ++keptAside;
+        return hrb::files::renameNoReplace(copy(), keptCopy).ok();
+    };
+    // As the library's check: a missing file's start-up copy takes its place.
+    const DataFileCheck check = [this](const QString &dataFile) {
+        if (!hrb::files::exists(dataFile) && hrb::files::exists(copy()))
+            EXPECT_TRUE(hrb::files::renameNoReplace(copy(), dataFile));
+        return CheckOutcome(fakeCheck(dataFile));
+    };
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), check, nullptr, carry), StartupFiles::Ready);
+    EXPECT_EQ(readAll(aside), "garbage");
+    EXPECT_FALSE(hrb::files::exists(folder.dataFile() + QStringLiteral("-journal")));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    if (!c.holdsAChange) {
+        EXPECT_EQ(keptAside, 1);
+        EXPECT_EQ(readAll(keptCopy), "at start");
+        EXPECT_EQ(readAll(folder.dataFile()), "what reads+compacted");
+        EXPECT_FALSE(hrb::files::exists(aside + QStringLiteral("-journal")));
+        EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("データをすべて（3件）")))
+            << boxes.texts()[0].toStdString();
+        return;
+    }
+    EXPECT_EQ(keptAside, 0);
+    EXPECT_EQ(readAll(folder.dataFile()), "at start+compacted");
+    EXPECT_EQ(readAll(aside + QStringLiteral("-journal")), c.journal);
+    EXPECT_EQ(boxes.texts()[0],
+        QStringLiteral(
+            "データファイルの読み込みに失敗したので、前回起動時のデータ（起動時のコピー）を"
+            "読み込みました。\n読み込めなかったファイルは\n\"%1\"\nというファイル名で残してあります。"
+            "前回の起動中に保存した内容は、このファイルにだけ入っています。\n"
+            "残したファイルは壊れているため「復元」では読み込めません。")
+            .arg(aside));
+    EXPECT_EQ(boxes.boxes()[0].icon, hrb::MsgIcon::Warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalBesideAFileKeptInUse,
+    ::testing::Values(JournalCase {"HeaderNeverFinished", QByteArray(512, '\0') + "pages before", false},
+        JournalCase {"Empty", QByteArray(), false}, JournalCase {"HoldsAChange", "pages before", true}),
+    hrb::test::byCaseName);
+
 TEST_F(DataFileSteps, JournalThatCannotGoAlongKeepsTheFileInPlace)
 {
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));

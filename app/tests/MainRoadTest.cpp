@@ -30,6 +30,7 @@
 #include "platform/testing/PageSize.h"
 #include "platform/testing/PrintText.h"
 #include "platform/testing/QueryRows.h"
+#include "platform/testing/SaveCuts.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempProgramFolder.h"
 #include "platform/testing/TestFolders.h"
@@ -2060,6 +2061,164 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledWhileADamagedFileWasKeptInUse,
         KeptInUseCase {"SoundCopyKilledAtExitAfterTheCopyWent", true, KilledWhen::AtExitAfterTheCopyWent}),
     hrb::test::byCaseName);
 
+struct UnplayedCase
+{
+    const char *name;
+    int answer; // to "set the journal aside?"
+};
+
+HRB_CASE_FIXTURE(ChangeThatCannotBeRolledBackBesideAFileKeptInUse, DataFileRoad, UnplayedCase)
+
+// A run that kept a damaged file in use with its saves did not end, and
+// beside the file lies a change that cannot be rolled back into it. The
+// start-up copy went aside before anything was known of the carry. Now it
+// stays until the journal is set aside at the user's word (はい): then it goes
+// aside, and what reads of the file, the card saved into it, is carried.
+// いいえ moves nothing.
+TEST_P(ChangeThatCannotBeRolledBackBesideAFileKeptInUse, TheStartupCopyGoesAsideOnlyOnceTheCarryCanRun)
+{
+    const UnplayedCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    clickEditBar(app->m_EditBarIDs.nNewID);
+    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    clickEditBar(app->m_EditBarIDs.nWriteID);
+    ASSERT_EQ(count(kDiary), 2);
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    app.reset();
+    // A header of the engine's form whose sizes no engine takes.
+    QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    journal.append(504, '\0');
+    const QString journalPath = hrb::dao::journalOf(folder.dataFile());
+    {
+        QFile f(journalPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(journal), journal.size());
+    }
+    const QByteArray damaged = readAll(folder.dataFile());
+    const QByteArray atStart = readAll(copy());
+
+    boxes.clear();
+    boxes.answer(c.answer);
+    renewApp();
+    const CHrbApp::Start started = app->InitInstance({QStringLiteral("Hrb")}, folder.path(), quiet);
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("変更の記録を\n")))
+        << boxes.texts()[0].toStdString();
+    if (c.answer == hrb::IdNo) {
+        EXPECT_TRUE(
+            QDir(folder.dataFolder()).entryList({QStringLiteral("default.start-*")}, QDir::Files).isEmpty());
+        EXPECT_EQ(started, CHrbApp::Start::Exit);
+        EXPECT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(readAll(folder.dataFile()), damaged);
+        EXPECT_EQ(readAll(journalPath), journal);
+        EXPECT_EQ(readAll(copy()), atStart);
+        return;
+    }
+    ASSERT_EQ(started, CHrbApp::Start::Run);
+    ASSERT_EQ(setAside().size(), 1);
+    const QString aside = folder.dataFolder() + u'/' + setAside()[0];
+    const QString startFile = folder.filePath(QStringLiteral("data/default.start-20261214-090000.hrb"));
+    ASSERT_EQ(boxes.boxes().size(), 3) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts()[1].startsWith(QStringLiteral("ドミバは前回、終了しないまま止まりました。")));
+    EXPECT_TRUE(boxes.texts()[1].contains(u'"' + startFile + u'"')) << boxes.texts()[1].toStdString();
+    EXPECT_TRUE(boxes.texts()[2].contains(u'"' + aside + u'"')) << boxes.texts()[2].toStdString();
+    EXPECT_EQ(readAll(startFile), atStart);
+    EXPECT_EQ(readAll(aside), damaged);
+    EXPECT_EQ(QDir(folder.dataFolder())
+                  .entryList({QStringLiteral("default.hrb-journal.kept-*")}, QDir::Files)
+                  .size(),
+        1);
+    EXPECT_EQ(diaryRows(folder.dataFile()), 2) << "the card saved into the damaged file";
+    EXPECT_EQ(rowsOfT(folder.dataFile()), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeThatCannotBeRolledBackBesideAFileKeptInUse,
+    ::testing::Values(UnplayedCase {"SetAside", hrb::IdYes}, UnplayedCase {"LeftAsItIs", hrb::IdNo}),
+    hrb::test::byCaseName);
+
+enum class KeptWith {
+    NothingTheCopyCouldNotGo, // nothing changed, but the start-up copy could not be removed
+    CardTyped, // typing on the card, not saved
+    CardSavedAfterward, // ... then saved
+};
+
+struct KeptWithCase
+{
+    const char *name;
+    KeptWith with;
+};
+
+HRB_CASE_FIXTURE(DamagedFileKeptInUseThenKilled, DataFileRoad, KeptWithCase)
+
+// A damaged file kept in use with nothing saved into it was noted as
+// holding saves: after a kill the next start said so, and kept a duplicate
+// of the damaged start-up copy. Only a save makes the note say so.
+TEST_P(DamagedFileKeptInUseThenKilled, TheNextStartSpeaksOfSavesOnlyAfterOne)
+{
+    const KeptWithCase &c = GetParam();
+    keepADiaryEntry();
+    ASSERT_FALSE(HasFatalFailure());
+    damageAPageNoGenreReads(Where::Index);
+    ASSERT_FALSE(HasFatalFailure());
+    CHrbApp::Services quiet = CHrbApp::databaseServices();
+    quiet.notify = nullptr;
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    select(kDiary);
+    const QString startupCopy = copy();
+    if (c.with == KeptWith::NothingTheCopyCouldNotGo) {
+        hrb::files::setFaultHook([startupCopy](const QString &step, const QString &path) {
+            return step == QLatin1String("remove") && path == startupCopy;
+        });
+    } else {
+        clickEditBar(app->m_EditBarIDs.nNewID);
+        type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+    }
+    ASSERT_NE(app->readCheck(), nullptr);
+    app->readCheck()->finish();
+    hrb::files::setFaultHook(nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
+    const bool saved = c.with == KeptWith::CardSavedAfterward;
+    if (saved) {
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kDiary), 2);
+    }
+    // Killed: the card typed is not saved on the way out.
+    const FolderFiles killed = takeFiles(folder.dataFolder());
+    app.reset();
+    putBackFiles(folder.dataFolder(), killed);
+    ASSERT_FALSE(HasFatalFailure());
+
+    boxes.clear();
+    start(quiet);
+    ASSERT_FALSE(HasFatalFailure());
+    if (app->readCheck())
+        app->readCheck()->finish();
+    const QString told = boxes.texts().join(u'\n');
+    EXPECT_EQ(told.contains(QStringLiteral("保存した内容")), saved) << told.toStdString();
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList({QStringLiteral("default.start-*")}, QDir::Files).size(),
+        saved ? 1 : 0);
+    EXPECT_EQ(diaryRows(folder.dataFile()), saved ? 2 : 1);
+    EXPECT_EQ(rowsOfT(folder.dataFile()), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileKeptInUseThenKilled,
+    ::testing::Values(KeptWithCase {"NothingTheCopyCouldNotGo", KeptWith::NothingTheCopyCouldNotGo},
+        KeptWithCase {"CardTyped", KeptWith::CardTyped},
+        KeptWithCase {"CardSavedAfterward", KeptWith::CardSavedAfterward}),
+    hrb::test::byCaseName);
+
 struct UnmarkedKillCase
 {
     const char *name;
@@ -2369,6 +2528,9 @@ struct DiaryDamageCase
     const char *name;
     DiaryPage page;
     Found found;
+    // Beside the file lies the journal of a save cut before its header was
+    // finished.
+    bool unfinishedJournal = false;
 };
 
 // A diary of many entries, one page of it overwritten.
@@ -2560,8 +2722,21 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
 {
     const DiaryDamageCase &c = GetParam();
     hrb::test::FixedClock at(QDateTime(kToday, QTime(9, 30, 15, 7)));
-    writeTheDiary(c.page, c.found);
+    const qint64 target = writeTheDiary(c.page, c.found, !c.unfinishedJournal);
     ASSERT_FALSE(HasFatalFailure());
+    if (c.unfinishedJournal) {
+        // Nothing of the save is in the file yet; its journal holds pages
+        // under a header still cleared.
+        const std::vector<hrb::test::SaveCut> cuts = hrb::test::cutsOfSave(folder.dataFile(), kRoadKey,
+            "INSERT INTO DIALY (Date, DayDivision, SettingNotify, Contents)"
+            " SELECT Date, DayDivision, 0, '眼科の予約' FROM DIALY LIMIT 1");
+        const auto cut = std::find_if(cuts.rbegin(), cuts.rend(), [](const hrb::test::SaveCut &cut) {
+            return cut.journal && !cut.journal->isEmpty() && cut.journal->at(0) == 0;
+        });
+        ASSERT_NE(cut, cuts.rend());
+        ASSERT_TRUE(hrb::test::putCut(folder.dataFile(), *cut));
+        ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), target));
+    }
     const QByteArray damaged = readAll(folder.dataFile());
     const int entries = kEntries + (c.page == DiaryPage::Overflow ? 1 : 0);
 
@@ -2592,6 +2767,7 @@ TEST_P(DiaryDamagedWithNothingChanged, EveryEntryThatReadsIsInTheNewFile)
     ASSERT_EQ(setAside().size(), 1);
     const QString aside = folder.dataFolder() + u'/' + setAside()[0];
     EXPECT_EQ(readAll(aside), damaged);
+    EXPECT_FALSE(hrb::files::exists(hrb::dao::journalOf(folder.dataFile())));
     // An entry whose row reads is carried over even when its sort row does
     // not: it is listed again, at the end.
     // A memo over the page that does not read leaves its entry, with the
@@ -2670,7 +2846,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiaryDamagedWithNothingChanged,
         DiaryDamageCase {"IndexFoundAtStart", DiaryPage::Index, Found::AtStart},
         DiaryDamageCase {"IndexFoundAfterTheWindow", DiaryPage::Index, Found::AfterTheWindow},
         DiaryDamageCase {"OverflowFoundAtStart", DiaryPage::Overflow, Found::AtStart},
-        DiaryDamageCase {"OverflowFoundAfterTheWindow", DiaryPage::Overflow, Found::AfterTheWindow}),
+        DiaryDamageCase {"OverflowFoundAfterTheWindow", DiaryPage::Overflow, Found::AfterTheWindow},
+        DiaryDamageCase {"LeafFoundAtStartBesideAnUnfinishedJournal", DiaryPage::Leaf, Found::AtStart, true},
+        DiaryDamageCase {"IndexFoundAfterTheWindowBesideAnUnfinishedJournal", DiaryPage::Index,
+            Found::AfterTheWindow, true}),
     hrb::test::byCaseName);
 
 // A page of the diary that stopped reading while the program ran showed as
@@ -3202,7 +3381,7 @@ bool runUntil(const std::function<bool()> &done)
 
 // The sqlcipher tool, started on file with the key, runs sql and stays there
 // with its transaction open. True once it has.
-bool toolHolds(QProcess &tool, const QString &file, const QByteArray &key, const QByteArray &sql)
+bool toolHoldsTheFile(QProcess &tool, const QString &file, const QByteArray &key, const QByteArray &sql)
 {
     tool.start(QStringLiteral("sqlcipher"), {file});
     if (!tool.waitForStarted())
@@ -3301,7 +3480,8 @@ TEST_P(SaveKeptOut, ASaveAnotherProgramKeepsOutLogsWhatHeldTheFileAndSaysSo)
     select(kDiary);
 
     QProcess tool;
-    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN; SELECT count(*) FROM sqlite_master;"));
+    ASSERT_TRUE(
+        toolHoldsTheFile(tool, folder.dataFile(), kRoadKey, "BEGIN; SELECT count(*) FROM sqlite_master;"));
     const auto endTool = qScopeGuard([&tool] {
         tool.kill();
         tool.waitForFinished();
@@ -3351,7 +3531,7 @@ TEST_F(DataFileRoad, TheReadOfThePagesWaitsForAFileAnotherProgramHolds)
     ASSERT_FALSE(read->begun()) << "the read begins a moment after the window shows";
 
     QProcess tool;
-    ASSERT_TRUE(toolHolds(tool, folder.dataFile(), kRoadKey, "BEGIN EXCLUSIVE;"));
+    ASSERT_TRUE(toolHoldsTheFile(tool, folder.dataFile(), kRoadKey, "BEGIN EXCLUSIVE;"));
     const auto endTool = qScopeGuard([&tool] {
         tool.kill();
         tool.waitForFinished();
