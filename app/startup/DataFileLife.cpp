@@ -173,6 +173,17 @@ CarryReadable DataFileLife::readableCarry(QWidget *owner)
     };
     if (m_copyAsideAtCarry)
         carry.keepCopyAside = [this, owner] { return keepCopyOfDamagedFileAside(owner); };
+    if (!m_keptCopy.isEmpty()) {
+        carry.takeCopyBack = [this] {
+            const Status s = files::renameNoReplace(m_keptCopy, startupCopyPath(m_dataFile));
+            if (s)
+                qCWarning(lcDataFile)
+                    << "nothing of the damaged file carried; its start-up copy taken back from" << m_keptCopy;
+            else
+                qCWarning(lcDataFile) << "start-up copy not taken back:" << s.error();
+            return s.ok();
+        };
+    }
     return carry;
 }
 
@@ -189,6 +200,7 @@ StartupFiles DataFileLife::check(QWidget *owner)
         m_programFolder, m_dataFile, [this](const QString &file) { return runCheck(file); }, owner,
         readableCarry(owner));
     m_copyAsideAtCarry = false;
+    m_keptCopy.clear();
     if (files == StartupFiles::Ready) {
         m_step = Step::Checked;
         noteOwner();
@@ -1009,6 +1021,7 @@ bool DataFileLife::keepCopyOfDamagedFileAside(QWidget *owner)
     }
     qCWarning(lcDataFile) << "a run that kept a damaged data file in use did not end; start-up copy kept as"
                           << kept;
+    m_keptCopy = kept;
     hrb::messageBox(owner,
         QStringLiteral(
             "ドミバは前回、終了しないまま止まりました。\n"

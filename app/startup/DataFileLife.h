@@ -180,9 +180,11 @@ private:
     // The file in use, and its start-up copy, are known not to read whole.
     bool m_fileDamaged = false;
     bool m_copyDamaged = false;
-    // The damaged file a run kept in use holds its saves, and its start-up
-    // copy goes aside once the carry can run.
+    // The damaged file a run kept in use holds its saves: its start-up copy
+    // goes aside once the carry ran, or went aside at this start under
+    // m_keptCopy and comes back if nothing could be carried.
     bool m_copyAsideAtCarry = false;
+    QString m_keptCopy;
     // What writeOutHeldFile() wrote at this exit.
     struct HeldCopy
     {

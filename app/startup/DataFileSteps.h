@@ -50,14 +50,17 @@ struct CarryReadable
     std::function<void(const QString &damaged, const QString &aside, const QString &target)> begin = {};
     // Once target is written whole and synced, before any name changes.
     std::function<void(const QString &target, const CarriedRecords &carried)> finished = {};
-    // Set when the damaged file holds saves a run made into it after its
-    // damage was found, which the start-up copy lacks. Called when the carry
-    // can run, before it: the copy goes under a name the restore dialog
-    // lists, so that what reads of the file takes the name. False when it
-    // could not (the user was told): the start stops. Where the carry
-    // cannot run, the copy is taken, and the box that names the file set
-    // aside says the saves are there.
+    // For a damaged file that holds saves a run made into it after its
+    // damage was found, which the start-up copy lacks; one of the two is
+    // set. keepCopyAside: the copy is still in place; called once what
+    // reads of the file is carried, before the check, it keeps the copy
+    // under a name the restore dialog lists; false when it could not (the
+    // user was told): the start stops. takeCopyBack: the copy went aside at
+    // this start; called when nothing could be carried, it puts the copy
+    // back for the check to take; false when it could not. Where the copy is
+    // taken, the box that names the file set aside says the saves are there.
     std::function<bool()> keepCopyAside = {};
+    std::function<bool()> takeCopyBack = {};
 
     explicit operator bool() const { return static_cast<bool>(write); }
 };

@@ -225,6 +225,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalBesideAFileKeptInUse,
         JournalCase {"Empty", QByteArray(), false}, JournalCase {"HoldsAChange", "pages before", true}),
     hrb::test::byCaseName);
 
+// The start-up copy of a file a run kept in use with its saves went aside
+// at this start, and nothing of the file could be carried: the copy comes
+// back and is taken, never a new empty file.
+TEST_F(DataFileSteps, NothingCarriedOfAFileKeptInUseTakesItsCopyBack)
+{
+    hrb::test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45)));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
+    const QString keptCopy = folder.filePath(QStringLiteral("data/default.start.hrb"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.start.hrb"), "at start"));
+    CarryReadable carry;
+    carry.write = [](const QString &, const QString &) { return std::optional<CarriedRecords>(); };
+    carry.takeCopyBack = [&] { return hrb::files::renameNoReplace(keptCopy, copy()).ok(); };
+    const DataFileCheck check = [this](const QString &dataFile) {
+        if (!hrb::files::exists(dataFile) && hrb::files::exists(copy()))
+            EXPECT_TRUE(hrb::files::renameNoReplace(copy(), dataFile));
+        return CheckOutcome(fakeCheck(dataFile));
+    };
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), check, nullptr, carry), StartupFiles::Ready);
+    EXPECT_EQ(readAll(folder.dataFile()), "at start+compacted");
+    EXPECT_FALSE(hrb::files::exists(keptCopy));
+    const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");
+    EXPECT_EQ(readAll(aside), "garbage");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(
+        QStringLiteral("前回の起動中に保存した内容は、このファイルにだけ入っています。")))
+        << boxes.texts()[0].toStdString();
+}
+
 TEST_F(DataFileSteps, JournalThatCannotGoAlongKeepsTheFileInPlace)
 {
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
