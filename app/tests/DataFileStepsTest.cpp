@@ -22,6 +22,16 @@ protected:
     hrb::test::MessageBoxRecorder boxes;
     QString copy() const { return folder.filePath(QStringLiteral("data/default.BAK")); }
     void TearDown() override { hrb::files::setFaultHook(nullptr); }
+    // fakeCheck, and as the library's check a missing file's start-up copy
+    // takes its place.
+    DataFileCheck checkTakingTheCopy() const
+    {
+        return [this](const QString &dataFile) {
+            if (!hrb::files::exists(dataFile) && hrb::files::exists(copy()))
+                EXPECT_TRUE(hrb::files::renameNoReplace(copy(), dataFile));
+            return CheckOutcome(fakeCheck(dataFile));
+        };
+    }
 };
 
 } // namespace
@@ -188,13 +198,8 @@ TEST_P(JournalBesideAFileKeptInUse, WhatReadsIsCarriedOrTheCopyIsTakenWithTheSav
         ++keptAside;
         return hrb::files::renameNoReplace(copy(), keptCopy).ok();
     };
-    // As the library's check: a missing file's start-up copy takes its place.
-    const DataFileCheck check = [this](const QString &dataFile) {
-        if (!hrb::files::exists(dataFile) && hrb::files::exists(copy()))
-            EXPECT_TRUE(hrb::files::renameNoReplace(copy(), dataFile));
-        return CheckOutcome(fakeCheck(dataFile));
-    };
-    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), check, nullptr, carry), StartupFiles::Ready);
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), checkTakingTheCopy(), nullptr, carry),
+        StartupFiles::Ready);
     EXPECT_EQ(readAll(aside), "garbage");
     EXPECT_FALSE(hrb::files::exists(folder.dataFile() + QStringLiteral("-journal")));
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -237,12 +242,8 @@ TEST_F(DataFileSteps, NothingCarriedOfAFileKeptInUseTakesItsCopyBack)
     CarryReadable carry;
     carry.write = [](const QString &, const QString &) { return std::optional<CarriedRecords>(); };
     carry.takeCopyBack = [&] { return hrb::files::renameNoReplace(keptCopy, copy()).ok(); };
-    const DataFileCheck check = [this](const QString &dataFile) {
-        if (!hrb::files::exists(dataFile) && hrb::files::exists(copy()))
-            EXPECT_TRUE(hrb::files::renameNoReplace(copy(), dataFile));
-        return CheckOutcome(fakeCheck(dataFile));
-    };
-    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), check, nullptr, carry), StartupFiles::Ready);
+    ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), checkTakingTheCopy(), nullptr, carry),
+        StartupFiles::Ready);
     EXPECT_EQ(readAll(folder.dataFile()), "at start+compacted");
     EXPECT_FALSE(hrb::files::exists(keptCopy));
     const QString aside = folder.path() + QStringLiteral("/data/default.hrb.2024030507080945");

@@ -333,6 +333,43 @@ protected:
         }
         ASSERT_TRUE(hrb::test::overwritePage(folder.dataFile(), hrb::test::pageCount(folder.dataFile())));
     }
+    // A start on a household of one diary entry with a page no genre reads
+    // damaged (found only by the read of every page); *sound: the file
+    // before the damage.
+    void startOnADamagedFile(const CHrbApp::Services &services, QByteArray *sound = nullptr)
+    {
+        keepADiaryEntry();
+        ASSERT_FALSE(HasFatalFailure());
+        if (sound)
+            *sound = readAll(folder.dataFile());
+        damageAPageNoGenreReads(Where::Index);
+        ASSERT_FALSE(HasFatalFailure());
+        start(services);
+    }
+    // A run that saved a card into a file whose damage the read of every
+    // page then found: the file stays in use, as one box says. soundCopy:
+    // the start-up copy is the file as it was before the damage came.
+    void keepADamagedFileInUse(const CHrbApp::Services &services, bool soundCopy = false)
+    {
+        QByteArray sound;
+        startOnADamagedFile(services, &sound);
+        ASSERT_FALSE(HasFatalFailure());
+        if (soundCopy) {
+            QFile f(copy());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(sound), sound.size());
+        }
+        select(kDiary);
+        clickEditBar(app->m_EditBarIDs.nNewID);
+        type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
+        clickEditBar(app->m_EditBarIDs.nWriteID);
+        ASSERT_EQ(count(kDiary), 2);
+        ASSERT_NE(app->readCheck(), nullptr);
+        app->readCheck()->finish();
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(
+            boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
+    }
     // Rows of table T of a data file; -1 when it does not read whole.
     int rowsOfT(const QString &file)
     {
@@ -1537,13 +1574,9 @@ HRB_CASE_FIXTURE(CarryOverCutShort, DataFileRoad, CarryCutCase)
 TEST_P(CarryOverCutShort, NextStartFinishesTheCarryOver)
 {
     const CarryCutCase &c = GetParam();
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    damageAPageNoGenreReads(Where::Index);
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    start(quiet);
+    startOnADamagedFile(quiet);
     ASSERT_FALSE(HasFatalFailure());
     select(kDiary);
     clickEditBar(app->m_EditBarIDs.nNewID);
@@ -1938,31 +1971,11 @@ HRB_CASE_FIXTURE(KilledWhileADamagedFileWasKeptInUse, DataFileRoad, KeptInUseCas
 TEST_P(KilledWhileADamagedFileWasKeptInUse, TheNextStartCarriesTheCardAndSaysSo)
 {
     const KeptInUseCase &c = GetParam();
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    const QByteArray sound = readAll(folder.dataFile());
-    damageAPageNoGenreReads(Where::Index);
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    start(quiet);
+    keepADamagedFileInUse(quiet, c.soundCopy);
     ASSERT_FALSE(HasFatalFailure());
-    if (c.soundCopy) {
-        // The file as it was before the damage came.
-        QFile f(copy());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(sound), sound.size());
-    }
     const QByteArray atStart = readAll(copy());
-    select(kDiary);
-    clickEditBar(app->m_EditBarIDs.nNewID);
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    ASSERT_EQ(count(kDiary), 2);
-    ASSERT_NE(app->readCheck(), nullptr);
-    app->readCheck()->finish();
-    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
     const QByteArray damaged = readAll(folder.dataFile());
 
     if (c.when == KilledWhen::BeforeExit) {
@@ -2078,22 +2091,10 @@ HRB_CASE_FIXTURE(ChangeThatCannotBeRolledBackBesideAFileKeptInUse, DataFileRoad,
 TEST_P(ChangeThatCannotBeRolledBackBesideAFileKeptInUse, TheStartupCopyGoesAsideOnlyOnceTheCarryCanRun)
 {
     const UnplayedCase &c = GetParam();
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    damageAPageNoGenreReads(Where::Index);
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    start(quiet);
+    keepADamagedFileInUse(quiet);
     ASSERT_FALSE(HasFatalFailure());
-    select(kDiary);
-    clickEditBar(app->m_EditBarIDs.nNewID);
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    ASSERT_EQ(count(kDiary), 2);
-    ASSERT_NE(app->readCheck(), nullptr);
-    app->readCheck()->finish();
-    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     app.reset();
     // A header of the engine's form whose sizes no engine takes.
     QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
@@ -2166,13 +2167,9 @@ HRB_CASE_FIXTURE(DamagedFileKeptInUseThenKilled, DataFileRoad, KeptWithCase)
 TEST_P(DamagedFileKeptInUseThenKilled, TheNextStartSpeaksOfSavesOnlyAfterOne)
 {
     const KeptWithCase &c = GetParam();
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    damageAPageNoGenreReads(Where::Index);
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    start(quiet);
+    startOnADamagedFile(quiet);
     ASSERT_FALSE(HasFatalFailure());
     select(kDiary);
     const QString startupCopy = copy();
@@ -2438,29 +2435,10 @@ HRB_CASE_FIXTURE(SaveCutInADamagedFileKeptInUse, DataFileRoad, SaveCutCase)
 TEST_P(SaveCutInADamagedFileKeptInUse, TheNextStartKeepsEveryRecordThatReads)
 {
     const SaveCutCase &c = GetParam();
-    keepADiaryEntry();
-    ASSERT_FALSE(HasFatalFailure());
-    const QByteArray sound = readAll(folder.dataFile());
-    damageAPageNoGenreReads(Where::Index);
-    ASSERT_FALSE(HasFatalFailure());
     CHrbApp::Services quiet = CHrbApp::databaseServices();
     quiet.notify = nullptr;
-    start(quiet);
+    keepADamagedFileInUse(quiet, c.soundCopy);
     ASSERT_FALSE(HasFatalFailure());
-    if (c.soundCopy) {
-        QFile f(copy());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(sound), sound.size());
-    }
-    select(kDiary);
-    clickEditBar(app->m_EditBarIDs.nNewID);
-    type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("眼科の予約"));
-    clickEditBar(app->m_EditBarIDs.nWriteID);
-    ASSERT_EQ(count(kDiary), 2);
-    ASSERT_NE(app->readCheck(), nullptr);
-    app->readCheck()->finish();
-    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
 
     clickEditBar(app->m_EditBarIDs.nNewID);
     type(field<QPlainTextEdit>(kDiaryContents), QStringLiteral("車検の予約"));
