@@ -21,10 +21,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -213,41 +215,97 @@ TEST_P(EndToEnd, TheNewFileIsOnTheDiskBeforeItHasItsName)
     }));
 }
 
+// The stage the progress dialog shows now; empty when none is open.
+QString stageShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w); dialog && dialog->isVisible())
+            return dialog->stage();
+    }
+    return QString();
+}
+
+// The program's source, with the version check's reader ended after the
+// check, so that the first step reads with a reader of its own. That
+// reader's limit without progress then runs from the step's own reading:
+// the check's reader reads on while the work file's tables are made, and on
+// a loaded machine that takes longer than a short limit, so the step found
+// its reader ended and failed without waiting.
+class ReadAnewAtTheStep final : public hrb::conv::ConversionSource
+{
+public:
+    explicit ReadAnewAtTheStep(int readTimeLimitMs)
+        : m_source(hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), readTimeLimitMs)
+    { }
+    hrb::conv::SourceKind check(const QString &input, const QString &copyBeside) override
+    {
+        const hrb::conv::SourceKind kind = m_source.check(input, copyBeside);
+        m_source.endReading();
+        return kind;
+    }
+    QString refusal() const override { return m_source.refusal(); }
+    hrb::Status convertStep(int step, const QString &input, const QString &workFile,
+        const std::function<void(int)> &progress) override
+    {
+        return m_source.convertStep(step, input, workFile, progress);
+    }
+    void endReading() override { m_source.endReading(); }
+
+private:
+    hrb::conv::FileSource m_source;
+};
+
 // A damaged table on which the reading library loops: the conversion stops
 // at its step once the reader has made no progress for its limit, says why,
 // and leaves no output; the window's events are handled while that step
-// waits for the reader. The family's table loops: the limit runs from the
-// last table read (at the version check), so the first step is the one
-// sure to be still waiting on a loaded machine.
+// waits for the stuck reader.
 TEST_P(EndToEnd, ALoopingTableFailsItsStepOnceAndTheWindowKeepsGoing)
 {
     ASSERT_NO_FATAL_FAILURE(writeLooping("FAMILY", 21, QStringLiteral("長いメモ").repeated(3000)));
 
-    int handledWhileWaiting = 0;
+    // The stuck reader is the last child the conversion starts (none reads
+    // after a time out). A thread of its own sees every child, whether or
+    // not the window's events are handled.
+    std::atomic<pid_t> lastChild {0};
+    std::atomic<bool> conversionOver {false};
+    std::thread children([&] {
+        QList<pid_t> seen;
+        while (!conversionOver) {
+            for (const pid_t child : hrb::test::childrenOf(::getpid(), true)) {
+                if (!seen.contains(child)) {
+                    seen.append(child);
+                    lastChild = child;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    // The children alive at the ticks while the window shows the family step.
+    QSet<pid_t> aliveAtTicks;
     QTimer ticks;
     ticks.setInterval(20);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w);
-            if (dialog && dialog->isVisible() && dialog->stage() == QStringLiteral("家族"))
-                ++handledWhileWaiting;
-        }
+        if (stageShown() != QStringLiteral("家族"))
+            return;
+        for (const pid_t child : hrb::test::childrenOf(::getpid(), true))
+            aliveAtTicks.insert(child);
     });
     ticks.start();
     hrb::test::MessageBoxRecorder boxes;
     hrb::conv::StartConversion(
         input, folder.filePath(QStringLiteral("out")), nullptr,
-        [] {
-            return std::make_unique<hrb::conv::FileSource>(
-                hrb::conv::databasePassword(), hrb::conv::earlierDatabasePassword(), 8000);
-        },
-        0);
+        [] { return std::make_unique<ReadAnewAtTheStep>(8000); }, 0);
     ticks.stop();
+    conversionOver = true;
+    children.join();
     EXPECT_EQ(boxes.texts(),
         QStringList {
             QStringLiteral("家族ジャンルのコンバートに失敗しました。\n"
                            "入力ファイルの読み込みが 8 秒間進みません（テーブル FAMILY で止まりました）。")});
-    EXPECT_GT(handledWhileWaiting, 0) << "no event was handled while the reader worked";
+    const pid_t stuck = lastChild;
+    ASSERT_NE(stuck, 0) << "no reading child was seen";
+    EXPECT_TRUE(aliveAtTicks.contains(stuck))
+        << "no event was handled while the step waited on the stuck reader";
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
@@ -323,16 +381,6 @@ TEST_P(EndToEnd, BareNamesOnTheCommandLineAreTakenFromTheCurrentFolder)
         EXPECT_FALSE(QFile::exists(QStringLiteral("/default.hrb")));
     }
     EXPECT_TRUE(QFile::exists(input + QStringLiteral(".old")));
-}
-
-// The stage the progress dialog shows now; empty when none is open.
-QString stageShown()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<hrb::conv::CHrbConvProgressDlg *>(w); dialog && dialog->isVisible())
-            return dialog->stage();
-    }
-    return QString();
 }
 
 // The output disk fills while the diary's records are written (the file
