@@ -119,6 +119,9 @@ CHrbApp::~CHrbApp()
         hrb::db::setDamageListener(nullptr);
     // The window goes before the host it talks to.
     delete m_mainFrame.data();
+    // The host outlives the data file's life, which its handler calls.
+    if (m_GenreModuleAgent)
+        m_GenreModuleAgent->setSavedHandler(nullptr);
     hrb::db::KeptConnection::forget();
     if (g_app == this)
         g_app = nullptr;
