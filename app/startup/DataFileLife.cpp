@@ -173,15 +173,19 @@ CarryReadable DataFileLife::readableCarry(QWidget *owner)
     };
     if (m_copyAsideAtCarry)
         carry.keepCopyAside = [this, owner] { return keepCopyOfDamagedFileAside(owner); };
-    if (!m_keptCopy.isEmpty()) {
+    if (m_copyAsideAtCarry || !m_keptCopy.isEmpty()) {
         carry.takeCopyBack = [this] {
+            if (m_keptCopy.isEmpty())
+                return false;
             const Status s = files::renameNoReplace(m_keptCopy, startupCopyPath(m_dataFile));
-            if (s)
-                qCWarning(lcDataFile)
-                    << "nothing of the damaged file carried; its start-up copy taken back from" << m_keptCopy;
-            else
+            if (!s) {
                 qCWarning(lcDataFile) << "start-up copy not taken back:" << s.error();
-            return s.ok();
+                return false;
+            }
+            qCWarning(lcDataFile) << "nothing of the damaged file carried; its start-up copy taken back from"
+                                  << m_keptCopy;
+            m_keptCopy.clear();
+            return true;
         };
     }
     return carry;

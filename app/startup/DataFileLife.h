@@ -181,8 +181,9 @@ private:
     bool m_fileDamaged = false;
     bool m_copyDamaged = false;
     // The damaged file a run kept in use holds its saves: its start-up copy
-    // goes aside once the carry ran, or went aside at this start under
-    // m_keptCopy and comes back if nothing could be carried.
+    // goes aside once the carry can run (at once, or once a change cut short
+    // is set aside), under m_keptCopy, and comes back if nothing could be
+    // carried.
     bool m_copyAsideAtCarry = false;
     QString m_keptCopy;
     // What writeOutHeldFile() wrote at this exit.

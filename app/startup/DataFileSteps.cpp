@@ -357,21 +357,22 @@ StartupFiles recoverDataFile(const QString &programFolder, const QString &dataFi
     // The check takes the start-up copy when there is one, else makes a new
     // file; the message says which after the fact.
     bool fromCopy = files::exists(startupCopyOf(dataFile));
-    // A file a run kept in use holds saves the start-up copy lacks: what
-    // reads of it is carried, and the copy goes aside only once it was. A
-    // copy set aside before comes back when nothing could be carried.
+    // A file a run kept in use holds saves the start-up copy lacks: once its
+    // journal is known to hold no change, the copy goes aside and what reads
+    // of the file is carried. A copy set aside comes back when nothing could
+    // be carried.
     const bool savesInFile = carry.keepCopyAside || carry.takeCopyBack;
+    if (fromCopy && !withJournal && carry && carry.keepCopyAside) {
+        if (!carry.keepCopyAside())
+            return StartupFiles::Stop;
+        fromCopy = files::exists(startupCopyOf(dataFile));
+    }
     // Without a copy to go back to, the records that still read would be
     // only in a file nothing of the program reads: they go into the new one,
     // which takes the name as the damaged file goes aside.
     std::optional<CarriedRecords> carried;
-    if ((!fromCopy || carry.keepCopyAside) && !withJournal && carry)
+    if (!fromCopy && !withJournal && carry)
         carried = carryInto(dataFile, target, carry);
-    if (carried && fromCopy) {
-        if (!carry.keepCopyAside())
-            return StartupFiles::Stop;
-        fromCopy = false;
-    }
     if (!carried && !fromCopy && carry.takeCopyBack && carry.takeCopyBack())
         fromCopy = true;
     const Status moved = carried ? Status::success() : [&] {

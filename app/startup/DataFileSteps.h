@@ -51,13 +51,13 @@ struct CarryReadable
     // Once target is written whole and synced, before any name changes.
     std::function<void(const QString &target, const CarriedRecords &carried)> finished = {};
     // For a damaged file that holds saves a run made into it after its
-    // damage was found, which the start-up copy lacks; one of the two is
-    // set. keepCopyAside: the copy is still in place; called once what
-    // reads of the file is carried, before the check, it keeps the copy
-    // under a name the restore dialog lists; false when it could not (the
-    // user was told): the start stops. takeCopyBack: the copy went aside at
-    // this start; called when nothing could be carried, it puts the copy
-    // back for the check to take; false when it could not. Where the copy is
+    // damage was found, which the start-up copy lacks. keepCopyAside: the
+    // copy is still in place; called once no journal beside the file holds
+    // a change, before the carry and the check, it keeps the copy under a
+    // name the restore dialog lists; false when it could not (the user was
+    // told): the start stops. takeCopyBack: called when nothing could be
+    // carried, it puts a copy kept so at this start back for the check to
+    // take; false when there is none or it could not. Where the copy is
     // taken, the box that names the file set aside says the saves are there.
     std::function<bool()> keepCopyAside = {};
     std::function<bool()> takeCopyBack = {};

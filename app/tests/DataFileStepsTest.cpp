@@ -230,17 +230,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalBesideAFileKeptInUse,
         JournalCase {"Empty", QByteArray(), false}, JournalCase {"HoldsAChange", "pages before", true}),
     hrb::test::byCaseName);
 
+namespace {
+
+struct CopyBackCase
+{
+    const char *name;
+    bool copyInPlace; // the copy goes aside here, before the carry
+};
+
+HRB_CASE_FIXTURE(NothingCarriedOfAFileKeptInUse, DataFileSteps, CopyBackCase)
+
+} // namespace
+
 // The start-up copy of a file a run kept in use with its saves went aside
 // at this start, and nothing of the file could be carried: the copy comes
 // back and is taken, never a new empty file.
-TEST_F(DataFileSteps, NothingCarriedOfAFileKeptInUseTakesItsCopyBack)
+TEST_P(NothingCarriedOfAFileKeptInUse, TakesItsCopyBack)
 {
     hrb::test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 45)));
     ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.hrb"), "garbage"));
     const QString keptCopy = folder.filePath(QStringLiteral("data/default.start.hrb"));
-    ASSERT_TRUE(folder.writeFile(QStringLiteral("data/default.start.hrb"), "at start"));
+    ASSERT_TRUE(folder.writeFile(GetParam().copyInPlace ? QStringLiteral("data/default.BAK")
+                                                        : QStringLiteral("data/default.start.hrb"),
+        "at start"));
     CarryReadable carry;
     carry.write = [](const QString &, const QString &) { return std::optional<CarriedRecords>(); };
+    if (GetParam().copyInPlace)
+        carry.keepCopyAside = [&] { return hrb::files::renameNoReplace(copy(), keptCopy).ok(); };
     carry.takeCopyBack = [&] { return hrb::files::renameNoReplace(keptCopy, copy()).ok(); };
     ASSERT_EQ(prepareDataFile(folder.path(), folder.dataFile(), checkTakingTheCopy(), nullptr, carry),
         StartupFiles::Ready);
@@ -253,6 +269,10 @@ TEST_F(DataFileSteps, NothingCarriedOfAFileKeptInUseTakesItsCopyBack)
         QStringLiteral("前回の起動中に保存した内容は、このファイルにだけ入っています。")))
         << boxes.texts()[0].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NothingCarriedOfAFileKeptInUse,
+    ::testing::Values(CopyBackCase {"CopySetAsideBefore", false}, CopyBackCase {"CopySetAsideHere", true}),
+    hrb::test::byCaseName);
 
 TEST_F(DataFileSteps, JournalThatCannotGoAlongKeepsTheFileInPlace)
 {
