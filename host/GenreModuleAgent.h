@@ -133,8 +133,11 @@ public:
     static hrb::LResult AnswerLookup(CHrbGenreModuleAgent *agent, hrb::LParam lParam);
     static unsigned int LookupMessageID();
 
-private:
+    // A change was saved into the data file (by a module, or by another part
+    // of the program that says so): m_bDataChanged, and m_onSaved told.
     void dataSaved();
+
+private:
     void deactivate(int &result);
     bool activate(int index);
     void insertListItems(const CHrbGenreModuleObject &module);

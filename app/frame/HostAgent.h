@@ -44,7 +44,13 @@ public:
     bool cardChanged() const override { return m_agent.IsCardChanged(); }
     void createTables() override;
     bool dataChanged() const override { return m_agent.m_bDataChanged; }
-    void setDataChanged(bool changed) override { m_agent.m_bDataChanged = changed; }
+    void setDataChanged(bool changed) override
+    {
+        if (changed)
+            m_agent.dataSaved();
+        else
+            m_agent.m_bDataChanged = false;
+    }
     void setSavedHandler(std::function<void()> saved) override { m_agent.m_onSaved = std::move(saved); }
     void setSkipEmptyNew(bool skip) override { m_agent.m_bSkipEmptyNew = skip; }
     void *hostObject() override { return &m_agent; }

@@ -77,7 +77,8 @@ public:
 
     virtual bool dataChanged() const = 0;
     virtual void setDataChanged(bool changed) = 0;
-    // Called after each change a genre saved into the data file.
+    // Called after each change saved into the data file: a genre's, or one
+    // told through setDataChanged(true).
     virtual void setSavedHandler(std::function<void()> saved) = 0;
     virtual void setSkipEmptyNew(bool skip) = 0;
 

@@ -36,6 +36,7 @@
 #include "platform/testing/TestFolders.h"
 #include "platform/testing/WhenModal.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/winmsg/Messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -2151,6 +2152,7 @@ enum class KeptWith {
     NothingTheCopyCouldNotGo, // nothing changed, but the start-up copy could not be removed
     CardTyped, // typing on the card, not saved
     CardSavedAfterward, // ... then saved
+    ChangeToldAfterward, // the copy could not go; then another part of the program saved and said so
 };
 
 struct KeptWithCase
@@ -2173,7 +2175,7 @@ TEST_P(DamagedFileKeptInUseThenKilled, TheNextStartSpeaksOfSavesOnlyAfterOne)
     ASSERT_FALSE(HasFatalFailure());
     select(kDiary);
     const QString startupCopy = copy();
-    if (c.with == KeptWith::NothingTheCopyCouldNotGo) {
+    if (c.with == KeptWith::NothingTheCopyCouldNotGo || c.with == KeptWith::ChangeToldAfterward) {
         hrb::files::setFaultHook([startupCopy](const QString &step, const QString &path) {
             return step == QLatin1String("remove") && path == startupCopy;
         });
@@ -2186,10 +2188,24 @@ TEST_P(DamagedFileKeptInUseThenKilled, TheNextStartSpeaksOfSavesOnlyAfterOne)
     hrb::files::setFaultHook(nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.texts().join(u'\n').toStdString();
     ASSERT_TRUE(boxes.texts()[0].contains(QStringLiteral("終了するまでこのデータファイルを使い続けます。")));
-    const bool saved = c.with == KeptWith::CardSavedAfterward;
-    if (saved) {
+    const bool saved = c.with == KeptWith::CardSavedAfterward || c.with == KeptWith::ChangeToldAfterward;
+    if (c.with == KeptWith::CardSavedAfterward) {
         clickEditBar(app->m_EditBarIDs.nWriteID);
         ASSERT_EQ(count(kDiary), 2);
+    }
+    if (c.with == KeptWith::ChangeToldAfterward) {
+        // As the notification window saves a diary entry, and tells the main
+        // window.
+        {
+            hrb::dao::Connection c;
+            ASSERT_TRUE(c.open(folder.dataFile(), kRoadKey).ok());
+            ASSERT_EQ(sqlite3_exec(c.handle(),
+                          "INSERT INTO DIALY (Date, DayDivision, SettingNotify, Contents)"
+                          " SELECT Date, DayDivision, 0, '眼科の予約' FROM DIALY LIMIT 1",
+                          nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+        hrb::MainWindow::sendCommand(hrb::registerMessage(QStringLiteral("HRB2_DATA_CHANGED_NOTIFY")), 0);
     }
     // Killed: the card typed is not saved on the way out.
     const FolderFiles killed = takeFiles(folder.dataFolder());
@@ -2213,7 +2229,8 @@ TEST_P(DamagedFileKeptInUseThenKilled, TheNextStartSpeaksOfSavesOnlyAfterOne)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileKeptInUseThenKilled,
     ::testing::Values(KeptWithCase {"NothingTheCopyCouldNotGo", KeptWith::NothingTheCopyCouldNotGo},
         KeptWithCase {"CardTyped", KeptWith::CardTyped},
-        KeptWithCase {"CardSavedAfterward", KeptWith::CardSavedAfterward}),
+        KeptWithCase {"CardSavedAfterward", KeptWith::CardSavedAfterward},
+        KeptWithCase {"ChangeToldAfterward", KeptWith::ChangeToldAfterward}),
     hrb::test::byCaseName);
 
 struct UnmarkedKillCase
