@@ -1,5 +1,6 @@
 #include "converter/EarlierFile.h"
 #include "converter/tests/jet/JetWriter.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/testing/CaseName.h"
 #include "platform/testing/ChildProcesses.h"
 
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,8 +27,10 @@ namespace {
 using hrb::conv::EarlierFile;
 using hrb::conv::JetType;
 
-// The reading library runs in a child process; one that does not answer in
-// time (as on a file whose pages loop) is stopped, and the file is damaged.
+// The reading library runs in a child process; one that has begun but
+// answers nothing within the limit (as on a file whose pages loop) is
+// stopped, and the file is damaged: no table of it, and no reader missing.
+// The same file reads whole with a reader that answers.
 TEST(EarlierFileIsolation, ReadingPastTheTimeLimitCallsTheFileDamaged)
 {
     QTemporaryDir dir;
@@ -36,16 +40,34 @@ TEST(EarlierFileIsolation, ReadingPastTheTimeLimitCallsTheFileDamaged)
     const jettest::Table table {QStringLiteral("T"), {{QStringLiteral("ID"), JetType::Long}}, {{1}, {2}}};
     ASSERT_TRUE(jettest::writeJetFile(path, {table}, options).error.isEmpty());
 
-    const std::unique_ptr<EarlierFile> patient = hrb::conv::makeEarlierFileReader();
-    ASSERT_EQ(patient->open(path, options.password), EarlierFile::OpenResult::Ok);
-    QString error;
-    const std::optional<hrb::conv::JetTable> read = patient->readTable(QStringLiteral("T"), &error);
-    ASSERT_TRUE(read.has_value()) << qPrintable(error);
-    EXPECT_EQ(read->rows.size(), 2u);
+    {
+        const std::unique_ptr<EarlierFile> patient = hrb::conv::makeEarlierFileReader();
+        ASSERT_EQ(patient->open(path, options.password), EarlierFile::OpenResult::Ok);
+        QString error;
+        const std::optional<hrb::conv::JetTable> read = patient->readTable(QStringLiteral("T"), &error);
+        ASSERT_TRUE(read.has_value()) << qPrintable(error);
+        EXPECT_EQ(read->rows.size(), 2u);
+    }
 
-    const std::unique_ptr<EarlierFile> hurried = hrb::conv::makeEarlierFileReader(0);
+    // A reading program that says it runs and then never answers: a fast
+    // machine cannot outrun the limit, as it could a real reader on a file
+    // this small.
+    QTemporaryDir programs;
+    const QString stuck = programs.filePath(QStringLiteral("HrbConvRead"));
+    {
+        QFile file(stuck);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write("#!/bin/sh\nprintf '!'\nexec sleep 600\n"), 0);
+    }
+    ASSERT_TRUE(QFile::setPermissions(stuck, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    hrb::setProgramFolder(programs.path());
+    const auto usualFolder = qScopeGuard([] { hrb::setProgramFolder(QString()); });
+
+    const std::unique_ptr<EarlierFile> hurried = hrb::conv::makeEarlierFileReader(300);
     EXPECT_EQ(hurried->open(path, options.password), EarlierFile::OpenResult::Damaged);
     EXPECT_FALSE(hurried->hasTable(QStringLiteral("T")));
+    EXPECT_TRUE(hurried->whyNotRead().isEmpty()) << qPrintable(hurried->whyNotRead());
+    EXPECT_TRUE(hrb::test::childrenOf(::getpid(), false).isEmpty()) << "the stuck reader was left running";
 }
 
 // Every table is read by one child at the first request; a damaged table
