@@ -161,8 +161,9 @@ Carry carryReadable(const QString &damaged, const QString &target, const QByteAr
     // The engine would play a journal into the file it belongs to: the file
     // set aside stays as it was found. One that holds no change goes, as the
     // engine's next write would take it.
-    if (const dao::Result r = dao::removeJournalWithoutChange(damaged); !r)
-        return {dao::Result::failure(QStringLiteral("変更の記録が残っています: %1").arg(damaged)), {}};
+    // Its own reason: a change left, or the file busy or unreadable.
+    if (dao::Result r = dao::removeJournalWithoutChange(damaged); !r)
+        return {std::move(r), {}};
     if (const db::DataFileFault fault = db::inspectDataFile(damaged, password, false);
         fault != db::DataFileFault::None)
         return {dao::Result::failure(QStringLiteral("開けません: %1").arg(damaged), dao::Damaged), {}};
